@@ -1,0 +1,413 @@
+#include "OmbrixADODB.h"
+#include "ErrorReport.h"
+#include "ODBC_DSN.h"
+#include "Paths.h"
+#include "TemplateDatabase.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace {
+const QString kMainName = QStringLiteral("OmbrixMain");
+const QString kNewDbName = QStringLiteral("OmbrixNewDB");
+const QString kModule = QStringLiteral("OmbrixADODB");
+constexpr int kAttempts = 10;
+
+std::function<void(int)> g_pause;
+std::function<double()> g_random;
+thread_local int t_rowsAffected = -1;
+
+void pause(int ms)
+{
+    if (g_pause)
+        g_pause(ms);
+    else
+        QThread::msleep(ms);
+}
+
+double draw()
+{
+    if (g_random)
+        return g_random();
+    return QRandomGenerator::global()->generateDouble();
+}
+
+ErrorReport::Failure failureOf(const QSqlError &e)
+{
+    ErrorReport::Failure f;
+    f.source = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+    bool ok = false;
+    const qint64 native = e.nativeErrorCode().toLongLong(&ok);
+    f.number = ok && native != 0 ? -native : -2147467259;
+    f.description = e.text().trimmed();
+    if (f.description.isEmpty())
+        f.description = QStringLiteral("Unknown database error");
+    return f;
+}
+
+bool bindAndExec(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    if (params.isEmpty())
+        return q.exec(sql);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        q.addBindValue(OmbrixADODB::sqlValue(v));
+    return q.exec();
+}
+
+void fill(Recordset &rs, QSqlQuery &q)
+{
+    QList<QSqlRecord> rows;
+    while (q.next())
+        rows.append(q.record());
+    rs.setRows(q.record(), std::move(rows));
+}
+
+// Opens (or re-opens) a named connection on a data source, creating its file from the template.
+bool openNamed(const QString &dsn, const QString &connName, const QString &schema, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::optional<QString> file = ODBC_DSN::databaseFile(dsn);
+    if (!file) {
+        if (!ODBC_DSN::CreateDSN(dsn, ODBC_DSN::defaultDatabaseFile(dsn)))
+            return fail(QStringLiteral("Cannot add the data source %1").arg(dsn));
+        file = ODBC_DSN::databaseFile(dsn);
+        if (!file)
+            return fail(QStringLiteral("Cannot read the data source %1").arg(dsn));
+    }
+    const QFileInfo info(*file);
+    const bool isNew = !info.exists();
+    if (isNew && !QDir().mkpath(info.absolutePath()))
+        return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
+    if (isNew && schema.isEmpty())
+        return fail(QStringLiteral("The database file %1 does not exist").arg(*file));
+
+    if (QSqlDatabase::contains(connName))
+        QSqlDatabase::removeDatabase(connName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connName);
+    db.setDatabaseName(dsn);
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        return fail(QStringLiteral("Cannot open the data source %1: %2").arg(dsn, why));
+    }
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const QString why = probe.lastError().text();
+        probe = QSqlQuery();
+        db.close();
+        return fail(QStringLiteral("The database %1 cannot be read: %2").arg(*file, why));
+    }
+    probe.next();
+    if (isNew || probe.value(0).toInt() == 0) {
+        const QString text = TemplateDatabase::script(schema);
+        QString why;
+        if (text.isEmpty() || !TemplateDatabase::apply(db, text, &why)) {
+            probe = QSqlQuery();
+            db.close();
+            if (isNew)
+                QFile::remove(*file);
+            return fail(QStringLiteral("Cannot create %1 from the template %2: %3").arg(*file, schema, why));
+        }
+    }
+    return true;
+}
+}
+
+namespace OmbrixADODB {
+QString BaseFolder() { return Paths::baseFolder(); }
+
+int pauseMillis(double r) { return int(r * 2500) + 100; }
+
+void setPauseFunction(std::function<void(int)> p) { g_pause = std::move(p); }
+void setRandomFunction(std::function<double()> r) { g_random = std::move(r); }
+void resetHooks()
+{
+    g_pause = nullptr;
+    g_random = nullptr;
+}
+
+QVariant sqlValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Bool:
+        return v.toBool() ? -1 : 0;
+    default:
+        return v;
+    }
+}
+
+bool WithRetry(const QString &function, const std::optional<QString> &sql,
+               const std::function<bool(ErrorReport::Failure &)> &attempt, const QString &module)
+{
+    ErrorReport::Failure last;
+    for (int failures = 0;;) {
+        if (attempt(last))
+            return true;
+        if (++failures >= kAttempts)
+            break;
+        pause(pauseMillis(draw()));
+    }
+    return ErrorReport::report(last, module, function, sql);
+}
+
+bool OpenConnection(const QString &databasePath, QString *error)
+{
+    if (!databasePath.isEmpty() && !ODBC_DSN::CreateDSN(kMainDsn, databasePath)) {
+        if (error)
+            *error = QStringLiteral("Cannot point the data source %1 at %2").arg(kMainDsn, databasePath);
+        return false;
+    }
+    return openNamed(kMainDsn, kMainName, QStringLiteral("Ombrix"), error);
+}
+
+bool OpenDataSource(const QString &dsn, const QString &connectionName, const QString &schemaScript, QString *error)
+{
+    if (!ODBC_DSN::isValidName(dsn)) {
+        if (error)
+            *error = QStringLiteral("Invalid data source name");
+        return false;
+    }
+    return openNamed(dsn, connectionName, schemaScript, error);
+}
+
+QSqlDatabase MainConnection()
+{
+    if (!QSqlDatabase::contains(kMainName))
+        return QSqlDatabase();
+    return QSqlDatabase::database(kMainName, false);
+}
+
+bool IsOpen() { return MainConnection().isOpen(); }
+
+void CloseConnection()
+{
+    if (QSqlDatabase::contains(kMainName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kMainName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kMainName);
+    }
+}
+
+void ReopenConnectionIfIdle()
+{
+    // Statements here are synchronous: between calls the connection is always idle.
+    CloseConnection();
+    OpenConnection();
+}
+
+namespace {
+// The connection an attempt runs on; an unopened main connection is opened again for each attempt.
+bool ensureMain(ErrorReport::Failure &f)
+{
+    if (IsOpen())
+        return true;
+    QString why;
+    if (OpenConnection(QString(), &why))
+        return true;
+    f.source = QStringLiteral("Ombrix");
+    f.number = -2147467259;
+    f.description = why;
+    return false;
+}
+}
+
+bool ExecuteSqlNoRet(const QString &sql, const QVariantList &params)
+{
+    t_rowsAffected = -1;
+    return WithRetry(QStringLiteral("ExecuteSqlNoRet"), sql, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        if (!bindAndExec(q, sql, params)) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        t_rowsAffected = q.numRowsAffected();
+        return true;
+    });
+}
+
+bool ExecuteSqlWRet(const QString &sql, Recordset &rs, const QVariantList &params)
+{
+    return WithRetry(QStringLiteral("ExecuteSqlWRet"), sql, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        q.setForwardOnly(true);
+        if (!bindAndExec(q, sql, params)) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        fill(rs, q);
+        if (q.lastError().isValid()) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        return true;
+    });
+}
+
+bool OpenTable(const QString &table, Recordset &rs)
+{
+    return WithRetry(QStringLiteral("OpenTable"), std::nullopt, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + table)) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        fill(rs, q);
+        return true;
+    });
+}
+
+bool OpenTableEdit(const QString &table, Recordset &rs, const QString &where, const QVariantList &params)
+{
+    return WithRetry(QStringLiteral("OpenTableEdit"), std::nullopt, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        // Checks the table and learns its columns; the rows load when first read.
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"))) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        rs.setRows(q.record(), {});
+        rs.setEditSource(kMainName, table, where, params);
+        return true;
+    });
+}
+
+bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs, const QVariantList &params)
+{
+    QSqlQuery q(connection);
+    q.setForwardOnly(true);
+    if (!bindAndExec(q, sql, params))
+        return ErrorReport::report(failureOf(q.lastError()), kModule, QStringLiteral("ExecuteSQL"), sql);
+    if (rs)
+        fill(*rs, q);
+    return true;
+}
+
+int LastRowsAffected() { return t_rowsAffected; }
+
+qint64 LastInsertId()
+{
+    QSqlQuery q(MainConnection());
+    if (q.exec(QStringLiteral("SELECT last_insert_rowid()")) && q.next())
+        return q.value(0).toLongLong();
+    return 0;
+}
+
+bool InTransaction(const QString &function, const std::function<bool()> &work)
+{
+    bool gaveUp = false;
+    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        if (!work()) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            gaveUp = true;
+            return true;
+        }
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            f = failureOf(q.lastError());
+            q.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    });
+    return ok && !gaveUp;
+}
+
+bool OpenNewDBConnection(const QString &dsn)
+{
+    return openNamed(dsn, kNewDbName, QString(), nullptr) || openNamed(dsn, kNewDbName, dsn, nullptr);
+}
+
+QSqlDatabase NewDBConnection()
+{
+    if (!QSqlDatabase::contains(kNewDbName))
+        return QSqlDatabase();
+    return QSqlDatabase::database(kNewDbName, false);
+}
+
+bool ExecuteSqlNoRetNewDB(const QString &sql, const QVariantList &params)
+{
+    return WithRetry(QStringLiteral("ExecuteSqlNoRetNewDB"), sql, [&](ErrorReport::Failure &f) {
+        QSqlQuery q(NewDBConnection());
+        if (!bindAndExec(q, sql, params)) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        return true;
+    });
+}
+
+void CloseNewDBConnection()
+{
+    if (QSqlDatabase::contains(kNewDbName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kNewDbName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kNewDbName);
+    }
+}
+
+QString GetDSNDatabasePath(const QString &dsn)
+{
+    return ODBC_DSN::databaseFile(dsn).value_or(ODBC_DSN::defaultDatabaseFile(dsn));
+}
+
+QString DoubleSingleQuotes(QString &text)
+{
+    text.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return text;
+}
+
+QString ReplaceQuotesWithChr39(const QString &text)
+{
+    QString copy = text;
+    QString result;
+    for (;;) {
+        const int p = copy.indexOf(QLatin1Char('\''));
+        if (p < 0)
+            break;
+        if (p == 0) {
+            result += result.isEmpty() ? QStringLiteral("chr(39)") : QStringLiteral("+chr(39)");
+        } else {
+            result += result.isEmpty() ? QStringLiteral("'") : QStringLiteral("+'");
+            result += copy.left(p) + QStringLiteral("'+chr(39)");
+        }
+        copy = copy.mid(p + 1);
+    }
+    if (!copy.isEmpty())
+        result += (result.isEmpty() ? QStringLiteral("'") : QStringLiteral("+'")) + copy + QStringLiteral("'");
+    return result;
+}
+}

@@ -1,0 +1,80 @@
+#pragma once
+#include "ErrorReport.h"
+#include "Recordset.h"
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// The database access layer: the program's connection to the data source "Ombrix",
+// statements with the retry rule (10 attempts, pauses of 100 to 2599 ms, one report after the tenth),
+// and the report-database connection. Values always travel as bound parameters.
+namespace OmbrixADODB {
+inline const QString kMainDsn = QStringLiteral("Ombrix");
+
+// The folder that data sources without a file are pointed into (its "data" subfolder).
+QString BaseFolder();
+
+// Adds "Ombrix" when missing (default file data/Ombrix.db), re-points it when `databasePath` is given,
+// creates a missing database file from the template, then opens the connection.
+// False, with `error` set, when it cannot be opened.
+bool OpenConnection(const QString &databasePath = QString(), QString *error = nullptr);
+void CloseConnection();
+bool IsOpen();
+void ReopenConnectionIfIdle();
+// The Qt connection behind MainConnection (name "OmbrixMain").
+QSqlDatabase MainConnection();
+
+bool ExecuteSqlNoRet(const QString &sql, const QVariantList &params = {});
+bool ExecuteSqlWRet(const QString &sql, Recordset &rs, const QVariantList &params = {});
+bool OpenTable(const QString &table, Recordset &rs);
+// Opens the table (optionally only the rows `where` selects) for editing.
+bool OpenTableEdit(const QString &table, Recordset &rs, const QString &where = QString(),
+                   const QVariantList &params = {});
+// One attempt on the given connection; on failure the report and the log entry at once.
+bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs = nullptr, const QVariantList &params = {});
+
+// A statement's rows affected by the last ExecuteSqlNoRet on this thread (-1 when unknown).
+int LastRowsAffected();
+// The AutoNumber of the last insert on the main connection.
+qint64 LastInsertId();
+
+// The retry rule around one attempt; the tenth failure is reported with `function` (and the SQL line).
+bool WithRetry(const QString &function, const std::optional<QString> &sql,
+               const std::function<bool(ErrorReport::Failure &)> &attempt,
+               const QString &module = QStringLiteral("OmbrixADODB"));
+
+// Runs `work` inside BEGIN IMMEDIATE ... COMMIT on the main connection, with the retry rule for the
+// whole unit: a failed step rolls back and the unit is tried again. `work` returns false to give up
+// (rolled back, no retry). The report names `function`.
+bool InTransaction(const QString &function, const std::function<bool()> &work);
+
+// Report database connection.
+bool OpenNewDBConnection(const QString &dsn);
+bool ExecuteSqlNoRetNewDB(const QString &sql, const QVariantList &params = {});
+void CloseNewDBConnection();
+QSqlDatabase NewDBConnection();
+QString GetDSNDatabasePath(const QString &dsn);
+
+// Opens any data source by name on a named Qt connection, adding the source (and its file from
+// `schemaScript`) when missing. Used by the components that own other databases.
+bool OpenDataSource(const QString &dsn, const QString &connectionName, const QString &schemaScript,
+                    QString *error = nullptr);
+
+// Quote helpers for the callers that still build SQL text.
+QString DoubleSingleQuotes(QString &text);
+QString ReplaceQuotesWithChr39(const QString &text);
+
+// A value as it is bound: dates as ISO text, booleans as -1/0.
+QVariant sqlValue(const QVariant &v);
+
+// Test hooks: the pause between attempts, and the random draw (0 <= r < 1).
+void setPauseFunction(std::function<void(int ms)> pause);
+void setRandomFunction(std::function<double()> random);
+void resetHooks();
+int pauseMillis(double r); // Int(r * 2500) + 100
+}
+
+namespace RmvQuote {
+inline QString ReplaceQuotesWithChr39(const QString &text) { return OmbrixADODB::ReplaceQuotesWithChr39(text); }
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Schema scripts compiled into the suite (":/ombrix/schema/<name>.sql") and the creation of a
+// new database file from one.
+namespace TemplateDatabase {
+// The script's text; empty when there is no such script.
+QString script(const QString &name);
+// The statements of a script, split at the ';' that ends a line (CREATE TRIGGER ... END; kept whole).
+QStringList statements(const QString &script);
+// Runs every statement in one transaction. False, with `error` set, when one fails (nothing kept).
+bool apply(QSqlDatabase db, const QString &script, QString *error = nullptr);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The suite's message box: modeless, the program's other events keep running while it waits.
+namespace modModelessMsgBox {
+// Style bits: buttons (style & 7) 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No;
+// icon (style & 112) 16 stop, 32 question, 48 exclamation, 64 info;
+// default button 256 second, 512 third. Results: 1 OK, 2 Cancel, 6 Yes, 7 No.
+enum Result { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
+
+int ModelessMsgBox(const QString &prompt, int style, const QString &title = QString());
+
+// Who answers: tests script it, widget programs install the window. Without one, the box text
+// goes to standard error and the default button's code is returned.
+using Handler = std::function<int(const QString &prompt, int style, const QString &title)>;
+void setHandler(Handler handler);
+Handler handler();
+
+// The code of the button the style makes the default.
+int defaultResult(int style);
+}

@@ -1,0 +1,98 @@
+#include "OmbrixFixture.h"
+#include "Clock.h"
+#include "OmbrixADODB.h"
+#include "modModelessMsgBox.h"
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+
+TestEnvironment::TestEnvironment()
+    : m_dir(std::make_unique<QTemporaryDir>())
+{
+    m_oldHome = qgetenv("OMBRIX_HOME");
+    m_oldOdbc = qgetenv("ODBCINI");
+    m_oldXdg = qgetenv("XDG_CONFIG_HOME");
+    QDir(m_dir->path()).mkpath(QStringLiteral("config"));
+    qputenv("OMBRIX_HOME", m_dir->path().toLocal8Bit());
+    qputenv("ODBCINI", odbcIni().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
+    Clock::reset();
+    OmbrixADODB::setPauseFunction([this](int ms) { pauses.append(ms); });
+    modModelessMsgBox::setHandler([this](const QString &prompt, int style, const QString &) {
+        prompts.append(prompt);
+        return answer ? answer(prompt, style) : modModelessMsgBox::defaultResult(style);
+    });
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    OmbrixADODB::CloseConnection();
+    OmbrixADODB::CloseNewDBConnection();
+    OmbrixADODB::resetHooks();
+    modModelessMsgBox::setHandler(nullptr);
+    Clock::reset();
+    qputenv("OMBRIX_HOME", m_oldHome);
+    qputenv("ODBCINI", m_oldOdbc);
+    qputenv("XDG_CONFIG_HOME", m_oldXdg);
+}
+
+QString TestEnvironment::base() const { return m_dir->path(); }
+QString TestEnvironment::path(const QString &rel) const { return QDir(m_dir->path()).filePath(rel); }
+QString TestEnvironment::odbcIni() const { return path(QStringLiteral("odbc.ini")); }
+
+QStringList TestEnvironment::processEnvironment() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("OMBRIX_HOME"), base());
+    e.insert(QStringLiteral("ODBCINI"), odbcIni());
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return e.toStringList();
+}
+
+void OmbrixTest::SetUp()
+{
+    m_env = std::make_unique<TestEnvironment>();
+    if (openDatabase) {
+        QString error;
+        ASSERT_TRUE(OmbrixADODB::OpenConnection(QString(), &error)) << error.toStdString();
+    }
+}
+
+void OmbrixTest::TearDown() { m_env.reset(); }
+
+QVariant OmbrixTest::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.prepare(sql);
+    for (const QVariant &v : params)
+        q.addBindValue(OmbrixADODB::sqlValue(v));
+    if (!q.exec()) {
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+        return QVariant();
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool OmbrixTest::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.prepare(sql);
+    for (const QVariant &v : params)
+        q.addBindValue(OmbrixADODB::sqlValue(v));
+    const bool ok = q.exec();
+    if (!ok)
+        ADD_FAILURE() << "SQL failed: " << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    return ok;
+}
+
+int OmbrixTest::count(const QString &table, const QString &where, const QVariantList &params)
+{
+    QString sql = QStringLiteral("SELECT count(*) FROM ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return scalar(sql, params).toInt();
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+// A private world for one test: its own base folder (OMBRIX_HOME), ODBCINI, XDG_CONFIG_HOME and
+// database; message boxes answered by script; retry pauses recorded, not slept; the clock reset.
+class TestEnvironment {
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+    QString base() const;                 // the base folder
+    QString path(const QString &rel) const; // a path below the base folder
+    QString odbcIni() const;
+    // Environment for a child process started by the test (the same world).
+    QStringList processEnvironment() const;
+
+    QStringList prompts;                  // every message box shown, in order
+    QList<int> pauses;                    // every retry pause, in ms
+    std::function<int(const QString &prompt, int style)> answer; // null: the default button
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QByteArray m_oldHome, m_oldOdbc, m_oldXdg;
+};
+
+class OmbrixTest : public ::testing::Test {
+protected:
+    // Set to false in a subclass constructor to start without the database open.
+    bool openDatabase = true;
+    void SetUp() override;
+    void TearDown() override;
+    TestEnvironment &env() { return *m_env; }
+    // Runs one SQL statement on the main connection and returns the first column of the first row.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    bool exec(const QString &sql, const QVariantList &params = {});
+    int count(const QString &table, const QString &where = QString(), const QVariantList &params = {});
+
+private:
+    std::unique_ptr<TestEnvironment> m_env;
+};
