@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the report database scripts (schema/<name>t.sql and <name>s.sql) from the template
+database script: every report table repeats the columns of its source table, every set-up table
+those of its namesake, so that the report fills can copy whole rows ("SELECT *").
+Run it again after a column of a copied table changes; test_schema checks that they agree."""
+import pathlib
+import re
+
+SCHEMA = pathlib.Path(__file__).resolve().parents[2] / "shared" / "foundation" / "schema"
+
+# The 28 columns the site copy takes, in order.
+SITE_COLUMNS = ["Site ID", "Label", "Type", "Units", "Software Version", "Date Format", "Time Format",
+                "Security Enabled", "Connection Type", "COM Port", "Modem COM Port", "Data Speed",
+                "Modem Speed", "Data Bits", "Data Parity", "Data Stop Bits", "Dial Tone", "Data Dial Prefix",
+                "Data Dial Number", "Data Dial Postfix", "Header1", "Header2", "Header3", "Header4",
+                "DPX Offset", "DPX Threshold", "TCPAddress", "TCPPort"]
+
+REPORT_TABLES = {  # report table: source table of the main database
+    "Adjusted Delivery Report": "Adjusted Delivery Data",
+    "Alarm Report": "Alarm Data",
+    "DPX Report": "DPX Data",
+    "Delivery Report": "Delivery Data",
+    "Inventory Report": "Inventory Data",
+    "Inventory Shift Report": "Inventory Data",
+    "Line Leak Test Compliance Report": "Line Leak Test Compliance Data",
+    "Sensor Test Compliance Report": "Sensor Test Compliance Data",
+    "Tank Leak Test Compliance Report": "Tank Leak Test Compliance Data",
+    "Tanker Load Report": "Tanker Load Data",
+    "Vac Sensor Diag Report": "Vac Sensor Diag Data",
+    "Zorv Sump Leak Test Compliance Report": "Zorv Sump Leak Test Compliance Data",
+}
+
+DATABASES = {  # report database base name: (what it reports, tables after [Site ID Report] and [Site Setup])
+    "Dpxadj": ("adjusted deliveries", ["Tank Setup Information", "Product Setup Information", "Adjusted Delivery Report"]),
+    "Almhist": ("alarm history", ["Alarm Report", "Tank Setup Information", "Sensor Setup Information",
+                                  "Line Setup Information", "Pump Setup Information", "Relay Setup Information",
+                                  "Input Setup Information", "Contact Setup Information", "Comm Setup Information",
+                                  "Hoses", "Hose Labels", "Custom Alarms"]),
+    "Dpxper": ("reconciliation periods and shifts", ["Tank Setup Information", "Product Setup Information", "DPX Report"]),
+    "Deliver": ("deliveries", ["Tank Setup Information", "Product Setup Information", "Delivery Report"]),
+    "MDDeliv": ("mass and density deliveries", ["Tank Setup Information", "Product Setup Information", "Delivery Report"]),
+    "Inventr": ("inventories", ["Tank Setup Information", "Inventory Report", "Inventory Shift Report"]),
+    "ShiftIn": ("shift inventories", ["Tank Setup Information", "Inventory Report", "Inventory Shift Report"]),
+    "MDInvent": ("mass and density inventories", ["Tank Setup Information", "Inventory Report", "Inventory Shift Report"]),
+    "Linetst": ("line leak tests", ["Line Setup Information", "Line Leak Test Compliance Report"]),
+    "Sensor": ("sensor states", ["Sensor Setup Information", "Sensor Test Compliance Report"]),
+    "Tankset": ("tank set-up", ["Tank Setup Information"]),
+    "MDTankSt": ("mass and density tank set-up", ["Tank Setup Information"]),
+    "Tanktst": ("tank leak tests", ["Tank Setup Information", "Tank Leak Test Compliance Report"]),
+    "JQXset": ("console set-up", []),
+    "TnkrLd": ("tanker loads", ["Tank Setup Information", "Tanker Load Report"]),
+    "VacSens": ("vacuum sensor diagnostics", ["Sensor Setup Information", "Vac Sensor Diag Report"]),
+    "ZSLDTst": ("Zorv sump leak tests", ["Sensor Setup Information", "Zorv Sump Leak Test Compliance Report"]),
+}
+
+PROGRAMS = {"t": "the terminal program", "s": "the site manager"}
+
+
+def table_blocks(text):
+    """CREATE TABLE statements of the template by table name, without their indexes."""
+    blocks = {}
+    for m in re.finditer(r"^CREATE TABLE \[([^\]]+)\] \((.*?)^\);", text, re.S | re.M):
+        blocks[m.group(1)] = m.group(2)
+    return blocks
+
+
+def site_copy(blocks):
+    lines = {}
+    for line in blocks["Site Setup"].splitlines():
+        m = re.match(r"\s*\[([^\]]+)\] (.*?),?$", line)
+        if m:
+            lines[m.group(1).lower()] = (m.group(1), m.group(2))
+    cols = []
+    for name in SITE_COLUMNS:
+        real, decl = lines[name.lower()]
+        decl = decl.replace(" AUTOINCREMENT", "")
+        cols.append(f"  [{real}] {decl}")
+    return "CREATE TABLE [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
+
+
+def script(base, suffix, blocks):
+    what, tables = DATABASES[base]
+    out = [f"-- Report database \"{base}{suffix}\" of {PROGRAMS[suffix]}: {what}.",
+           "-- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.",
+           "-- Report and set-up tables repeat the columns of their main-database tables in the same order.",
+           "",
+           "CREATE TABLE [Site ID Report] (\n  [Site ID] INTEGER NOT NULL,\n  [Report ID] INTEGER NOT NULL,\n"
+           "  PRIMARY KEY ([Site ID], [Report ID])\n);\n",
+           site_copy(blocks)]
+    for table in tables:
+        source = REPORT_TABLES.get(table, table)
+        out.append(f"CREATE TABLE [{table}] ({blocks[source]});\n")
+    return "\n".join(out)
+
+
+def main():
+    blocks = table_blocks((SCHEMA / "Ombrix.sql").read_text())
+    for base in DATABASES:
+        for suffix in PROGRAMS:
+            (SCHEMA / f"{base}{suffix}.sql").write_text(script(base, suffix, blocks))
+
+
+if __name__ == "__main__":
+    main()
