@@ -1,0 +1,93 @@
+#include "ReplyCheck.h"
+#include <cstring>
+
+ReplyEndStrings ReplyEndStrings::fromCodes(int computer1, int computer2, int display1, int display2)
+{
+    auto make = [](int c1, int c2) {
+        QByteArray s(1, char(c1 & 0xFF));
+        if (c2 != 0) s.append(char(c2 & 0xFF));
+        return s;
+    };
+    ReplyEndStrings e;
+    e.computer = make(computer1, computer2);
+    e.display = make(display1, display2);
+    return e;
+}
+
+namespace General {
+namespace {
+
+inline int hexDigit(unsigned char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// Position (1-based) of the first "&&", 0 when there is none.
+qsizetype firstDoubleAmp(const char *d, qsizetype n)
+{
+    const char *p = d;
+    const char *end = d + n;
+    while (p + 1 < end) {
+        const void *hit = std::memchr(p, '&', size_t(end - p - 1));
+        if (!hit) return 0;
+        p = static_cast<const char *>(hit);
+        if (p[1] == '&') return (p - d) + 1;
+        ++p;
+    }
+    return 0;
+}
+
+// A CR that counts: anywhere in the reply, but not inside the computer-format end characters of
+// a computer-format reply when those characters themselves hold a CR.
+bool holdsCountingCR(const char *d, qsizetype n, qsizetype amp, const ReplyEndStrings &ends)
+{
+    qsizetype limit = n;
+    if (n >= 2 && d[1] == 'i' && amp > 0 && ends.computer.contains('\r')) {
+        // End characters begin after the four checksum characters: position amp + 6.
+        const qsizetype checksumEnd = amp + 5;
+        if (checksumEnd < n) limit = checksumEnd;
+    }
+    return std::memchr(d, '\r', size_t(limit)) != nullptr;
+}
+
+} // namespace
+
+bool CheckReplyChecksum(const QByteArray &reply, const ReplyEndStrings &ends)
+{
+    const char *d = reply.constData();
+    const qsizetype len = reply.size();
+    qsizetype p = firstDoubleAmp(d, len);
+
+    if (holdsCountingCR(d, len, p, ends)) return true;
+    if (len >= 5 && d[1] == 'i' && d[2] == '6' && d[3] == '0' && (d[4] == '2' || d[4] == '9')) return true;
+
+    bool m2 = false;
+    if (p == 0) {
+        if (len >= 10 && d[len - 6] == '9') {
+            p = len - 5;
+            m2 = true;
+        } else {
+            return false;
+        }
+    }
+    if (!m2) {
+        if (len != p + 6 && len != p + 7) return false;
+        p += 1; // the second "&"
+    }
+    if (p + 4 > len) return false;
+    unsigned int c = 0;
+    for (qsizetype i = 0; i < 4; ++i) {
+        const int v = hexDigit(static_cast<unsigned char>(d[p + i]));
+        if (v < 0) return false;
+        c = c * 16 + unsigned(v);
+    }
+    unsigned int s = 0;
+    for (qsizetype i = 0; i < p; ++i) s += static_cast<unsigned char>(d[i]);
+    const unsigned int t = c + (s % 256);
+    return t == 65536 || t % 256 == 0;
+}
+
+}

@@ -1,0 +1,193 @@
+#include "parser.h"
+#include "Routing.h"
+#include "SiteLink.h"
+#include "decoders/JQXM1SetUpCommands.h"
+#include "utilities.h"
+#include <deque>
+#include <optional>
+
+namespace parser {
+namespace {
+
+struct PendingReply {
+    bool m2 = false;
+    qint32 siteId = 0;
+    qint16 storageMode = 0;
+    bool displayFlag = false;
+    QByteArray reply;
+    std::optional<QString> unitsText;
+};
+
+bool g_dispatching = false;
+std::deque<PendingReply> g_pending;
+DecoderObserver g_observer;
+
+// Resets the storage mode at the end of a dispatch, whatever happened inside it.
+struct StorageModeReset {
+    ~StorageModeReset()
+    {
+        context().ParseStorageMode = StorageNone;
+        context().DisplayFlag = false;
+    }
+};
+
+void beginContext(const PendingReply &r, qint32 end)
+{
+    DecodingContext &c = context();
+    c.ParseStorageMode = r.storageMode;
+    c.ParseSiteID = r.siteId;
+    c.DisplayFlag = r.displayFlag;
+    c.EndPosition = end;
+}
+
+void dispatchComputer(const PendingReply &r)
+{
+    StorageModeReset reset;
+    const QByteArray &reply = r.reply;
+    const qint32 len = qint32(reply.size());
+    DecodingContext &c = context();
+    c.ParseStorageMode = r.storageMode;
+    c.ParseSiteID = r.siteId;
+    c.DisplayFlag = r.displayFlag;
+    try {
+        const quint8 group = utilities::CharCodeAt(reply, 3);
+        const qint16 code = utilities::HexByteValue(utilities::Mid(reply, 4, 2));
+        const qint16 item = utilities::HexFieldValue(reply, 6, 2);
+        const qint32 end = len - 6;
+        beginContext(r, end);
+        const routing::Call call{reply, end, r.displayFlag, item, code, 0};
+        const QByteArray echo = reply.mid(2, 4);
+        if (echo == "I7B1") {
+            if (routing::notify("JQXM1SetUpCommands.ParseMeterMap", call))
+                decoders::JQXM1SetUpCommands::ParseMeterMap(reply, end);
+        } else if (echo == "I@A2") {
+            if (routing::notify("JQXM1SetUpCommands.ParseMeterEvents", call))
+                decoders::JQXM1SetUpCommands::ParseMeterEvents(reply, end);
+        }
+        if (reply.at(0) == '\x01' && reply.at(1) == 'i') {
+            StampResponseDate(reply, end);
+            if (routing::Invoker invoke = routing::computerRoute(group, code)) invoke(call);
+        }
+    } catch (...) {
+        // The first error ends the dispatch silently; what was stored stays stored.
+    }
+}
+
+void dispatchM2(const PendingReply &r)
+{
+    StorageModeReset reset;
+    const QByteArray &reply = r.reply;
+    const qint32 len = qint32(reply.size());
+    DecodingContext &c = context();
+    c.ParseStorageMode = r.storageMode;
+    c.ParseSiteID = r.siteId;
+    c.DisplayFlag = r.displayFlag;
+    try {
+        const QByteArray echo = utilities::Mid(reply, 2, 3);
+        const qint32 end = len - 5;
+        const qint16 item = qint16(utilities::LongField(reply, 4, 1));
+        const qint32 units = utilities::LongField(r.unitsText ? r.unitsText->toLatin1() : sitelink::unitsText().toLatin1(), 1, 1 << 20);
+        if (units < -32768 || units > 32767) return;
+        beginContext(r, end);
+        if (reply.at(0) != '\x01' || echo.size() < 3) return;
+        if (routing::Invoker invoke = routing::m2Route(echo.at(0), echo.at(1), echo.at(2)))
+            invoke(routing::Call{reply, end, r.displayFlag, item, 0, qint16(units)});
+    } catch (...) {
+    }
+}
+
+void submit(PendingReply &&r)
+{
+    if (g_dispatching) {
+        g_pending.push_back(std::move(r));
+        return;
+    }
+    g_dispatching = true;
+    struct Done {
+        ~Done() { g_dispatching = false; }
+    } done;
+    PendingReply current = std::move(r);
+    for (;;) {
+        if (current.m2) dispatchM2(current);
+        else dispatchComputer(current);
+        if (g_pending.empty()) break;
+        current = std::move(g_pending.front());
+        g_pending.pop_front();
+    }
+}
+
+} // namespace
+
+namespace routing {
+bool notify(const char *decoder, const Call &call, qint16 sensorType)
+{
+    if (!g_observer) return true;
+    DecoderCall d;
+    d.decoder = decoder;
+    d.reply = &call.reply;
+    d.endPosition = call.end;
+    d.displayFlag = call.display;
+    d.item = call.item;
+    d.functionCode = call.code;
+    d.sensorType = sensorType;
+    d.unitsCode = call.units;
+    return g_observer(d);
+}
+}
+
+bool IsM2Message(const QByteArray &reply)
+{
+    try {
+        if (reply.size() < 4) return false;
+        const char a = reply.at(1), b = reply.at(2), c = reply.at(3);
+        auto is = [&](const char *e) { return a == e[0] && b == e[1] && c == e[2]; };
+        if (is("A80")) {
+            const QByteArray t = utilities::Mid(reply, 2, 6).trimmed();
+            if (!t.endsWith("JQX")) context().bNotJqxConsole = true;
+            return true;
+        }
+        if (a == 'A' && b == '3' && c >= '0' && c <= '8') return true;
+        return is("003") || is("1A0") || is("140") || is("1E0") || is("1G0") || is("100") || is("110")
+            || is("150") || is("AD0");
+    } catch (...) {
+        return false;
+    }
+}
+
+void StampResponseDate(const QByteArray &reply, qint32 endPosition)
+{
+    if (endPosition > 17) context().ResponseDate = utilities::ParseResponseDate(utilities::Mid(reply, 8, 10));
+}
+
+void ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
+{
+    submit(PendingReply{false, siteId, storageMode, displayFlag, reply, std::nullopt});
+}
+
+void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
+{
+    submit(PendingReply{true, siteId, storageMode, displayFlag, reply, std::nullopt});
+}
+
+void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                     const QString &unitsText)
+{
+    submit(PendingReply{true, siteId, storageMode, displayFlag, reply, unitsText});
+}
+
+bool CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                      const ReplyEndStrings &ends, bool allowM2)
+{
+    if (!General::CheckReplyChecksum(reply, ends)) return false;
+    if (storageMode > 0 || displayFlag) {
+        if (allowM2 && IsM2Message(reply)) ParseM2Response(siteId, storageMode, displayFlag, reply);
+        else ParseResponse(siteId, storageMode, displayFlag, reply);
+    }
+    return true;
+}
+
+bool IsDispatching() { return g_dispatching; }
+int PendingReplies() { return int(g_pending.size()); }
+void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
+
+}

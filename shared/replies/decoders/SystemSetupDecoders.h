@@ -1,0 +1,36 @@
+#pragma once
+#include <QByteArray>
+#include <QtGlobal>
+
+// The console's own set-up: identification, features, units, headers, shifts, ports and end characters.
+// Decoders trap their own errors: the first one ends the decoding of the reply, and what was
+// handed to a writer before stays stored. They read the decoding context (DecodingContext.h).
+namespace decoders {
+namespace system {
+void ParseSystemRevision(const QByteArray &reply, qint32 endPosition);
+void ParseSystemFeatures905(const QByteArray &reply, qint32 endPosition);
+void ParseSoftwareVersion(const QByteArray &reply, qint32 endPosition);
+void ParseFeatureBits(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseDPXThreshold(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+void ParseDPXOffset(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+void ParseShiftTimes(const QByteArray &reply);
+void ParseHvbText790(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+void ParseHvbText792(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+void ParseShiftSetting793(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+void ParseHeaderLine(bool displayFlag, const QByteArray &reply, qint32 endPosition, qint16 item);
+void ParseSystemUnits(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseSystemUnits517(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseSystemType50F(const QByteArray &reply, qint32 endPosition);
+void ParseCommModuleConfiguration(const QByteArray &reply, qint32 endPosition);
+void ParseCommModuleLabels(const QByteArray &reply, qint32 endPosition);
+void ParseContactLabels(const QByteArray &reply, qint32 endPosition);
+void ParseCommPortETX531(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseCommPortETX871(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseDisplayETX(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseComputerETX(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseMassDensityFlag(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseMassDensityFlag545(bool displayFlag, const QByteArray &reply, qint32 endPosition);
+void ParseM2Header(bool displayFlag, const QByteArray &reply, qint32 endPosition, qint16 item);
+void ParseM2Identification(const QByteArray &reply, qint32 endPosition);
+}
+}
