@@ -5,13 +5,26 @@
 // Per-user ODBC data sources of the SQLite driver (odbc.ini, or the file $ODBCINI names).
 namespace ODBC_DSN {
 // Adds, or overwrites, the data source `name` for the database file `file`.
+// False when the driver's installer refused it or the entry does not read back as written.
 bool CreateDSN(const QString &name, const QString &file);
 bool RemoveDSN(const QString &name);
 // The data source's database file; nullopt when the entry or its file value is missing.
 // Paths of any length are read whole.
 std::optional<QString> databaseFile(const QString &name);
+// One attribute of an entry, read whole; nullopt when the entry or the attribute is missing.
+// `system` reads the machine's data sources instead of the user's.
+std::optional<QString> attribute(const QString &name, const QString &key, bool system = false);
+// Writes one attribute of an existing entry.
+bool setAttribute(const QString &name, const QString &key, const QString &value);
+// True when the user's data-source file has an entry (section) of that name.
+bool entryExists(const QString &name);
+// The user's data-source file as unixODBC resolves it ($ODBCINI, else ~/.odbc.ini).
+QString userIniFile();
 // The default database file of data source `name`: <base>/data/<name>.db.
 QString defaultDatabaseFile(const QString &name);
 // A data-source name holds only letters, digits, blanks, '_', '-' and '.'.
 bool isValidName(const QString &name);
+// The longest database path that reads back whole from a data source (unixODBC cuts values at
+// 511 characters, and the SQLite driver reads no more): a value of 511 may have been cut.
+constexpr int kMaxDriverPath = 510;
 }

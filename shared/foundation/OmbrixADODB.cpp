@@ -69,50 +69,90 @@ void fill(Recordset &rs, QSqlQuery &q)
 }
 
 // Opens (or re-opens) a named connection on a data source, creating its file from the template.
-bool openNamed(const QString &dsn, const QString &connName, const QString &schema, QString *error)
+// A file that exists is never replaced: an unreadable one fails the open and stays as it is.
+bool openNamed(const QString &dsn, const QString &connName, const QString &schema, QString *error,
+               bool pathGiven = false)
 {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
         return false;
     };
+    const QString base = Paths::baseFolder();
+    if (!QFileInfo(base).isDir())
+        return fail(QStringLiteral("The base folder %1 does not exist or is not a folder").arg(base));
+    const QString defaultFile = ODBC_DSN::defaultDatabaseFile(dsn);
     std::optional<QString> file = ODBC_DSN::databaseFile(dsn);
+    bool added = false;
     if (!file) {
-        if (!ODBC_DSN::CreateDSN(dsn, ODBC_DSN::defaultDatabaseFile(dsn)))
-            return fail(QStringLiteral("Cannot add the data source %1").arg(dsn));
+        if (ODBC_DSN::entryExists(dsn))
+            return fail(QStringLiteral("The data source %1 in %2 names no database file; "
+                                       "correct or remove that entry").arg(dsn, ODBC_DSN::userIniFile()));
+        if (!ODBC_DSN::CreateDSN(dsn, defaultFile))
+            return fail(QStringLiteral("Cannot add the data source %1 to %2").arg(dsn, ODBC_DSN::userIniFile()));
         file = ODBC_DSN::databaseFile(dsn);
         if (!file)
-            return fail(QStringLiteral("Cannot read the data source %1").arg(dsn));
+            return fail(QStringLiteral("Cannot read the data source %1 from %2").arg(dsn, ODBC_DSN::userIniFile()));
+        added = true;
     }
     const QFileInfo info(*file);
+    if (file->size() > ODBC_DSN::kMaxDriverPath)
+        return fail(QStringLiteral("The database path of the data source %1 in %2 is too long "
+                                   "(at most %3 characters are read): %4")
+                        .arg(dsn, ODBC_DSN::userIniFile()).arg(ODBC_DSN::kMaxDriverPath).arg(*file));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("The database path %1 of the data source %2 is not a file").arg(*file, dsn));
     const bool isNew = !info.exists();
-    if (isNew && !QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("Cannot create the folder %1").arg(info.absolutePath()));
-    if (isNew && schema.isEmpty())
-        return fail(QStringLiteral("The database file %1 does not exist").arg(*file));
+    if (isNew) {
+        if (schema.isEmpty())
+            return fail(QStringLiteral("The database file %1 of the data source %2 does not exist").arg(*file, dsn));
+        const QString folder = info.absolutePath();
+        // The suite makes its own folders; a folder that a data source names elsewhere must exist.
+        const bool ownFolder = added || pathGiven || QFileInfo(*file).absoluteFilePath() == QFileInfo(defaultFile).absoluteFilePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!ownFolder)
+                return fail(QStringLiteral("The folder %1 of the database file of the data source %2 does not exist")
+                                .arg(folder, dsn));
+            if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+                return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+        }
+        if (!QFileInfo(folder).isWritable())
+            return fail(QStringLiteral("Cannot create the database file %1: the folder is not writable").arg(*file));
+    }
 
     if (QSqlDatabase::contains(connName))
         QSqlDatabase::removeDatabase(connName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connName);
     db.setDatabaseName(dsn);
-    if (!db.open()) {
-        const QString why = db.lastError().text();
-        return fail(QStringLiteral("Cannot open the data source %1: %2").arg(dsn, why));
-    }
-    QSqlQuery probe(db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const QString why = probe.lastError().text();
-        probe = QSqlQuery();
+    auto closeAndFail = [&](const QString &why) {
         db.close();
-        return fail(QStringLiteral("The database %1 cannot be read: %2").arg(*file, why));
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connName);
+        if (isNew && QFileInfo(*file).exists() && QFileInfo(*file).size() == 0)
+            QFile::remove(*file);
+        return fail(why);
+    };
+    if (!db.open())
+        return closeAndFail(QStringLiteral("Cannot open the data source %1 (database file %2): %3")
+                                .arg(dsn, *file, db.lastError().text()));
+    int tables = 0;
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+            const QString why = probe.lastError().text();
+            probe = QSqlQuery();
+            return closeAndFail(QStringLiteral("The file %1 of the data source %2 is not a readable SQLite "
+                                               "database (%3); it was left unchanged").arg(*file, dsn, why));
+        }
+        tables = probe.value(0).toInt();
     }
-    probe.next();
-    if (isNew || probe.value(0).toInt() == 0) {
+    if (isNew || tables == 0) {
         const QString text = TemplateDatabase::script(schema);
         QString why;
         if (text.isEmpty() || !TemplateDatabase::apply(db, text, &why)) {
-            probe = QSqlQuery();
             db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName);
             if (isNew)
                 QFile::remove(*file);
             return fail(QStringLiteral("Cannot create %1 from the template %2: %3").arg(*file, schema, why));
@@ -120,6 +160,12 @@ bool openNamed(const QString &dsn, const QString &connName, const QString &schem
     }
     return true;
 }
+
+int g_busy = 0; // attempts running on the connections (the connection "executes")
+struct Busy {
+    Busy() { ++g_busy; }
+    ~Busy() { --g_busy; }
+};
 }
 
 namespace OmbrixADODB {
@@ -156,7 +202,12 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
 {
     ErrorReport::Failure last;
     for (int failures = 0;;) {
-        if (attempt(last))
+        bool ok;
+        {
+            Busy busy;
+            ok = attempt(last);
+        }
+        if (ok)
             return true;
         if (++failures >= kAttempts)
             break;
@@ -168,11 +219,14 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
 bool OpenConnection(const QString &databasePath, QString *error)
 {
     if (!databasePath.isEmpty() && !ODBC_DSN::CreateDSN(kMainDsn, databasePath)) {
-        if (error)
+        if (error) {
             *error = QStringLiteral("Cannot point the data source %1 at %2").arg(kMainDsn, databasePath);
+            if (databasePath.size() > ODBC_DSN::kMaxDriverPath)
+                *error += QStringLiteral(": the path is longer than %1 characters").arg(ODBC_DSN::kMaxDriverPath);
+        }
         return false;
     }
-    return openNamed(kMainDsn, kMainName, QStringLiteral("Ombrix"), error);
+    return openNamed(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty());
 }
 
 bool OpenDataSource(const QString &dsn, const QString &connectionName, const QString &schemaScript, QString *error)
@@ -205,9 +259,18 @@ void CloseConnection()
     }
 }
 
+int State()
+{
+    if (g_busy > 0)
+        return kStateExecuting;
+    return IsOpen() ? kStateOpen : kStateClosed;
+}
+
 void ReopenConnectionIfIdle()
 {
-    // Statements here are synchronous: between calls the connection is always idle.
+    // Code that runs inside a statement (a unit of InTransaction) must not lose its connection.
+    if (State() == kStateExecuting)
+        return;
     CloseConnection();
     OpenConnection();
 }
@@ -297,14 +360,55 @@ bool OpenTableEdit(const QString &table, Recordset &rs, const QString &where, co
     });
 }
 
+bool OpenTableEdit(const QString &table, Recordset &rs, QSqlDatabase &connection)
+{
+    const bool useMain = !connection.isValid();
+    const QString name = useMain ? kMainName : connection.connectionName();
+    const bool ok = WithRetry(QStringLiteral("OpenTableEdit"), std::nullopt, [&](ErrorReport::Failure &f) {
+        if (name == kMainName && !ensureMain(f))
+            return false;
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        if (!q.exec(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 0"))) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        rs.setRows(q.record(), {});
+        rs.setEditSource(name, table, QString(), {});
+        return true;
+    });
+    if (useMain)
+        connection = MainConnection();
+    return ok;
+}
+
 bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs, const QVariantList &params)
 {
-    QSqlQuery q(connection);
+    ErrorReport::Failure f;
+    {
+        Busy busy;
+        QSqlQuery q(connection);
+        q.setForwardOnly(true);
+        if (bindAndExec(q, sql, params)) {
+            if (rs)
+                fill(*rs, q);
+            return true;
+        }
+        f = failureOf(q.lastError());
+    }
+    return ErrorReport::report(f, kModule, QStringLiteral("ExecuteSQL"), sql);
+}
+
+bool ExecuteStep(const QString &sql, const QVariantList &params, ErrorReport::Failure &f, Recordset *rs)
+{
+    QSqlQuery q(MainConnection());
     q.setForwardOnly(true);
-    if (!bindAndExec(q, sql, params))
-        return ErrorReport::report(failureOf(q.lastError()), kModule, QStringLiteral("ExecuteSQL"), sql);
+    if (!bindAndExec(q, sql, params)) {
+        f = failureOf(q.lastError());
+        return false;
+    }
     if (rs)
         fill(*rs, q);
+    t_rowsAffected = q.numRowsAffected();
     return true;
 }
 
@@ -344,6 +448,34 @@ bool InTransaction(const QString &function, const std::function<bool()> &work)
     return ok && !gaveUp;
 }
 
+bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work)
+{
+    bool gaveUp = false;
+    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
+        if (!ensureMain(f))
+            return false;
+        QSqlQuery q(MainConnection());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+            f = failureOf(q.lastError());
+            return false;
+        }
+        const Unit outcome = work(f);
+        if (outcome != Unit::Done) {
+            q.exec(QStringLiteral("ROLLBACK"));
+            if (outcome == Unit::GiveUp)
+                gaveUp = true;
+            return outcome == Unit::GiveUp;
+        }
+        if (!q.exec(QStringLiteral("COMMIT"))) {
+            f = failureOf(q.lastError());
+            q.exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }
+        return true;
+    });
+    return ok && !gaveUp;
+}
+
 bool OpenNewDBConnection(const QString &dsn)
 {
     return openNamed(dsn, kNewDbName, QString(), nullptr) || openNamed(dsn, kNewDbName, dsn, nullptr);
@@ -358,6 +490,7 @@ QSqlDatabase NewDBConnection()
 
 bool ExecuteSqlNoRetNewDB(const QString &sql, const QVariantList &params)
 {
+    // The report database keeps its own connection: nothing here re-opens it.
     return WithRetry(QStringLiteral("ExecuteSqlNoRetNewDB"), sql, [&](ErrorReport::Failure &f) {
         QSqlQuery q(NewDBConnection());
         if (!bindAndExec(q, sql, params)) {

@@ -21,6 +21,10 @@ QString BaseFolder();
 bool OpenConnection(const QString &databasePath = QString(), QString *error = nullptr);
 void CloseConnection();
 bool IsOpen();
+// Connection state: 0 closed, 1 open, 4 executing (an attempt or a transaction unit is running).
+enum ConnectionState { kStateClosed = 0, kStateOpen = 1, kStateExecuting = 4 };
+int State();
+// Closes and re-opens the main connection, unless it is executing.
 void ReopenConnectionIfIdle();
 // The Qt connection behind MainConnection (name "OmbrixMain").
 QSqlDatabase MainConnection();
@@ -31,6 +35,9 @@ bool OpenTable(const QString &table, Recordset &rs);
 // Opens the table (optionally only the rows `where` selects) for editing.
 bool OpenTableEdit(const QString &table, Recordset &rs, const QString &where = QString(),
                    const QVariantList &params = {});
+// The whole table for editing on `connection`; an invalid (default) connection means the main
+// connection, which is then placed in `connection`.
+bool OpenTableEdit(const QString &table, Recordset &rs, QSqlDatabase &connection);
 // One attempt on the given connection; on failure the report and the log entry at once.
 bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs = nullptr, const QVariantList &params = {});
 
@@ -48,6 +55,14 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
 // whole unit: a failed step rolls back and the unit is tried again. `work` returns false to give up
 // (rolled back, no retry). The report names `function`.
 bool InTransaction(const QString &function, const std::function<bool()> &work);
+
+// The same with steps that can fail: `work` returns Done (commit), Failed (with `f` set: rolled back,
+// the unit is tried again under the retry rule) or GiveUp (rolled back, false, no report).
+enum class Unit { Done, Failed, GiveUp };
+bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work);
+// One statement on the main connection for a unit of InTransaction: no retry, no report;
+// on failure `f` describes it.
+bool ExecuteStep(const QString &sql, const QVariantList &params, ErrorReport::Failure &f, Recordset *rs = nullptr);
 
 // Report database connection.
 bool OpenNewDBConnection(const QString &dsn);

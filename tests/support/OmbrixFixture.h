@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <ostream>
+
+// Readable QString values in test failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 // A private world for one test: its own base folder (OMBRIX_HOME), ODBCINI, XDG_CONFIG_HOME and
 // database; message boxes answered by script; retry pauses recorded, not slept; the clock reset.

@@ -1,0 +1,48 @@
+// A second program on the same data source, for the tests: opens "Ombrix" by its name.
+//   dbchild path          prints the database file it opened
+//   dbchild count TABLE   prints the number of rows of TABLE
+//   dbchild hold          takes the write lock, adds a row to [Ombrix], prints "locked",
+//                         commits when a line arrives on standard input, prints "released"
+#include "OmbrixADODB.h"
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString error;
+    if (!OmbrixADODB::OpenConnection(QString(), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    const QString mode = args.value(0);
+    if (mode == QLatin1String("path")) {
+        std::printf("%s\n", qPrintable(OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn)));
+    } else if (mode == QLatin1String("count")) {
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        if (!q.exec(QStringLiteral("SELECT count(*) FROM ") + args.value(1)) || !q.next())
+            return 3;
+        std::printf("%d\n", q.value(0).toInt());
+    } else if (mode == QLatin1String("hold")) {
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return 3;
+        q.exec(QStringLiteral("INSERT INTO [Ombrix] ([Version]) VALUES ('child')"));
+        std::printf("locked\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        if (!q.exec(QStringLiteral("COMMIT")))
+            return 4;
+        std::printf("released\n");
+    } else {
+        return 1;
+    }
+    std::fflush(stdout);
+    OmbrixADODB::CloseConnection();
+    return 0;
+}
