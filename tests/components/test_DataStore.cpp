@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <latch>
+#include <odbcinst.h>
 #include <thread>
 
 namespace {
@@ -307,4 +308,19 @@ TEST_F(DataStoreTest, TwoClientsRacingReadThenWriteNeverDuplicate)
     EXPECT_EQ(second.toStdString(), "");
     EXPECT_EQ(raw("SELECT count(*) FROM ConfigData").toInt(), kRows);
     EXPECT_EQ(raw("SELECT count(*) FROM QVFields").toInt(), kRows);
+}
+
+// Another client holding the write lock past the busy wait: the write gives up with Timeout and
+// leaves nothing behind.
+TEST_F(DataStoreTest, WriteLockedByAnotherClientTimesOut)
+{
+    store.CloseDataStore();
+    ASSERT_TRUE(SQLWritePrivateProfileString("TrellonDataStore", "Timeout", "200", "odbc.ini"));
+    ASSERT_EQ(store.OpenDataStore(kDsn), 0);
+    raw("BEGIN IMMEDIATE");
+    EXPECT_EQ(store.WriteDataStoreConfig(1, "Stations", "0", "Version", "1"), DataStore::Timeout);
+    raw("ROLLBACK");
+    QString value;
+    EXPECT_EQ(store.ReadDataStoreConfig(1, "Stations", "0", "Version", value), DataStore::NoRow);
+    EXPECT_EQ(store.WriteDataStoreConfig(1, "Stations", "0", "Version", "1"), 0);
 }
