@@ -59,7 +59,7 @@ PROGRAMS = {"t": "the terminal program", "s": "the site manager"}
 def table_blocks(text):
     """CREATE TABLE statements of the template by table name, without their indexes."""
     blocks = {}
-    for m in re.finditer(r"^CREATE TABLE \[([^\]]+)\] \((.*?)^\);", text, re.S | re.M):
+    for m in re.finditer(r"^CREATE TABLE IF NOT EXISTS \[([^\]]+)\] \((.*?)^\);", text, re.S | re.M):
         blocks[m.group(1)] = m.group(2)
     return blocks
 
@@ -75,7 +75,7 @@ def site_copy(blocks):
         real, decl = lines[name.lower()]
         decl = decl.replace(" AUTOINCREMENT", "")
         cols.append(f"  [{real}] {decl}")
-    return "CREATE TABLE [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
+    return "CREATE TABLE IF NOT EXISTS [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
 
 
 def script(base, suffix, blocks):
@@ -84,12 +84,12 @@ def script(base, suffix, blocks):
            "-- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.",
            "-- Report and set-up tables repeat the columns of their main-database tables in the same order.",
            "",
-           "CREATE TABLE [Site ID Report] (\n  [Site ID] INTEGER NOT NULL,\n  [Report ID] INTEGER NOT NULL,\n"
+           "CREATE TABLE IF NOT EXISTS [Site ID Report] (\n  [Site ID] INTEGER NOT NULL,\n  [Report ID] INTEGER NOT NULL,\n"
            "  PRIMARY KEY ([Site ID], [Report ID])\n);\n",
            site_copy(blocks)]
     for table in tables:
         source = REPORT_TABLES.get(table, table)
-        out.append(f"CREATE TABLE [{table}] ({blocks[source]});\n")
+        out.append(f"CREATE TABLE IF NOT EXISTS [{table}] ({blocks[source]});\n")
     return "\n".join(out)
 
 
