@@ -2,13 +2,13 @@
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
-CREATE TABLE [Site ID Report] (
+CREATE TABLE IF NOT EXISTS [Site ID Report] (
   [Site ID] INTEGER NOT NULL,
   [Report ID] INTEGER NOT NULL,
   PRIMARY KEY ([Site ID], [Report ID])
 );
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,
@@ -39,7 +39,7 @@ CREATE TABLE [Site Setup] (
   [TCPPort] INTEGER DEFAULT 10001
 );
 
-CREATE TABLE [Alarm Report] (
+CREATE TABLE IF NOT EXISTS [Alarm Report] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Device ID] INTEGER DEFAULT 0,
   [Date & time] DATETIME,
@@ -53,7 +53,7 @@ CREATE TABLE [Alarm Report] (
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
-CREATE TABLE [Tank Setup Information] (
+CREATE TABLE IF NOT EXISTS [Tank Setup Information] (
   [Tank ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Product ID] INTEGER DEFAULT 0,
@@ -113,7 +113,7 @@ CREATE TABLE [Tank Setup Information] (
   [Color - Text] INTEGER
 );
 
-CREATE TABLE [Sensor Setup Information] (
+CREATE TABLE IF NOT EXISTS [Sensor Setup Information] (
   [Sensor ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Sensor Number] INTEGER DEFAULT 0,
@@ -122,7 +122,7 @@ CREATE TABLE [Sensor Setup Information] (
   [Smart Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Line Setup Information] (
+CREATE TABLE IF NOT EXISTS [Line Setup Information] (
   [Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Line Leak Number] INTEGER DEFAULT 0,
@@ -132,7 +132,7 @@ CREATE TABLE [Line Setup Information] (
   [Manifold] REAL DEFAULT 0
 );
 
-CREATE TABLE [Pump Setup Information] (
+CREATE TABLE IF NOT EXISTS [Pump Setup Information] (
   [Pump ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Pump Number] INTEGER DEFAULT 0,
@@ -140,7 +140,7 @@ CREATE TABLE [Pump Setup Information] (
   [Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Relay Setup Information] (
+CREATE TABLE IF NOT EXISTS [Relay Setup Information] (
   [Relay ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Relay Number] INTEGER DEFAULT 0,
@@ -148,7 +148,7 @@ CREATE TABLE [Relay Setup Information] (
   [Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Input Setup Information] (
+CREATE TABLE IF NOT EXISTS [Input Setup Information] (
   [Input ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Input Number] INTEGER DEFAULT 0,
@@ -156,7 +156,7 @@ CREATE TABLE [Input Setup Information] (
   [Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Contact Setup Information] (
+CREATE TABLE IF NOT EXISTS [Contact Setup Information] (
   [Contact ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Contact Number] INTEGER DEFAULT 0,
@@ -164,7 +164,7 @@ CREATE TABLE [Contact Setup Information] (
   [Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Comm Setup Information] (
+CREATE TABLE IF NOT EXISTS [Comm Setup Information] (
   [Comm ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Comm Number] INTEGER DEFAULT 0,
@@ -172,7 +172,7 @@ CREATE TABLE [Comm Setup Information] (
   [Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Hoses] (
+CREATE TABLE IF NOT EXISTS [Hoses] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Hose ID] INTEGER DEFAULT 0,
   [MFP ID] INTEGER DEFAULT 0,
@@ -182,14 +182,14 @@ CREATE TABLE [Hoses] (
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
-CREATE TABLE [Hose Labels] (
+CREATE TABLE IF NOT EXISTS [Hose Labels] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Hose Label ID] INTEGER DEFAULT 0,
   [Hose Label] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
 
-CREATE TABLE [Custom Alarms] (
+CREATE TABLE IF NOT EXISTS [Custom Alarms] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Device No] REAL DEFAULT 0,
   [Alarm Category] TEXT,

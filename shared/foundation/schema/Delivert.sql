@@ -2,13 +2,13 @@
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
-CREATE TABLE [Site ID Report] (
+CREATE TABLE IF NOT EXISTS [Site ID Report] (
   [Site ID] INTEGER NOT NULL,
   [Report ID] INTEGER NOT NULL,
   PRIMARY KEY ([Site ID], [Report ID])
 );
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,
@@ -39,7 +39,7 @@ CREATE TABLE [Site Setup] (
   [TCPPort] INTEGER DEFAULT 10001
 );
 
-CREATE TABLE [Tank Setup Information] (
+CREATE TABLE IF NOT EXISTS [Tank Setup Information] (
   [Tank ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Product ID] INTEGER DEFAULT 0,
@@ -99,7 +99,7 @@ CREATE TABLE [Tank Setup Information] (
   [Color - Text] INTEGER
 );
 
-CREATE TABLE [Product Setup Information] (
+CREATE TABLE IF NOT EXISTS [Product Setup Information] (
   [Product ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Product Number] INTEGER DEFAULT 0,
@@ -111,7 +111,7 @@ CREATE TABLE [Product Setup Information] (
   [Tank5 Label] TEXT
 );
 
-CREATE TABLE [Delivery Report] (
+CREATE TABLE IF NOT EXISTS [Delivery Report] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
   [Site ID] INTEGER DEFAULT 0,
   [Starting Date & time] DATETIME,

@@ -2,13 +2,13 @@
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
-CREATE TABLE [Site ID Report] (
+CREATE TABLE IF NOT EXISTS [Site ID Report] (
   [Site ID] INTEGER NOT NULL,
   [Report ID] INTEGER NOT NULL,
   PRIMARY KEY ([Site ID], [Report ID])
 );
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,

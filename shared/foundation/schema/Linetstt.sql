@@ -2,13 +2,13 @@
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
-CREATE TABLE [Site ID Report] (
+CREATE TABLE IF NOT EXISTS [Site ID Report] (
   [Site ID] INTEGER NOT NULL,
   [Report ID] INTEGER NOT NULL,
   PRIMARY KEY ([Site ID], [Report ID])
 );
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,
@@ -39,7 +39,7 @@ CREATE TABLE [Site Setup] (
   [TCPPort] INTEGER DEFAULT 10001
 );
 
-CREATE TABLE [Line Setup Information] (
+CREATE TABLE IF NOT EXISTS [Line Setup Information] (
   [Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Line Leak Number] INTEGER DEFAULT 0,
@@ -49,7 +49,7 @@ CREATE TABLE [Line Setup Information] (
   [Manifold] REAL DEFAULT 0
 );
 
-CREATE TABLE [Line Leak Test Compliance Report] (
+CREATE TABLE IF NOT EXISTS [Line Leak Test Compliance Report] (
   [Line ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Test Type] TEXT,

@@ -6,16 +6,17 @@
 -- ("SELECT *") of the data and set-up tables, and the converter copies [Site Setup] from [Type] on and
 -- [Tank Setup Information] from [Product ID] on. Keys that the suite never names come last.
 -- No triggers and no WITHOUT ROWID tables: the access layer edits rows by rowid.
+-- IF NOT EXISTS and OR IGNORE: two programs creating the same new file at once must both succeed.
 
 -- ---------------------------------------------------------------- product, units, look-up tables
 
-CREATE TABLE [Ombrix] (
+CREATE TABLE IF NOT EXISTS [Ombrix] (
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Version] TEXT,
   [Language] TEXT
 );
 
-CREATE TABLE [UnitsOfMeasurement] (
+CREATE TABLE IF NOT EXISTS [UnitsOfMeasurement] (
   [System Units] TEXT NOT NULL PRIMARY KEY,
   [Temperature] TEXT,
   [Linear Measurement] TEXT,
@@ -23,7 +24,7 @@ CREATE TABLE [UnitsOfMeasurement] (
   [Tank Test] TEXT
 );
 
-CREATE TABLE [Alarm Type Information] (
+CREATE TABLE IF NOT EXISTS [Alarm Type Information] (
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Alarm Category] TEXT NOT NULL,
   [Alarm Type] TEXT NOT NULL,
@@ -31,21 +32,21 @@ CREATE TABLE [Alarm Type Information] (
   [Alarm Level] INTEGER NOT NULL DEFAULT 0,
   [Alarm Text Code] INTEGER NOT NULL DEFAULT 1
 );
-CREATE UNIQUE INDEX [ix Alarm Type Information kind] ON [Alarm Type Information] ([Alarm Category], [Alarm Type]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ix Alarm Type Information kind] ON [Alarm Type Information] ([Alarm Category], [Alarm Type]);
 
-CREATE TABLE [Device Type Information] (
+CREATE TABLE IF NOT EXISTS [Device Type Information] (
   [Device Type] INTEGER NOT NULL PRIMARY KEY,
   [Device Text] TEXT
 );
 
-CREATE TABLE [Smart Device Type Information] (
+CREATE TABLE IF NOT EXISTS [Smart Device Type Information] (
   [Device Type] INTEGER NOT NULL PRIMARY KEY,
   [Device Text] TEXT
 );
 
 -- ---------------------------------------------------------------- sites and their devices
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Collection Type Id] INTEGER DEFAULT 0,
   [Header1] TEXT DEFAULT ' ',
@@ -140,10 +141,10 @@ CREATE TABLE [Site Setup] (
   [ShiftTime7] TEXT,
   [ShiftTime8] TEXT
 );
-CREATE INDEX [ix Site Setup label] ON [Site Setup] ([Label]);
-CREATE INDEX [ix Site Setup collection type] ON [Site Setup] ([Collection Type Id], [Remove]);
+CREATE INDEX IF NOT EXISTS [ix Site Setup label] ON [Site Setup] ([Label]);
+CREATE INDEX IF NOT EXISTS [ix Site Setup collection type] ON [Site Setup] ([Collection Type Id], [Remove]);
 
-CREATE TABLE [Tank Setup Information] (
+CREATE TABLE IF NOT EXISTS [Tank Setup Information] (
   [Tank ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Product ID] INTEGER DEFAULT 0,
@@ -202,10 +203,10 @@ CREATE TABLE [Tank Setup Information] (
   [Color - Background] INTEGER,
   [Color - Text] INTEGER
 );
-CREATE INDEX [ix Tank Setup Information site] ON [Tank Setup Information] ([Site ID], [Tank Number]);
-CREATE INDEX [ix Tank Setup Information product] ON [Tank Setup Information] ([Product ID]);
+CREATE INDEX IF NOT EXISTS [ix Tank Setup Information site] ON [Tank Setup Information] ([Site ID], [Tank Number]);
+CREATE INDEX IF NOT EXISTS [ix Tank Setup Information product] ON [Tank Setup Information] ([Product ID]);
 
-CREATE TABLE [Product Setup Information] (
+CREATE TABLE IF NOT EXISTS [Product Setup Information] (
   [Product ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Product Number] INTEGER DEFAULT 0,
@@ -216,9 +217,9 @@ CREATE TABLE [Product Setup Information] (
   [Tank4 Label] TEXT,
   [Tank5 Label] TEXT
 );
-CREATE INDEX [ix Product Setup Information site] ON [Product Setup Information] ([Site ID], [Product Number]);
+CREATE INDEX IF NOT EXISTS [ix Product Setup Information site] ON [Product Setup Information] ([Site ID], [Product Number]);
 
-CREATE TABLE [Sensor Setup Information] (
+CREATE TABLE IF NOT EXISTS [Sensor Setup Information] (
   [Sensor ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Sensor Number] INTEGER DEFAULT 0,
@@ -226,45 +227,45 @@ CREATE TABLE [Sensor Setup Information] (
   [Type] INTEGER DEFAULT 0,
   [Smart Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Sensor Setup Information site] ON [Sensor Setup Information] ([Site ID], [Sensor Number]);
+CREATE INDEX IF NOT EXISTS [ix Sensor Setup Information site] ON [Sensor Setup Information] ([Site ID], [Sensor Number]);
 
-CREATE TABLE [Relay Setup Information] (
+CREATE TABLE IF NOT EXISTS [Relay Setup Information] (
   [Relay ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Relay Number] INTEGER DEFAULT 0,
   [Label] TEXT,
   [Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Relay Setup Information site] ON [Relay Setup Information] ([Site ID], [Relay Number]);
+CREATE INDEX IF NOT EXISTS [ix Relay Setup Information site] ON [Relay Setup Information] ([Site ID], [Relay Number]);
 
-CREATE TABLE [Input Setup Information] (
+CREATE TABLE IF NOT EXISTS [Input Setup Information] (
   [Input ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Input Number] INTEGER DEFAULT 0,
   [Label] TEXT,
   [Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Input Setup Information site] ON [Input Setup Information] ([Site ID], [Input Number]);
+CREATE INDEX IF NOT EXISTS [ix Input Setup Information site] ON [Input Setup Information] ([Site ID], [Input Number]);
 
-CREATE TABLE [Contact Setup Information] (
+CREATE TABLE IF NOT EXISTS [Contact Setup Information] (
   [Contact ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Contact Number] INTEGER DEFAULT 0,
   [Label] TEXT,
   [Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Contact Setup Information site] ON [Contact Setup Information] ([Site ID], [Contact Number]);
+CREATE INDEX IF NOT EXISTS [ix Contact Setup Information site] ON [Contact Setup Information] ([Site ID], [Contact Number]);
 
-CREATE TABLE [Comm Setup Information] (
+CREATE TABLE IF NOT EXISTS [Comm Setup Information] (
   [Comm ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Comm Number] INTEGER DEFAULT 0,
   [Label] TEXT,
   [Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Comm Setup Information site] ON [Comm Setup Information] ([Site ID], [Comm Number]);
+CREATE INDEX IF NOT EXISTS [ix Comm Setup Information site] ON [Comm Setup Information] ([Site ID], [Comm Number]);
 
-CREATE TABLE [Line Setup Information] (
+CREATE TABLE IF NOT EXISTS [Line Setup Information] (
   [Line ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Line Leak Number] INTEGER DEFAULT 0,
@@ -273,26 +274,26 @@ CREATE TABLE [Line Setup Information] (
   [Shutdown Rate] INTEGER DEFAULT 0,
   [Manifold] REAL DEFAULT 0
 );
-CREATE INDEX [ix Line Setup Information site] ON [Line Setup Information] ([Site ID], [Line Leak Number]);
+CREATE INDEX IF NOT EXISTS [ix Line Setup Information site] ON [Line Setup Information] ([Site ID], [Line Leak Number]);
 
-CREATE TABLE [Pump Setup Information] (
+CREATE TABLE IF NOT EXISTS [Pump Setup Information] (
   [Pump ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Pump Number] INTEGER DEFAULT 0,
   [Label] TEXT,
   [Type] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Pump Setup Information site] ON [Pump Setup Information] ([Site ID], [Pump Number]);
+CREATE INDEX IF NOT EXISTS [ix Pump Setup Information site] ON [Pump Setup Information] ([Site ID], [Pump Number]);
 
-CREATE TABLE [Hose Labels] (
+CREATE TABLE IF NOT EXISTS [Hose Labels] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Hose Label ID] INTEGER DEFAULT 0,
   [Hose Label] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Hose Labels site] ON [Hose Labels] ([Site ID], [Hose Label ID]);
+CREATE INDEX IF NOT EXISTS [ix Hose Labels site] ON [Hose Labels] ([Site ID], [Hose Label ID]);
 
-CREATE TABLE [Hoses] (
+CREATE TABLE IF NOT EXISTS [Hoses] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Hose ID] INTEGER DEFAULT 0,
   [MFP ID] INTEGER DEFAULT 0,
@@ -301,9 +302,9 @@ CREATE TABLE [Hoses] (
   [Hose Label ID] INTEGER DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Hoses site] ON [Hoses] ([Site ID], [Hose ID]);
+CREATE INDEX IF NOT EXISTS [ix Hoses site] ON [Hoses] ([Site ID], [Hose ID]);
 
-CREATE TABLE [Custom Alarms] (
+CREATE TABLE IF NOT EXISTS [Custom Alarms] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Device No] REAL DEFAULT 0,
   [Alarm Category] TEXT,
@@ -315,11 +316,11 @@ CREATE TABLE [Custom Alarms] (
   [LED] INTEGER DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Custom Alarms site] ON [Custom Alarms] ([Site ID], [Alarm Category], [Alarm Type], [Device No]);
+CREATE INDEX IF NOT EXISTS [ix Custom Alarms site] ON [Custom Alarms] ([Site ID], [Alarm Category], [Alarm Type], [Device No]);
 
 -- ---------------------------------------------------------------- collected data
 
-CREATE TABLE [Alarm Data] (
+CREATE TABLE IF NOT EXISTS [Alarm Data] (
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Device ID] INTEGER DEFAULT 0,
   [Date & time] DATETIME,
@@ -332,12 +333,12 @@ CREATE TABLE [Alarm Data] (
   [Sent To Email Engine] INTEGER NOT NULL DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Alarm Data current] ON [Alarm Data] ([Site ID], [Priority Code], [Alarm Category], [Alarm Type], [Device ID]);
-CREATE INDEX [ix Alarm Data device time] ON [Alarm Data] ([Site ID], [Device ID], [Date & time]);
-CREATE INDEX [ix Alarm Data history] ON [Alarm Data] ([Site ID], [Priority Code], [Date & time]);
-CREATE INDEX [ix Alarm Data email] ON [Alarm Data] ([Sent To Email Engine], [Site ID]);
+CREATE INDEX IF NOT EXISTS [ix Alarm Data current] ON [Alarm Data] ([Site ID], [Priority Code], [Alarm Category], [Alarm Type], [Device ID]);
+CREATE INDEX IF NOT EXISTS [ix Alarm Data device time] ON [Alarm Data] ([Site ID], [Device ID], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Alarm Data history] ON [Alarm Data] ([Site ID], [Priority Code], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Alarm Data email] ON [Alarm Data] ([Sent To Email Engine], [Site ID]);
 
-CREATE TABLE [Inventory Data] (
+CREATE TABLE IF NOT EXISTS [Inventory Data] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Inventory Type] INTEGER DEFAULT 0,
@@ -353,9 +354,9 @@ CREATE TABLE [Inventory Data] (
   [Total Shift Value] REAL DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Inventory Data key] ON [Inventory Data] ([Tank ID], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Inventory Data key] ON [Inventory Data] ([Tank ID], [Date & time]);
 
-CREATE TABLE [Delivery Data] (
+CREATE TABLE IF NOT EXISTS [Delivery Data] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
   [Site ID] INTEGER DEFAULT 0,
   [Starting Date & time] DATETIME,
@@ -376,10 +377,10 @@ CREATE TABLE [Delivery Data] (
   [Ending Density] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Delivery Data key] ON [Delivery Data] ([Tank ID], [Starting Date & time]);
-CREATE INDEX [ix Delivery Data site] ON [Delivery Data] ([Site ID], [Starting Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Delivery Data key] ON [Delivery Data] ([Tank ID], [Starting Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Delivery Data site] ON [Delivery Data] ([Site ID], [Starting Date & time]);
 
-CREATE TABLE [Adjusted Delivery Data] (
+CREATE TABLE IF NOT EXISTS [Adjusted Delivery Data] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
   [Site ID] INTEGER DEFAULT 0,
   [Starting Date & time] DATETIME,
@@ -390,9 +391,9 @@ CREATE TABLE [Adjusted Delivery Data] (
   [Adjusted TC Volume] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Adjusted Delivery Data key] ON [Adjusted Delivery Data] ([Tank ID], [Site ID], [Starting Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Adjusted Delivery Data key] ON [Adjusted Delivery Data] ([Tank ID], [Site ID], [Starting Date & time]);
 
-CREATE TABLE [DPX Data] (
+CREATE TABLE IF NOT EXISTS [DPX Data] (
   [Product ID] INTEGER NOT NULL DEFAULT 0,
   [Opening Date & time] DATETIME,
   [Closing Date & time] DATETIME,
@@ -407,9 +408,9 @@ CREATE TABLE [DPX Data] (
   [variance] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix DPX Data key] ON [DPX Data] ([Product ID], [Opening Date & time], [Shift]);
+CREATE INDEX IF NOT EXISTS [ix DPX Data key] ON [DPX Data] ([Product ID], [Opening Date & time], [Shift]);
 
-CREATE TABLE [Tank Leak Test Compliance Data] (
+CREATE TABLE IF NOT EXISTS [Tank Leak Test Compliance Data] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Report Type] TEXT,
@@ -418,17 +419,17 @@ CREATE TABLE [Tank Leak Test Compliance Data] (
   [% Full Volume] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Tank Leak Test Compliance Data key] ON [Tank Leak Test Compliance Data] ([Tank ID], [Date & time], [Report Type]);
+CREATE INDEX IF NOT EXISTS [ix Tank Leak Test Compliance Data key] ON [Tank Leak Test Compliance Data] ([Tank ID], [Date & time], [Report Type]);
 
-CREATE TABLE [Line Leak Test Compliance Data] (
+CREATE TABLE IF NOT EXISTS [Line Leak Test Compliance Data] (
   [Line ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Test Type] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Line Leak Test Compliance Data key] ON [Line Leak Test Compliance Data] ([Line ID], [Date & time], [Test Type]);
+CREATE INDEX IF NOT EXISTS [ix Line Leak Test Compliance Data key] ON [Line Leak Test Compliance Data] ([Line ID], [Date & time], [Test Type]);
 
-CREATE TABLE [Zorv Sump Leak Test Compliance Data] (
+CREATE TABLE IF NOT EXISTS [Zorv Sump Leak Test Compliance Data] (
   [Sensor ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Start Height] REAL,
@@ -438,17 +439,17 @@ CREATE TABLE [Zorv Sump Leak Test Compliance Data] (
   [Duration Mins] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Zorv Sump Leak Test Compliance Data key] ON [Zorv Sump Leak Test Compliance Data] ([Sensor ID], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Zorv Sump Leak Test Compliance Data key] ON [Zorv Sump Leak Test Compliance Data] ([Sensor ID], [Date & time]);
 
-CREATE TABLE [Sensor Test Compliance Data] (
+CREATE TABLE IF NOT EXISTS [Sensor Test Compliance Data] (
   [Sensor ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Sensor Status] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Sensor Test Compliance Data key] ON [Sensor Test Compliance Data] ([Sensor ID], [Date & time], [Sensor Status]);
+CREATE INDEX IF NOT EXISTS [ix Sensor Test Compliance Data key] ON [Sensor Test Compliance Data] ([Sensor ID], [Date & time], [Sensor Status]);
 
-CREATE TABLE [Tanker Load Data] (
+CREATE TABLE IF NOT EXISTS [Tanker Load Data] (
   [TankID] INTEGER NOT NULL DEFAULT 0,
   [StartDate] DATETIME,
   [startVolume] REAL,
@@ -462,9 +463,9 @@ CREATE TABLE [Tanker Load Data] (
   [TotalTC] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Tanker Load Data key] ON [Tanker Load Data] ([TankID], [StartDate]);
+CREATE INDEX IF NOT EXISTS [ix Tanker Load Data key] ON [Tanker Load Data] ([TankID], [StartDate]);
 
-CREATE TABLE [Vac Sensor Diag Data] (
+CREATE TABLE IF NOT EXISTS [Vac Sensor Diag Data] (
   [SiteID] INTEGER NOT NULL DEFAULT 0,
   [DiagDate] DATETIME,
   [VantroSensorNumber] INTEGER,
@@ -487,11 +488,11 @@ CREATE TABLE [Vac Sensor Diag Data] (
   [UncompensatedPressure] REAL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Vac Sensor Diag Data site] ON [Vac Sensor Diag Data] ([SiteID], [DiagDate]);
+CREATE INDEX IF NOT EXISTS [ix Vac Sensor Diag Data site] ON [Vac Sensor Diag Data] ([SiteID], [DiagDate]);
 
 -- ---------------------------------------------------------------- polling queue and collection schedules
 
-CREATE TABLE [Polling Queue] (
+CREATE TABLE IF NOT EXISTS [Polling Queue] (
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
@@ -505,11 +506,11 @@ CREATE TABLE [Polling Queue] (
   [Period] TEXT,
   [Collection Type Id] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Polling Queue site due] ON [Polling Queue] ([Site ID], [Date & time]);
-CREATE INDEX [ix Polling Queue open] ON [Polling Queue] ([Poll in Process], [Date & time]);
-CREATE INDEX [ix Polling Queue data type] ON [Polling Queue] ([Data Type]);
+CREATE INDEX IF NOT EXISTS [ix Polling Queue site due] ON [Polling Queue] ([Site ID], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Polling Queue open] ON [Polling Queue] ([Poll in Process], [Date & time]);
+CREATE INDEX IF NOT EXISTS [ix Polling Queue data type] ON [Polling Queue] ([Data Type]);
 
-CREATE TABLE [Collection-Type Setup Information] (
+CREATE TABLE IF NOT EXISTS [Collection-Type Setup Information] (
   [Collection Type Id] INTEGER NOT NULL DEFAULT 0,
   [Label] TEXT COLLATE NOCASE,
   [Storage Type] TEXT,
@@ -523,11 +524,11 @@ CREATE TABLE [Collection-Type Setup Information] (
   [Minutes Past Hour] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Collection-Type Setup Information type] ON [Collection-Type Setup Information] ([Collection Type Id]);
-CREATE INDEX [ix Collection-Type Setup Information label] ON [Collection-Type Setup Information] ([Label]);
+CREATE INDEX IF NOT EXISTS [ix Collection-Type Setup Information type] ON [Collection-Type Setup Information] ([Collection Type Id]);
+CREATE INDEX IF NOT EXISTS [ix Collection-Type Setup Information label] ON [Collection-Type Setup Information] ([Label]);
 
 -- The editor's scratch copy; [ID] is its twelfth and last column.
-CREATE TABLE [Collection-Type Edit Setup] (
+CREATE TABLE IF NOT EXISTS [Collection-Type Edit Setup] (
   [Collection Type Id] INTEGER NOT NULL DEFAULT 0,
   [Label] TEXT COLLATE NOCASE,
   [Storage Type] TEXT,
@@ -541,63 +542,63 @@ CREATE TABLE [Collection-Type Edit Setup] (
   [Minutes Past Hour] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Collection-Type Edit Setup type] ON [Collection-Type Edit Setup] ([Collection Type Id]);
+CREATE INDEX IF NOT EXISTS [ix Collection-Type Edit Setup type] ON [Collection-Type Edit Setup] ([Collection Type Id]);
 
-CREATE TABLE [OpenPorts] (
+CREATE TABLE IF NOT EXISTS [OpenPorts] (
   [Port] INTEGER NOT NULL PRIMARY KEY,
   [Open] INTEGER NOT NULL DEFAULT 0
 );
 
-CREATE TABLE [CustomCommands] (
+CREATE TABLE IF NOT EXISTS [CustomCommands] (
   [Command_Number] INTEGER NOT NULL PRIMARY KEY,
   [Command_Name] VARCHAR(50) COLLATE NOCASE,
   [Command] VARCHAR(255),
   [DataType] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix CustomCommands data type] ON [CustomCommands] ([DataType]);
-CREATE INDEX [ix CustomCommands name] ON [CustomCommands] ([Command_Name]);
+CREATE INDEX IF NOT EXISTS [ix CustomCommands data type] ON [CustomCommands] ([DataType]);
+CREATE INDEX IF NOT EXISTS [ix CustomCommands name] ON [CustomCommands] ([Command_Name]);
 
 -- ---------------------------------------------------------------- groups and sites tree
 
-CREATE TABLE [Group Setup Information] (
+CREATE TABLE IF NOT EXISTS [Group Setup Information] (
   [Group ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Label] TEXT COLLATE NOCASE
 );
-CREATE UNIQUE INDEX [ix Group Setup Information label] ON [Group Setup Information] ([Label]);
+CREATE UNIQUE INDEX IF NOT EXISTS [ix Group Setup Information label] ON [Group Setup Information] ([Label]);
 
-CREATE TABLE [Group Data] (
+CREATE TABLE IF NOT EXISTS [Group Data] (
   [Group ID] INTEGER NOT NULL DEFAULT 0,
   [Parent Group ID] INTEGER NOT NULL DEFAULT 0,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Group Data site] ON [Group Data] ([Site ID]);
-CREATE INDEX [ix Group Data group] ON [Group Data] ([Group ID], [Site ID]);
-CREATE INDEX [ix Group Data parent] ON [Group Data] ([Parent Group ID]);
+CREATE INDEX IF NOT EXISTS [ix Group Data site] ON [Group Data] ([Site ID]);
+CREATE INDEX IF NOT EXISTS [ix Group Data group] ON [Group Data] ([Group ID], [Site ID]);
+CREATE INDEX IF NOT EXISTS [ix Group Data parent] ON [Group Data] ([Parent Group ID]);
 
 -- ---------------------------------------------------------------- alarm groups, e-mail groups, address book
 
-CREATE TABLE [MasterAlarmList] (
+CREATE TABLE IF NOT EXISTS [MasterAlarmList] (
   [MasterGroup] TEXT COLLATE NOCASE NOT NULL,
   [AlarmCategory] TEXT NOT NULL,
   [AlarmType] TEXT NOT NULL,
   PRIMARY KEY ([MasterGroup], [AlarmCategory], [AlarmType])
 );
 
-CREATE TABLE [UserDefinedAlarmGroups] (
+CREATE TABLE IF NOT EXISTS [UserDefinedAlarmGroups] (
   [AlarmGroup] VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY
 );
 
-CREATE TABLE [UserDefinedAlarmList] (
+CREATE TABLE IF NOT EXISTS [UserDefinedAlarmList] (
   [AlarmGroup] VARCHAR(50) COLLATE NOCASE NOT NULL
     REFERENCES [UserDefinedAlarmGroups] ([AlarmGroup]) ON DELETE CASCADE ON UPDATE CASCADE,
   [AlarmCategory] TEXT NOT NULL,
   [AlarmType] TEXT NOT NULL,
   PRIMARY KEY ([AlarmGroup], [AlarmCategory], [AlarmType])
 );
-CREATE INDEX [ix UserDefinedAlarmList kind] ON [UserDefinedAlarmList] ([AlarmCategory], [AlarmType]);
+CREATE INDEX IF NOT EXISTS [ix UserDefinedAlarmList kind] ON [UserDefinedAlarmList] ([AlarmCategory], [AlarmType]);
 
-CREATE TABLE [EmailList] (
+CREATE TABLE IF NOT EXISTS [EmailList] (
   [ContactName] VARCHAR(50) COLLATE NOCASE NOT NULL,
   [EmailAddress] VARCHAR(255) COLLATE NOCASE NOT NULL,
   [CompanyName] VARCHAR(50),
@@ -605,11 +606,11 @@ CREATE TABLE [EmailList] (
   PRIMARY KEY ([EmailAddress], [ContactName])
 );
 
-CREATE TABLE [UserDefinedEmailGroups] (
+CREATE TABLE IF NOT EXISTS [UserDefinedEmailGroups] (
   [EmailGroup] VARCHAR(50) COLLATE NOCASE NOT NULL PRIMARY KEY
 );
 
-CREATE TABLE [UserDefinedEmailList] (
+CREATE TABLE IF NOT EXISTS [UserDefinedEmailList] (
   [EmailAddress] VARCHAR(255) COLLATE NOCASE NOT NULL,
   [ContactName] VARCHAR(50) COLLATE NOCASE NOT NULL,
   [EmailGroup] VARCHAR(50) COLLATE NOCASE NOT NULL
@@ -618,21 +619,21 @@ CREATE TABLE [UserDefinedEmailList] (
   FOREIGN KEY ([EmailAddress], [ContactName]) REFERENCES [EmailList] ([EmailAddress], [ContactName])
     ON DELETE CASCADE ON UPDATE CASCADE
 );
-CREATE INDEX [ix UserDefinedEmailList contact] ON [UserDefinedEmailList] ([EmailAddress], [ContactName]);
+CREATE INDEX IF NOT EXISTS [ix UserDefinedEmailList contact] ON [UserDefinedEmailList] ([EmailAddress], [ContactName]);
 
-CREATE TABLE [SiteToAlarmGroupToEmailGroupAssociation] (
+CREATE TABLE IF NOT EXISTS [SiteToAlarmGroupToEmailGroupAssociation] (
   [SiteOrGroupType] TEXT NOT NULL,
   [SiteOrGroupID] INTEGER NOT NULL DEFAULT 0,
   [AlarmGroup] VARCHAR(50) COLLATE NOCASE NOT NULL,
   [EmailGroup] VARCHAR(50) COLLATE NOCASE NOT NULL,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix SiteToAlarmGroupToEmailGroupAssociation node] ON [SiteToAlarmGroupToEmailGroupAssociation] ([SiteOrGroupType], [SiteOrGroupID]);
-CREATE INDEX [ix SiteToAlarmGroupToEmailGroupAssociation alarm group] ON [SiteToAlarmGroupToEmailGroupAssociation] ([AlarmGroup]);
+CREATE INDEX IF NOT EXISTS [ix SiteToAlarmGroupToEmailGroupAssociation node] ON [SiteToAlarmGroupToEmailGroupAssociation] ([SiteOrGroupType], [SiteOrGroupID]);
+CREATE INDEX IF NOT EXISTS [ix SiteToAlarmGroupToEmailGroupAssociation alarm group] ON [SiteToAlarmGroupToEmailGroupAssociation] ([AlarmGroup]);
 
 -- ---------------------------------------------------------------- e-mail sender
 
-CREATE TABLE [NewAlarms] (
+CREATE TABLE IF NOT EXISTS [NewAlarms] (
   [AlarmCategory] TEXT,
   [AlarmType] TEXT,
   [DeviceType] TEXT,
@@ -644,10 +645,10 @@ CREATE TABLE [NewAlarms] (
   [AlarmText] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix NewAlarms kind] ON [NewAlarms] ([AlarmCategory], [AlarmType]);
-CREATE INDEX [ix NewAlarms site] ON [NewAlarms] ([SiteID]);
+CREATE INDEX IF NOT EXISTS [ix NewAlarms kind] ON [NewAlarms] ([AlarmCategory], [AlarmType]);
+CREATE INDEX IF NOT EXISTS [ix NewAlarms site] ON [NewAlarms] ([SiteID]);
 
-CREATE TABLE [AuditTrail] (
+CREATE TABLE IF NOT EXISTS [AuditTrail] (
   [MsgID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [MsgStatus] INTEGER NOT NULL DEFAULT 0,
   [MsgTimeStamp] DATETIME,
@@ -662,9 +663,9 @@ CREATE TABLE [AuditTrail] (
   [Header4] TEXT,
   [EmailGroup] TEXT COLLATE NOCASE
 );
-CREATE INDEX [ix AuditTrail status] ON [AuditTrail] ([MsgStatus], [MsgTimeStamp]);
+CREATE INDEX IF NOT EXISTS [ix AuditTrail status] ON [AuditTrail] ([MsgStatus], [MsgTimeStamp]);
 
-CREATE TABLE [AuditTrail_Alarms] (
+CREATE TABLE IF NOT EXISTS [AuditTrail_Alarms] (
   [MsgID] INTEGER NOT NULL DEFAULT 0,
   [AlarmCategory] TEXT,
   [AlarmType] TEXT,
@@ -675,34 +676,34 @@ CREATE TABLE [AuditTrail_Alarms] (
   [AlarmText] TEXT,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix AuditTrail_Alarms message] ON [AuditTrail_Alarms] ([MsgID]);
+CREATE INDEX IF NOT EXISTS [ix AuditTrail_Alarms message] ON [AuditTrail_Alarms] ([MsgID]);
 
-CREATE TABLE [AuditTrail_Recepients] (
+CREATE TABLE IF NOT EXISTS [AuditTrail_Recepients] (
   [MsgID] INTEGER NOT NULL DEFAULT 0,
   [EmailAddress] TEXT COLLATE NOCASE,
   [ContactName] TEXT COLLATE NOCASE,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix AuditTrail_Recepients message] ON [AuditTrail_Recepients] ([MsgID]);
+CREATE INDEX IF NOT EXISTS [ix AuditTrail_Recepients message] ON [AuditTrail_Recepients] ([MsgID]);
 
-CREATE TABLE [AuditTrail_Status] (
+CREATE TABLE IF NOT EXISTS [AuditTrail_Status] (
   [MsgStatus] INTEGER NOT NULL PRIMARY KEY,
   [MsgStatusText] TEXT
 );
 
-CREATE TABLE [Temp_SiteAncestorGroupIdTable] (
+CREATE TABLE IF NOT EXISTS [Temp_SiteAncestorGroupIdTable] (
   [SiteID] INTEGER NOT NULL DEFAULT 0,
   [ParentID] INTEGER NOT NULL DEFAULT 0,
   [ID] INTEGER PRIMARY KEY AUTOINCREMENT
 );
-CREATE INDEX [ix Temp_SiteAncestorGroupIdTable site] ON [Temp_SiteAncestorGroupIdTable] ([SiteID], [ParentID]);
+CREATE INDEX IF NOT EXISTS [ix Temp_SiteAncestorGroupIdTable site] ON [Temp_SiteAncestorGroupIdTable] ([SiteID], [ParentID]);
 
 -- ---------------------------------------------------------------- rows the database ships with
 
-INSERT INTO [Ombrix] ([ID], [Version], [Language]) VALUES (1, '4.1', '0');
+INSERT OR IGNORE INTO [Ombrix] ([ID], [Version], [Language]) VALUES (1, '4.1', '0');
 
 -- Site 1 holds the default settings of new sites (the tree's "sample site" node); it is never polled.
-INSERT INTO [Site Setup] ([Site ID], [Collection Type Id], [Label], [Type], [DispType], [Software Version],
+INSERT OR IGNORE INTO [Site Setup] ([Site ID], [Collection Type Id], [Label], [Type], [DispType], [Software Version],
   [Units], [Language], [Date Format], [Time Format], [Security Enabled], [Security Code], [Connection Type],
   [COM Port], [Data Speed], [Modem COM Port], [Modem Name], [Modem Init], [Modem Speed], [Data Bits],
   [Data Parity], [Data Stop Bits], [Dial Tone], [Data Dial Prefix], [Data Dial Number], [Data Dial Postfix],
@@ -714,49 +715,49 @@ VALUES (1, 0, 'Sample Site', '4', '0', '16',
   '', ' ', ' ', '', 10001);
 
 -- Group 2 is the root of the groups-and-sites tree; groups 1 and 2 always exist.
-INSERT INTO [Group Setup Information] ([Group ID], [Label]) VALUES (1, 'Default Group');
-INSERT INTO [Group Setup Information] ([Group ID], [Label]) VALUES (2, 'All Sites');
+INSERT OR IGNORE INTO [Group Setup Information] ([Group ID], [Label]) VALUES (1, 'Default Group');
+INSERT OR IGNORE INTO [Group Setup Information] ([Group ID], [Label]) VALUES (2, 'All Sites');
 
 -- One reservation row per serial port (1 = COM1).
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (1, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (2, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (3, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (4, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (5, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (6, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (7, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (8, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (9, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (10, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (11, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (12, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (13, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (14, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (15, 0);
-INSERT INTO [OpenPorts] ([Port], [Open]) VALUES (16, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (1, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (2, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (3, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (4, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (5, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (6, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (7, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (8, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (9, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (10, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (11, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (12, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (13, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (14, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (15, 0);
+INSERT OR IGNORE INTO [OpenPorts] ([Port], [Open]) VALUES (16, 0);
 
 -- Device kinds by their alarm category code.
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (2, 'Tank');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (3, 'Liquid Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (4, 'Vapor Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (5, 'Input');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (6, 'Line');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (7, 'Groundwater Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (8, 'Type A Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (12, 'Type B Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (13, 'Universal Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (21, 'Line');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (26, 'Wireless QEXD');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (28, 'Vantro Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (30, '');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (31, 'Hose');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (32, 'VFM');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (59, 'Zorv Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (63, 'YKB Sensor');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (65, 'Pump');
-INSERT INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (66, 'Line');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (2, 'Tank');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (3, 'Liquid Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (4, 'Vapor Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (5, 'Input');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (6, 'Line');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (7, 'Groundwater Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (8, 'Type A Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (12, 'Type B Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (13, 'Universal Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (21, 'Line');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (26, 'Wireless QEXD');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (28, 'Vantro Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (30, '');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (31, 'Hose');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (32, 'VFM');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (59, 'Zorv Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (63, 'YKB Sensor');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (65, 'Pump');
+INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) VALUES (66, 'Line');
 
 -- The names the audit trail shows for a message status.
-INSERT INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (0, 'Pending');
-INSERT INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (1, 'Success');
-INSERT INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (2, 'Fail');
+INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (0, 'Pending');
+INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (1, 'Success');
+INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (2, 'Fail');

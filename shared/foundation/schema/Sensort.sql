@@ -2,13 +2,13 @@
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
-CREATE TABLE [Site ID Report] (
+CREATE TABLE IF NOT EXISTS [Site ID Report] (
   [Site ID] INTEGER NOT NULL,
   [Report ID] INTEGER NOT NULL,
   PRIMARY KEY ([Site ID], [Report ID])
 );
 
-CREATE TABLE [Site Setup] (
+CREATE TABLE IF NOT EXISTS [Site Setup] (
   [Site ID] INTEGER PRIMARY KEY,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,
@@ -39,7 +39,7 @@ CREATE TABLE [Site Setup] (
   [TCPPort] INTEGER DEFAULT 10001
 );
 
-CREATE TABLE [Sensor Setup Information] (
+CREATE TABLE IF NOT EXISTS [Sensor Setup Information] (
   [Sensor ID] INTEGER PRIMARY KEY AUTOINCREMENT,
   [Site ID] INTEGER NOT NULL DEFAULT 0,
   [Sensor Number] INTEGER DEFAULT 0,
@@ -48,7 +48,7 @@ CREATE TABLE [Sensor Setup Information] (
   [Smart Type] INTEGER DEFAULT 0
 );
 
-CREATE TABLE [Sensor Test Compliance Report] (
+CREATE TABLE IF NOT EXISTS [Sensor Test Compliance Report] (
   [Sensor ID] INTEGER NOT NULL DEFAULT 0,
   [Date & time] DATETIME,
   [Sensor Status] TEXT,

@@ -1,22 +1,23 @@
 -- The communication server's station objects and nodes (database alias "Trellon2"; one SQLite file
 -- stands for the alias's Paradox tables). StatNo is 0 in every row the server writes.
 -- No triggers and no WITHOUT ROWID tables: the access layer edits rows by rowid.
+-- IF NOT EXISTS and OR IGNORE: two programs creating the same new file at once must both succeed.
 
-CREATE TABLE [NodeDef] (
+CREATE TABLE IF NOT EXISTS [NodeDef] (
   [NodeDefNo] INTEGER NOT NULL PRIMARY KEY,
   [StatDefNo] INTEGER NOT NULL DEFAULT 0,
   [GenericType] TEXT COLLATE NOCASE
 );
-CREATE INDEX [ix NodeDef station kind] ON [NodeDef] ([StatDefNo], [GenericType]);
+CREATE INDEX IF NOT EXISTS [ix NodeDef station kind] ON [NodeDef] ([StatDefNo], [GenericType]);
 
-CREATE TABLE [ObjDef] (
+CREATE TABLE IF NOT EXISTS [ObjDef] (
   [ObjDefNo] INTEGER NOT NULL PRIMARY KEY,
   [GenericType] TEXT COLLATE NOCASE,
   [StatDefNo] INTEGER NOT NULL DEFAULT 0
 );
-CREATE INDEX [ix ObjDef station kind] ON [ObjDef] ([StatDefNo], [GenericType]);
+CREATE INDEX IF NOT EXISTS [ix ObjDef station kind] ON [ObjDef] ([StatDefNo], [GenericType]);
 
-CREATE TABLE [Nodes] (
+CREATE TABLE IF NOT EXISTS [Nodes] (
   [NodeNo] INTEGER PRIMARY KEY AUTOINCREMENT,
   [StatNo] INTEGER NOT NULL DEFAULT 0,
   [NodeDefNo] INTEGER NOT NULL DEFAULT 0,
@@ -29,9 +30,9 @@ CREATE TABLE [Nodes] (
   [LastChanged] DATETIME,
   [Permanent] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Nodes station] ON [Nodes] ([StatNo], [NodeDefNo]);
+CREATE INDEX IF NOT EXISTS [ix Nodes station] ON [Nodes] ([StatNo], [NodeDefNo]);
 
-CREATE TABLE [Objects] (
+CREATE TABLE IF NOT EXISTS [Objects] (
   [ObjNo] INTEGER PRIMARY KEY AUTOINCREMENT,
   [StatNo] INTEGER NOT NULL DEFAULT 0,
   [NodeNo] INTEGER NOT NULL DEFAULT 0,
@@ -47,18 +48,18 @@ CREATE TABLE [Objects] (
   [LastChanged] DATETIME,
   [ReconLink] INTEGER DEFAULT 0
 );
-CREATE INDEX [ix Objects key] ON [Objects] ([StatNo], [NodeNo], [Channel], [ObjDefNo]);
+CREATE INDEX IF NOT EXISTS [ix Objects key] ON [Objects] ([StatNo], [NodeNo], [Channel], [ObjDefNo]);
 
 -- ---------------------------------------------------------------- rows the database ships with
 
 -- Node and object kinds of the LQT monitors (station kind 4) and of the NRV line side (station kind 5).
-INSERT INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (1, 4, 'Miscellaneous');
-INSERT INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (2, 4, 'Sensors');
-INSERT INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (3, 5, 'Miscellaneous');
-INSERT INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (4, 5, 'Sensors');
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (1, 'LQT Auto Dial', 4);
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (2, 'Sensor', 4);
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (3, 'Line Sensor', 4);
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (4, 'LQT Auto Dial', 5);
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (5, 'Sensor', 5);
-INSERT INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (6, 'Line Sensor', 5);
+INSERT OR IGNORE INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (1, 4, 'Miscellaneous');
+INSERT OR IGNORE INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (2, 4, 'Sensors');
+INSERT OR IGNORE INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (3, 5, 'Miscellaneous');
+INSERT OR IGNORE INTO [NodeDef] ([NodeDefNo], [StatDefNo], [GenericType]) VALUES (4, 5, 'Sensors');
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (1, 'LQT Auto Dial', 4);
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (2, 'Sensor', 4);
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (3, 'Line Sensor', 4);
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (4, 'LQT Auto Dial', 5);
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (5, 'Sensor', 5);
+INSERT OR IGNORE INTO [ObjDef] ([ObjDefNo], [GenericType], [StatDefNo]) VALUES (6, 'Line Sensor', 5);
