@@ -29,3 +29,11 @@ void ClearHoseList()
     for (HoseEntry &e : HoseList())
         e.HoseID = 0;
 }
+
+#include "TankSetupRecord.h"
+
+TankSetupCaptureTable &TankSetupCapture()
+{
+    static TankSetupCaptureTable table;
+    return table;
+}

@@ -1,0 +1,137 @@
+#include "InventoryWriters.h"
+#include "CaptureLines.h"
+#include "DecodingContext.h"
+#include "ReplyTables.h"
+#include "WriterUnit.h"
+#include "ombrixdb.h"
+
+using StoreValues::date;
+using StoreValues::minuteRange;
+
+namespace dbutil {
+void SaveTankInventoryData(const InventoryRecord &r)
+{
+    const parser::DecodingContext &ctx = parser::context();
+    if (ctx.storesCaptureLines())
+        WriteInventoryLine(r);
+    if (!ctx.storesRows())
+        return;
+    bool ok = false;
+    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
+    if (!ok)
+        return;
+    const MassDensityReadingTable &md = MassDensityReadings();
+    const double mass = md.Mass[r.TankNumber];
+    const double density = md.TCDensity[r.TankNumber] > 0 ? md.TCDensity[r.TankNumber] : md.Density[r.TankNumber];
+    const QDateTime when = date(ctx.ResponseDate);
+    WriterUnit::run(QStringLiteral("SaveTankInventoryData"), [&](WriterUnit &u) {
+        if (u.exists(QStringLiteral("SELECT 1 FROM [Inventory Data] WHERE [Tank ID] = ? AND [Date & time] >= ? "
+                                    "AND [Date & time] < ?"),
+                     QVariantList{tankId} + minuteRange(when)))
+            return true;
+        if (u.failed())
+            return false;
+        return u.exec(QStringLiteral("INSERT INTO [Inventory Data] ([Tank ID], [Date & time], [Inventory Type], [Volume], "
+                                     "[Ullage], [TC Volume], [Height], [Water Volume], [Water Height], [Temperature], "
+                                     "[Mass], [Density]) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {tankId, when, r.Volume, r.Ullage, r.TCVolume, r.Height, r.WaterVolume, r.WaterHeight,
+                       r.Temperature, mass, density});
+    });
+}
+
+namespace {
+// The delivery key: tank, site and start minute. The site keeps deliveries of tanks that have no
+// set-up row (key 0) of different sites apart.
+QVariantList deliveryKey(qint64 tankId, qint32 siteId, const QDateTime &start)
+{
+    return QVariantList{tankId, siteId} + minuteRange(start);
+}
+
+const char *kDeliveryWhere = " WHERE [Tank ID] = ? AND [Site ID] = ? AND [Starting Date & time] >= ? "
+                             "AND [Starting Date & time] < ?";
+}
+
+void SaveDeliveryData(const DeliveryRecord &r)
+{
+    const parser::DecodingContext &ctx = parser::context();
+    if (ctx.storesCaptureLines())
+        WriteDeliveryLine(r);
+    if (!ctx.storesRows())
+        return;
+    bool ok = false;
+    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
+    if (!ok)
+        return;
+    const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
+    const QString where = QString::fromLatin1(kDeliveryWhere);
+    WriterUnit::run(QStringLiteral("SaveDeliveryData"), [&](WriterUnit &u) {
+        if (u.exists(QStringLiteral("SELECT 1 FROM [Delivery Data]") + where, key))
+            return u.exec(QStringLiteral("UPDATE [Delivery Data] SET [Starting TC Volume] = ?, [Ending TC Volume] = ?") + where,
+                          QVariantList{r.StartTCVolume, r.EndTCVolume} + key);
+        if (u.failed())
+            return false;
+        return u.exec(QStringLiteral("INSERT INTO [Delivery Data] ([Tank ID], [Site ID], [Starting Date & time], "
+                                     "[Ending Date & time], [Starting Volume], [Ending Volume], [Starting Height], "
+                                     "[Ending Height], [Starting TC Volume], [Ending TC Volume], [Starting Water Height], "
+                                     "[Ending Water Height], [Starting Temperature], [Ending Temperature]) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {tankId, ctx.ParseSiteID, date(r.StartDate), date(r.EndDate), r.StartVolume, r.EndVolume,
+                       r.StartHeight, r.EndHeight, r.StartTCVolume, r.EndTCVolume, r.StartWaterHeight, r.EndWaterHeight,
+                       r.StartTemperature, r.EndTemperature});
+    });
+}
+
+void SaveDeliveryDataMassDensity(const MassDensityDeliveryRecord &r)
+{
+    const parser::DecodingContext &ctx = parser::context();
+    if (ctx.storesCaptureLines())
+        WriteMassDensityDeliveryLine(r);
+    if (!ctx.storesRows())
+        return;
+    bool ok = false;
+    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
+    if (!ok)
+        return;
+    const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
+    const QString where = QString::fromLatin1(kDeliveryWhere);
+    WriterUnit::run(QStringLiteral("SaveDeliveryDataMassDensity"), [&](WriterUnit &u) {
+        if (u.exists(QStringLiteral("SELECT 1 FROM [Delivery Data]") + where, key))
+            return u.exec(QStringLiteral("UPDATE [Delivery Data] SET [Starting Mass] = ?, [Ending Mass] = ?, "
+                                         "[Starting Density] = ?, [Ending Density] = ?") + where,
+                          QVariantList{r.StartMass, r.EndMass, r.StartDensity, r.EndDensity} + key);
+        if (u.failed())
+            return false;
+        return u.exec(QStringLiteral("INSERT INTO [Delivery Data] ([Tank ID], [Site ID], [Starting Date & time], "
+                                     "[Ending Date & time], [Starting Volume], [Ending Volume], [Starting Height], "
+                                     "[Ending Height], [Starting Water Height], [Ending Water Height], "
+                                     "[Starting Temperature], [Ending Temperature], [Starting Mass], [Ending Mass], "
+                                     "[Starting Density], [Ending Density]) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {tankId, ctx.ParseSiteID, date(r.StartDate), date(r.EndDate), r.StartVolume, r.EndVolume,
+                       r.StartHeight, r.EndHeight, r.StartWaterHeight, r.EndWaterHeight, r.StartTemperature,
+                       r.EndTemperature, r.StartMass, r.EndMass, r.StartDensity, r.EndDensity});
+    });
+}
+
+void SaveAdjDeliveryData(const AdjustedDeliveryRecord &r)
+{
+    const parser::DecodingContext &ctx = parser::context();
+    bool ok = false;
+    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
+    if (!ok)
+        return;
+    WriterUnit::run(QStringLiteral("SaveAdjDeliveryData"), [&](WriterUnit &u) {
+        if (u.exists(QStringLiteral("SELECT 1 FROM [Adjusted Delivery Data] WHERE [Tank ID] = ? AND [Site ID] = ? "
+                                    "AND [Starting Date & time] >= ? AND [Starting Date & time] < ?"),
+                     deliveryKey(tankId, ctx.ParseSiteID, r.StartDate)))
+            return true;
+        if (u.failed())
+            return false;
+        return u.exec(QStringLiteral("INSERT INTO [Adjusted Delivery Data] ([Tank ID], [Site ID], [Starting Date & time], "
+                                     "[Ending Date & time], [Starting Volume], [Ending Volume], [Adjusted Delivery], "
+                                     "[Adjusted TC Volume]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {tankId, ctx.ParseSiteID, date(r.StartDate), date(r.EndDate), r.StartVolume, r.EndVolume,
+                       r.AdjustedDelivery, r.AdjustedTCVolume});
+    });
+}
+}

@@ -1,0 +1,158 @@
+#include "WriterUnit.h"
+#include "OmbrixADODB.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+int t_depth = 0;
+
+ErrorReport::Failure failureOf(const QSqlError &e)
+{
+    ErrorReport::Failure f;
+    f.source = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+    bool ok = false;
+    const qint64 native = e.nativeErrorCode().toLongLong(&ok);
+    f.number = ok && native != 0 ? -native : -2147467259;
+    f.description = e.text().trimmed();
+    if (f.description.isEmpty())
+        f.description = QStringLiteral("Unknown database error");
+    return f;
+}
+
+bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : params)
+        q.addBindValue(OmbrixADODB::sqlValue(v));
+    return q.exec();
+}
+}
+
+bool WriterUnit::note(const QSqlQuery &q)
+{
+    m_failure = failureOf(q.lastError());
+    m_failed = true;
+    return false;
+}
+
+bool WriterUnit::exists(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    if (!prepareAndRun(q, sql, params))
+        return note(q);
+    return q.next();
+}
+
+bool WriterUnit::exec(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    if (!prepareAndRun(q, sql, params))
+        return note(q);
+    return true;
+}
+
+QVariant WriterUnit::scalar(const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    if (!prepareAndRun(q, sql, params)) {
+        note(q);
+        return QVariant();
+    }
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool WriterUnit::rows(const QString &sql, QList<QVariantMap> &out, const QVariantList &params)
+{
+    out.clear();
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    if (!prepareAndRun(q, sql, params))
+        return note(q);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap row;
+        for (int i = 0; i < r.count(); ++i)
+            row.insert(r.fieldName(i), r.value(i));
+        out << row;
+    }
+    if (q.lastError().isValid())
+        return note(q);
+    return true;
+}
+
+qint64 WriterUnit::lastInsertId()
+{
+    const QVariant v = scalar(QStringLiteral("SELECT last_insert_rowid()"));
+    return v.toLongLong();
+}
+
+bool WriterUnit::run(const QString &function, const std::function<bool(WriterUnit &)> &work)
+{
+    // A unit started inside another unit runs as part of it.
+    if (t_depth > 0) {
+        WriterUnit inner;
+        return work(inner) && !inner.m_failed;
+    }
+    return OmbrixADODB::WithRetry(
+        function, std::nullopt,
+        [&](ErrorReport::Failure &f) {
+            if (!OmbrixADODB::IsOpen()) {
+                QString why;
+                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
+                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
+                    return false;
+                }
+            }
+            QSqlQuery q(OmbrixADODB::MainConnection());
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                f = failureOf(q.lastError());
+                return false;
+            }
+            WriterUnit unit;
+            ++t_depth;
+            const bool ok = work(unit) && !unit.m_failed;
+            --t_depth;
+            if (!ok) {
+                f = unit.m_failed ? unit.m_failure
+                                  : ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259,
+                                                         QStringLiteral("The record could not be stored")};
+                q.exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+            if (!q.exec(QStringLiteral("COMMIT"))) {
+                f = failureOf(q.lastError());
+                q.exec(QStringLiteral("ROLLBACK"));
+                return false;
+            }
+            return true;
+        },
+        QStringLiteral("dbUtil"));
+}
+
+namespace StoreValues {
+QDateTime date(const QDateTime &when)
+{
+    return when.isValid() ? when : QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+QVariantList minuteRange(const QDateTime &when)
+{
+    const QDateTime d = date(when);
+    const QDateTime start(d.date(), QTime(d.time().hour(), d.time().minute()));
+    return {start, start.addSecs(60)};
+}
+
+QString twoDigits(int value)
+{
+    const QString digits = QString::number(std::abs(value)).rightJustified(2, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+QString fourDigits(int value)
+{
+    const QString digits = QString::number(std::abs(value)).rightJustified(4, QLatin1Char('0'));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+}

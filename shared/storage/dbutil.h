@@ -1,0 +1,15 @@
+#pragma once
+// The writers of decoded console data, in one include.
+#include "AlarmWriters.h"
+#include "CaptureFiles.h"
+#include "CaptureFormat.h"
+#include "CaptureLines.h"
+#include "ComplianceWriters.h"
+#include "DeviceSetupWriters.h"
+#include "FollowUpRequests.h"
+#include "HistoryWriters.h"
+#include "InventoryWriters.h"
+#include "ProductWriters.h"
+#include "SetupTableWriters.h"
+#include "SiteSetupSetters.h"
+#include "TankSetupWriter.h"
