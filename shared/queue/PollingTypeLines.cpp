@@ -78,11 +78,11 @@ QString PollingTypeModel::ScheduleLineFromRow(const Recordset &row)
     const QString storageText = row.text(QStringLiteral("Storage Type")).trimmed();
     const int storageType = storageText.toInt(&okStorage);
     const bool hasStorage = okStorage && storageText.size() == 1;
-    line += timingText(number(row.value(QStringLiteral("Period")), &okPeriod),
-                       number(row.value(QStringLiteral("Day-of-Week")), &okDow), okDow,
-                       number(row.value(QStringLiteral("Day-of-Month")), &okDom), okDom,
-                       row.text(QStringLiteral("Time-of-Day")), row.text(QStringLiteral("Minutes Past Hour")),
-                       storageType, hasStorage);
+    const int period = number(row.value(QStringLiteral("Period")), &okPeriod);
+    const int dayOfWeek = number(row.value(QStringLiteral("Day-of-Week")), &okDow);
+    const int dayOfMonth = number(row.value(QStringLiteral("Day-of-Month")), &okDom);
+    line += timingText(okPeriod ? period : 0, dayOfWeek, okDow, dayOfMonth, okDom, row.text(QStringLiteral("Time-of-Day")),
+                       row.text(QStringLiteral("Minutes Past Hour")), storageType, hasStorage);
     if (!dataType.isNull()) {
         const int kind = dataType.toString().trimmed().toInt();
         line += QLatin1Char('\t') + (kind >= 13 && kind <= 16 ? sBoxSource : sConsoleSource);
