@@ -1,0 +1,18 @@
+#pragma once
+#include <QStringList>
+
+// The server process: its command line, the bus name, the one object and its lifetime.
+//   TrellonServerEx --name <bus name> [--client <client's bus name>]
+//   TrellonServerEx /regserver | /unregserver   (also -regserver, --regserver ...)
+// It serves one client object and ends when that client releases it or leaves the bus, when the
+// halt timer fires after a failed Connect, or when no client has called within a minute.
+namespace ServerProgram {
+struct Options {
+    enum Action { Serve, Register, Unregister, Usage } action = Usage;
+    QString busName;
+    QString client;
+};
+Options parse(const QStringList &arguments);
+// Runs the server in the running QCoreApplication; returns the process's exit code.
+int run(const QStringList &arguments);
+}

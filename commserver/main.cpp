@@ -1,0 +1,13 @@
+// TrellonServerEx: the communication server. One process serves one client object on the
+// session bus under the name its client passes (see ServerProgram.h).
+#include "ServerProgram.h"
+#include "ServerModules.h"
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("TrellonServerEx"));
+    ServerModules::RegisterAll();
+    return ServerProgram::run(app.arguments());
+}

@@ -1,0 +1,241 @@
+// The real server program on the session bus, driven through the generated proxy.
+#include "DataStore.h"
+#include "OmbrixFixture.h"
+#include "TrellonServerExClient.h"
+#include "TrellonServerExTypes.h"
+#include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
+const QString kProbe = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerExProbe");
+constexpr int kSite = 42;
+
+template <typename Reply>
+bool finish(Reply &reply, int ms = 30000)
+{
+    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
+}
+
+// A client as the terminal program is one: it answers every event, the data-store ones through
+// Kestore's DataStore for its site.
+class Client {
+public:
+    explicit Client(TrellonServerExProxy *p) : proxy(p)
+    {
+        proxy->setTimeout(60000);
+        QObject::connect(proxy, &TrellonServerExProxy::OnConnectStatus, proxy, [this](uint id, int status, int) {
+            statuses << status;
+            proxy->AnswerOnConnectStatus(id, status, 0);
+        });
+        QObject::connect(proxy, &TrellonServerExProxy::OnDirectReturn, proxy, [this](uint id, const QString &p, int size, int) {
+            direct << p;
+            proxy->AnswerOnDirectReturn(id, p, size, 0);
+        });
+        QObject::connect(proxy, &TrellonServerExProxy::OnDirectZtReturn, proxy, [this](uint id, const QString &p, int size, int) {
+            zt << p;
+            proxy->AnswerOnDirectZtReturn(id, p, size, 0);
+        });
+        QObject::connect(proxy, &TrellonServerExProxy::WriteConfigDataStore, proxy,
+                         [this](uint id, const QString &n, const QString &i, const QString &p, const QString &v, int) {
+                             dataStoreEvents << "Write " + p;
+                             proxy->AnswerWriteConfigDataStore(id, n, i, p, v, store.WriteDataStoreConfig(kSite, n, i, p, v));
+                         });
+        QObject::connect(proxy, &TrellonServerExProxy::ReadConfigDataStore, proxy,
+                         [this](uint id, const QString &n, const QString &i, const QString &p, const QString &, int) {
+                             dataStoreEvents << "Read " + p;
+                             QString value;
+                             const int rc = store.ReadDataStoreConfig(kSite, n, i, p, value);
+                             proxy->AnswerReadConfigDataStore(id, n, i, p, value, rc);
+                         });
+    }
+    TrellonServerExProxy *proxy;
+    DataStore store;
+    QList<int> statuses;
+    QStringList direct, zt, dataStoreEvents;
+};
+
+class ServerBusTest : public OmbrixTest {
+protected:
+    ServerBusTest() { openDatabase = false; }
+    void SetUp() override
+    {
+        OmbrixTest::SetUp();
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+    }
+    void start(TrellonServerExClient &server, const QString &program)
+    {
+        QString error;
+        ASSERT_TRUE(server.start(program, 10000, &error, env().processEnvironment())) << error.toStdString();
+    }
+    int connectTo(TrellonServerExProxy *proxy, int type, const QString &port)
+    {
+        proxy->setEquipmentType(type);
+        QDBusPendingReply<int> r = proxy->Connect(oIP, "", "127.0.0.1", port, "", 9600, optNone, 8, 1.0, "");
+        EXPECT_TRUE(finish(r));
+        EXPECT_FALSE(r.isError()) << r.error().message().toStdString();
+        return r.isError() ? -1000 : r.value();
+    }
+};
+}
+
+TEST_F(ServerBusTest, RealServerKnowsEveryTypeAndEndsWhenReleased)
+{
+    TrellonServerExClient server;
+    start(server, kServer);
+    TrellonServerExProxy *p = server.proxy();
+    Client client(p);
+    ASSERT_EQ(p->Advise().value(), 0);
+
+    p->setSiteName("Depot 7");
+    p->setSecurityCode("123456");
+    p->setInitializationString("AT&F");
+    p->setConnectTimeOut(2);
+    p->setPacketTimeOut(3);
+    p->setRetries(4);
+    p->setAutoTimeOut(5);
+    p->setDLLUnitsLengthGross(olFeet);
+    p->setDLLUnitsTemperature(oteKelvin);
+    EXPECT_EQ(p->siteName(), "Depot 7");
+    EXPECT_EQ(p->securityCode(), "123456");
+    EXPECT_EQ(p->packetTimeOut(), 3);
+    EXPECT_EQ(p->dLLUnitsLengthGross(), int(olFeet));
+    EXPECT_FALSE(p->myIPAddress().isEmpty());
+
+    // No station module has joined this server yet: every type fails to create its module.
+    for (int type = oetQV; type <= oetJQXM5; ++type)
+        EXPECT_EQ(connectTo(p, type, "1"), -1) << type;
+    EXPECT_TRUE(client.statuses.isEmpty());
+    EXPECT_EQ(p->SendConfig().value(), -1);
+    EXPECT_EQ(p->Disconnect().value(), -1);
+    QDBusPendingReply<int> bad = p->WaitForConnect("modem", 2);
+    bad.waitForFinished();
+    ASSERT_TRUE(bad.isError());
+    EXPECT_EQ(bad.error().name(), TrellonServerExBus::ErrorUnexpected);
+    EXPECT_TRUE(bad.error().message().contains("Bad WaitForConnectEtype."));
+
+    ASSERT_TRUE(server.release(10000));
+    EXPECT_EQ(server.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.process().exitCode(), 0);
+}
+
+TEST_F(ServerBusTest, SessionWithEventsAndTheDataStore)
+{
+    QTcpServer station;
+    ASSERT_TRUE(station.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> lines;
+    QObject::connect(&station, &QTcpServer::newConnection, &station, [&] {
+        QTcpSocket *s = station.nextPendingConnection();
+        lines << s;
+        QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+            const QByteArray command = s->readAll();
+            s->write(command + "&&ABCD\x03");
+        });
+    });
+
+    TrellonServerExClient server;
+    start(server, kProbe);
+    TrellonServerExProxy *p = server.proxy();
+    Client client(p);
+    ASSERT_EQ(client.store.OpenDataStore("TrellonDataStore"), 0);
+    ASSERT_EQ(p->Advise().value(), 0);
+    p->setSiteName("Depot 8");
+    p->setConnectTimeOut(5);
+    p->setPacketTimeOut(3);
+
+    ASSERT_EQ(connectTo(p, oetQV, QString::number(station.serverPort())), 0);
+    EXPECT_EQ(client.statuses, (QList<int>{occConnecting, occConnected}));
+    EXPECT_EQ(client.dataStoreEvents, (QStringList{"Write Version", "Read Version", "Write LastCalled"}));
+    QString version;
+    EXPECT_EQ(client.store.ReadDataStoreConfig(kSite, "Stations", "0", "Version", version), 0);
+    EXPECT_EQ(version, "9000");
+    EXPECT_EQ(lines.size(), 1);
+
+    QDBusPendingReply<int> sent = p->DirectSend("\x01i20100", 7);
+    ASSERT_TRUE(finish(sent));
+    EXPECT_EQ(sent.value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.direct.isEmpty(); }, 10000));
+    EXPECT_EQ(client.direct.at(0), "\x01i20100&&ABCD\x03");
+
+    QDBusPendingReply<int> zt = p->DirectZtSend("i2010102", 8);
+    ASSERT_TRUE(finish(zt));
+    EXPECT_EQ(zt.value(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !client.zt.isEmpty(); }, 10000));
+    EXPECT_EQ(client.zt.at(0), "\x01i2010102&&2\x03");
+
+    QDBusPendingReply<int, QString> time = p->GetTime();
+    ASSERT_TRUE(finish(time));
+    EXPECT_EQ(time.argumentAt<1>(), "2026-03-04T05:06:07");
+
+    // Another program on the bus cannot use this client's object.
+    QDBusConnection stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger");
+    TrellonServerExProxy other(server.busName(), TrellonServerExBus::ObjectPath, stranger);
+    QDBusPendingReply<int> refused = other.Advise();
+    refused.waitForFinished();
+    EXPECT_TRUE(refused.isError());
+    EXPECT_EQ(refused.error().name(), TrellonServerExBus::ErrorAccessDenied);
+    QDBusConnection::disconnectFromBus("stranger");
+
+    QDBusPendingReply<int> down = p->Disconnect();
+    ASSERT_TRUE(finish(down));
+    EXPECT_EQ(down.value(), 0);
+    EXPECT_EQ(client.statuses.last(), occDisconnected);
+
+    ASSERT_TRUE(server.release(10000));
+    EXPECT_EQ(server.process().exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(env().path("Log/Depot 8 ZtCom ComStatus.log")));
+}
+
+TEST_F(ServerBusTest, ServerEndsWhenItsClientLeavesTheBus)
+{
+    QString ownerName;
+    {
+        QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "owner");
+        ASSERT_TRUE(owner.isConnected());
+        ownerName = owner.baseService();
+    }
+    const QString name = TrellonServerExClient::uniqueBusName();
+    QProcess server;
+    server.setEnvironment(env().processEnvironment());
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start(kServer, {"--name", name, "--client", ownerName});
+    ASSERT_TRUE(server.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name); }, 10000));
+    // Only the named client may call.
+    TrellonServerExProxy mine(name, TrellonServerExBus::ObjectPath, QDBusConnection::sessionBus());
+    QDBusPendingReply<int> refused = mine.Advise();
+    refused.waitForFinished();
+    EXPECT_EQ(refused.error().name(), TrellonServerExBus::ErrorAccessDenied);
+
+    QDBusConnection::disconnectFromBus("owner");
+    EXPECT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitCode(), 0);
+}
+
+TEST_F(ServerBusTest, RegistrationSwitchesInstallAndRemoveTheServiceFile)
+{
+    QStringList e = env().processEnvironment();
+    e << "XDG_DATA_HOME=" + env().path("share");
+    const QString file = env().path("share/dbus-1/services/ombrix.TrellonServerEx.CoTrellonServerExIntf.service");
+    for (const QString &sw : {QStringLiteral("/regserver"), QStringLiteral("-unregserver")}) {
+        QProcess reg;
+        reg.setEnvironment(e);
+        reg.start(kServer, {sw});
+        ASSERT_TRUE(reg.waitForFinished(10000));
+        EXPECT_EQ(reg.exitCode(), 0) << sw.toStdString();
+        if (sw == "/regserver") {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            EXPECT_TRUE(text.contains("Name=ombrix.TrellonServerEx.CoTrellonServerExIntf"));
+            EXPECT_TRUE(text.contains("Exec=\"" + QFileInfo(kServer).absoluteFilePath() + "\" --name ombrix.TrellonServerEx.CoTrellonServerExIntf"));
+        } else {
+            EXPECT_FALSE(QFile::exists(file));
+        }
+    }
+}
