@@ -1,0 +1,146 @@
+#include "AlarmWriters.h"
+#include "StorageFixture.h"
+
+using namespace dbutil;
+
+namespace {
+AlarmRecord alarm(int category, int type, int device, int state = 2)
+{
+    AlarmRecord a;
+    a.Category = category;
+    a.AlarmType = type;
+    a.DeviceNumber = device;
+    a.State = state;
+    a.DateTime = QDateTime(QDate(2004, 3, 5), QTime(14, 20));
+    return a;
+}
+
+AlarmArray list(std::initializer_list<AlarmRecord> entries)
+{
+    AlarmArray a{AlarmRecord{}};
+    a.append(entries);
+    return a;
+}
+}
+
+class AlarmWriters : public StorageTest {
+protected:
+    int current(const QString &where = QString())
+    {
+        return count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '3'")
+                                                       + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where));
+    }
+    void storeReply(AlarmArray a)
+    {
+        DeleteCurrentCommAlarms(kSite);
+        AddCurrentAlarms(int(a.size()) - 1, a);
+        SyncCurrentAlarms(int(a.size()) - 1, a);
+    }
+};
+
+TEST_F(AlarmWriters, CurrentAlarmsFollowTheReports)
+{
+    const qint64 tank = addTank(3);
+    storeReply(list({alarm(2, 5, 3), alarm(2, 5, 3), alarm(5, 1, 0)}));
+    EXPECT_EQ(current(), 2); // listed twice, stored once
+    EXPECT_EQ(current(QStringLiteral("[Device ID] = %1 AND [Alarm Category] = '02' AND [Alarm Type] = '05' "
+                                     "AND [State] = '2' AND [Sensor Category] = '00'").arg(tank)),
+              1);
+    storeReply(list({alarm(2, 5, 3)}));
+    EXPECT_EQ(current(), 1);
+
+    // A state change: the stored row goes, the next reply inserts it anew.
+    AlarmArray changed = list({alarm(2, 5, 3, 1)});
+    AddCurrentAlarms(1, changed);
+    EXPECT_EQ(current(), 1);
+    SyncCurrentAlarms(1, changed);
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(changed[1].Category, 2);
+    storeReply(list({alarm(2, 5, 3, 1)}));
+    EXPECT_EQ(current(QStringLiteral("[State] = '1'")), 1);
+}
+
+TEST_F(AlarmWriters, TwinRowsAndOneReportedEntryKeepOneRow)
+{
+    addTank(3);
+    AlarmArray twin = list({alarm(2, 5, 3)});
+    InsertCurrentAlarm(twin); // two programs stored the same alarm
+    InsertCurrentAlarm(twin);
+    ASSERT_EQ(current(), 2);
+    SyncCurrentAlarms(1, twin);
+    EXPECT_EQ(twin[1].Category, 9999);
+    EXPECT_EQ(current(), 1); // the alarm is still active
+}
+
+TEST_F(AlarmWriters, EmptyReportsAndModelM2Modes)
+{
+    addTank(1);
+    AlarmArray stored = list({alarm(2, 1, 1), alarm(5, 1, 0), alarm(98, 1, 0), alarm(99, 4, 0)});
+    AddCurrentAlarms(4, stored);
+    ASSERT_EQ(current(), 4);
+    AlarmArray none = list({});
+    SyncCurrentAlarmsM2(0, none, 2);
+    EXPECT_EQ(current(), 2); // 05 and 98 went
+    SyncCurrentAlarmsM2(0, none, 1);
+    EXPECT_EQ(current(), 1); // 02 went, 99 stays
+    SyncCurrentAlarms(0, none);
+    EXPECT_EQ(current(QStringLiteral("[Alarm Category] = '99'")), 1);
+    DeleteCurrentCommAlarms(kSite);
+    EXPECT_EQ(current(), 0);
+}
+
+TEST_F(AlarmWriters, DisplayRefreshInModeZeroChangesNothing)
+{
+    addTank(3);
+    AlarmArray a = list({alarm(2, 5, 3)});
+    AddCurrentAlarms(1, a);
+    setContext(0);
+    AlarmArray other = list({alarm(2, 6, 3)});
+    DeleteCurrentCommAlarms(kSite);
+    AddCurrentAlarms(1, other);
+    SyncCurrentAlarms(1, other);
+    DeleteCurrentAlarms(kSite);
+    EXPECT_EQ(current(), 1);
+    EXPECT_EQ(current(QStringLiteral("[Alarm Type] = '05'")), 1);
+}
+
+TEST_F(AlarmWriters, CommunicationAlarmIsStoredOutsideADispatch)
+{
+    setContext(0);
+    AlarmRecord failure = alarm(99, 7, 0);
+    InsertCurrentAlarm(failure);
+    EXPECT_EQ(current(QStringLiteral("[Device ID] = 0 AND [Alarm Category] = '99' AND [Alarm Type] = '07' "
+                                     "AND [Sensor Category] = '00' AND [State] = '2' AND [Alarm Viewed] = 0 "
+                                     "AND [Sent To Email Engine] = 0")),
+              1);
+}
+
+TEST_F(AlarmWriters, HistoryAddsOnlyNewerEntriesOnce)
+{
+    addTank(2);
+    auto at = [](AlarmRecord a, int hour, int minute, int second = 0) {
+        a.DateTime = QDateTime(QDate(2004, 3, 5), QTime(hour, minute, second));
+        a.IsPriority = -1;
+        return a;
+    };
+    AlarmArray first = list({at(alarm(2, 1, 2, 1), 10, 0), at(alarm(2, 1, 2, 1), 10, 0, 30), at(alarm(2, 2, 2, 1), 11, 0)});
+    SaveAlarmHistory(3, first, true);
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '1'")), 2);
+
+    // Entries at or before the newest stored one are skipped even when no row holds them.
+    AlarmArray second = list({at(alarm(2, 3, 2, 1), 11, 0), at(alarm(2, 4, 2, 1), 9, 0), at(alarm(2, 5, 2, 1), 12, 0)});
+    SaveAlarmHistory(3, second, true);
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '1'")), 3);
+
+    // The non-priority kind has its own newest date; the same minute as a stored row of any kind is a duplicate.
+    AlarmArray other = list({at(alarm(2, 5, 2, 1), 12, 0), at(alarm(2, 6, 2, 1), 8, 0)});
+    other[1].IsPriority = other[2].IsPriority = 0;
+    SaveAlarmHistory(2, other, true);
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '2'")), 1);
+
+    setContext(2);
+    AlarmArray later = list({at(alarm(2, 7, 2, 1), 13, 0)});
+    SaveAlarmHistory(1, later, true);
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]")), 4);
+    EXPECT_EQ(fileLines(CaptureFiles::alh).size(), 1);
+}
