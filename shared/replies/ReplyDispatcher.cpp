@@ -3,6 +3,7 @@
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
 #include "utilities.h"
+#include <cstring>
 #include <deque>
 #include <optional>
 
@@ -56,11 +57,11 @@ void dispatchComputer(const PendingReply &r)
         const qint32 end = len - 6;
         beginContext(r, end);
         const routing::Call call{reply, end, r.displayFlag, item, code, 0};
-        const QByteArray echo = reply.mid(2, 4);
-        if (echo == "I7B1") {
+        const bool displayEcho = len >= 6;
+        if (displayEcho && std::memcmp(reply.constData() + 2, "I7B1", 4) == 0) {
             if (routing::notify("JQXM1SetUpCommands.ParseMeterMap", call))
                 decoders::JQXM1SetUpCommands::ParseMeterMap(reply, end);
-        } else if (echo == "I@A2") {
+        } else if (displayEcho && std::memcmp(reply.constData() + 2, "I@A2", 4) == 0) {
             if (routing::notify("JQXM1SetUpCommands.ParseMeterEvents", call))
                 decoders::JQXM1SetUpCommands::ParseMeterEvents(reply, end);
         }

@@ -11,13 +11,21 @@ namespace {
 
 [[noreturn]] void raise(const char *what) { throw FieldError(what); }
 
-inline int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
+struct HexTable {
+    signed char v[256];
+    constexpr HexTable() : v()
+    {
+        for (int i = 0; i < 256; ++i) v[i] = -1;
+        for (int i = 0; i < 10; ++i) v['0' + i] = char(i);
+        for (int i = 0; i < 6; ++i) {
+            v['A' + i] = char(10 + i);
+            v['a' + i] = char(10 + i);
+        }
+    }
+};
+constexpr HexTable kHex;
+
+inline int hexDigit(char c) { return kHex.v[static_cast<unsigned char>(c)]; }
 
 inline bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -52,12 +60,17 @@ bool wholeNumber(const QByteArray &field, double &value)
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
+// (1 - 2s) * 2^(e - 127) * (1 + m / 2^23) for the sign, exponent and fraction bits of the
+// single: exact in a double for every exponent, with no special case for 0 or 255.
 double decodeSingle(const int d[8])
 {
-    const int s = (d[0] >> 3) & 1;
-    const int e = (d[0] & 7) * 32 + d[1] * 2 + (d[2] & 8) / 8;
-    const double m = (d[2] & 7) * 1048576.0 + (d[3] * 16 + d[4]) * 4096.0 + (d[5] * 16 + d[6]) * 16.0 + d[7];
-    return (1 - 2 * s) * std::ldexp(1.0 + m / 8388608.0, e - 127);
+    const quint64 s = (d[0] >> 3) & 1;
+    const quint64 e = quint64((d[0] & 7) * 32 + d[1] * 2 + (d[2] & 8) / 8);
+    const quint64 m = quint64((d[2] & 7) << 20 | (d[3] << 16) | (d[4] << 12) | (d[5] << 8) | (d[6] << 4) | d[7]);
+    const quint64 bits = (s << 63) | ((e - 127 + 1023) << 52) | (m << 29);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
 }
 
 // The field read as one hex number up to its first non-hex character is 0.
@@ -93,6 +106,19 @@ QByteArray Mid(const QByteArray &text, qint32 start, qint32 width)
 
 double DecimalValue(const char *text, qint32 length)
 {
+    // Fast path: optional blanks, optional sign, digits, then nothing a number could continue with.
+    {
+        qint32 i = 0;
+        while (i < length && text[i] == ' ') ++i;
+        bool neg = false;
+        if (i < length && (text[i] == '-' || text[i] == '+')) neg = text[i++] == '-';
+        qint64 v = 0;
+        int digits = 0;
+        while (i < length && isDigit(text[i]) && digits < 15) { v = v * 10 + (text[i++] - '0'); ++digits; }
+        const bool ends = i == length || !(isDigit(text[i]) || isSkipped(text[i]) || text[i] == '.' || text[i] == 'e'
+                                            || text[i] == 'E' || text[i] == 'd' || text[i] == 'D');
+        if (digits > 0 && ends) return neg ? -double(v) : double(v);
+    }
     // Fast path and collector in one pass: the accepted characters, without skipped ones.
     std::string buf;
     qint32 i = 0;
@@ -135,8 +161,8 @@ double DecimalValue(const char *text, qint32 length)
     } else {
         auto [ptr, ec] = std::from_chars(buf.data(), buf.data() + n, v);
         if (ec == std::errc::result_out_of_range) {
-            // Underflow reads 0; overflow is an error, as in a numeric conversion.
-            if (std::abs(v) > 1.0) raise("overflow");
+            // Underflow (a negative exponent) reads 0; overflow is an error, as in a numeric conversion.
+            if (buf.find("e-") == std::string::npos) raise("overflow");
             v = 0;
         }
         (void)ptr;
@@ -296,6 +322,10 @@ QDateTime ParseResponseDate(const QByteArray &text)
 {
     double f[5];
     for (int i = 0; i < 5; ++i) {
+        if (text.size() >= i * 2 + 2 && isDigit(text[i * 2]) && isDigit(text[i * 2 + 1])) {
+            f[i] = (text[i * 2] - '0') * 10 + (text[i * 2 + 1] - '0');
+            continue;
+        }
         if (!wholeNumber(text.mid(i * 2, 2), f[i])) return parser::zeroDate();
         if (!(std::abs(f[i]) < 1e6)) return parser::zeroDate();
     }
