@@ -80,6 +80,8 @@ void BusEventSink::PeerGone()
 TrellonServerExDBus::TrellonServerExDBus(CoTrellonServerExIntf &object, const QDBusConnection &bus, QObject *parent)
     : QObject(parent), m_object(object), m_bus(bus)
 {
+    // The variant arguments of two events must be known before the object is exported.
+    qRegisterMetaType<QDBusVariant>();
 }
 
 TrellonServerExDBus::~TrellonServerExDBus()

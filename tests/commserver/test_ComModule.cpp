@@ -4,6 +4,7 @@
 #include "uComManager.h"
 #include "uDeviceSetup.h"
 #include "uErrorLog.h"
+#include <QFileInfo>
 
 namespace {
 class FakePort : public IComPortSetup {
@@ -210,4 +211,12 @@ TEST_F(ComModuleTest, UnknownModemFailsWith112)
     EXPECT_TRUE(msg.contains("Could not setup communications!  [TComModule.SetupCommunications]"));
     EXPECT_EQ(m->GetFailureValue(), 112);
     EXPECT_TRUE(sink.connectStatuses().contains(ccInitializingModem));
+}
+
+TEST_F(ComModuleTest, SiteNameCannotMoveTheStatusLogOutOfTheLogFolder)
+{
+    form->Manager->CreateComModuleByStatType(0, "../../etc/evil", nullptr, form->DataStore);
+    const QString name = GCurrentComModule->StatusLogFileName();
+    EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(env().path("Log")).absoluteFilePath());
+    EXPECT_TRUE(QFile::exists(env().path("Log/.._.._etc_evil ZtCom ComStatus.log")));
 }

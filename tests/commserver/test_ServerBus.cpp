@@ -4,6 +4,8 @@
 #include "TrellonServerExClient.h"
 #include "TrellonServerExTypes.h"
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDomDocument>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
 #include <QTcpServer>
@@ -238,4 +240,48 @@ TEST_F(ServerBusTest, RegistrationSwitchesInstallAndRemoveTheServiceFile)
             EXPECT_FALSE(QFile::exists(file));
         }
     }
+}
+
+namespace {
+// "kind name(type type ...)" for every member of the interface in an introspection document.
+QStringList members(const QString &xml)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    QStringList out;
+    for (QDomElement iface = doc.documentElement().firstChildElement("interface"); !iface.isNull();
+         iface = iface.nextSiblingElement("interface")) {
+        if (iface.attribute("name") != TrellonServerExBus::Interface)
+            continue;
+        for (QDomElement m = iface.firstChildElement(); !m.isNull(); m = m.nextSiblingElement()) {
+            if (m.tagName() == "annotation")
+                continue;
+            QString sig;
+            for (QDomElement a = m.firstChildElement("arg"); !a.isNull(); a = a.nextSiblingElement("arg"))
+                sig += a.attribute("direction", m.tagName() == "signal" ? "out" : "in") + ':' + a.attribute("type") + ' ';
+            if (m.tagName() == "property")
+                sig = m.attribute("type") + ' ' + m.attribute("access");
+            out << m.tagName() + ' ' + m.attribute("name") + '(' + sig.trimmed() + ')';
+        }
+    }
+    out.sort();
+    return out;
+}
+}
+
+TEST_F(ServerBusTest, ServerOffersExactlyTheContract)
+{
+    QFile contract(OMBRIX_SOURCE_DIR "/commserver/ICoTrellonServerExIntf.xml");
+    ASSERT_TRUE(contract.open(QIODevice::ReadOnly));
+    const QStringList expected = members(QString::fromUtf8(contract.readAll()));
+    ASSERT_GT(expected.size(), 60);
+
+    TrellonServerExClient server;
+    start(server, kServer);
+    QDBusInterface introspectable(server.busName(), TrellonServerExBus::ObjectPath,
+                                  "org.freedesktop.DBus.Introspectable", QDBusConnection::sessionBus());
+    const QDBusReply<QString> xml = introspectable.call("Introspect");
+    ASSERT_TRUE(xml.isValid()) << xml.error().message().toStdString();
+    EXPECT_EQ(members(xml.value()), expected);
+    ASSERT_TRUE(server.release(10000));
 }
