@@ -41,6 +41,41 @@ void ProbeComModule::VirtualConnect()
     if (GetStoredVersion() != stationVersion)
         throw EFatalError(QStringLiteral("The stored version did not come back.  [ProbeComModule.VirtualConnect]"));
     SetLastCalled(Clock::now());
+    if (exerciseDefinitions)
+        keepDefinitions();
+}
+
+void ProbeComModule::keepDefinitions()
+{
+    // The table and field definitions, as a QV module keeps them.
+    DS.ClearDefDataStore();
+    TTableRec table;
+    table.TableNumber = 1;
+    table.TableName = QStringLiteral("Deliveries");
+    table.TableSize = 100;
+    table.TimeType = 2;
+    table.TPTimeInto = 1.5f;
+    table.TPInterval = 60;
+    table.TableSignature = 65535;
+    table.LastRecordNumber = 42;
+    DS.WriteTableDefDataStore(table);
+    DS.WriteFieldDefDataStore({1, 1, 3, QStringLiteral("Volume")});
+    quint8 tables = 0;
+    DS.ReadTableDefNumTables(tables);
+    quint8 fields = 0;
+    TTableRec back;
+    DS.ReadTableDefDataStore(1, fields, back);
+    TFieldRec field;
+    DS.ReadFieldDefDataStore(1, 1, field);
+    if (tables < 1 || fields != 1 || back.TableName != table.TableName || back.TableSignature != 65535
+        || back.LastRecordNumber != 42 || field.FieldName != QLatin1String("Volume") || field.FieldType != 3)
+        throw EFatalError(QStringLiteral("The definitions did not come back.  [ProbeComModule.keepDefinitions]"));
+    // A definition stored out of the server's range is refused on the way back.
+    try {
+        DS.ReadTableDefDataStore(2, fields, back);
+    } catch (const Exception &e) {
+        AddStatus(e.Message(), stWarning);
+    }
 }
 
 void ProbeComModule::VirtualDisconnect(bool force)

@@ -29,6 +29,9 @@ public:
     QStringList disconnects;
     // The version the module stores on each connect.
     static inline QString stationVersion = QStringLiteral("9000");
+    // Also keeps table and field definitions on connect (every data-store event).
+    static inline bool exerciseDefinitions = false;
+    void keepDefinitions();
 
     static void Register(const QString &className);
 

@@ -11,5 +11,6 @@ int main(int argc, char **argv)
     ServerModules::RegisterAll();
     ProbeComModule::Register(QStringLiteral("TQVComModule"));
     ProbeReplyBuilder::Install();
+    ProbeComModule::exerciseDefinitions = true;
     return ServerProgram::run(app.arguments());
 }

@@ -54,6 +54,50 @@ public:
                              const int rc = store.ReadDataStoreConfig(kSite, n, i, p, value);
                              proxy->AnswerReadConfigDataStore(id, n, i, p, value, rc);
                          });
+        QObject::connect(proxy, &TrellonServerExProxy::ClearDefDataStore, proxy, [this](uint id, int) {
+            dataStoreEvents << "Clear";
+            const int rc = store.ClearDataStore(kSite);
+            // A definition the server cannot hold (its signature is a 16-bit value).
+            store.WriteDataStoreTableDef(kSite, 2, "Odd", 1, 0, 0, 0, 70000, 0);
+            proxy->AnswerClearDefDataStore(id, rc);
+        });
+        QObject::connect(proxy, &TrellonServerExProxy::WriteTableDefDataStore, proxy,
+                         [this](uint id, int t, const QString &name, int size, int tt, double into, double interval,
+                                int sig, int last, int) {
+                             dataStoreEvents << "WriteTable";
+                             const int rc = store.WriteDataStoreTableDef(kSite, t, name, size, tt, float(into), float(interval), sig, last);
+                             proxy->AnswerWriteTableDefDataStore(id, t, name, size, tt, into, interval, sig, last, rc);
+                         });
+        QObject::connect(proxy, &TrellonServerExProxy::WriteFieldDefDataStore, proxy,
+                         [this](uint id, int t, int f, int type, const QString &name, int) {
+                             dataStoreEvents << "WriteField";
+                             proxy->AnswerWriteFieldDefDataStore(id, t, f, type, name, store.WriteDataStoreFieldDef(kSite, t, f, type, name));
+                         });
+        QObject::connect(proxy, &TrellonServerExProxy::ReadTableDefNumTables, proxy, [this](uint id, int, int) {
+            dataStoreEvents << "CountTables";
+            int count = 0;
+            const int rc = store.ReadDataStoreTableDefCount(kSite, count);
+            proxy->AnswerReadTableDefNumTables(id, count, rc);
+        });
+        QObject::connect(proxy, &TrellonServerExProxy::ReadTableDefDataStore, proxy,
+                         [this](uint id, int t, int, const QString &, int, int, double, double, int, int, int) {
+                             dataStoreEvents << "ReadTable";
+                             QString name;
+                             int size = 0, tt = 0, sig = 0, last = 0, fields = 0;
+                             float into = 0, interval = 0;
+                             int rc = store.ReadDataStoreTableDef(kSite, t, name, size, tt, into, interval, sig, last);
+                             if (rc == 0)
+                                 rc = store.ReadDataStoreFieldDefCount(kSite, t, fields);
+                             proxy->AnswerReadTableDefDataStore(id, t, fields, name, size, tt, into, interval, sig, last, rc);
+                         });
+        QObject::connect(proxy, &TrellonServerExProxy::ReadFieldDefDataStore, proxy,
+                         [this](uint id, int t, int f, int, const QString &, int) {
+                             dataStoreEvents << "ReadField";
+                             int type = 0;
+                             QString name;
+                             const int rc = store.ReadDataStoreFieldDef(kSite, t, f, type, name);
+                             proxy->AnswerReadFieldDefDataStore(id, t, f, type, name, rc);
+                         });
     }
     TrellonServerExProxy *proxy;
     DataStore store;
@@ -152,7 +196,15 @@ TEST_F(ServerBusTest, SessionWithEventsAndTheDataStore)
 
     ASSERT_EQ(connectTo(p, oetQV, QString::number(station.serverPort())), 0);
     EXPECT_EQ(client.statuses, (QList<int>{occConnecting, occConnected}));
-    EXPECT_EQ(client.dataStoreEvents, (QStringList{"Write Version", "Read Version", "Write LastCalled"}));
+    EXPECT_EQ(client.dataStoreEvents,
+              (QStringList{"Write Version", "Read Version", "Write LastCalled", "Clear", "WriteTable", "WriteField",
+                           "CountTables", "ReadTable", "ReadField", "ReadTable"}));
+    int tableSize = 0, timeType = 0, signature = 0, last = 0;
+    float into = 0, interval = 0;
+    QString tableName;
+    EXPECT_EQ(client.store.ReadDataStoreTableDef(kSite, 1, tableName, tableSize, timeType, into, interval, signature, last), 0);
+    EXPECT_EQ(tableName, "Deliveries");
+    EXPECT_EQ(signature, 65535);
     QString version;
     EXPECT_EQ(client.store.ReadDataStoreConfig(kSite, "Stations", "0", "Version", version), 0);
     EXPECT_EQ(version, "9000");
@@ -190,7 +242,9 @@ TEST_F(ServerBusTest, SessionWithEventsAndTheDataStore)
 
     ASSERT_TRUE(server.release(10000));
     EXPECT_EQ(server.process().exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(env().path("Log/Depot 8 ZtCom ComStatus.log")));
+    QFile statusLog(env().path("Log/Depot 8 ZtCom ComStatus.log"));
+    ASSERT_TRUE(statusLog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(statusLog.readAll().contains("procedure TfrmTrellonServerEx.ReadTableDefDataStore\r\nAn error occurred in function IntegerToWord"));
 }
 
 TEST_F(ServerBusTest, ServerEndsWhenItsClientLeavesTheBus)
