@@ -3,6 +3,7 @@
 #include "TrellonServerExMain.h"
 #include "uComManager.h"
 #include "uComThreads.h"
+#include "uErrorLog.h"
 #include "unt_StatComModule.h"
 #include <QCoreApplication>
 #include <QThread>
@@ -145,6 +146,10 @@ int CoTrellonServerExIntf::Connect(int connectionType, const QString &commResour
         m_form.haltTimer.stop();
     } catch (...) {
         returnCode = GCurrentComModule ? GCurrentComModule->GetFailureValue() : -1;
+        // The reason would be lost with the module: keep it in the error log.
+        const Exception reason(uExceptions::currentMessage());
+        uErrorLog::LogError(returnCode, QStringLiteral("TCoTrellonServerExIntf"), QStringLiteral("Connect"),
+                            QStringLiteral("Connect failed."), &reason);
         try {
             m_form.Manager->DestroyComModule();
         } catch (...) {

@@ -220,3 +220,45 @@ TEST_F(ComModuleTest, SiteNameCannotMoveTheStatusLogOutOfTheLogFolder)
     EXPECT_EQ(QFileInfo(name).absolutePath(), QFileInfo(env().path("Log")).absoluteFilePath());
     EXPECT_TRUE(QFile::exists(env().path("Log/.._.._etc_evil ZtCom ComStatus.log")));
 }
+
+namespace {
+class FakeModem : public IModemSetup {
+public:
+    void setDialTimeout(int s) override { dialTimeout = s; }
+    void setConfigCommand(const QByteArray &c) override { command = c; }
+    int dialTimeout = -1;
+    QByteArray command;
+};
+}
+
+TEST_F(ComModuleTest, ModemLinksTakeThePortOfTheNamedModemAndTheInitString)
+{
+    ModemLookup::setFinder([](const QString &model) -> std::optional<int> {
+        if (model == "Office Modem")
+            return 4;
+        return std::nullopt;
+    });
+    ProbeComModule *m = create();
+    m->DeviceKind = 0;
+    m->ModemName = "Office Modem";
+    m->ConnectTimeOut = 45;
+    m->InitializationString = QByteArray(300, 'Z');
+    FakePort port;
+    FakeModem modem;
+    m->SetupCommunications(&port, &modem);
+    ModemLookup::setFinder(nullptr);
+    EXPECT_EQ(m->ComPortNumber, 4);
+    EXPECT_EQ(modem.dialTimeout, 45);
+    EXPECT_EQ(modem.command, QByteArray(255, 'Z')) << "at most 255 characters";
+    EXPECT_TRUE(statusLog().contains("Connection Device:  Office Modem"));
+}
+
+TEST_F(ComModuleTest, FailureValuesAreLoggedAndCanReportAStatus)
+{
+    ProbeComModule *m = create();
+    EXPECT_EQ(m->GetFailureValue(), 99);
+    m->FailureManager->LogValueAndSendStatus(ccBusy, 102, "busy");
+    EXPECT_EQ(m->GetFailureValue(), 102);
+    EXPECT_EQ(sink.connectStatuses(), QList<int>{ccBusy});
+    EXPECT_TRUE(readFile("Log/ErrorLog.csv").contains("TFailureManagement.FPrint,Logging Action:,Logging Value: 102 => busy,"));
+}

@@ -157,6 +157,11 @@ TEST_F(ServerBusTest, RealServerKnowsEveryTypeAndEndsWhenReleased)
     for (int type = oetQV; type <= oetJQXM5; ++type)
         EXPECT_EQ(connectTo(p, type, "1"), -1) << type;
     EXPECT_TRUE(client.statuses.isEmpty());
+    QFile log(env().path("Log/ErrorLog.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString reasons = QString::fromUtf8(log.readAll());
+    EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 9);
+    EXPECT_EQ(reasons.count(",Invalid equipment type.,"), 1);
     EXPECT_EQ(p->SendConfig().value(), -1);
     EXPECT_EQ(p->Disconnect().value(), -1);
     QDBusPendingReply<int> bad = p->WaitForConnect("modem", 2);
