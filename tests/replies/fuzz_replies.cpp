@@ -1,10 +1,24 @@
 // libFuzzer target: any byte string through the reply check, the model-M2 test and both
 // dispatchers (with the decoders they route to). Nothing may crash, hang or leave a dispatch open.
 #include "DecodingContext.h"
+#include "OmbrixADODB.h"
 #include "ReplyCheck.h"
+#include "modModelessMsgBox.h"
 #include "parser.h"
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    // No database and nobody to answer: failures must stay quick and silent.
+    OmbrixADODB::setPauseFunction([](int) {});
+    modModelessMsgBox::setHandler([](const QString &, int style, const QString &) {
+        return modModelessMsgBox::defaultResult(style);
+    });
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
