@@ -1,4 +1,6 @@
 #pragma once
+#include "RecordCursor.h"
+#include "TestRecords.h"
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -14,5 +16,9 @@ void ParseQEXDTestResults(const QByteArray &reply, qint32 endPosition);
 void ParseWQEXDTestResults(const QByteArray &reply, qint32 endPosition);
 void ParseLineShutdownCodes(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
 void ParseLineShutdownRates(const QByteArray &reply, qint32 endPosition, qint16 functionCode);
+
+// One test result at the cursor (date, status, a field not used) into the record with the line,
+// type and test type given; the cursor stays, the result is the characters read (14).
+qint32 ReadTestDate(RecordCursor &c, int lineNumber, int lineType, int testType, LineLeakTestRecord &r);
 }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "DeviceRecords.h"
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -10,6 +11,10 @@ namespace sensor {
 void ParseSensorStatus(const QByteArray &reply, qint32 endPosition, qint16 sensorType);
 }
 namespace device {
+// Device kinds of the configuration and label replies.
+enum DeviceKind : int { KindSensor = 1, KindLine = 2, KindNone = 3 };
+// The kind and, in the record, the device type of a function code (01 .. A2 hex).
+void GetDeviceKind(bool displayFlag, qint16 functionCode, int &kind, DeviceRecord &r);
 void ParseDeviceConfiguration(bool displayFlag, const QByteArray &reply, qint32 endPosition, qint16 functionCode);
 void ParseDeviceLabels(bool displayFlag, const QByteArray &reply, qint32 endPosition, qint16 functionCode);
 void ParseZorvSensorConfiguration(const QByteArray &reply, qint32 endPosition);

@@ -1,0 +1,7 @@
+#include "LastCommandSent.h"
+
+QString &LastCommandSent()
+{
+    static QString text;
+    return text;
+}
