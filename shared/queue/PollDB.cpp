@@ -2,6 +2,8 @@
 #include "Clock.h"
 #include "OmbrixADODB.h"
 #include "QueueSql.h"
+#include <QSqlError>
+#include <QSqlQuery>
 
 using QueueSql::dueLimit;
 using QueueSql::kDue;
@@ -115,17 +117,40 @@ QDateTime GetQueueItemTime(qint64 id, bool *ok)
 
 QList<qint32> GetSitesWithOpenItems(bool *ok)
 {
+    // Read straight from the query: the site manager asks every few seconds over the whole fleet.
     QList<qint32> sites;
-    Recordset rs;
-    const bool read = OmbrixADODB::ExecuteSqlWRet(
-        QStringLiteral("SELECT DISTINCT q.[Site ID] FROM [Polling Queue] q"
-                       " JOIN [Site Setup] s ON s.[Site Id] = q.[Site ID]"
-                       " WHERE q.[Date & time] < ? AND q.[Poll in Process] = 0 AND q.[Attempts] <= q.[Retries]"
-                       " AND q.[Last Attempt] IS NOT NULL AND s.[Remove] = 0 ORDER BY q.[Site ID]"),
-        rs, {dueLimit()});
+    // The ids come joined by commas, 25 a row: a row per site, or one long text, is far slower
+    // to fetch through the driver.
+    const QString sql = QStringLiteral(
+        "SELECT group_concat([Site ID]) FROM (SELECT DISTINCT q.[Site ID] FROM [Polling Queue] q"
+        " WHERE q.[Date & time] < ? AND q.[Poll in Process] = 0 AND q.[Attempts] <= q.[Retries]"
+        " AND q.[Last Attempt] IS NOT NULL"
+        " AND q.[Site ID] NOT IN (SELECT [Site ID] FROM [Site Setup] WHERE [Remove] <> 0) ORDER BY q.[Site ID])"
+        " GROUP BY [Site ID] / 25 ORDER BY [Site ID] / 25");
+    const QVariant limit = OmbrixADODB::sqlValue(dueLimit());
+    const bool read = OmbrixADODB::WithRetry(QStringLiteral("ExecuteSqlWRet"), sql, [&](ErrorReport::Failure &f) {
+        sites.clear();
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            f = {QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -2147467259, q.lastError().text()};
+            return false;
+        }
+        q.addBindValue(limit);
+        if (!q.exec()) {
+            f = {QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -2147467259, q.lastError().text()};
+            return false;
+        }
+        while (q.next()) {
+            const QString ids = q.value(0).toString();
+            for (QStringView id : QStringView(ids).split(QLatin1Char(','), Qt::SkipEmptyParts))
+                sites.append(id.toInt());
+        }
+        return true;
+    });
     setOk(ok, read);
-    for (; read && !rs.eof(); rs.moveNext())
-        sites.append(qint32(rs.value(0).toLongLong()));
+    if (!read)
+        sites.clear();
     return sites;
 }
 

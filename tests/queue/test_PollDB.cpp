@@ -219,4 +219,20 @@ TEST_F(PollQueue, SitesWithOpenItems)
     addQueueRow(22, "2026-12-14 09:00:00");
     freeze("2026-12-14 10:00:00");
     EXPECT_EQ(PollDB::GetSitesWithOpenItems(), QList<qint32>{20});
+
+    // Many sites, ids of several widths, each once and in order.
+    QList<qint32> expected{20};
+    for (qint32 site : {48, 49, 50, 51, 99, 100, 101, 1000, 99999, 100000, 123456}) {
+        addSite({site});
+        addQueueRow(site, "2026-12-14 09:00:00");
+        addQueueRow(site, "2026-12-14 09:30:00");
+        expected << site;
+    }
+    for (qint32 site = 200; site < 260; ++site) {
+        addSite({site});
+        addQueueRow(site, "2026-12-14 09:59:00");
+        expected << site;
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(PollDB::GetSitesWithOpenItems(), expected);
 }
