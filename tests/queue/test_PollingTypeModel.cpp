@@ -396,3 +396,26 @@ TEST_F(CollectionEditor, ClosingAsksOnlyWithChanges)
     env().answer = [](const QString &p, int) { return int(p == T(849) ? modModelessMsgBox::vbYes : modModelessMsgBox::vbOK); };
     EXPECT_TRUE(m.queryUnload()); // the label is refused: the window stays
 }
+
+TEST_F(CollectionEditor, AnUnreadScheduleIsNeverSavedOverAndAFailedAddListsNothing)
+{
+    ScheduleRow r;
+    r.type = 2;
+    r.label = "Kept";
+    addSchedule(r);
+    exec("ALTER TABLE [Collection-Type Setup Information] RENAME TO [Stored Aside]");
+    PollingTypeModel m;
+    m.load("2");
+    exec("ALTER TABLE [Stored Aside] RENAME TO [Collection-Type Setup Information]");
+    EXPECT_TRUE(m.lines.isEmpty());
+    m.setLabelText("Kept");
+    EXPECT_TRUE(m.SaveCollectionType());
+    EXPECT_EQ(stored(2), QStringList({"5/1/0/Kept/3"}));
+
+    exec("DROP TABLE [Collection-Type Edit Setup]");
+    PollingTypeModel n;
+    n.load("1");
+    EXPECT_FALSE(n.add());
+    EXPECT_TRUE(n.lines.isEmpty());
+    EXPECT_EQ(n.nEditRowCount(), 0);
+}
