@@ -89,6 +89,53 @@ TEST_F(Replay, StoresEachReplyAndSaysWhichWereRejected)
     EXPECT_EQ(finish(start({QStringLiteral("--mode"), QStringLiteral("1")})), 2); // no site, no file
 }
 
+TEST_F(Replay, StoresEveryDecodedFamily)
+{
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type]) VALUES (63, '3')"));
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (63, 1, 2)"));
+    const QByteArray from = "0403050800", to = "0403050830";
+    auto singles = [](std::initializer_list<float> values) {
+        QByteArray out;
+        for (float v : values)
+            out += single(v);
+        return out;
+    };
+    struct Family {
+        const char *code;
+        QByteArray reply;
+        const char *table;
+        const char *where;
+        int rows;
+    } families[] = {
+        {"i201", inventory(1, "0403051420"), "[Inventory Data]", "[Tank ID] <> 0", 1},
+        {"i202", computer("i20200", "01" "1" "01" + from + to + "0A" + singles({100, 99, 0, 15, 900, 890, 0, 15, 10, 60})),
+         "[Delivery Data]", "[Ending Volume] = 900", 1},
+        {"i101", computer("i10100", "020501" "050100"), "[Alarm Data]", "[Priority Code] = '3'", 2},
+        {"i111", computer("i11100", "0200050102" + from + "0200060102" + to), "[Alarm Data]", "[Priority Code] = '1'", 2},
+        {"i207", computer("i20700", "01" "01" "00" "00" "01" + from + singles({2, 5000, 50})),
+         "[Tank Leak Test Compliance Data]", "[Volume] = 5000", 1},
+        {"i391", computer("i39100", "01" "01" "01" "07" + from + singles({5000, 20}) + to + singles({4000, 20, 1000})),
+         "[Tanker Load Data]", "[Total] = 1000", 1},
+        {"i5BF", computer("i5BF00", "00" "02" "05" "00" "1" "1" "0" "1" "HIGH WATER ALARM   "), "[Custom Alarms]",
+         "[Alarm Category] = '02' AND [Alarm Type] = '05' AND [Alarm Text] LIKE 'HIGH WATER%'", 1},
+    };
+    QByteArray bytes;
+    for (const Family &f : families)
+        bytes += f.reply;
+    QStringList lines;
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("63"), QStringLiteral("--mode"), QStringLiteral("1"),
+                            writeFile(QStringLiteral("families.bin"), bytes)}),
+                     &lines),
+              0)
+        << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), int(std::size(families)));
+    int i = 0;
+    for (const Family &f : families) {
+        EXPECT_TRUE(lines[i++].startsWith(QLatin1String(f.code) + QStringLiteral(" ok"))) << f.code;
+        EXPECT_EQ(count(QLatin1String(f.table), QLatin1String(f.where)), f.rows) << f.code;
+    }
+}
+
 TEST_F(Replay, TwoProgramsStoringTheSameRepliesAtOnceWriteEachRowOnce)
 {
     exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type]) VALUES (62, '3')"));
