@@ -29,11 +29,16 @@ protected:
         f.write(bytes);
         return path;
     }
-    QProcess *start(const QStringList &args)
+    QProcess *start(const QStringList &args, const QString &locale = QString())
     {
         auto *p = new QProcess;
         m_processes.emplace_back(p);
-        p->setEnvironment(env().processEnvironment());
+        QStringList environment = env().processEnvironment();
+        if (!locale.isEmpty()) {
+            environment.removeIf([](const QString &v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
+            environment << QStringLiteral("LC_ALL=") + locale;
+        }
+        p->setEnvironment(environment);
         p->start(QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_replay"), args);
         EXPECT_TRUE(p->waitForStarted(10000));
         return p;
@@ -134,6 +139,20 @@ TEST_F(Replay, StoresEveryDecodedFamily)
         EXPECT_TRUE(lines[i++].startsWith(QLatin1String(f.code) + QStringLiteral(" ok"))) << f.code;
         EXPECT_EQ(count(QLatin1String(f.table), QLatin1String(f.where)), f.rows) << f.code;
     }
+}
+
+TEST_F(Replay, CaptureLinesFollowTheRegionalForms)
+{
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (64, 1, 2)"));
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("64"), QStringLiteral("--mode"), QStringLiteral("2"),
+                            writeFile(QStringLiteral("inv.bin"), inventory(1, "0403051420"))},
+                           QStringLiteral("de_DE.UTF-8"))),
+              0);
+    QFile capture(env().path(QStringLiteral("txtfiles/inv00064.txt")));
+    ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
+    const QByteArray line = capture.readAll();
+    EXPECT_TRUE(line.startsWith(" 1,03.05.04,14:20:00,   1000,000000,    990,000000,    500,000000,")) << line.toStdString();
+    EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 0); // mode 2: the file only
 }
 
 TEST_F(Replay, TwoProgramsStoringTheSameRepliesAtOnceWriteEachRowOnce)
