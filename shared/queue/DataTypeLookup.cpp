@@ -1,6 +1,5 @@
 #include "DataTypeLookup.h"
-#include "OmbrixADODB.h"
-#include "StringTable.h"
+#include "ProductWriters.h"
 
 int BuiltInDataTypeText(int dataType)
 {
@@ -27,36 +26,16 @@ int BuiltInDataTypeText(int dataType)
 }
 
 namespace {
-// The lookups read CustomCommands straight from the main connection.
-class DatabaseDataTypeLookup : public DataTypeLookup {
+// The suite's own lookups of the data storage.
+class StorageDataTypeLookup : public DataTypeLookup {
 public:
-    QString GetDataTypeLabel(const QVariant &dataType) override
-    {
-        const int kind = dataType.isNull() ? 0 : dataType.toString().trimmed().toInt();
-        if (const int text = BuiltInDataTypeText(kind))
-            return StringTable::text(text);
-        Recordset rs;
-        if (!OmbrixADODB::ExecuteSqlWRet(
-                QStringLiteral("SELECT [Command_Name] FROM [CustomCommands] WHERE [DataType] = ? LIMIT 1"), rs, {kind})
-            || rs.eof())
-            return QString();
-        return rs.text(QStringLiteral("Command_Name"));
-    }
-
-    int GetCustomCommandDataType(const QString &name) override
-    {
-        Recordset rs;
-        if (!OmbrixADODB::ExecuteSqlWRet(
-                QStringLiteral("SELECT [DataType] FROM [CustomCommands] WHERE [Command_Name] = ? LIMIT 1"), rs, {name})
-            || rs.eof())
-            return 0;
-        return int(rs.integer(QStringLiteral("DataType")));
-    }
+    QString GetDataTypeLabel(const QVariant &dataType) override { return dbutil::GetDataTypeLabel(dataType); }
+    int GetCustomCommandDataType(const QString &name) override { return dbutil::GetCustomCommandDataType(name); }
 };
 }
 
 DataTypeLookup &defaultDataTypeLookup()
 {
-    static DatabaseDataTypeLookup lookup;
+    static StorageDataTypeLookup lookup;
     return lookup;
 }

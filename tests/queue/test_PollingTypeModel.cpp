@@ -419,3 +419,31 @@ TEST_F(CollectionEditor, AnUnreadScheduleIsNeverSavedOverAndAFailedAddListsNothi
     EXPECT_TRUE(n.lines.isEmpty());
     EXPECT_EQ(n.nEditRowCount(), 0);
 }
+
+TEST_F(CollectionEditor, DataKindLookupsAreInjected)
+{
+    struct Fake : DataTypeLookup {
+        QStringList asked;
+        QString GetDataTypeLabel(const QVariant &kind) override
+        {
+            asked << kind.toString();
+            return kind.toInt() == 101 ? QStringLiteral("Shift report") : QString();
+        }
+        int GetCustomCommandDataType(const QString &name) override { return name == "Shift report" ? 101 : 0; }
+    } fake;
+    ScheduleRow r;
+    r.type = 2;
+    r.dataType = "101";
+    addSchedule(r);
+    r.dataType = "5"; // the fake knows no label for it: no line
+    addSchedule(r);
+    PollingTypeModel m(&fake);
+    m.load("2");
+    EXPECT_EQ(fake.asked, QStringList({"101", "5"}));
+    EXPECT_EQ(m.lines, QStringList{"Shift report" + T(765) + "... " + T(839) + "\tATG"});
+    m.dataType.items << "Shift report";
+    m.clickDataType(int(m.dataType.items.size()) - 1);
+    ASSERT_TRUE(m.add());
+    EXPECT_EQ(scalar("SELECT [Data Type] FROM [Collection-Type Edit Setup] WHERE [ID] = ?", {m.EditRowIds.last()}).toString(),
+              "101");
+}
