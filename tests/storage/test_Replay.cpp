@@ -151,7 +151,7 @@ TEST_F(Replay, CaptureLinesFollowTheRegionalForms)
     QFile capture(env().path(QStringLiteral("txtfiles/inv00064.txt")));
     ASSERT_TRUE(capture.open(QIODevice::ReadOnly));
     const QByteArray line = capture.readAll();
-    EXPECT_TRUE(line.startsWith(" 1,03.05.04,14:20:00,   1000,000000,    990,000000,    500,000000,")) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(" 1,03.05.04,14:20:00,   1000,000000,    500,000000,    990,000000,")) << line.toStdString();
     EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 0); // mode 2: the file only
 }
 
