@@ -1,14 +1,37 @@
 #include "modErrorLog.h"
 #include "Clock.h"
 #include "Paths.h"
+#include "modModelessMsgBox.h"
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QThread>
+#include <cstdlib>
+
+namespace {
+std::function<void(int)> g_pause;
+std::function<void(int)> g_exit;
+
+void pause(int ms)
+{
+    if (g_pause)
+        g_pause(ms);
+    else
+        QThread::msleep(ms);
+}
+}
 
 namespace modErrorLog {
+void setPauseFunction(std::function<void(int)> p) { g_pause = std::move(p); }
+void setExitFunction(std::function<void(int)> e) { g_exit = std::move(e); }
+void resetHooks()
+{
+    g_pause = nullptr;
+    g_exit = nullptr;
+}
+
 QString ReplaceInvalidFileNameChars(const QString &text)
 {
     QString out = text;
@@ -32,7 +55,18 @@ QString GetLogFileName(const QString &logName)
 
 bool FolderExists(const QString &path) { return QFileInfo(path).isDir(); }
 
-bool CreateFolder(const QString &path) { return !QDir().mkpath(path); }
+bool CreateFolder(const QString &path) { return !QDir().mkpath(path) || !QFileInfo(path).isDir(); }
+
+std::unique_ptr<QFile> OpenLogForAppend(const QString &path)
+{
+    auto file = std::make_unique<QFile>(path);
+    for (int attempt = 0; attempt <= 30; ++attempt) {
+        if (file->open(QIODevice::WriteOnly | QIODevice::Append))
+            return file;
+        pause(10 + int(QRandomGenerator::global()->generateDouble() * 50));
+    }
+    return nullptr;
+}
 
 QString entryText(const QString &when, const QString &application, const QString &place,
                   const QString &displayedText, const QString &longMessage)
@@ -52,15 +86,8 @@ bool LogError(const QString &logName, const QString &place, const QString &displ
     const QString folder = base.filePath(QStringLiteral("log"));
     if (!FolderExists(folder) && CreateFolder(folder))
         return true;
-    QFile file(base.filePath(GetLogFileName(logName)));
-    bool opened = false;
-    // Several pollers append to one file: retry an open that another process blocks.
-    for (int attempt = 0; attempt <= 30 && !opened; ++attempt) {
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
-        if (!opened)
-            QThread::msleep(10 + QRandomGenerator::global()->bounded(50));
-    }
-    if (!opened)
+    std::unique_ptr<QFile> file = OpenLogForAppend(base.filePath(GetLogFileName(logName)));
+    if (!file)
         return true;
     const QLocale locale = QLocale::system();
     const QDateTime now = Clock::now();
@@ -68,8 +95,21 @@ bool LogError(const QString &logName, const QString &place, const QString &displ
                        + locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
     const QString text = entryText(when, Paths::programName(), place, displayedText, longMessage);
     const QByteArray bytes = text.toLocal8Bit();
-    const bool ok = file.write(bytes) == bytes.size();
-    file.close();
+    const bool ok = file->write(bytes) == bytes.size() && file->flush();
+    file->close();
     return !ok;
+}
+
+QObject *CreateInstance(const QString &progId, const std::function<QObject *()> &factory)
+{
+    QObject *object = factory ? factory() : nullptr;
+    if (object)
+        return object;
+    modModelessMsgBox::ModelessMsgBox(QStringLiteral("Could not create the instance for: ") + progId, 16);
+    if (g_exit) {
+        g_exit(1);
+        return nullptr;
+    }
+    std::_Exit(1);
 }
 }

@@ -1,5 +1,10 @@
 #pragma once
+#include <QFile>
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QObject;
 
 // The error log: log/<name>_log.txt below the base folder, six lines an entry.
 namespace modErrorLog {
@@ -11,7 +16,19 @@ QString ReplaceInvalidFileNameChars(const QString &text);
 bool FolderExists(const QString &path);
 // True when the creation failed.
 bool CreateFolder(const QString &path);
+// Opens the file for appending: up to 31 attempts, each failed one followed by a pause of 10 to 59 ms
+// (another process may hold the file). Null when every attempt failed.
+std::unique_ptr<QFile> OpenLogForAppend(const QString &path);
 // The entry's text, CR LF line ends, for a given time.
 QString entryText(const QString &when, const QString &application, const QString &place,
                   const QString &displayedText, const QString &longMessage);
+
+// Creates an object through `factory` (a late-bound or D-Bus object, named by `progId`). When it
+// cannot be created: a stop box "Could not create the instance for: " + progId, then the program ends.
+QObject *CreateInstance(const QString &progId, const std::function<QObject *()> &factory);
+
+// Test hooks: the pause between open attempts, and how the program ends in CreateInstance.
+void setPauseFunction(std::function<void(int ms)> pause);
+void setExitFunction(std::function<void(int code)> exit);
+void resetHooks();
 }

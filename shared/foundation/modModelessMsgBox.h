@@ -2,6 +2,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 // The suite's message box: modeless, the program's other events keep running while it waits.
 namespace modModelessMsgBox {
 // Style bits: buttons (style & 7) 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No;
@@ -9,10 +11,15 @@ namespace modModelessMsgBox {
 // default button 256 second, 512 third. Results: 1 OK, 2 Cancel, 6 Yes, 7 No.
 enum Result { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
+// Shows a new box and returns the code of the clicked button. With a handler set, the handler
+// answers; otherwise a program with a QApplication shows frmModelessMsgbox and waits for it in an
+// event loop; a program without windows writes the text to standard error and takes the default.
 int ModelessMsgBox(const QString &prompt, int style, const QString &title = QString());
 
-// Who answers: tests script it, widget programs install the window. Without one, the box text
-// goes to standard error and the default button's code is returned.
+// The program's window that is active (the system's foreground window), or null.
+QWidget *GetForegroundForm();
+
+// Who answers: tests script it. Without one, the window (or standard error) answers.
 using Handler = std::function<int(const QString &prompt, int style, const QString &title)>;
 void setHandler(Handler handler);
 Handler handler();

@@ -1,6 +1,7 @@
 #include "OmbrixFixture.h"
 #include "Clock.h"
 #include "OmbrixADODB.h"
+#include "modErrorLog.h"
 #include "modModelessMsgBox.h"
 #include <QDir>
 #include <QProcessEnvironment>
@@ -21,6 +22,7 @@ TestEnvironment::TestEnvironment()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     Clock::reset();
     OmbrixADODB::setPauseFunction([this](int ms) { pauses.append(ms); });
+    modErrorLog::setPauseFunction([this](int ms) { logPauses.append(ms); });
     modModelessMsgBox::setHandler([this](const QString &prompt, int style, const QString &) {
         prompts.append(prompt);
         return answer ? answer(prompt, style) : modModelessMsgBox::defaultResult(style);
@@ -32,6 +34,7 @@ TestEnvironment::~TestEnvironment()
     OmbrixADODB::CloseConnection();
     OmbrixADODB::CloseNewDBConnection();
     OmbrixADODB::resetHooks();
+    modErrorLog::resetHooks();
     modModelessMsgBox::setHandler(nullptr);
     Clock::reset();
     qputenv("OMBRIX_HOME", m_oldHome);

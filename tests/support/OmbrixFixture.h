@@ -26,6 +26,7 @@ public:
 
     QStringList prompts;                  // every message box shown, in order
     QList<int> pauses;                    // every retry pause, in ms
+    QList<int> logPauses;                 // every pause between error-log open attempts, in ms
     std::function<int(const QString &prompt, int style)> answer; // null: the default button
 
 private:
