@@ -143,7 +143,10 @@ bool IsM2Message(const QByteArray &reply)
         const char a = reply.at(1), b = reply.at(2), c = reply.at(3);
         auto is = [&](const char *e) { return a == e[0] && b == e[1] && c == e[2]; };
         if (is("A80")) {
-            const QByteArray t = utilities::Mid(reply, 2, 6).trimmed();
+            // Blanks trimmed from both ends of characters 2 to 7; the model text starts at 5.
+            QByteArray t = utilities::Mid(reply, 2, 6);
+            while (t.startsWith(' ')) t.remove(0, 1);
+            while (t.endsWith(' ')) t.chop(1);
             if (!t.endsWith("JQX")) context().bNotJqxConsole = true;
             return true;
         }

@@ -91,6 +91,25 @@ void BM_InventoryReply2KB(benchmark::State &state)
 }
 BENCHMARK(BM_InventoryReply2KB);
 
+// The same corpus with the decoders skipped: check, routing and the field reads above only.
+void BM_CheckRouteFieldsOnly(benchmark::State &state)
+{
+    parser::setDecoderObserver([](const parser::DecoderCall &) { return false; });
+    const std::vector<QByteArray> replies = corpus();
+    const ReplyEndStrings ends;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        for (const QByteArray &r : replies) {
+            benchmark::DoNotOptimize(parser::CheckAndDispatch(1, StorageNone, true, r, ends, false));
+            if (r.startsWith("\x01i201")) benchmark::DoNotOptimize(decodeInventory(r));
+            bytes += r.size();
+        }
+    }
+    parser::setDecoderObserver(nullptr);
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_CheckRouteFieldsOnly);
+
 void BM_Check(benchmark::State &state)
 {
     const QByteArray r = inventoryReply(31);
