@@ -17,6 +17,7 @@ struct PendingReply {
     bool displayFlag = false;
     QByteArray reply;
     std::optional<QString> unitsText;
+    std::function<void()> work; // a queued follow-up instead of a reply
 };
 
 bool g_dispatching = false;
@@ -109,8 +110,16 @@ void submit(PendingReply &&r)
     } done;
     PendingReply current = std::move(r);
     for (;;) {
-        if (current.m2) dispatchM2(current);
-        else dispatchComputer(current);
+        if (current.work) {
+            try {
+                current.work();
+            } catch (...) {
+            }
+        } else if (current.m2) {
+            dispatchM2(current);
+        } else {
+            dispatchComputer(current);
+        }
         if (g_pending.empty()) break;
         current = std::move(g_pending.front());
         g_pending.pop_front();
@@ -191,6 +200,14 @@ bool CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const
 }
 
 bool IsDispatching() { return g_dispatching; }
+
+void RunWhenIdle(std::function<void()> work)
+{
+    if (!work) return;
+    PendingReply r;
+    r.work = std::move(work);
+    submit(std::move(r));
+}
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
 

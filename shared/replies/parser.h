@@ -34,6 +34,9 @@ bool CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const
 
 // A dispatch is running (replies handed in now are queued).
 bool IsDispatching();
+// Runs `work` once the replies handed in before it are dispatched: at once when no dispatch runs,
+// else in turn after them (the follow-up a caller does after a reply, such as alarm screening).
+void RunWhenIdle(std::function<void()> work);
 // Replies queued behind the running dispatch.
 int PendingReplies();
 

@@ -236,6 +236,26 @@ TEST_F(Dispatch, RepliesQueuedDuringADispatchRunInOrderAcrossBothDispatchers)
     EXPECT_EQ(parser::PendingReplies(), 0);
 }
 
+TEST_F(Dispatch, FollowUpWorkRunsAfterTheRepliesQueuedBeforeIt)
+{
+    std::vector<std::string> order;
+    bool first = true;
+    during = [&](const Seen &s) {
+        order.push_back(s.decoder);
+        if (!first) return;
+        first = false;
+        parser::ParseResponse(1, 1, true, ReplyBuilder::computer("i11300"));
+        parser::RunWhenIdle([&] { order.push_back("screen alarms"); });
+        parser::ParseResponse(1, 1, true, ReplyBuilder::computer("i20100"));
+    };
+    parser::ParseResponse(1, 1, true, ReplyBuilder::computer("i10100"));
+    const std::vector<std::string> expected = {"system.ParseSystemStatus", "system.ParseActiveAlarms", "screen alarms",
+                                               "tank.ParseInventoryReport"};
+    EXPECT_EQ(order, expected);
+    parser::RunWhenIdle([&] { order.push_back("now"); }); // idle: at once
+    EXPECT_EQ(order.back(), "now");
+}
+
 TEST_F(Dispatch, CheckAndDispatchFollowsTheCallersOrder)
 {
     const ReplyEndStrings ends;
