@@ -20,6 +20,13 @@ double percentFull(int tank, double volume)
 
 bool afterDateZero(const QDateTime &when) { return when > parser::zeroDate(); }
 
+// A test date; ten zeros (an empty test slot) is the date 0, not a day of November 1999.
+QDateTime testDate(RecordCursor &c)
+{
+    const QByteArray text = c.dateText();
+    return text == "0000000000" ? parser::zeroDate() : utilities::ParseResponseDate(text);
+}
+
 } // namespace
 
 int ReportTypeOf(int firstCode, int thirdCode)
@@ -65,9 +72,11 @@ void ParseTankLeakTest203(const QByteArray &reply, qint32 endPosition)
 void ParseTankLeakTest207(const QByteArray &reply, qint32 endPosition)
 {
     using F = Field<TankLeakTestRecord>;
-    static const F layout[] = {
-        {F::Dec, 2, &TankLeakTestRecord::FirstCode},  {F::Dec, 2, &TankLeakTestRecord::SecondCode},
-        {F::Dec, 2, &TankLeakTestRecord::ThirdCode},  {F::Date, 10, &TankLeakTestRecord::TestDate},
+    static const F codes[] = {
+        {F::Dec, 2, &TankLeakTestRecord::FirstCode}, {F::Dec, 2, &TankLeakTestRecord::SecondCode},
+        {F::Dec, 2, &TankLeakTestRecord::ThirdCode},
+    };
+    static const F values[] = {
         {F::Single, 8, &TankLeakTestRecord::Duration}, {F::Single, 8, &TankLeakTestRecord::Volume},
         {F::Single, 8, &TankLeakTestRecord::PercentFullVolume},
     };
@@ -79,7 +88,9 @@ void ParseTankLeakTest207(const QByteArray &reply, qint32 endPosition)
             r.TankNumber = checkedTank(c.dec(2));
             const int m = c.hex(2);
             for (int i = 0; i < m; ++i) {
-                readRecord(c, r, layout);
+                readRecord(c, r, codes);
+                r.TestDate = testDate(c);
+                readRecord(c, r, values);
                 r.Marker = 1;
                 r.ReportType = ReportTypeOf(r.FirstCode, r.ThirdCode);
                 if (afterDateZero(r.TestDate) && r.FirstCode < 3) dbutil::SaveTankLeakTestData(r);
@@ -95,11 +106,10 @@ void ParseTankLeakTest207(const QByteArray &reply, qint32 endPosition)
 void ParseTankLeakTest208(const QByteArray &reply, qint32 endPosition)
 {
     using F = Field<TankLeakTestRecord>;
-    static const F layout[] = {
-        {F::Dec, 2, &TankLeakTestRecord::ThirdCode},   {F::Skip, 2},
-        {F::Date, 10, &TankLeakTestRecord::TestDate},  {F::Dec, 2, &TankLeakTestRecord::SecondCode},
-        {F::Skip, 8},                                  {F::Single, 8, &TankLeakTestRecord::Duration},
-        {F::Single, 8, &TankLeakTestRecord::Volume},
+    static const F head[] = {{F::Dec, 2, &TankLeakTestRecord::ThirdCode}, {F::Skip, 2}};
+    static const F tail[] = {
+        {F::Dec, 2, &TankLeakTestRecord::SecondCode}, {F::Skip, 8},
+        {F::Single, 8, &TankLeakTestRecord::Duration}, {F::Single, 8, &TankLeakTestRecord::Volume},
     };
     try {
         CaptureScope capture(CaptureFiles::tkt);
@@ -109,7 +119,9 @@ void ParseTankLeakTest208(const QByteArray &reply, qint32 endPosition)
             r.TankNumber = checkedTank(c.dec(2));
             const int m = c.hex(2);
             for (int i = 0; i < m; ++i) {
-                readRecord(c, r, layout);
+                readRecord(c, r, head);
+                r.TestDate = testDate(c);
+                readRecord(c, r, tail);
                 const int validity = r.SecondCode; // read through the second code's slot
                 r.Marker = 1;
                 r.FirstCode = r.SecondCode = 0;
