@@ -34,6 +34,8 @@ QList<Lookup> lookups()
                                   " AND [Date & time] < ? AND [Alarm Category] = ? AND [Alarm Type] = ?"
                                   " AND [Sensor Category] = ?"},
         {"NewestHistoryAlarm", "SELECT Max([Date & time]) FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '1'"},
+        {"UnviewedCurrentAlarms", "SELECT [Alarm Category], [Alarm Type], [Site ID] From [Alarm Data]"
+                                  " WHERE [Priority Code] = '3' AND [Alarm Viewed] = 0"},
         {"UnsentAlarms", "SELECT * FROM [Alarm Data] WHERE [Sent To Email Engine] = 0 AND [Site ID] = ?"},
         {"SensorRowByKey", "SELECT * FROM [Sensor Setup Information] WHERE [Site ID] = ? AND [Sensor ID] = ?"},
         {"SensorKeyCache", "SELECT [Sensor Number], [Type], [Sensor ID] FROM [Sensor Setup Information]"

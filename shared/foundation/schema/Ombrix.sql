@@ -337,6 +337,7 @@ CREATE INDEX IF NOT EXISTS [ix Alarm Data current] ON [Alarm Data] ([Site ID], [
 CREATE INDEX IF NOT EXISTS [ix Alarm Data device time] ON [Alarm Data] ([Site ID], [Device ID], [Date & time]);
 CREATE INDEX IF NOT EXISTS [ix Alarm Data history] ON [Alarm Data] ([Site ID], [Priority Code], [Date & time]);
 CREATE INDEX IF NOT EXISTS [ix Alarm Data email] ON [Alarm Data] ([Sent To Email Engine], [Site ID]);
+CREATE INDEX IF NOT EXISTS [ix Alarm Data unviewed] ON [Alarm Data] ([Priority Code], [Alarm Viewed], [Site ID]);
 
 CREATE TABLE IF NOT EXISTS [Inventory Data] (
   [Tank ID] INTEGER NOT NULL DEFAULT 0,
