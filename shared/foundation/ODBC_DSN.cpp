@@ -61,6 +61,8 @@ bool CreateDSN(const QString &name, const QString &file)
     ok = ok && writeAttr(dsn, "Timeout", "5000");
     ok = ok && writeAttr(dsn, "JournalMode", "WAL");
     ok = ok && writeAttr(dsn, "SyncPragma", "NORMAL");
+    // Membership tables rely on ON DELETE CASCADE.
+    ok = ok && writeAttr(dsn, "FKSupport", "1");
     // The ini library cuts long lines: an entry that does not read back would point elsewhere.
     return ok && databaseFile(name) == native;
 }
