@@ -15,7 +15,7 @@ namespace {
 constexpr int px(int twips) { return twips / 15; }
 constexpr int kButtonGap = px(105);
 QList<frmModelessMsgbox *> g_open;
-bool g_loading = false;
+bool g_charsetRead = false;
 }
 
 frmModelessMsgbox::frmModelessMsgbox(QWidget *owner)
@@ -46,12 +46,12 @@ frmModelessMsgbox::frmModelessMsgbox(QWidget *owner)
     ImageList1.insert(QStringLiteral("Alert"), st->standardIcon(QStyle::SP_MessageBoxWarning));
     ImageList1.insert(QStringLiteral("Info"), st->standardIcon(QStyle::SP_MessageBoxInformation));
 
-    // Load: the installation's language decides the font. A box shown while that read is still
-    // running (its own error report) skips it.
-    if (!g_loading) {
-        g_loading = true;
+    // Load: the installation's language decides the font. It is read once per program run: a box
+    // shown while that read is still running (its own error report) skips it, and a database that
+    // cannot give the language does not hold up every later box with its retries.
+    if (!g_charsetRead) {
+        g_charsetRead = true;
         General::LoadDefaultCharset();
-        g_loading = false;
     }
     if (General::UseLocalFont)
         General::ApplyLocalFont(this);

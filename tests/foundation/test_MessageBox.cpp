@@ -256,3 +256,58 @@ TEST_F(MessageBoxScripted, CreateInstanceShowsTheStopBoxAndEndsTheProgram)
     EXPECT_EQ(exitCode, 1);
     modErrorLog::resetHooks();
 }
+
+// Fonts need the window system: they live with the window tests.
+#include "GeneralFonts.h"
+#include <QFileInfo>
+#include <QListWidget>
+
+class Fonts : public OmbrixTest {
+public:
+    Fonts() { openDatabase = false; }
+};
+
+TEST_F(Fonts, LocalFontFromTheBaseFolderAndAppliedToEveryControl)
+{
+    const QString dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!QFileInfo::exists(dejavu))
+        GTEST_SKIP() << "no font file to stand in for the local font";
+    EXPECT_EQ(General::GetFontFaceName(env().path("none.ttf")), "");
+    {
+        QFile junk(env().path("junk.ttf"));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("not a font");
+    }
+    EXPECT_EQ(General::GetFontFaceName(env().path("junk.ttf")), "");
+    ASSERT_TRUE(QFile::copy(dejavu, env().path("FSTIMRU.TTF")));
+    General::LoadLocalFont();
+    EXPECT_TRUE(General::LocalFontLoaded());
+    EXPECT_EQ(General::LocalFontName, "DejaVu Sans");
+
+    QWidget window;
+    QFont base = window.font();
+    base.setPointSizeF(10);
+    window.setFont(base);
+    auto *label = new QLabel("text", &window);
+    auto *button = new QPushButton("go", &window);
+    QFont big = button->font();
+    big.setPointSizeF(20);
+    button->setFont(big);
+    General::ApplyLocalFont(&window);
+    EXPECT_EQ(window.font().family(), "DejaVu Sans");
+    EXPECT_NEAR(window.font().pointSizeF(), 11, 0.01);
+    EXPECT_EQ(label->font().family(), "DejaVu Sans");
+    EXPECT_NEAR(label->font().pointSizeF(), 11, 0.01);
+    EXPECT_NEAR(button->font().pointSizeF(), 22, 0.01);
+}
+
+TEST_F(Fonts, ListTabStops)
+{
+    QListWidget list;
+    list.addItem("a\tb\tc");
+    General::SetListTabStops(&list, {40, 80});
+    EXPECT_EQ(list.property("tabStops").value<QList<int>>(), QList<int>({40, 80}));
+    list.resize(200, 100);
+    list.show();
+    list.grab(); // paints through the tab-stop delegate
+}
