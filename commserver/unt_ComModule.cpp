@@ -17,17 +17,6 @@ using uStrings::FmtRes;
 namespace {
 void pump() { QCoreApplication::processEvents(); }
 
-// A site name may come from anywhere: keep it to one file name inside the log folder.
-QString fileNamePart(const QString &text)
-{
-    QString t = text;
-    for (QChar &c : t) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
-            c = QLatin1Char('_');
-    }
-    return t;
-}
-
 // Runs body; any exception arrives at handler as an Exception, which is then rethrown.
 template <typename Body, typename Handler>
 void guarded(Body body, Handler handler)
@@ -73,7 +62,7 @@ TComModule::TComModule(QObject *owner, quint8 equipmentType, const QString &site
         const QString logFolder = Paths::subFolder(QStringLiteral("Log"));
         LogDir = logFolder.isEmpty() ? QStringLiteral("./") : logFolder + QLatin1Char('/');
         ModuleKindName = QStringLiteral("ZtCom");
-        m_statusLogName = Fmt(QStringLiteral("%s%s %s ComStatus.log"), {LogDir, fileNamePart(SiteName), ModuleKindName});
+        m_statusLogName = LogFileName(QStringLiteral("%s%s %s ComStatus.log"));
         m_statusLog.setFileName(m_statusLogName);
         if (!m_statusLog.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             m_statusLogName.clear();
@@ -90,6 +79,22 @@ TComModule::TComModule(QObject *owner, quint8 equipmentType, const QString &site
                      + QLatin1Char('\r') + e.Message());
         throw;
     }
+}
+
+// A site name may come from anywhere: keep it to one file name inside the log folder.
+QString TComModule::SafeFileNamePart(const QString &text)
+{
+    QString t = text;
+    for (QChar &c : t) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
+            c = QLatin1Char('_');
+    }
+    return t;
+}
+
+QString TComModule::LogFileName(const QString &format) const
+{
+    return Fmt(format, {LogDir, SafeFileNamePart(SiteName), ModuleKindName});
 }
 
 TComModule::~TComModule()

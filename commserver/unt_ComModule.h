@@ -52,6 +52,10 @@ public:
     int GetFailureValue() const { return FailureManager ? FailureManager->GetValue() : TFailureManagement::NoValue; }
     QString ClassName() const { return QString::fromLatin1(metaObject()->className()); }
     QString StatusLogFileName() const { return m_statusLogName; }
+    // A log file of the module: format's three %s are the log folder, the site name (kept to one
+    // file name) and ModuleKindName, as in "%s%s %s Zt.trc".
+    QString LogFileName(const QString &format) const;
+    static QString SafeFileNamePart(const QString &text);
 
     // Connection settings and state.
     quint8 EquipmentType = 0;
