@@ -39,5 +39,10 @@ void ParsePrinter88B(const QByteArray &reply, qint32 endPosition);
 void ParseAdvancedComm88C(const QByteArray &reply, qint32 endPosition);
 void ParseMeterEvents(const QByteArray &reply, qint32 endPosition);
 void ParseMeterMap(const QByteArray &reply, qint32 endPosition);
+
+// The first line of the text, which loses it and its separator (CR, CR LF or LF).
+QByteArray NextLine(QByteArray &text);
+// Every run of blanks made one blank.
+QByteArray CollapseBlanks(const QByteArray &text);
 }
 }

@@ -14,5 +14,17 @@ void ParseTankLimits(bool displayFlag, const QByteArray &reply, qint32 endPositi
 void ParseThermalCoefficients(const QByteArray &reply, qint32 endPosition);
 void ParseEnteredDensities(const QByteArray &reply, qint32 endPosition);
 void ParseTankProfiles(const QByteArray &reply, qint32 endPosition);
+
+// Empties the tank set-up capture of entries 0..31 (entered density and thermal coefficient kept),
+// at the start of a tank set-up item stored to a capture file.
+void ClearTankSetupArray();
+// Writes the tank set-up capture file of the reply's site anew, after the last reply of such an
+// item; false when the file cannot be created.
+bool WriteTankSetupFile();
+
+// A value rounded to the nearest whole number, halves to the even neighbour; out of range raises.
+qint32 WholeNumber(double value);
+// A part of a whole as a rounded percentage (16-bit); 0 when the whole is not above 0.
+qint16 PercentOf(double part, qint32 whole);
 }
 }
