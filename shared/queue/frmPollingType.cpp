@@ -198,7 +198,7 @@ void frmPollingType::wire()
 {
     PollingTypeModel *m = &m_model;
     connect(m, &PollingTypeModel::changed, this, &frmPollingType::refresh);
-    connect(txtCollectionType, &QLineEdit::textEdited, m, &PollingTypeModel::setLabelText);
+    connect(txtCollectionType, &QLineEdit::textChanged, m, &PollingTypeModel::setLabelText);
     connect(cmbDataType, &QComboBox::activated, m, &PollingTypeModel::clickDataType);
     connect(cmbStorage, &QComboBox::activated, m, &PollingTypeModel::clickStorage);
     connect(cmbDataPeriod, &QComboBox::activated, m, &PollingTypeModel::clickPeriod);

@@ -137,3 +137,22 @@ TEST_F(PollingTypeWindow, ClosingWithChangesAsksAndAnEmptyLabelKeepsTheWindow)
     EXPECT_TRUE(props.isVisible());
     EXPECT_EQ(count("[Collection-Type Setup Information]"), 0);
 }
+
+TEST_F(PollingTypeWindow, LeavingAnEmptyLabelBoxBringsTheFocusBack)
+{
+    form->ShowForm(nullptr);
+    frmPollingType &f = *form;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.txtCollectionType->setFocus();
+    QTRY_VERIFY(f.txtCollectionType->hasFocus());
+    f.txtCollectionType->clear();
+    f.cmbDataPeriod->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(env().prompts, QStringList{T(4744)});
+    QTRY_VERIFY(f.txtCollectionType->hasFocus());
+
+    QTest::keyClicks(f.txtCollectionType, "Morning");
+    f.cmbDataPeriod->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(f.cmbDataPeriod->hasFocus());
+}
