@@ -1,4 +1,6 @@
 #include "frmPollingType.h"
+#include "GeneralFonts.h"
+#include "GeneralSettings.h"
 #include "PollingTypeWidgets.h"
 #include "StringTable.h"
 #include <QApplication>
@@ -10,37 +12,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTimer>
 
 namespace {
 QString T(int n) { return StringTable::text(n); }
-
-// Draws a schedule line's second column (after its tab) at the list's tab stop.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QStringList parts = index.data().toString().split(QLatin1Char('\t'));
-        QStyleOptionViewItem o = option;
-        initStyleOption(&o, index);
-        o.text = parts.value(0);
-        QStyledItemDelegate::paint(p, o, index);
-        if (parts.size() > 1) {
-            // 260 dialog units: a dialog unit is a quarter of the font's average character width.
-            const int stop = option.rect.left() + 260 * option.fontMetrics.averageCharWidth() / 4;
-            p->save();
-            p->setPen(option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                                  : QPalette::Text));
-            p->drawText(option.rect.adjusted(stop - option.rect.left(), 0, 0, 0), Qt::AlignVCenter, parts.value(1));
-            p->restore();
-        }
-    }
-};
 
 template <class W> W *named(W *w, const char *name)
 {
@@ -72,6 +49,9 @@ void showUpDown(UpDown *ud, int value)
 frmPollingType::frmPollingType(DataTypeLookup *lookup, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_model(lookup)
+    , nCurrentSiteId(m_model.nCurrentSiteId)
+    , bATGDataCollected(m_model.bATGDataCollected)
+    , bKelmoSite(m_model.bKelmoSite)
 {
     build();
     wire();
@@ -93,7 +73,6 @@ void frmPollingType::build()
     udRetries = named(new UpDown, "udRetries");
     udRetries->setRange(0, 10);
     lstPollEvents = named(new QListWidget, "lstPollEvents");
-    lstPollEvents->setItemDelegate(new TabStopDelegate(lstPollEvents));
     cmdAdd = named(new QPushButton(QStringLiteral("Add")), "cmdAdd");
     cmdRemove = named(new QPushButton(QStringLiteral("Remove")), "cmdRemove");
     cmdRemove->setEnabled(false);
@@ -255,11 +234,14 @@ void frmPollingType::showEvent(QShowEvent *event)
     lblTime->setText(T(1011));
     lblMinutes->setText(T(707));
     lblPastTheHour->setText(T(708));
+    General::SetListTabStops(lstPollEvents, {260});
     m_model.load(m_properties ? m_properties->property("Tag").toString() : m_tag);
     if (m_model.bNewType)
         txtCollectionType->selectAll();
     tmrOneSecond->start();
     raise();
+    if (General::UseLocalFont)
+        General::ApplyLocalFont(this);
 }
 
 void frmPollingType::refresh()

@@ -16,10 +16,17 @@ class UpDown;
 // The collection-type editor window: shows a PollingTypeModel and forwards its controls' events.
 class frmPollingType : public QWidget {
     Q_OBJECT
+    PollingTypeModel m_model; // first: the members below refer to it
+
 public:
     explicit frmPollingType(DataTypeLookup *lookup = nullptr, QWidget *parent = nullptr);
 
     PollingTypeModel &model() { return m_model; }
+    // Set by the opener before the window is shown.
+    qint32 &nCurrentSiteId;
+    bool &bATGDataCollected;
+    bool &bKelmoSite;
+    bool SaveCollectionType() { return m_model.SaveCollectionType(); }
     // The site properties dialog that opens the editor: its "Tag" property says which type to
     // load ("1" new), and it is shown again when the editor closes.
     void setPropertiesDialog(QWidget *dialog) { m_properties = dialog; }
@@ -54,7 +61,6 @@ private:
     void refresh();
     void onTimer();
 
-    PollingTypeModel m_model;
     QWidget *m_properties = nullptr;
     QString m_tag = QStringLiteral("1");
     std::function<bool()> m_noConsoleAlarms;

@@ -24,8 +24,8 @@ protected:
         props.setProperty("Tag", "1");
         form = std::make_unique<frmPollingType>();
         form->setPropertiesDialog(&props);
-        form->model().nCurrentSiteId = 21;
-        form->model().bATGDataCollected = true;
+        form->nCurrentSiteId = 21;
+        form->bATGDataCollected = true;
     }
     void TearDown() override
     {
