@@ -3,6 +3,7 @@
 #include "OmbrixADODB.h"
 #include "QueueSql.h"
 #include <QSqlError>
+#include <algorithm>
 #include <QSqlQuery>
 
 using QueueSql::dueLimit;
@@ -122,11 +123,11 @@ QList<qint32> GetSitesWithOpenItems(bool *ok)
     // The ids come joined by commas, 25 a row: a row per site, or one long text, is far slower
     // to fetch through the driver.
     const QString sql = QStringLiteral(
-        "SELECT group_concat([Site ID]) FROM (SELECT DISTINCT q.[Site ID] FROM [Polling Queue] q"
+        "SELECT group_concat(DISTINCT q.[Site ID]) FROM [Polling Queue] q"
         " WHERE q.[Date & time] < ? AND q.[Poll in Process] = 0 AND q.[Attempts] <= q.[Retries]"
         " AND q.[Last Attempt] IS NOT NULL"
-        " AND q.[Site ID] NOT IN (SELECT [Site ID] FROM [Site Setup] WHERE [Remove] <> 0) ORDER BY q.[Site ID])"
-        " GROUP BY [Site ID] / 25 ORDER BY [Site ID] / 25");
+        " AND q.[Site ID] NOT IN (SELECT [Site ID] FROM [Site Setup] WHERE [Remove] <> 0)"
+        " GROUP BY q.[Site ID] / 25");
     const QVariant limit = OmbrixADODB::sqlValue(dueLimit());
     const bool read = OmbrixADODB::WithRetry(QStringLiteral("ExecuteSqlWRet"), sql, [&](ErrorReport::Failure &f) {
         sites.clear();
@@ -146,6 +147,7 @@ QList<qint32> GetSitesWithOpenItems(bool *ok)
             for (QStringView id : QStringView(ids).split(QLatin1Char(','), Qt::SkipEmptyParts))
                 sites.append(id.toInt());
         }
+        std::sort(sites.begin(), sites.end());
         return true;
     });
     setOk(ok, read);
