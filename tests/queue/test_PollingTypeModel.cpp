@@ -447,3 +447,21 @@ TEST_F(CollectionEditor, DataKindLookupsAreInjected)
     EXPECT_EQ(scalar("SELECT [Data Type] FROM [Collection-Type Edit Setup] WHERE [ID] = ?", {m.EditRowIds.last()}).toString(),
               "101");
 }
+
+TEST_F(CollectionEditor, SavingATypeWithoutLinesClearsItsScheduleAndQueue)
+{
+    addSite({60, 2, "2", "0", -1});
+    ScheduleRow r;
+    r.type = 2;
+    r.label = "Emptied";
+    addSchedule(r);
+    addQueueRow(60, "2026-12-14 09:00:00");
+    PollingTypeModel m;
+    m.nCurrentSiteId = 60;
+    m.load("2");
+    m.clickLine(0);
+    m.remove();
+    EXPECT_FALSE(m.SaveCollectionType());
+    EXPECT_TRUE(stored(2).isEmpty());
+    EXPECT_EQ(count("[Polling Queue]"), 0);
+}
