@@ -24,19 +24,13 @@ void SaveTankInventoryData(const InventoryRecord &r)
     const double mass = md.Mass[r.TankNumber];
     const double density = md.TCDensity[r.TankNumber] > 0 ? md.TCDensity[r.TankNumber] : md.Density[r.TankNumber];
     const QDateTime when = date(ctx.ResponseDate);
-    WriterUnit::run(QStringLiteral("SaveTankInventoryData"), [&](WriterUnit &u) {
-        if (u.exists(QStringLiteral("SELECT 1 FROM [Inventory Data] WHERE [Tank ID] = ? AND [Date & time] >= ? "
-                                    "AND [Date & time] < ?"),
-                     QVariantList{tankId} + minuteRange(when)))
-            return true;
-        if (u.failed())
-            return false;
-        return u.exec(QStringLiteral("INSERT INTO [Inventory Data] ([Tank ID], [Date & time], [Inventory Type], [Volume], "
-                                     "[Ullage], [TC Volume], [Height], [Water Volume], [Water Height], [Temperature], "
-                                     "[Mass], [Density]) VALUES (?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {tankId, when, r.Volume, r.Ullage, r.TCVolume, r.Height, r.WaterVolume, r.WaterHeight,
-                       r.Temperature, mass, density});
-    });
+    WriterUnit::insertUnlessPresent(
+        QStringLiteral("SaveTankInventoryData"), QStringLiteral("[Inventory Data]"),
+        QStringLiteral("[Tank ID], [Date & time], [Inventory Type], [Volume], [Ullage], [TC Volume], [Height], "
+                       "[Water Volume], [Water Height], [Temperature], [Mass], [Density]"),
+        {tankId, when, 0, r.Volume, r.Ullage, r.TCVolume, r.Height, r.WaterVolume, r.WaterHeight, r.Temperature, mass,
+         density},
+        QStringLiteral("[Tank ID] = ? AND [Date & time] >= ? AND [Date & time] < ?"), QVariantList{tankId} + minuteRange(when));
 }
 
 namespace {

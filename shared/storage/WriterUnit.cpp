@@ -131,6 +131,40 @@ bool WriterUnit::run(const QString &function, const std::function<bool(WriterUni
         QStringLiteral("dbUtil"));
 }
 
+bool WriterUnit::insertUnlessPresent(const QString &function, const QString &table, const QString &columns,
+                                     const QVariantList &values, const QString &where, const QVariantList &whereParams)
+{
+    QString marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks += i == 0 ? QStringLiteral("?") : QStringLiteral(", ?");
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns + QStringLiteral(") SELECT ")
+                      + marks + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
+                      + where + QLatin1Char(')');
+    const QVariantList params = values + whereParams;
+    if (t_depth > 0) {
+        WriterUnit inner;
+        return inner.exec(sql, params);
+    }
+    return OmbrixADODB::WithRetry(
+        function, std::nullopt,
+        [&](ErrorReport::Failure &f) {
+            if (!OmbrixADODB::IsOpen()) {
+                QString why;
+                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
+                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
+                    return false;
+                }
+            }
+            WriterUnit unit;
+            if (!unit.exec(sql, params)) {
+                f = unit.m_failure;
+                return false;
+            }
+            return true;
+        },
+        QStringLiteral("dbUtil"));
+}
+
 namespace StoreValues {
 QDateTime date(const QDateTime &when)
 {
@@ -139,9 +173,14 @@ QDateTime date(const QDateTime &when)
 
 QVariantList minuteRange(const QDateTime &when)
 {
-    const QDateTime d = date(when);
-    const QDateTime start(d.date(), QTime(d.time().hour(), d.time().minute()));
-    return {start, start.addSecs(60)};
+    // Built as the stored text directly: no local-time conversion per record.
+    const QDate day = when.isValid() ? when.date() : QDate(1899, 12, 30);
+    const QTime start = when.isValid() ? QTime(when.time().hour(), when.time().minute()) : QTime(0, 0);
+    const QTime next = start.addSecs(60);
+    const QDate nextDay = next < start ? day.addDays(1) : day;
+    const QString format = QStringLiteral("HH:mm:ss");
+    return {day.toString(Qt::ISODate) + QLatin1Char(' ') + start.toString(format),
+            nextDay.toString(Qt::ISODate) + QLatin1Char(' ') + next.toString(format)};
 }
 
 QString twoDigits(int value)

@@ -15,6 +15,12 @@ public:
     // failed (the unit is then rolled back and retried).
     static bool run(const QString &function, const std::function<bool(WriterUnit &)> &work);
 
+    // Adds one row unless a row of the table matches `where`: one INSERT ... SELECT ... WHERE NOT
+    // EXISTS statement, which SQLite runs as one write transaction of its own (the check and the
+    // insert cannot interleave with another program's). Same retry and report as run().
+    static bool insertUnlessPresent(const QString &function, const QString &table, const QString &columns,
+                                    const QVariantList &values, const QString &where, const QVariantList &whereParams);
+
     // True when the query returns a row; false with failed() set when it cannot run.
     bool exists(const QString &sql, const QVariantList &params = {});
     // Runs one statement; false when it fails.
