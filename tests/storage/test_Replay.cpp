@@ -121,6 +121,11 @@ TEST_F(Replay, StoresEveryDecodedFamily)
          "[Tank Leak Test Compliance Data]", "[Volume] = 5000", 1},
         {"i391", computer("i39100", "01" "01" "01" "07" + from + singles({5000, 20}) + to + singles({4000, 20, 1000})),
          "[Tanker Load Data]", "[Total] = 1000", 1},
+        {"i351", computer("i35100", "01" "000000000000" "01" + from + "01" + "00"), "[Line Leak Test Compliance Data]",
+         "[Test Type] = '0'", 1},
+        {"iC01", computer("iC0100", "01" "01" "01" + from + to + "08" + singles({100, 50, 40, 0, 110, 108, 0.5f, -2})),
+         "[DPX Data]", "[variance] = -2 AND [Product ID] IN (SELECT [Product ID] FROM [Product Setup Information] "
+                       "WHERE [Site ID] = 63 AND [Product Number] = 1)", 1},
         {"i5BF", computer("i5BF00", "00" "02" "05" "00" "1" "1" "0" "1" "HIGH WATER ALARM   "), "[Custom Alarms]",
          "[Alarm Category] = '02' AND [Alarm Type] = '05' AND [Alarm Text] LIKE 'HIGH WATER%'", 1},
     };
