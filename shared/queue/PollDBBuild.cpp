@@ -3,6 +3,8 @@
 #include "PollDB.h"
 #include "QueueSql.h"
 #include "QueueTime.h"
+#include <QSqlError>
+#include <QSqlQuery>
 
 // Queue rows made from the schedule rows of a collection type. The first due time of each schedule
 // row is worked out once, from the clock, and bound; the rows of all sites then come from one
@@ -117,6 +119,12 @@ bool insertRows(qint32 collectionType, const QList<Due> &dues, const QString &si
     return OmbrixADODB::ExecuteSqlNoRet(sql, params);
 }
 
+bool failed(const QString &function, const QString &why)
+{
+    QueueSql::logFailure(function, why);
+    return false;
+}
+
 const QString kPeriodic = QStringLiteral("('1','2','3','4','5','6')");
 const QString kMonthly = QStringLiteral("('7')");
 const QString kAll = QStringLiteral("('1','2','3','4','5','6','7')");
@@ -171,11 +179,18 @@ bool RebuildMonthlyQueue(qint32 collectionType)
 
 bool RebuildTypeQueue(qint32 collectionType)
 {
-    if (!OmbrixADODB::ExecuteSqlNoRet(
-            QStringLiteral("DELETE FROM [Polling Queue] WHERE [Site ID] IN (SELECT [Site Id] FROM [Site Setup]"
-                           " WHERE [Collection Type ID] = ? AND [Remove] = 0)"),
-            {collectionType}))
-        return false;
-    return insertForSites(collectionType, kAll, QStringLiteral("RebuildTypeQueue"));
+    // One unit, inside the caller's transaction or on its own: a failure keeps the old rows.
+    QSqlQuery unit(OmbrixADODB::MainConnection());
+    if (!unit.exec(QStringLiteral("SAVEPOINT rebuild_type_queue")))
+        return failed(QStringLiteral("RebuildTypeQueue"), unit.lastError().text());
+    const bool ok = OmbrixADODB::ExecuteSqlNoRet(
+                        QStringLiteral("DELETE FROM [Polling Queue] WHERE [Site ID] IN (SELECT [Site Id] FROM [Site Setup]"
+                                       " WHERE [Collection Type ID] = ? AND [Remove] = 0)"),
+                        {collectionType})
+        && insertForSites(collectionType, kAll, QStringLiteral("RebuildTypeQueue"));
+    if (!ok)
+        unit.exec(QStringLiteral("ROLLBACK TO rebuild_type_queue"));
+    unit.exec(QStringLiteral("RELEASE rebuild_type_queue"));
+    return ok;
 }
 }

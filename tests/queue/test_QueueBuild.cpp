@@ -135,6 +135,22 @@ TEST_F(QueueBuild, RebuildReplacesRowsOfActiveSitesOnly)
     EXPECT_EQ(queueRows(), QStringList({"40:5@2026-12-14 10:05:00", "41:5@2026-12-01 00:00:00", "42:5@2026-12-01 00:00:00"}));
 }
 
+TEST_F(QueueBuild, AFailedRebuildKeepsTheOldRows)
+{
+    addSite({45, 4, "2", "0", -1});
+    ScheduleRow r;
+    r.type = 4;
+    addSchedule(r);
+    addQueueRow(45, "2026-12-01 00:00:00");
+    exec("CREATE TRIGGER no_queue BEFORE INSERT ON [Polling Queue] BEGIN SELECT RAISE(ABORT, 'locked'); END");
+    EXPECT_FALSE(PollDB::RebuildTypeQueue(4));
+    EXPECT_EQ(queueRows(), QStringList({"45:5@2026-12-01 00:00:00"}));
+    exec("DROP TRIGGER no_queue");
+    freeze("2026-12-14 10:00:00");
+    EXPECT_TRUE(PollDB::RebuildTypeQueue(4));
+    EXPECT_EQ(queueRows(), QStringList({"45:5@2026-12-14 10:05:00"}));
+}
+
 TEST_F(QueueBuild, MonthlyRowsOnlyForSitesOfThatType)
 {
     addSite({50, 6, "2", "0", -1});
