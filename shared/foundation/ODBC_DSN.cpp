@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <odbcinst.h>
+#include <pwd.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -127,6 +129,9 @@ QString userIniFile()
     const QString env = qEnvironmentVariable("ODBCINI");
     if (!env.isEmpty())
         return env;
+    // unixODBC takes the home folder from the password database, not from $HOME.
+    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
+        return QDir(QString::fromLocal8Bit(pw->pw_dir)).filePath(QStringLiteral(".odbc.ini"));
     return QDir::home().filePath(QStringLiteral(".odbc.ini"));
 }
 

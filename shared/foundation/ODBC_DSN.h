@@ -18,7 +18,8 @@ std::optional<QString> attribute(const QString &name, const QString &key, bool s
 bool setAttribute(const QString &name, const QString &key, const QString &value);
 // True when the user's data-source file has an entry (section) of that name.
 bool entryExists(const QString &name);
-// The user's data-source file as unixODBC resolves it ($ODBCINI, else ~/.odbc.ini).
+// The user's data-source file as unixODBC resolves it ($ODBCINI, else .odbc.ini in the home folder
+// of the user account).
 QString userIniFile();
 // The default database file of data source `name`: <base>/data/<name>.db.
 QString defaultDatabaseFile(const QString &name);

@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "SoftVer.h"
+#include <QFile>
 #include <optional>
 
 namespace {
@@ -230,4 +231,19 @@ TEST_F(Charset, UnitLabels)
     EXPECT_EQ(UnitsOfMeasure::GetVolumeUnit(1), "Gallons");
     EXPECT_EQ(UnitsOfMeasure::GetTankTestUnit(1), "gph");
     EXPECT_EQ(UnitsOfMeasure::GetVolumeUnit(9), "");
+}
+
+TEST_F(Settings, StoredTextsWithCommasAndSpacesReadBackWhole)
+{
+    put("System", "ModemInitString1.10", "E0,,V1");
+    EXPECT_EQ(General::GetModemInitString(), "E0,,V1");
+    // A value written by hand without quotes reads as the same text.
+    {
+        QFile ini(env().path("config/Ombrix/Ombrix.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("\n[Modem]\nWaitBeforeSending_Seconds=5, later\n");
+    }
+    EXPECT_EQ(General::GetWaitBeforeSendingSeconds(), "5, later");
+    SettingsStore::SaveSetting(Paths::programName(), "debug", "Comm Verbose", "True");
+    EXPECT_EQ(SettingsStore::GetSetting(Paths::programName(), "debug", "Comm Verbose"), "True");
 }
