@@ -1,66 +1,27 @@
 #include "CaptureFile.h"
-#include <QFile>
-#include <memory>
+#include "TxtFile.h"
 
-namespace {
-std::unique_ptr<QFile> &current()
-{
-    static std::unique_ptr<QFile> file;
-    return file;
-}
-
-bool open(const QString &path, QIODevice::OpenMode mode)
-{
-    CaptureFile::Close();
-    auto f = std::make_unique<QFile>(path);
-    if (!f->open(mode))
-        return false;
-    current() = std::move(f);
-    return true;
-}
-}
-
+// The capture files share the program's one current text file with the other text writers.
 namespace CaptureFile {
-bool OpenNew(const QString &path) { return open(path, QIODevice::WriteOnly | QIODevice::Truncate); }
+bool OpenNew(const QString &path) { return TxtFile::OpenTextFileNew(path); }
 
 bool OpenAppend(const QString &path)
 {
-    if (!QFile::exists(path)) {
-        Close();
-        return false;
-    }
-    return open(path, QIODevice::WriteOnly | QIODevice::Append);
+    if (TxtFile::OpenTextFileAppend(path))
+        return true;
+    Close();
+    return false;
 }
 
-bool WriteLine(const QString &line)
-{
-    QFile *f = current().get();
-    if (!f)
-        return false;
-    QString text = line;
-    if (text.size() >= 3 && text.at(2) == QLatin1Char('I') && !text.contains(QLatin1Char('\n')))
-        text.replace(QLatin1Char('\r'), QStringLiteral("\r\n"));
-    QByteArray bytes = text.toLatin1();
-    bytes += "\r\n";
-    return f->write(bytes) == bytes.size() && f->flush();
-}
+bool WriteLine(const QString &line) { return TxtFile::WriteTextLine(line); }
 
 void Close()
 {
-    if (current()) {
-        current()->close();
-        current().reset();
-    }
+    if (TxtFile::CurrentTextFile())
+        TxtFile::CloseTextFile();
 }
 
-bool IsOpen() { return current() != nullptr; }
+bool IsOpen() { return TxtFile::CurrentTextFile() != nullptr; }
 
-bool Clear(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    f.close();
-    return true;
-}
+bool Clear(const QString &path) { return TxtFile::ClearTextFile(path); }
 }

@@ -1,8 +1,9 @@
 #pragma once
 #include <QString>
 
-// The program's one current capture file. Lines are written in Latin-1 with CR LF ends; only one
-// file is open at a time, and opening another closes the one still open.
+// The capture files through the program's one current text file (TxtFile). Lines are written in
+// Latin-1 with CR LF ends; only one file is open at a time, and opening another closes the one
+// still open.
 namespace CaptureFile {
 // Creates the file (an existing one is replaced) and makes it current.
 bool OpenNew(const QString &path);
