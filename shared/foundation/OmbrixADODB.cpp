@@ -171,6 +171,8 @@ struct Busy {
 namespace OmbrixADODB {
 QString BaseFolder() { return Paths::baseFolder(); }
 
+ErrorReport::Failure DatabaseFailure(const QSqlError &error) { return failureOf(error); }
+
 int pauseMillis(double r) { return int(r * 2500) + 100; }
 
 void setPauseFunction(std::function<void(int)> p) { g_pause = std::move(p); }

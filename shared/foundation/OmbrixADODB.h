@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 #include "Recordset.h"
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -79,6 +80,9 @@ bool OpenDataSource(const QString &dsn, const QString &connectionName, const QSt
 // Quote helpers for the callers that still build SQL text.
 QString DoubleSingleQuotes(QString &text);
 QString ReplaceQuotesWithChr39(const QString &text);
+
+// The failure of a database call as the error report shows it (source, negative number, text).
+ErrorReport::Failure DatabaseFailure(const QSqlError &error);
 
 // A value as it is bound: dates as ISO text, booleans as -1/0.
 QVariant sqlValue(const QVariant &v);

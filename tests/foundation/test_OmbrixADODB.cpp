@@ -2,6 +2,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
+#include "TemplateDatabase.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -338,6 +339,21 @@ TEST_F(AccessLayer, ReportConnectionOnItsOwnDataSource)
     EXPECT_EQ(OmbrixADODB::GetDSNDatabasePath("Report1"), env().path("data/Report1.db"));
     EXPECT_FALSE(OmbrixADODB::OpenNewDBConnection("NoFileHere"));
     EXPECT_TRUE(env().prompts.isEmpty());
+}
+
+TEST_F(AccessLayer, ReportDatabaseWithAShippedScriptIsCreatedFromIt)
+{
+    ASSERT_FALSE(TemplateDatabase::script("Almhists").isEmpty());
+    ASSERT_TRUE(OmbrixADODB::OpenNewDBConnection("Almhists"));
+    EXPECT_TRUE(QFileInfo::exists(env().path("data/Almhists.db")));
+    QSqlQuery q(OmbrixADODB::NewDBConnection());
+    ASSERT_TRUE(q.exec("SELECT count(*) FROM sqlite_master WHERE type = 'table'") && q.next());
+    EXPECT_GT(q.value(0).toInt(), 0);
+    q = QSqlQuery();
+    OmbrixADODB::CloseNewDBConnection();
+    const ErrorReport::Failure f = OmbrixADODB::DatabaseFailure(QSqlError("driver", "no such table: x", QSqlError::StatementError, "1"));
+    EXPECT_EQ(f.number, -1);
+    EXPECT_TRUE(f.description.contains("no such table: x"));
 }
 
 class AccessLayerClosed : public AccessLayer {
