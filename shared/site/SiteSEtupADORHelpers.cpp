@@ -1,6 +1,7 @@
 #include "CustomAlarmLabels.h"
 #include "DecodingContext.h"
 #include "FieldReader.h"
+#include "GeneralSettings.h"
 #include "OmbrixADODB.h"
 #include "SiteSEtupADOR.h"
 #include "ombrixdb.h"
@@ -145,6 +146,8 @@ QString GetDescendantGroupIds(qint32 groupId)
 
 void SetSiteCharset()
 {
+    General::LoadDefaultCharset();
+    SiteCharset() = General::LanguageCode;
     const QString &lang = CurrentSite().Language;
     if (lang == QLatin1String("10"))
         SiteCharset() = 161;
