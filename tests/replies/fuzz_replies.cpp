@@ -2,6 +2,7 @@
 // dispatchers (with the decoders they route to). Nothing may crash, hang or leave a dispatch open.
 #include "DecodingContext.h"
 #include "OmbrixADODB.h"
+#include "modErrorLog.h"
 #include "ReplyCheck.h"
 #include "modModelessMsgBox.h"
 #include "parser.h"
@@ -14,6 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     static QCoreApplication app(*argc, *argv);
     // No database and nobody to answer: failures must stay quick and silent.
     OmbrixADODB::setPauseFunction([](int) {});
+    modErrorLog::setPauseFunction([](int) {});
     modModelessMsgBox::setHandler([](const QString &, int style, const QString &) {
         return modModelessMsgBox::defaultResult(style);
     });
