@@ -93,12 +93,17 @@ bool RescheduleFromNow(qint64 id, int period, qint64 collectionTypeId)
         return setDueTime(id, *next);
     }
     case Daily:
-        // One day after the row's own due time, even when that has passed.
-        return OmbrixADODB::ExecuteSqlNoRet(
-            kReset + QStringLiteral("[Date & time] = datetime([Date & time], '+1 day') WHERE [ID] = ?"), {id});
-    case Weekly:
-        return OmbrixADODB::ExecuteSqlNoRet(
-            kReset + QStringLiteral("[Date & time] = datetime([Date & time], '+7 days') WHERE [ID] = ?"), {id});
+    case Weekly: {
+        // One period after the row's own due time, even when that has passed; a row due further
+        // back comes to its clock time of the last period, so it is not due again and again.
+        bool ok = false;
+        const QDateTime due = GetQueueItemTime(id, &ok);
+        if (!ok)
+            return false;
+        if (!due.isValid())
+            return true; // no such row: nothing to move
+        return setDueTime(id, QueueTime::moveOnFromDue(period, due, Clock::now()));
+    }
     default:
         return true; // no period of its own: nothing to move
     }

@@ -133,6 +133,14 @@ std::optional<QDateTime> rescheduleFromNow(int period, const QDateTime &now, con
     return std::nullopt;
 }
 
+QDateTime moveOnFromDue(int period, const QDateTime &due, const QDateTime &now)
+{
+    const qint64 days = due.date().daysTo(now.date());
+    if (period == 6)
+        return due.addDays(7 * qMax<qint64>(1, days / 7));
+    return due.addDays(qMax<qint64>(1, days));
+}
+
 namespace {
 std::optional<QDateTime> fail(QString *why, const QString &text)
 {

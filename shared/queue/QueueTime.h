@@ -35,6 +35,10 @@ std::optional<QDateTime> nextPollTime(int period, const QDateTime &due, const QD
 // Due time counted from now after a failure, periods 1 to 4 (5 and 6 move the stored time on).
 std::optional<QDateTime> rescheduleFromNow(int period, const QDateTime &now, const QString &minutesPastHour);
 
+// Daily and weekly rows moved on after a failure: one period after the due time; a row due more
+// than one period back comes to its clock time within the last period instead.
+QDateTime moveOnFromDue(int period, const QDateTime &due, const QDateTime &now);
+
 // Fields of a schedule row that time its first due moment.
 struct ScheduleTiming {
     int period = 0;
