@@ -107,6 +107,15 @@ bool WriterUnit::run(const QString &function, const std::function<bool(WriterUni
             }
             QSqlQuery q(OmbrixADODB::MainConnection());
             if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                // Called inside a caller's own transaction: the unit is part of it.
+                if (q.lastError().text().contains(QLatin1String("within a transaction"))) {
+                    WriterUnit inner;
+                    ++t_depth;
+                    const bool ok = work(inner) && !inner.m_failed;
+                    --t_depth;
+                    f = inner.m_failure;
+                    return ok;
+                }
                 f = failureOf(q.lastError());
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "HistoryWriters.h"
 #include "InventoryWriters.h"
+#include "OmbrixADODB.h"
 #include "SiteSetupSetters.h"
 #include "StorageFixture.h"
 
@@ -179,4 +180,19 @@ TEST_F(HistoryWriters, AWriterThatCannotStoreReportsOnceAndKeepsWhatIsStored)
     EXPECT_TRUE(env().prompts[0].contains(QStringLiteral("Function Name: SaveTankInventoryData")));
     EXPECT_EQ(env().pauses.size(), 9);
     EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 1);
+}
+
+TEST_F(HistoryWriters, AWriterInsideACallersTransactionJoinsIt)
+{
+    addTank(1);
+    DeliveryRecord d;
+    d.TankNumber = 1;
+    d.StartDate = QDateTime(QDate(2004, 3, 5), QTime(10, 0));
+    ombrixdb::GetTankID(kSite, 1); // the key cache loads outside the transaction
+    EXPECT_TRUE(OmbrixADODB::InTransaction(QStringLiteral("test"), [&] {
+        SaveDeliveryData(d);
+        return true;
+    }));
+    EXPECT_TRUE(env().prompts.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("[Delivery Data]")), 1);
 }
