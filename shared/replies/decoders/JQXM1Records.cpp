@@ -133,7 +133,9 @@ void ParseMeterMap(const QByteArray &reply, qint32)
             QByteArray line = NextLine(text);
             if (line.isEmpty()) return;
             line = CollapseBlanks(line).replace('*', ' ').trimmed();
-            const QList<QByteArray> f = line.split(' ');
+            // A "*" after a field leaves two blanks: the fields are the texts between blanks.
+            QList<QByteArray> f = line.split(' ');
+            f.removeAll(QByteArray());
             if (f.size() < 5) throw utilities::FieldError("meter map row of fewer than five fields");
             const qint16 first = whole(f[2]);
             const qint16 second = whole(f[3]);
