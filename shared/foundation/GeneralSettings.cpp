@@ -1,5 +1,6 @@
 #include "GeneralSettings.h"
 #include "GeneralFonts.h"
+#include "OmbrixADODB.h"
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "SoftVer.h"
@@ -195,7 +196,7 @@ bool IsCommVerbose()
     return asTruthValue(text).value_or(true);
 }
 
-bool LoadDefaultCharset()
+bool LoadDefaultCharset(bool mayOpenDatabase)
 {
     const QString key = QStringLiteral("defaultCharset");
     const QString text = read(kSystem, key);
@@ -203,6 +204,8 @@ bool LoadDefaultCharset()
     if (!text.isEmpty() && stored >= -32768 && stored <= 32767) {
         LanguageCode = qint16(stored);
     } else {
+        if (!mayOpenDatabase && !OmbrixADODB::IsOpen())
+            return false;
         SoftVer::GetLanguage();
         const auto v = asInteger(SoftVer::ProductLanguage);
         if (!v || !inRange(*v, -32768, 32767))

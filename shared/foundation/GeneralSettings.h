@@ -29,7 +29,8 @@ bool IsKelmoSimulated();
 bool IsCommVerbose();
 // Sets LanguageCode and UseLocalFont from "defaultCharset" (missing: the product table's language,
 // written back) and loads the local font for language 11. False when no language can be found.
-bool LoadDefaultCharset();
+// With `mayOpenDatabase` false the product table is read only when the main connection is open.
+bool LoadDefaultCharset(bool mayOpenDatabase = true);
 
 // The conversions the getters use.
 // "as integer": the whole text as a number rounded to a whole one; nullopt when it is not one.

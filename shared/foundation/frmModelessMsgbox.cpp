@@ -2,6 +2,7 @@
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
 #include "GeneralText.h"
+#include "OmbrixADODB.h"
 #include "StringTable.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ constexpr int px(int twips) { return twips / 15; }
 constexpr int kButtonGap = px(105);
 QList<frmModelessMsgbox *> g_open;
 bool g_charsetRead = false;
+bool g_charsetReading = false;
 }
 
 frmModelessMsgbox::frmModelessMsgbox(QWidget *owner)
@@ -46,12 +48,13 @@ frmModelessMsgbox::frmModelessMsgbox(QWidget *owner)
     ImageList1.insert(QStringLiteral("Alert"), st->standardIcon(QStyle::SP_MessageBoxWarning));
     ImageList1.insert(QStringLiteral("Info"), st->standardIcon(QStyle::SP_MessageBoxInformation));
 
-    // Load: the installation's language decides the font. It is read once per program run: a box
-    // shown while that read is still running (its own error report) skips it, and a database that
-    // cannot give the language does not hold up every later box with its retries.
-    if (!g_charsetRead) {
-        g_charsetRead = true;
-        General::LoadDefaultCharset();
+    // Load: the installation's language decides the font. It is read once per program run, and a
+    // box never opens the database for it: a box shown before the program opened its connection (or
+    // while that read is still running, as its own error report) goes without, and a later box reads it.
+    if (!g_charsetRead && !g_charsetReading) {
+        g_charsetReading = true;
+        g_charsetRead = General::LoadDefaultCharset(false) || OmbrixADODB::IsOpen();
+        g_charsetReading = false;
     }
     if (General::UseLocalFont)
         General::ApplyLocalFont(this);

@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
 #include "frmModelessMsgbox.h"
 #include "modErrorLog.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -310,4 +312,20 @@ TEST_F(Fonts, ListTabStops)
     list.resize(200, 100);
     list.show();
     list.grab(); // paints through the tab-stop delegate
+}
+
+class MessageBoxBeforeTheDatabase : public OmbrixTest {
+public:
+    MessageBoxBeforeTheDatabase() { openDatabase = false; }
+};
+
+TEST_F(MessageBoxBeforeTheDatabase, ABoxDoesNotOpenTheDatabase)
+{
+    modModelessMsgBox::setHandler(nullptr);
+    whenBoxOpens([](frmModelessMsgbox *box) { box->Buttons[0]->click(); });
+    EXPECT_EQ(modModelessMsgBox::ModelessMsgBox("Cannot start", 16), 1);
+    EXPECT_FALSE(OmbrixADODB::IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
+    EXPECT_FALSE(QFileInfo::exists(env().odbcIni()));
+    EXPECT_TRUE(env().pauses.isEmpty());
 }
