@@ -18,6 +18,7 @@ bool OpenTextFileAppend(const QString &path);
 // of its CRs widened to CR LF first. Fails when no file is current.
 bool WriteTextLine(const QString &line);
 bool WriteTextLine(const QByteArray &line);
+inline bool WriteTextLine(const char *line) { return WriteTextLine(QByteArray(line)); }
 // Closes and releases the current file; false when there was none.
 bool CloseTextFile();
 // Creates or empties the file and closes it at once; the current file is not touched.

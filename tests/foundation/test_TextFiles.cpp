@@ -66,7 +66,7 @@ TEST_F(TextFiles, ClearTextFileLeavesTheCurrentFileAlone)
     ASSERT_TRUE(TxtFile::OpenTextFileNew(env().path("b.txt")));
     EXPECT_TRUE(TxtFile::ClearTextFile(env().path("a.txt")));
     EXPECT_TRUE(TxtFile::ClearTextFile(env().path("c.txt")));
-    EXPECT_TRUE(TxtFile::WriteTextLine(QString("still b")));
+    EXPECT_TRUE(TxtFile::WriteTextLine("still b"));
     TxtFile::CloseTextFile();
     EXPECT_TRUE(read("a.txt").isEmpty());
     EXPECT_TRUE(QFile::exists(env().path("c.txt")));
