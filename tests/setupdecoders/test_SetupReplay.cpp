@@ -29,16 +29,17 @@ QStringList fileLines(const QString &path)
     return l;
 }
 
-// "\xHH" and "{single:V}" of a fixture line.
+// "\xHH", "{single:V}" and "{blank:N}" of a fixture line.
 QByteArray unescape(const QString &field)
 {
     QByteArray out;
-    static const QRegularExpression token(QStringLiteral(R"(\\x([0-9A-Fa-f]{2})|\{single:([^}]*)\})"));
+    static const QRegularExpression token(QStringLiteral(R"(\\x([0-9A-Fa-f]{2})|\{single:([^}]*)\}|\{blank:(\d+)\})"));
     qsizetype last = 0;
     for (auto it = token.globalMatch(field); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         out += field.mid(last, m.capturedStart() - last).toLatin1();
         if (m.capturedLength(1)) out += char(m.captured(1).toInt(nullptr, 16));
+        else if (m.capturedLength(3)) out += QByteArray(m.captured(3).toInt(), ' ');
         else out += single(m.captured(2).toFloat());
         last = m.capturedEnd();
     }
@@ -249,4 +250,16 @@ TEST_F(SetupReplay, ToolStoresTheCollectionAndTheProgramBuildsFileAndModel)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_FALSE(f.readAll().contains("735291")) << file.toStdString();
     }
+}
+
+TEST_F(SetupReplay, ModelM2CollectionReadsItsTanksInTheUnitsItsIdentificationGave)
+{
+    // The identification sets the units (2) in the row and in the site record, so the tank replies
+    // that follow are read in the wide layout of units code 2.
+    const QString path = writeRecording(QStringLiteral("m2-setup-collection.replies"));
+    QString output;
+    EXPECT_EQ(runTool({QStringLiteral("--site"), QString::number(kReplaySite), path}, output), 0) << output.toStdString();
+    EXPECT_EQ(output.count(QLatin1String(" ok, ")), 4) << output.toStdString();
+    expectLines(siteRow(), QStringLiteral("expected-m2-site-setup.txt"));
+    expectLines(tankRows(), QStringLiteral("expected-m2-tank-setup.txt"));
 }

@@ -215,10 +215,14 @@ TEST_F(TankDecoders, ManifoldsClearedBy612AndAddedBy61D)
     EXPECT_EQ(tankColumn(2, "Manifolds w/ tank 4").toInt(), 0);
     EXPECT_EQ(tankColumn(4, "Manifolds w/ tank 1").toInt(), 1);
     EXPECT_EQ(values().TankManifoldMatrix[1][2], 0);
-    // Tank 32 with partner 31, and a record of tank 0, which is not stored.
+    // Tank 32 with partner 31 like any other.
     ASSERT_TRUE(computer("i61D00", "3201" "31"));
     EXPECT_EQ(values().TankManifoldMatrix[32][31], 1);
     EXPECT_EQ(TankSetupCapture()[31].ManifoldedWith[31], 1);
+    // A record of tank 0 is not stored, nor are its partners read as records of their own.
+    ASSERT_TRUE(computer("i61D00", "0002" "0506" "0301" "02"));
+    EXPECT_EQ(values().TankManifoldMatrix[5][6], 0);
+    EXPECT_EQ(tankColumn(3, "Manifolds w/ tank 2").toInt(), 1);
 }
 
 TEST_F(TankDecoders, ChartsAndFiftyPointCharts)

@@ -316,7 +316,7 @@ void ParseM2Header(bool displayFlag, const QByteArray &reply, qint32 endPosition
             const qint32 start = 62 + 20 * (n - 1);
             if (start > endPosition) break;
             QString line = latin1(u::Mid(reply, start, 20)).trimmed();
-            if (line == QLatin1String("ERROR")) line.clear();
+            if (line == QLatin1String("ERROR")) line = QStringLiteral(""); // empty, stored as such
             if (displayFlag) {
                 setHeader(n, line);
                 dbutil::SaveHeaders();

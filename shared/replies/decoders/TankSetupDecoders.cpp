@@ -187,7 +187,11 @@ void ParseManifoldedTanks(const QByteArray &reply, qint32 endPosition)
             qint16 tank = 0, count = 0;
             pos += u::ReadIntField(reply, pos, 2, tank);
             pos += u::ReadIntField(reply, pos, 2, count);
-            if (tank < 1 || tank > 32) continue; // not stored; the next record starts after the count
+            if (tank < 1 || tank > 32) {
+                // Not stored; its partners are passed over too, so they are not read as records.
+                pos += 2 * qMax<qint16>(count, 0);
+                continue;
+            }
             InventoryRecord r;
             r.TankNumber = tank;
             for (int i = 0; i < count; ++i) {
