@@ -6,6 +6,7 @@
 #include "LastCommandSent.h"
 #include "RecordCursor.h"
 #include "SiteSetupRecord.h"
+#include "SystemSetupDecoders.h"
 
 namespace decoders {
 namespace dpx {
@@ -23,21 +24,6 @@ int shiftFromLastCommand()
     const int shift = digits.trimmed().toInt(&ok);
     if (!ok) fail("shift number is not a number");
     return shift;
-}
-
-// The site's software version is "10A" or older, compared as the console versions are: the one
-// whose leading number has fewer digits gets zeros in front, then the texts compare by code.
-bool versionAtMost10A(const QString &version)
-{
-    auto digits = [](const QString &v) {
-        const double n = utilities::DecimalValue(v.toLatin1());
-        return int(QString::number(qint64(n)).size());
-    };
-    QString a = version, b = QStringLiteral("10A");
-    const int da = digits(a), db = digits(b);
-    if (da < db) a.prepend(QString(db - da, QLatin1Char('0')));
-    else if (db < da) b.prepend(QString(da - db, QLatin1Char('0')));
-    return a <= b;
 }
 
 } // namespace
@@ -67,7 +53,8 @@ void ParseDPXReport(const QByteArray &reply, qint32 endPosition, qint16 periodKi
         const auto values = {&D::OpeningVolume, &D::Deliveries, &D::MeteredSales, &D::ManualAdjust,
                              &D::CalculatedInventory, &D::PhysicalInventory, &D::ProductWaterHeight, &D::Variance};
         const bool oldConsole =
-            periodKind == DPXPeriodic && versionAtMost10A(CurrentSite().SoftwareVersion);
+            periodKind == DPXPeriodic
+            && system::CompareVersionString(CurrentSite().SoftwareVersion, QStringLiteral("10A"), 4);
         while (!c.atEnd()) {
             r.reset();
             r.PeriodKind = periodKind;
