@@ -1,0 +1,60 @@
+// Replies that pass the check but hold a damaged record: the records before it are stored (or,
+// for lists stored whole, nothing), and never a record of garbage.
+#include "HistoryFixture.h"
+
+namespace {
+QByteArray values(std::initializer_list<float> vs)
+{
+    QByteArray r = rb::hex(quint32(vs.size()), 2);
+    for (float v : vs) r += f32(v);
+    return r;
+}
+
+struct BadCase {
+    const char *name;
+    QByteArray command;
+    QByteArray good;    // one complete record
+    QByteArray damaged; // the next record, damaged
+    const char *table;
+    int storedWithDamage; // rows the reply leaves
+};
+
+const QList<BadCase> &cases()
+{
+    static const QList<BadCase> list = {
+        {"inventory", "i20100", "01A000001" + f32(1000), "02A00000Z" + f32(1000), "[Inventory Data]", 1},
+        {"inventoryCut", "i20100", "01A000001" + f32(1000), "02A000001" + f32(1000).left(5), "[Inventory Data]", 1},
+        {"delivery", "i20200", "01A01" "0512300800" "0512300830" + values({1000, 990}),
+         "02A0Z" "0512300800" "0512300830" + values({1000}), "[Delivery Data]", 1},
+        {"tankerLoad", "i39100", "0101" "0102" "0512300800" + f32(5000),
+         "0201" "01" "0G" "0512300800" + f32(5000), "[Tanker Load Data]", 1},
+        {"leakTest", "i20300", "01A0512310200" "02" + values({0, 0, 5000}),
+         "02A0512310200" "X2" + values({0, 0, 5000}), "[Tank Leak Test Compliance Data]", 1},
+        {"sensorStatus", "i30100", "010001", "02000G", "[Sensor Test Compliance Data]", 1},
+        {"alarmHistory", "i11100", "0200050102" "0512300800", "02000501  " "0512300900", "[Alarm Data]", 0},
+        {"reconciliation", "iC0100", "0101" "01" "0512300000" "0512310000" + values({1000}),
+         "0101" "0?" "0512300000" "0512310000" + values({1000}), "[DPX Data]", 1},
+    };
+    return list;
+}
+}
+
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
+
+class BadRecords : public HistoryDecoderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadRecords, DamagedRecordStoresNoGarbage)
+{
+    const BadCase &c = GetParam();
+    addSensor(1, 3);
+    addSensor(2, 3);
+    exec("INSERT INTO [Product Setup Information] ([Site ID], [Product Number], [Label]) VALUES (11, 1, 'UNL')");
+    ASSERT_TRUE(computer(c.command, c.good + c.damaged, 1));
+    EXPECT_EQ(count(QString::fromLatin1(c.table)), c.storedWithDamage);
+    // The same reply without the damage stores the good record (the test reply itself is right).
+    ASSERT_TRUE(computer(c.command, c.good, 1, false, kSite, "0512311431"));
+    EXPECT_GE(count(QString::fromLatin1(c.table)), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, BadRecords, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
