@@ -98,3 +98,15 @@ TEST_F(DeliveryDecoders, ReconciliationPeriodsByKind)
     ASSERT_TRUE(computer("iC0100", "01" "33" + QByteArray(66, '1') + "0512240000" "0512250000" + values, 1));
     EXPECT_EQ(count("[DPX Data]"), 4);
 }
+
+// Fault mended: a period with fewer values kept the values of the period before it.
+TEST_F(DeliveryDecoders, ReconciliationPeriodsDoNotInheritThePeriodBefore)
+{
+    ASSERT_TRUE(exec("INSERT INTO [Product Setup Information] ([Site ID], [Product Number], [Label]) VALUES (11, 1, 'UNL')"));
+    CurrentSite().SoftwareVersion = QStringLiteral("12A");
+    ASSERT_TRUE(computer("iC0500", "01" "01" "01" "02" "0512200000" "0512210000" + valueList({1, 2, 3, 4, 5, 6, 7, 8})
+                                       + "0512210000" "0512220000" + valueList({9, 10}),
+                         1));
+    EXPECT_EQ(scalar("SELECT [Physical Inventory] FROM [DPX Data] WHERE [Opening Volume] = 9").toDouble(), -1);
+    EXPECT_EQ(scalar("SELECT [variance] FROM [DPX Data] WHERE [Opening Volume] = 1").toDouble(), 8);
+}
