@@ -30,21 +30,23 @@ TEST_F(InventoryDecoders, InventoryRecordsStoreWhatTheyReport)
 {
     const QByteArray data = inv(1, 0x0002, {1000, 990, 3000}) // three values: the rest not reported
                             + inv(2, 0x0001, {0, 0, 0, 0, 0, 0, 0}) // all zero: not stored
-                            + inv(3, 0x0004, {500, 495, 2500, 40, -0.5f, 15, 2, 99}); // an eighth value skipped
+                            + inv(3, 0x0004, {500, 495, 2500, 40, -0.5f, 15, 2, 99}) // an eighth value skipped
+                            + inv(4, 0x8002, {100}); // status past 16 bits reads 0, the record stays
     ASSERT_TRUE(computer("i20100", data, 3, true));
-    EXPECT_EQ(count("[Inventory Data]"), 2);
+    EXPECT_EQ(count("[Inventory Data]"), 3);
     EXPECT_EQ(column("Ullage", 1).toDouble(), 3000);
     EXPECT_EQ(column("Height", 1).toDouble(), -1);
     EXPECT_EQ(column("Water Volume", 1).toDouble(), -1);
     EXPECT_EQ(column("Water Height", 3).toDouble(), 0); // negative water height stored as 0
     EXPECT_EQ(column("Water Volume", 3).toDouble(), 2);
     EXPECT_EQ(column("Date & time", 3).toDateTime(), QDateTime(QDate(2005, 12, 31), QTime(14, 30)));
-    EXPECT_EQ(captureLines("inv").size(), 2);
+    EXPECT_EQ(captureLines("inv").size(), 3);
 
     const auto &schedule = consoleSetupModel().tankSetup.TankTestSchedule;
     EXPECT_EQ(schedule[1].TestRunning, 1);
     EXPECT_EQ(schedule[2].TestRunning, 0);
     EXPECT_EQ(schedule[3].TestRunning, 0);
+    EXPECT_EQ(schedule[4].TestRunning, 0);
 
     EXPECT_EQ(LiveTankValues().Volume[3], 500);
     EXPECT_EQ(LiveTankValues().Temperature[1], -1); // reported as not reported

@@ -29,7 +29,7 @@ void parseReadings(const QByteArray &reply, qint32 endPosition, int sensorType, 
             r.SensorNumber = c.dec(2);
             const int k = c.dec(2);
             for (int i = 0; i < k; ++i) {
-                r.SensorStatus = digits == ValueDigits::Decimal ? c.dec(4) : c.hex(4);
+                r.SensorStatus = digits == ValueDigits::Decimal ? c.dec(4) : c.hexStatus(4);
                 dbutil::SaveSensorStatus(r);
             }
         } while (!c.atEnd());

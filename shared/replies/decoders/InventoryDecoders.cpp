@@ -38,7 +38,7 @@ void parseMassDensity(MassDensityKind kind, bool displayFlag, const QByteArray &
         while (!c.atEnd()) {
             r.TankNumber = checkedTank(c.dec(2));
             c.skip(1);   // product code
-            c.hex(4);    // status, not used
+            c.hexStatus(4); // status, not used
             const int n = c.hex(2);
             r.Volume = r.Mass = r.Density = r.Height = r.WaterHeight = r.Temperature = r.TCDensity = -1;
             if (kind == MassDensityKind::i214)
@@ -138,7 +138,7 @@ void ParseInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qin
         while (!c.atEnd()) {
             r.TankNumber = checkedTank(c.dec(2));
             c.skip(1); // product code
-            const int status = c.hex(4);
+            const int status = c.hexStatus(4);
             const int n = c.hex(2);
             // Bit 1 of the status: a leak test runs on the tank.
             const QString bits = utilities::IntToBinaryText(qint16(status));

@@ -75,6 +75,15 @@ int RecordCursor::hex(int width)
     return int(v);
 }
 
+int RecordCursor::hexStatus(int width)
+{
+    need(width);
+    if (!isHexField(m_reply.mid(pos - 1, width))) fail("not a hexadecimal field");
+    qint16 v = 0;
+    pos += utilities::ReadHexField(m_reply, pos, width, v);
+    return v;
+}
+
 qint32 RecordCursor::hexLong(int width)
 {
     need(width);

@@ -28,6 +28,7 @@ public:
 
     int dec(int width);         // decimal digits
     int hex(int width);         // hexadecimal digits (16-bit, as the console writes counts)
+    int hexStatus(int width);   // hexadecimal status bits; 0 past 16 bits, as the field reader gives
     qint32 hexLong(int width);  // hexadecimal digits, 32-bit
     double single();            // eight hex digits of an IEEE single ("????????" reads 0)
     double real(int width);     // decimal digits, read as a real

@@ -20,7 +20,7 @@ void ParseSensorStatus(const QByteArray &reply, qint32 endPosition, qint16 senso
         r.StatusDate = parser::ResponseDate();
         while (!c.atEnd()) {
             r.SensorNumber = c.dec(2);
-            r.SensorStatus = c.hex(4);
+            r.SensorStatus = c.hexStatus(4);
             dbutil::SaveSensorStatus(r);
         }
     } catch (...) {
