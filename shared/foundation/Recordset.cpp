@@ -40,22 +40,35 @@ void Recordset::ensureLoaded() const
     if (m_loaded)
         return;
     m_loaded = true;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
     QString sql = QStringLiteral("SELECT rowid AS ombrix_rowid, * FROM ") + m_table;
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
-    q.prepare(sql);
-    for (const QVariant &v : m_params)
-        q.addBindValue(OmbrixADODB::sqlValue(v));
-    if (!q.exec())
-        return;
-    while (q.next()) {
-        QSqlRecord r = q.record();
-        m_rowids.append(r.value(0).toLongLong());
-        r.remove(0);
-        m_rows.append(r);
-    }
+    // The rows of an edit recordset load when first read: that read follows the retry rule too, so
+    // a failed load is reported rather than taken for an empty table.
+    OmbrixADODB::WithRetry(QStringLiteral("OpenTableEdit"), std::nullopt, [&](ErrorReport::Failure &f) {
+        m_rows.clear();
+        m_rowids.clear();
+        QSqlQuery q(QSqlDatabase::database(m_connection, false));
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant &v : m_params)
+            q.addBindValue(OmbrixADODB::sqlValue(v));
+        if (!q.exec()) {
+            f = OmbrixADODB::DatabaseFailure(q.lastError());
+            return false;
+        }
+        while (q.next()) {
+            QSqlRecord r = q.record();
+            m_rowids.append(r.value(0).toLongLong());
+            r.remove(0);
+            m_rows.append(r);
+        }
+        if (q.lastError().isValid()) {
+            f = OmbrixADODB::DatabaseFailure(q.lastError());
+            return false;
+        }
+        return true;
+    });
 }
 
 bool Recordset::eof() const

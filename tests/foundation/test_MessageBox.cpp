@@ -1,4 +1,5 @@
 #include "ErrorReport.h"
+#include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
 #include "frmModelessMsgbox.h"
@@ -326,6 +327,6 @@ TEST_F(MessageBoxBeforeTheDatabase, ABoxDoesNotOpenTheDatabase)
     EXPECT_EQ(modModelessMsgBox::ModelessMsgBox("Cannot start", 16), 1);
     EXPECT_FALSE(OmbrixADODB::IsOpen());
     EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
-    EXPECT_FALSE(QFileInfo::exists(env().odbcIni()));
+    EXPECT_FALSE(ODBC_DSN::entryExists("Ombrix"));
     EXPECT_TRUE(env().pauses.isEmpty());
 }

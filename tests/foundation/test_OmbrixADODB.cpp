@@ -303,6 +303,23 @@ TEST_F(AccessLayer, EditRecordsetReadsBackAutoNumber)
     EXPECT_EQ(scalar("SELECT [Version] FROM [Scratch] WHERE [ID] = ?", {rs.integer("ID")}).toString(), "2.0");
 }
 
+TEST_F(AccessLayer, EditRowsThatCannotBeReadAreReportedNotTakenForAnEmptyTable)
+{
+    exec("INSERT INTO [Scratch] ([Version]) VALUES ('row')");
+    Recordset rs;
+    ASSERT_TRUE(OmbrixADODB::OpenTableEdit("[Scratch]", rs));
+    exec("ALTER TABLE [Scratch] RENAME TO [Moved]");
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(env().pauses.size(), 9);
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].contains(" Function Name: OpenTableEdit\r\n"));
+
+    Recordset ok;
+    ASSERT_TRUE(OmbrixADODB::OpenTableEdit("[Moved]", ok));
+    EXPECT_EQ(ok.recordCount(), 1);
+    EXPECT_EQ(env().prompts.size(), 1);
+}
+
 TEST_F(AccessLayer, OpenTableEditWithoutConnectionHandsBackTheMainConnection)
 {
     QSqlDatabase connection;

@@ -3,11 +3,15 @@
 #include "OmbrixADODB.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <odbcinst.h>
+#include <vector>
 
 TestEnvironment::TestEnvironment()
     : m_dir(std::make_unique<QTemporaryDir>())
@@ -18,6 +22,7 @@ TestEnvironment::TestEnvironment()
     QDir(m_dir->path()).mkpath(QStringLiteral("config"));
     qputenv("OMBRIX_HOME", m_dir->path().toLocal8Bit());
     qputenv("ODBCINI", odbcIni().toLocal8Bit());
+    clearDataSources();
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     Clock::reset();
@@ -33,6 +38,8 @@ TestEnvironment::~TestEnvironment()
 {
     OmbrixADODB::CloseConnection();
     OmbrixADODB::CloseNewDBConnection();
+    clearDataSources();
+    QFile::remove(odbcIni());
     OmbrixADODB::resetHooks();
     modErrorLog::resetHooks();
     modModelessMsgBox::setHandler(nullptr);
@@ -44,7 +51,27 @@ TestEnvironment::~TestEnvironment()
 
 QString TestEnvironment::base() const { return m_dir->path(); }
 QString TestEnvironment::path(const QString &rel) const { return QDir(m_dir->path()).filePath(rel); }
-QString TestEnvironment::odbcIni() const { return path(QStringLiteral("odbc.ini")); }
+// unixODBC caches what it read from the data-source file under the name "odbc.ini", whatever file
+// $ODBCINI names, and forgets only on its own writes. So every test of a process uses one file,
+// emptied through the installer calls at the start and end of each test.
+QString TestEnvironment::odbcIni() const
+{
+    static const QString file = QDir(QDir::tempPath()).filePath(
+        QStringLiteral("ombrix-test-odbc-%1.ini").arg(QCoreApplication::applicationPid()));
+    return file;
+}
+
+void TestEnvironment::clearDataSources()
+{
+    SQLSetConfigMode(ODBC_USER_DSN);
+    std::vector<char> buf(1 << 16, '\0');
+    const int n = SQLGetPrivateProfileString(nullptr, nullptr, "", buf.data(), int(buf.size()), "odbc.ini");
+    const QList<QByteArray> sections = QByteArray(buf.data(), qMax(0, n)).split('\0');
+    for (const QByteArray &section : sections) {
+        if (!section.isEmpty())
+            SQLWritePrivateProfileString(section.constData(), nullptr, nullptr, "odbc.ini");
+    }
+}
 
 QStringList TestEnvironment::processEnvironment() const
 {

@@ -30,6 +30,7 @@ public:
     std::function<int(const QString &prompt, int style)> answer; // null: the default button
 
 private:
+    static void clearDataSources();
     std::unique_ptr<QTemporaryDir> m_dir;
     QByteArray m_oldHome, m_oldOdbc, m_oldXdg;
 };
