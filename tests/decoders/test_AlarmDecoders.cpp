@@ -218,3 +218,12 @@ TEST_F(AlarmDecoders, CustomLabelsReplaceTheTableAndTheRows)
     EXPECT_EQ(CustomAlarmLabels()[1].DeviceType, 0);
     EXPECT_EQ(count("[Custom Alarms]", "[Site ID] = 11"), 0);
 }
+
+TEST_F(AlarmDecoders, SystemStatusReadsAtMostOneHundredFiftyAlarms)
+{
+    QByteArray data;
+    for (int i = 0; i < 151; ++i) data += alarm101(98, 1 + i % 50, i / 50);
+    ASSERT_TRUE(computer("i10100", data, 1, true));
+    EXPECT_EQ(currentRows(), 150);
+    EXPECT_EQ(live().AlarmLedCount, 150);
+}
