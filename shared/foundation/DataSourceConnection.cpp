@@ -1,0 +1,104 @@
+#include "DataSourceConnection.h"
+#include "ODBC_DSN.h"
+#include "Paths.h"
+#include "TemplateDatabase.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace OmbrixADODB {
+// Opens (or re-opens) a named connection on a data source, creating its file from the template.
+// A file that exists is never replaced: an unreadable one fails the open and stays as it is.
+bool openNamedConnection(const QString &dsn, const QString &connName, const QString &schema, QString *error,
+                         bool pathGiven)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const QString base = Paths::baseFolder();
+    if (!QFileInfo(base).isDir())
+        return fail(QStringLiteral("The base folder %1 does not exist or is not a folder").arg(base));
+    const QString defaultFile = ODBC_DSN::defaultDatabaseFile(dsn);
+    std::optional<QString> file = ODBC_DSN::databaseFile(dsn);
+    bool added = false;
+    if (!file) {
+        if (ODBC_DSN::entryExists(dsn))
+            return fail(QStringLiteral("The data source %1 in %2 names no database file; "
+                                       "correct or remove that entry").arg(dsn, ODBC_DSN::userIniFile()));
+        if (!ODBC_DSN::CreateDSN(dsn, defaultFile))
+            return fail(QStringLiteral("Cannot add the data source %1 to %2").arg(dsn, ODBC_DSN::userIniFile()));
+        file = ODBC_DSN::databaseFile(dsn);
+        if (!file)
+            return fail(QStringLiteral("Cannot read the data source %1 from %2").arg(dsn, ODBC_DSN::userIniFile()));
+        added = true;
+    }
+    const QFileInfo info(*file);
+    if (file->size() > ODBC_DSN::kMaxDriverPath)
+        return fail(QStringLiteral("The database path of the data source %1 in %2 is too long "
+                                   "(at most %3 characters are read): %4")
+                        .arg(dsn, ODBC_DSN::userIniFile()).arg(ODBC_DSN::kMaxDriverPath).arg(*file));
+    if (info.exists() && !info.isFile())
+        return fail(QStringLiteral("The database path %1 of the data source %2 is not a file").arg(*file, dsn));
+    const bool isNew = !info.exists();
+    if (isNew) {
+        if (schema.isEmpty())
+            return fail(QStringLiteral("The database file %1 of the data source %2 does not exist").arg(*file, dsn));
+        const QString folder = info.absolutePath();
+        // The suite makes its own folders; a folder that a data source names elsewhere must exist.
+        const bool ownFolder = added || pathGiven || QFileInfo(*file).absoluteFilePath() == QFileInfo(defaultFile).absoluteFilePath();
+        if (!QFileInfo(folder).isDir()) {
+            if (!ownFolder)
+                return fail(QStringLiteral("The folder %1 of the database file of the data source %2 does not exist")
+                                .arg(folder, dsn));
+            if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+                return fail(QStringLiteral("Cannot create the folder %1").arg(folder));
+        }
+        if (!QFileInfo(folder).isWritable())
+            return fail(QStringLiteral("Cannot create the database file %1: the folder is not writable").arg(*file));
+    }
+
+    if (QSqlDatabase::contains(connName))
+        QSqlDatabase::removeDatabase(connName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connName);
+    db.setDatabaseName(dsn);
+    auto closeAndFail = [&](const QString &why) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connName);
+        if (isNew && QFileInfo(*file).exists() && QFileInfo(*file).size() == 0)
+            QFile::remove(*file);
+        return fail(why);
+    };
+    if (!db.open())
+        return closeAndFail(QStringLiteral("Cannot open the data source %1 (database file %2): %3")
+                                .arg(dsn, *file, db.lastError().text()));
+    int tables = 0;
+    {
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
+            const QString why = probe.lastError().text();
+            probe = QSqlQuery();
+            return closeAndFail(QStringLiteral("The file %1 of the data source %2 is not a readable SQLite "
+                                               "database (%3); it was left unchanged").arg(*file, dsn, why));
+        }
+        tables = probe.value(0).toInt();
+    }
+    if (isNew || tables == 0) {
+        const QString text = TemplateDatabase::script(schema);
+        QString why;
+        if (text.isEmpty() || !TemplateDatabase::apply(db, text, &why)) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connName);
+            if (isNew)
+                QFile::remove(*file);
+            return fail(QStringLiteral("Cannot create %1 from the template %2: %3").arg(*file, schema, why));
+        }
+    }
+    return true;
+}
+}
