@@ -34,6 +34,10 @@ TEST_F(TankDecoders, ConfigurationSetsActiveFlagsAndTheTankCount)
     EXPECT_EQ(CurrentSite().TankCount, 0);
     EXPECT_EQ(TankSetupArrays().TankActiveFlag[1], 2); // without the display flag the array keeps its value
     EXPECT_EQ(tankColumn(1, "Active Flag").toInt(), 1);
+    // A tank number above 32 ends the reply, also without the display flag: the count stays.
+    ASSERT_TRUE(computer("i60100", "011" "991", 1, false));
+    EXPECT_EQ(CurrentSite().TankCount, 0);
+    EXPECT_EQ(tankColumn(1, "Active Flag").toInt(), 2);
 }
 
 TEST_F(TankDecoders, LabelsAndProductCodesKeepTheirQuotes)

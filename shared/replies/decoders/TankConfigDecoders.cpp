@@ -79,6 +79,8 @@ void ParseTankConfiguration(bool displayFlag, const QByteArray &reply, qint32 en
             qint16 tank = 0, inUse = 0;
             pos += u::ReadIntField(reply, pos, 2, tank);
             pos += u::ReadIntField(reply, pos, 1, inUse);
+            // The tank count is at most 32, with or without the display flag.
+            slot(tank);
             InventoryRecord r;
             r.TankNumber = tank;
             r.ActiveFlag = inUse != 0 ? 2 : 1;
