@@ -1,12 +1,20 @@
 #include "SiteSEtupADOR.h"
 #include "FieldReader.h"
 #include "OmbrixADODB.h"
+#include "SettingsStore.h"
 #include "TankSetupArrays.h"
 
 using namespace FieldReader;
 
 namespace {
 const QString kBlank = QStringLiteral(" ");
+
+// The console security code a row without one takes; kept in the settings, never logged.
+QString defaultSecurityCode()
+{
+    return SettingsStore::GetSetting(SettingsStore::kApp, QStringLiteral("System"), QStringLiteral("DefaultSecurityCode"),
+                                     QStringLiteral("384615"));
+}
 
 void readSiteRow(const Recordset &rs, SiteSetupRecord &s)
 {
@@ -57,7 +65,7 @@ void readSiteRow(const Recordset &rs, SiteSetupRecord &s)
     s.DateFormat = t("Date Format", kBlank);
     s.TimeFormat = t("Time Format", kBlank);
     s.SecurityEnabled = i16("Security Enabled");
-    s.SecurityCode = t("Security Code", QStringLiteral("384615"));
+    s.SecurityCode = t("Security Code", defaultSecurityCode());
     s.ConnectionType = t("Connection Type", kBlank);
     s.COMPort = t("COM Port", kBlank);
     s.DataSpeed = i32("Data Speed");

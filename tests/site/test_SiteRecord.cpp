@@ -1,4 +1,5 @@
 #include "OmbrixFixture.h"
+#include "SettingsStore.h"
 #include "SiteSEtupADOR.h"
 #include "TankSetupArrays.h"
 
@@ -114,6 +115,17 @@ TEST_F(SiteRecord, ColumnRulesAndDefaults)
         c.check(s);
         ++id;
     }
+}
+
+TEST_F(SiteRecord, SecurityCodeOfARowWithoutOneComesFromTheSettings)
+{
+    addSite(130, QStringLiteral("[Security Code] = NULL"));
+    addSite(131, QStringLiteral("[Security Code] = '112233'"));
+    EXPECT_EQ(SiteSEtupADOR::LoadSiteSetup(130).SecurityCode, "384615");
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, QStringLiteral("System"), QStringLiteral("DefaultSecurityCode"),
+                                           QStringLiteral("907152")));
+    EXPECT_EQ(SiteSEtupADOR::LoadSiteSetup(130).SecurityCode, "907152");
+    EXPECT_EQ(SiteSEtupADOR::LoadSiteSetup(131).SecurityCode, "112233"); // a stored code wins
 }
 
 TEST_F(SiteRecord, TankRowsFillTheArrays)
