@@ -41,7 +41,7 @@ qint16 toInt16(double v)
 }
 
 // A whole text as one number (blanks around it allowed); false when it is not one.
-bool wholeNumber(const QByteArray &field, double &value)
+bool wholeNumber(QByteArrayView field, double &value)
 {
     const char *p = field.constData();
     const char *e = p + field.size();
@@ -318,7 +318,7 @@ QString SingleToHex(float value)
     return QStringLiteral("%1").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-QDateTime ParseResponseDate(const QByteArray &text)
+QDateTime ParseResponseDate(QByteArrayView text)
 {
     double f[5];
     for (int i = 0; i < 5; ++i) {
@@ -326,7 +326,8 @@ QDateTime ParseResponseDate(const QByteArray &text)
             f[i] = (text[i * 2] - '0') * 10 + (text[i * 2 + 1] - '0');
             continue;
         }
-        if (!wholeNumber(text.mid(i * 2, 2), f[i])) return parser::zeroDate();
+        const QByteArrayView piece = i * 2 < text.size() ? text.sliced(i * 2, qMin<qsizetype>(2, text.size() - i * 2)) : QByteArrayView();
+        if (!wholeNumber(piece, f[i])) return parser::zeroDate();
         if (!(std::abs(f[i]) < 1e6)) return parser::zeroDate();
     }
     const int yy = int(roundEven(f[0]));

@@ -56,7 +56,7 @@ bool HexToSingle(const QByteArray &text, double &out);
 QString SingleToHex(float value);
 
 // YYMMDDHHmm; the date 0 (1899-12-30 00:00) when a field is not a number or the time is out of range.
-QDateTime ParseResponseDate(const QByteArray &text);
+QDateTime ParseResponseDate(QByteArrayView text);
 // MMDDhhmm, the year taken from today (and the reference month and year when asked).
 QDateTime ParseShortDate(const QByteArray &text, bool useReference, qint16 referenceMonth, qint16 referenceYear);
 

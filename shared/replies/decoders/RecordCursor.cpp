@@ -1,28 +1,44 @@
 #include "RecordCursor.h"
+#include <cmath>
 
 namespace decoders {
 namespace {
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
 
+inline int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return c - 'a' + 10; // only called on a checked hex digit
+}
+
 // Optional blanks in front, an optional sign, then digits only.
-bool isDecimalField(const QByteArray &f)
+bool isDecimalField(const char *f, int n)
 {
     int i = 0;
-    while (i < f.size() && f.at(i) == ' ') ++i;
-    if (i < f.size() && (f.at(i) == '-' || f.at(i) == '+')) ++i;
-    if (i >= f.size()) return false;
-    for (; i < f.size(); ++i)
-        if (f.at(i) < '0' || f.at(i) > '9') return false;
+    while (i < n && f[i] == ' ') ++i;
+    if (i < n && (f[i] == '-' || f[i] == '+')) ++i;
+    if (i >= n) return false;
+    for (; i < n; ++i)
+        if (f[i] < '0' || f[i] > '9') return false;
     return true;
 }
 
-bool isHexField(const QByteArray &f)
+bool isHexField(const char *f, int n)
 {
-    if (f.isEmpty()) return false;
-    for (char c : f)
-        if (!isHex(c)) return false;
+    if (n <= 0) return false;
+    for (int i = 0; i < n; ++i)
+        if (!isHex(f[i])) return false;
     return true;
+}
+
+// The field value rounded half to even into 16 bits, as the integer field reader gives it.
+qint16 toInt16(double v)
+{
+    const double r = std::nearbyint(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) throw utilities::FieldError("overflow");
+    return static_cast<qint16>(r);
 }
 
 } // namespace
@@ -57,41 +73,46 @@ void RecordCursor::need(int width) const
 int RecordCursor::dec(int width)
 {
     need(width);
-    if (!isDecimalField(m_reply.mid(pos - 1, width))) fail("not a decimal field");
-    qint16 v = 0;
-    pos += utilities::ReadIntValField(m_reply, pos, width, v);
+    const char *f = at();
+    if (!isDecimalField(f, width)) fail("not a decimal field");
+    const qint16 v = toInt16(utilities::DecimalValue(f, width));
+    pos += width;
     return v;
 }
 
 int RecordCursor::hex(int width)
 {
     need(width);
-    const QByteArray f = m_reply.mid(pos - 1, width);
-    if (!isHexField(f)) fail("not a hexadecimal field");
-    bool ok = false;
-    const qint64 v = f.toLongLong(&ok, 16);
-    if (!ok || v > 32767) fail("hexadecimal field out of range");
+    const char *f = at();
+    if (!isHexField(f, width)) fail("not a hexadecimal field");
+    int v = 0;
+    for (int i = 0; i < width; ++i) {
+        v = v * 16 + hexValue(f[i]);
+        if (v > 32767) fail("hexadecimal field out of range");
+    }
     pos += width;
-    return int(v);
+    return v;
 }
 
 int RecordCursor::hexStatus(int width)
 {
     need(width);
-    if (!isHexField(m_reply.mid(pos - 1, width))) fail("not a hexadecimal field");
-    qint16 v = 0;
-    pos += utilities::ReadHexField(m_reply, pos, width, v);
+    if (!isHexField(at(), width)) fail("not a hexadecimal field");
+    const qint16 v = utilities::HexFieldValue(m_reply, pos, width);
+    pos += width;
     return v;
 }
 
 qint32 RecordCursor::hexLong(int width)
 {
     need(width);
-    const QByteArray f = m_reply.mid(pos - 1, width);
-    if (!isHexField(f)) fail("not a hexadecimal field");
-    bool ok = false;
-    const quint64 v = f.toULongLong(&ok, 16);
-    if (!ok) fail("hexadecimal field out of range");
+    const char *f = at();
+    if (!isHexField(f, width)) fail("not a hexadecimal field");
+    quint64 v = 0;
+    for (int i = 0; i < width; ++i) {
+        if (v > (~quint64(0) >> 4)) fail("hexadecimal field out of range");
+        v = v * 16 + quint64(hexValue(f[i]));
+    }
     pos += width;
     return qint32(quint32(v)); // the low 32 bits, as the console's 32-bit value
 }
@@ -99,9 +120,9 @@ qint32 RecordCursor::hexLong(int width)
 double RecordCursor::single()
 {
     need(8);
-    const QByteArray f = m_reply.mid(pos - 1, 8);
+    const char *f = at();
     // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-    if (!isHexField(f) && f.at(0) != '?' && f.at(0) != ' ') fail("not an IEEE single field");
+    if (!isHexField(f, 8) && f[0] != '?' && f[0] != ' ') fail("not an IEEE single field");
     double v = 0;
     pos += utilities::ReadHexSingle(m_reply, pos, v);
     return v;
@@ -110,9 +131,10 @@ double RecordCursor::single()
 double RecordCursor::real(int width)
 {
     need(width);
-    if (!isDecimalField(m_reply.mid(pos - 1, width))) fail("not a decimal field");
-    double v = 0;
-    pos += utilities::ReadRealField(m_reply, pos, width, v);
+    const char *f = at();
+    if (!isDecimalField(f, width)) fail("not a decimal field");
+    const double v = utilities::DecimalValue(f, width);
+    pos += width;
     return v;
 }
 
@@ -124,7 +146,13 @@ QByteArray RecordCursor::dateText()
     return f;
 }
 
-QDateTime RecordCursor::date() { return utilities::ParseResponseDate(dateText()); }
+QDateTime RecordCursor::date()
+{
+    need(10);
+    const QDateTime d = utilities::ParseResponseDate(QByteArrayView(at(), 10));
+    pos += 10;
+    return d;
+}
 
 QByteArray RecordCursor::text(int width)
 {
@@ -134,10 +162,18 @@ QByteArray RecordCursor::text(int width)
     return f;
 }
 
+QString RecordCursor::latin1(int width)
+{
+    need(width);
+    const QString f = width > 0 ? QString::fromLatin1(at(), width) : QString::fromLatin1(m_reply.mid(pos - 1, width));
+    pos += width;
+    return f;
+}
+
 int RecordCursor::flag()
 {
     need(1);
-    const char c = m_reply.at(pos - 1);
+    const char c = *at();
     if (c < '0' || c > '9') fail("not a flag digit");
     ++pos;
     return c == '0' ? 0 : -1;

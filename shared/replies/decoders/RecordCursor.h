@@ -35,6 +35,7 @@ public:
     QDateTime date();           // YYMMDDhhmm; an unreadable date is the date 0
     QByteArray dateText();      // the ten characters of a date
     QByteArray text(int width); // any characters
+    QString latin1(int width);  // any characters, as Latin-1 text
     int flag();                 // one digit: -1 when not 0, else 0
     void skip(int width);
 
@@ -51,6 +52,7 @@ public:
 
 private:
     void need(int width) const;
+    const char *at() const { return m_reply.constData() + pos - 1; } // after need()
     const QByteArray &m_reply;
     qint32 m_end;
     qint32 m_limit; // first position past the data
@@ -77,7 +79,7 @@ void readRecord(RecordCursor &c, R &rec, const Field<R> (&layout)[N])
         case Field<R>::Flag: rec.*std::get<int R::*>(f.target) = c.flag(); break;
         case Field<R>::Single: rec.*std::get<double R::*>(f.target) = c.single(); break;
         case Field<R>::Date: rec.*std::get<QDateTime R::*>(f.target) = c.date(); break;
-        case Field<R>::Text: rec.*std::get<QString R::*>(f.target) = QString::fromLatin1(c.text(f.width)); break;
+        case Field<R>::Text: rec.*std::get<QString R::*>(f.target) = c.latin1(f.width); break;
         case Field<R>::Skip: c.skip(f.width); break;
         }
     }
