@@ -8,7 +8,7 @@ using namespace ReplyBuilder;
 
 namespace {
 // An inventory reply (i201) of tanks 1..tanks at a reply date "YYMMDDHHmm".
-QByteArray inventory(int tanks, const QByteArray &date)
+QByteArray inventory(int tanks, const QByteArray &date, const QByteArray &end = kETX)
 {
     QByteArray data;
     for (int t = 1; t <= tanks; ++t) {
@@ -16,7 +16,7 @@ QByteArray inventory(int tanks, const QByteArray &date)
         for (float v : {1000.0f * t, 990.0f * t, 500.0f, 40.5f, 0.5f, 15.25f, 12.0f})
             data += single(v);
     }
-    return computer("i20100", data, kETX, date);
+    return computer("i20100", data, end, date);
 }
 
 class Replay : public OmbrixTest {
@@ -178,4 +178,54 @@ TEST_F(Replay, TwoProgramsStoringTheSameRepliesAtOnceWriteEachRowOnce)
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM (SELECT [Tank ID], [Date & time] FROM [Inventory Data] "
                                     "GROUP BY [Tank ID], [Date & time] HAVING count(*) > 1)")).toInt(),
               0);
+}
+
+TEST_F(Replay, RepliesAfterTheEndCharactersChangeAreCutWithTheNewOnes)
+{
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType], [Connection Type]) "
+                        "VALUES (65, 'Ends', '1', '0', '1')"));
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag], [Manifolds w/ tank 3]) "
+                        "VALUES (65, 1, 2, -1), (65, 2, 2, 0)"));
+    const QByteArray crlf = "\r\n", eot = "\x04";
+    // The PC is on port 3; the lists of end characters hold the old ETX (port 1) in their data.
+    const QByteArray bytes = computer("i53100", "011020031") + computer("i87100", "0103000003010000")
+                           + computer("i53700", "\x03 ZZ\x04 ") + computer("i53800", "\x03 ZZ\r\n")
+                           // From here computer-format replies end with CR LF, display-format ones with EOT.
+                           + inventory(2, "0403051420", crlf) + "\x03\x03" // stray bytes between replies
+                           + computer("i61200", "010102", crlf)
+                           + computer("i60200", "01REGULAR             02DIESEL              ", crlf) + " \r\n"
+                           + display("I7B100", {"METER MAP", "DISP SIDE  FP  MTR  TANK", "------------------------",
+                                                " 1  A   01  01   1"},
+                                     eot);
+    QStringList lines;
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("65"), QStringLiteral("--type"), QStringLiteral("1"),
+                            writeFile(QStringLiteral("ends.bin"), bytes)}),
+                     &lines),
+              0)
+        << lines.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), 8) << lines.join(QLatin1Char('|')).toStdString();
+    for (const QString &l : lines)
+        EXPECT_TRUE(l.contains(QLatin1String(" ok, "))) << l.toStdString();
+
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [SiteETXComputer1] || ',' || [SiteETXComputer2] || ',' || [SiteETXDisplay1] || ',' "
+                                    "|| [SiteETXDisplay2] FROM [Site Setup] WHERE [Site ID] = 65")).toString(),
+              "13,10,4,0");
+    EXPECT_EQ(count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Date & time] = '2004-03-05 14:20:00' AND [Tank ID] <> 0")), 2);
+    // i612 clears the site's manifolds before it stores the new pairs.
+    auto tank = [&](int number, const char *column) {
+        return scalar(QStringLiteral("SELECT [%1] FROM [Tank Setup Information] WHERE [Site ID] = 65 AND [Tank Number] = %2")
+                          .arg(QLatin1String(column)).arg(number));
+    };
+    EXPECT_EQ(tank(1, "Manifolds w/ tank 3").toInt(), 0);
+    EXPECT_NE(tank(1, "Manifolds w/ tank 2").toInt(), 0);
+    EXPECT_TRUE(tank(2, "Label").toString().startsWith(QLatin1String("DIESEL")));
+
+    // Stored to file, the collection leaves its tank set-up file.
+    QFile tks(env().path(QStringLiteral("txtfiles/tks00065.txt")));
+    ASSERT_TRUE(tks.open(QIODevice::ReadOnly));
+    const QList<QByteArray> rows = tks.readAll().split('\n');
+    ASSERT_GE(rows.size(), 2);
+    EXPECT_TRUE(rows[0].startsWith("1,REGULAR")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[0].trimmed().endsWith(",0,1" + QByteArray(",0").repeated(30))) << rows[0].toStdString(); // with tank 2 only
+    EXPECT_TRUE(rows[1].startsWith("2,DIESEL")) << rows[1].toStdString();
 }
