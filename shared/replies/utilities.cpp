@@ -60,13 +60,24 @@ bool wholeNumber(QByteArrayView field, double &value)
     return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
+// Eight hex digits as the 32 bits of a single; a character that is no hex digit counts as 0.
+inline quint32 hexBits(const char *p)
+{
+    quint32 bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int v = hexDigit(p[i]);
+        bits = (bits << 4) | quint32(v < 0 ? 0 : v);
+    }
+    return bits;
+}
+
 // (1 - 2s) * 2^(e - 127) * (1 + m / 2^23) for the sign, exponent and fraction bits of the
 // single: exact in a double for every exponent, with no special case for 0 or 255.
-double decodeSingle(const int d[8])
+inline double decodeSingleBits(quint32 b)
 {
-    const quint64 s = (d[0] >> 3) & 1;
-    const quint64 e = quint64((d[0] & 7) * 32 + d[1] * 2 + (d[2] & 8) / 8);
-    const quint64 m = quint64((d[2] & 7) << 20 | (d[3] << 16) | (d[4] << 12) | (d[5] << 8) | (d[6] << 4) | d[7]);
+    const quint64 s = b >> 31;
+    const quint64 e = (b >> 23) & 0xFF;
+    const quint64 m = b & 0x7FFFFF;
     const quint64 bits = (s << 63) | ((e - 127 + 1023) << 52) | (m << 29);
     double v;
     std::memcpy(&v, &bits, sizeof v);
@@ -286,12 +297,7 @@ qint32 ReadHexSingle(const QByteArray &text, qint32 start, double &out)
         return 8;
     }
     if (avail < 8) return 8; // a digit missing at the end of the text: output unchanged
-    int d[8];
-    for (int i = 0; i < 8; ++i) {
-        const int v = hexDigit(p[i]);
-        d[i] = v < 0 ? 0 : v;
-    }
-    out = decodeSingle(d);
+    out = decodeSingleBits(hexBits(p));
     return 8;
 }
 
@@ -302,12 +308,7 @@ bool HexToSingle(const QByteArray &text, double &out)
         out = 0.0;
         return true;
     }
-    int d[8];
-    for (int i = 0; i < 8; ++i) {
-        const int v = hexDigit(text.at(i));
-        d[i] = v < 0 ? 0 : v;
-    }
-    out = decodeSingle(d);
+    out = decodeSingleBits(hexBits(text.constData()));
     return true;
 }
 

@@ -141,8 +141,8 @@ void ParseInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qin
             const int status = c.hexStatus(4);
             const int n = c.hex(2);
             // Bit 1 of the status: a leak test runs on the tank.
-            const QString bits = utilities::IntToBinaryText(qint16(status));
-            consoleSetupModel().tankSetup.TankTestSchedule[r.TankNumber].TestRunning = qint16(bits.at(13).digitValue());
+            // (the binary text of the status gives all zeros for a negative number)
+            consoleSetupModel().tankSetup.TankTestSchedule[r.TankNumber].TestRunning = qint16(status >= 0 ? (status >> 1) & 1 : 0);
 
             r.Volume = r.TCVolume = r.Ullage = r.Height = r.WaterHeight = r.Temperature = r.WaterVolume = -1;
             c.singles(n, r, {&InventoryRecord::Volume, &InventoryRecord::TCVolume, &InventoryRecord::Ullage,
