@@ -25,6 +25,7 @@ void SaveHeaders()
 }
 
 void SaveUnits() { set("[Units] = ?", {CurrentSite().Units}); }
+void SaveLanguage() { set("[Language] = ?", {CurrentSite().Language}); }
 void SaveDPXThreshold() { set("[DPX Threshold] = ?", {CurrentSite().DPXThreshold}); }
 void SaveDPXOffset() { set("[DPX Offset] = ?", {CurrentSite().DPXOffset}); }
 void SaveDPXEnabled() { set("[dpx] = ?", {CurrentSite().dpx}); }

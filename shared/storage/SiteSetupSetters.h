@@ -8,6 +8,7 @@
 namespace dbutil {
 void SaveHeaders();          // [Header1]..[Header4]; nothing when ParseSiteID is 0
 void SaveUnits();            // [Units]
+void SaveLanguage();         // [Language]
 void SaveDPXThreshold();     // [DPX Threshold]
 void SaveDPXOffset();        // [DPX Offset]
 void SaveDPXEnabled();       // [dpx]

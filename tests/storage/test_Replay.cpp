@@ -229,3 +229,17 @@ TEST_F(Replay, RepliesAfterTheEndCharactersChangeAreCutWithTheNewOnes)
     EXPECT_TRUE(rows[0].trimmed().endsWith(",0,1" + QByteArray(",0").repeated(30))) << rows[0].toStdString(); // with tank 2 only
     EXPECT_TRUE(rows[1].startsWith("2,DIESEL")) << rows[1].toStdString();
 }
+
+TEST_F(Replay, ALanguageTheConsoleReportsIsStoredWithTheUnits)
+{
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type], [Units], [Language]) VALUES (66, '3', '1', '1')"));
+    // i505: units 2, language 3; then i517: units 2, language 12.
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("66"),
+                            writeFile(QStringLiteral("units.bin"), computer("i50500", "23"))})),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [Units] || '/' || [Language] FROM [Site Setup] WHERE [Site ID] = 66")).toString(), "2/3");
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("66"),
+                            writeFile(QStringLiteral("units517.bin"), computer("i51700", "212"))})),
+              0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT [Units] || '/' || [Language] FROM [Site Setup] WHERE [Site ID] = 66")).toString(), "2/12");
+}

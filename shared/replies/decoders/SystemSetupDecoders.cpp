@@ -76,7 +76,10 @@ void parseUnits(bool displayFlag, const QByteArray &reply, int languageWidth, bo
         }
         if (is517) m.LanguageAndUnits = {m.LanguageCode, m.UnitsCode};
         dbutil::SaveUnits();
-        if (l0 != languageNumber()) m.bReloadSiteSetup = true;
+        if (l0 != languageNumber()) {
+            dbutil::SaveLanguage(); // the reload that follows reads the language from the row
+            m.bReloadSiteSetup = true;
+        }
     } catch (...) {
     }
 }
