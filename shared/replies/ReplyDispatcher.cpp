@@ -169,7 +169,10 @@ bool IsM2Message(const QByteArray &reply)
 
 void StampResponseDate(const QByteArray &reply, qint32 endPosition)
 {
-    if (endPosition > 17) context().ResponseDate = utilities::ParseResponseDate(utilities::Mid(reply, 8, 10));
+    if (endPosition <= 17) return;
+    // Characters 8 to 17 (fewer at the end of the text).
+    const qsizetype n = qBound(qsizetype(0), reply.size() - 7, qsizetype(10));
+    context().ResponseDate = utilities::ParseResponseDate(QByteArrayView(reply.constData() + (n > 0 ? 7 : 0), n));
 }
 
 void ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)

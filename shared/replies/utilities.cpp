@@ -13,7 +13,8 @@ namespace {
 
 struct HexTable {
     signed char v[256];
-    constexpr HexTable() : v()
+    unsigned char z[256]; // the digit, or 0 for any other character
+    constexpr HexTable() : v(), z()
     {
         for (int i = 0; i < 256; ++i) v[i] = -1;
         for (int i = 0; i < 10; ++i) v['0' + i] = char(i);
@@ -21,6 +22,7 @@ struct HexTable {
             v['A' + i] = char(10 + i);
             v['a' + i] = char(10 + i);
         }
+        for (int i = 0; i < 256; ++i) z[i] = v[i] < 0 ? 0 : static_cast<unsigned char>(v[i]);
     }
 };
 constexpr HexTable kHex;
@@ -65,24 +67,12 @@ inline quint32 hexBits(const char *p)
 {
     quint32 bits = 0;
     for (int i = 0; i < 8; ++i) {
-        const int v = hexDigit(p[i]);
-        bits = (bits << 4) | quint32(v < 0 ? 0 : v);
+        bits = (bits << 4) | kHex.z[static_cast<unsigned char>(p[i])];
     }
     return bits;
 }
 
-// (1 - 2s) * 2^(e - 127) * (1 + m / 2^23) for the sign, exponent and fraction bits of the
-// single: exact in a double for every exponent, with no special case for 0 or 255.
-inline double decodeSingleBits(quint32 b)
-{
-    const quint64 s = b >> 31;
-    const quint64 e = (b >> 23) & 0xFF;
-    const quint64 m = b & 0x7FFFFF;
-    const quint64 bits = (s << 63) | ((e - 127 + 1023) << 52) | (m << 29);
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
+inline double decodeSingleBits(quint32 b) { return SingleBitsValue(b); }
 
 // The field read as one hex number up to its first non-hex character is 0.
 bool leadingHexIsZero(const char *p, qint32 n)

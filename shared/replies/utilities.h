@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <cstring>
 #include <stdexcept>
 
 // Field readers of console replies. Positions are 1-based character positions in the reply text.
@@ -48,6 +49,21 @@ qint32 ReadHexField(const QByteArray &text, qint32 start, qint32 width, qint16 &
 qint32 ReadIntValField(const QByteArray &text, qint32 start, qint32 width, qint16 &out);
 qint32 ReadRealField(const QByteArray &text, qint32 start, qint32 width, double &out);
 qint32 ReadHexSingle(const QByteArray &text, qint32 start, double &out);
+
+// The value of the single with these 32 bits, as ReadHexSingle gives it for eight hex digits:
+// (1 - 2s) * 2^(e - 127) * (1 + m / 2^23), exact in a double, no special case for exponent 0 or 255.
+// All-zero bits read 0.
+inline double SingleBitsValue(quint32 b)
+{
+    if (b == 0) return 0.0;
+    const quint64 s = b >> 31;
+    const quint64 e = (b >> 23) & 0xFF;
+    const quint64 m = b & 0x7FFFFF;
+    const quint64 bits = (s << 63) | ((e - 127 + 1023) << 52) | (m << 29);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
 
 // Decodes a whole eight-character text; false (output unchanged) for any other length or a
 // leading "?", the console's mark of a value it does not have.

@@ -18,7 +18,14 @@ namespace {
 
 LiveAlarmMembers &live() { return consoleSetupModel().liveAlarms; }
 
-AlarmArray newArray() { return AlarmArray(1); } // entry 0 unused
+// Entry 0 unused; room for the most entries a list holds, so appending never moves them.
+AlarmArray newArray()
+{
+    AlarmArray a;
+    a.reserve(kMaxAlarmEntries + 1);
+    a.resize(1);
+    return a;
+}
 
 AlarmRecord currentAlarm(int category, int alarmType, int deviceNumber)
 {

@@ -4,14 +4,23 @@
 namespace decoders {
 namespace {
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); }
+// Hex digit values; -1 for any other character.
+struct HexDigits {
+    signed char v[256];
+    constexpr HexDigits() : v()
+    {
+        for (int i = 0; i < 256; ++i) v[i] = -1;
+        for (int i = 0; i < 10; ++i) v['0' + i] = char(i);
+        for (int i = 0; i < 6; ++i) {
+            v['A' + i] = char(10 + i);
+            v['a' + i] = char(10 + i);
+        }
+    }
+};
+constexpr HexDigits kHexDigits;
 
-inline int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return c - 'a' + 10; // only called on a checked hex digit
-}
+inline int hexValue(char c) { return kHexDigits.v[static_cast<unsigned char>(c)]; }
+inline bool isHex(char c) { return hexValue(c) >= 0; }
 
 // Optional blanks in front, an optional sign, then digits only.
 bool isDecimalField(const char *f, int n)
@@ -74,6 +83,24 @@ int RecordCursor::dec(int width)
 {
     need(width);
     const char *f = at();
+    if (width <= 15) {
+        // Blanks, an optional sign and one digit or more: the value is exact in a 64-bit integer.
+        int i = 0;
+        while (i < width && f[i] == ' ') ++i;
+        const bool negative = i < width && f[i] == '-';
+        if (i < width && (f[i] == '-' || f[i] == '+')) ++i;
+        if (i >= width) fail("not a decimal field");
+        qint64 v = 0;
+        for (; i < width; ++i) {
+            const unsigned d = unsigned(f[i]) - '0';
+            if (d > 9) fail("not a decimal field");
+            v = v * 10 + d;
+        }
+        if (negative) v = -v;
+        if (v < -32768 || v > 32767) throw utilities::FieldError("overflow");
+        pos += width;
+        return int(v);
+    }
     if (!isDecimalField(f, width)) fail("not a decimal field");
     const qint16 v = toInt16(utilities::DecimalValue(f, width));
     pos += width;
@@ -121,11 +148,19 @@ double RecordCursor::single()
 {
     need(8);
     const char *f = at();
-    // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-    if (!isHexField(f, 8) && f[0] != '?' && f[0] != ' ') fail("not an IEEE single field");
-    double v = 0;
-    pos += utilities::ReadHexSingle(m_reply, pos, v);
-    return v;
+    quint32 bits = 0;
+    for (int i = 0; i < 8; ++i) {
+        const int d = hexValue(f[i]);
+        if (d < 0) {
+            // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
+            if (f[0] != '?' && f[0] != ' ') fail("not an IEEE single field");
+            pos += 8;
+            return 0.0;
+        }
+        bits = (bits << 4) | quint32(d);
+    }
+    pos += 8;
+    return utilities::SingleBitsValue(bits);
 }
 
 double RecordCursor::real(int width)
