@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -85,6 +86,31 @@ bool leadingHexIsZero(const char *p, qint32 n)
     return true;
 }
 
+// The local date and time; the replies of one poll carry the same minute, so the last one is kept
+// (with the time zone it was made in) instead of asking the C library for the offset again.
+QDateTime localDateTime(QDate d, int hour, int minute)
+{
+    struct Last {
+        qint64 day = 0;
+        int hour = -1, minute = -1;
+        bool hasZone = false;
+        std::string zone;
+        QDateTime value;
+    };
+    thread_local Last last;
+    const char *zone = std::getenv("TZ");
+    if (last.hour == hour && last.minute == minute && last.day == d.toJulianDay() && last.hasZone == (zone != nullptr)
+        && (!zone || last.zone == zone))
+        return last.value;
+    last.value = QDateTime(d, QTime(hour, minute));
+    last.day = d.toJulianDay();
+    last.hour = hour;
+    last.minute = minute;
+    last.hasZone = zone != nullptr;
+    last.zone = zone ? zone : "";
+    return last.value;
+}
+
 QDateTime dateSerial(int year, int month, int day, int hour, int minute)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return parser::zeroDate();
@@ -92,7 +118,7 @@ QDateTime dateSerial(int year, int month, int day, int hour, int minute)
     if (!first.isValid()) return parser::zeroDate();
     const QDate d = first.addMonths(month - 1).addDays(day - 1);
     if (!d.isValid()) return parser::zeroDate();
-    return QDateTime(d, QTime(hour, minute));
+    return localDateTime(d, hour, minute);
 }
 
 } // namespace
@@ -282,6 +308,20 @@ qint32 ReadHexSingle(const QByteArray &text, qint32 start, double &out)
     if (start < 1) return 8;
     const qint32 avail = start > text.size() ? 0 : qMin<qint32>(8, text.size() - start + 1);
     const char *p = avail > 0 ? text.constData() + start - 1 : "";
+    if (avail == 8) {
+        // Eight hex digits (the usual field) in one pass; all zeros read 0.
+        quint32 bits = 0;
+        int i = 0;
+        for (; i < 8; ++i) {
+            const int v = hexDigit(p[i]);
+            if (v < 0) break;
+            bits = (bits << 4) | quint32(v);
+        }
+        if (i == 8) {
+            out = SingleBitsValue(bits);
+            return 8;
+        }
+    }
     if (leadingHexIsZero(p, avail)) {
         out = 0.0;
         return 8;
