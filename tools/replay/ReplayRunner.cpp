@@ -82,7 +82,8 @@ qsizetype ReplayRunner::replyLength(const QByteArray &bytes, qsizetype start, co
         }
     }
     // Otherwise the last end string before the next reply; what follows it lies between replies.
-    const qsizetype close = bytes.lastIndexOf(end, limit - end.size());
+    const qsizetype from = limit - end.size();
+    const qsizetype close = from > start ? bytes.lastIndexOf(end, from) : -1;
     if (close > start)
         return close + end.size() - start;
     return limit - start;
