@@ -110,6 +110,27 @@ void BM_CheckRouteFieldsOnly(benchmark::State &state)
 }
 BENCHMARK(BM_CheckRouteFieldsOnly);
 
+// One reply per family through check and dispatch, to find the hot spots of each decoder.
+void runReply(benchmark::State &state, const QByteArray &r)
+{
+    const ReplyEndStrings ends;
+    for (auto _ : state) benchmark::DoNotOptimize(parser::CheckAndDispatch(1, StorageNone, true, r, ends, false));
+    state.SetBytesProcessed(state.iterations() * r.size());
+    state.SetLabel(std::to_string(r.size()) + " bytes");
+}
+
+void BM_FamilyInventory(benchmark::State &state) { runReply(state, inventoryReply(31)); }
+BENCHMARK(BM_FamilyInventory);
+
+void BM_FamilyAlarms(benchmark::State &state) { runReply(state, corpus()[2]); }
+BENCHMARK(BM_FamilyAlarms);
+
+void BM_FamilySystemDate(benchmark::State &state) { runReply(state, corpus()[3]); }
+BENCHMARK(BM_FamilySystemDate);
+
+void BM_FamilyMeterMap(benchmark::State &state) { runReply(state, corpus()[5]); }
+BENCHMARK(BM_FamilyMeterMap);
+
 void BM_Check(benchmark::State &state)
 {
     const QByteArray r = inventoryReply(31);
