@@ -7,19 +7,6 @@
 namespace {
 int t_depth = 0;
 
-ErrorReport::Failure failureOf(const QSqlError &e)
-{
-    ErrorReport::Failure f;
-    f.source = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
-    bool ok = false;
-    const qint64 native = e.nativeErrorCode().toLongLong(&ok);
-    f.number = ok && native != 0 ? -native : -2147467259;
-    f.description = e.text().trimmed();
-    if (f.description.isEmpty())
-        f.description = QStringLiteral("Unknown database error");
-    return f;
-}
-
 bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     q.setForwardOnly(true);
@@ -33,7 +20,7 @@ bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 
 bool WriterUnit::note(const QSqlQuery &q)
 {
-    m_failure = failureOf(q.lastError());
+    m_failure = OmbrixADODB::DatabaseFailure(q.lastError());
     m_failed = true;
     return false;
 }
@@ -116,7 +103,7 @@ bool WriterUnit::run(const QString &function, const std::function<bool(WriterUni
                     f = inner.m_failure;
                     return ok;
                 }
-                f = failureOf(q.lastError());
+                f = OmbrixADODB::DatabaseFailure(q.lastError());
                 return false;
             }
             WriterUnit unit;
@@ -131,7 +118,7 @@ bool WriterUnit::run(const QString &function, const std::function<bool(WriterUni
                 return false;
             }
             if (!q.exec(QStringLiteral("COMMIT"))) {
-                f = failureOf(q.lastError());
+                f = OmbrixADODB::DatabaseFailure(q.lastError());
                 q.exec(QStringLiteral("ROLLBACK"));
                 return false;
             }
