@@ -1,15 +1,41 @@
 #include "TemplateDatabase.h"
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+// "schema/aliases.txt": data sources that share another one's script.
+const QHash<QString, QString> &compiledAliases()
+{
+    static const QHash<QString, QString> map = [] {
+        QFile f(QStringLiteral(":/ombrix/schema/aliases.txt"));
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+            return QHash<QString, QString>();
+        return TemplateDatabase::aliases(QString::fromUtf8(f.readAll()));
+    }();
+    return map;
+}
+}
 
 namespace TemplateDatabase {
 QString script(const QString &name)
 {
-    QFile f(QStringLiteral(":/ombrix/schema/") + name + QStringLiteral(".sql"));
+    QFile f(QStringLiteral(":/ombrix/schema/") + compiledAliases().value(name, name) + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
     return QString::fromUtf8(f.readAll());
+}
+
+QHash<QString, QString> aliases(const QString &text)
+{
+    QHash<QString, QString> out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QStringList parts = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() == 2 && !parts[0].startsWith(QLatin1Char('#')))
+            out.insert(parts[0], parts[1]);
+    }
+    return out;
 }
 
 QStringList statements(const QString &script)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -6,8 +7,11 @@
 // Schema scripts compiled into the suite (":/ombrix/schema/<name>.sql") and the creation of a
 // new database file from one.
 namespace TemplateDatabase {
-// The script's text; empty when there is no such script.
+// The script's text; empty when there is no such script. A name listed in "schema/aliases.txt"
+// loads the script it names there.
 QString script(const QString &name);
+// The lines "<data source> <script>" of an alias file by data source ('#' starts a comment line).
+QHash<QString, QString> aliases(const QString &text);
 // The statements of a script, split at the ';' that ends a line (CREATE TRIGGER ... END; kept whole).
 QStringList statements(const QString &script);
 // Runs every statement in one transaction. False, with `error` set, when one fails (nothing kept).

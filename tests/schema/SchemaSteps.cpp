@@ -1,7 +1,9 @@
 #include "SchemaSteps.h"
 #include "OmbrixADODB.h"
+#include "TemplateDatabase.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,17 +98,26 @@ QStringList queryPlan(QSqlDatabase db, const QString &sql)
 
 static QString schemaFolder() { return QStringLiteral(OMBRIX_SOURCE_DIR "/shared/foundation/schema"); }
 
+// aliases.txt: data sources that load another one's script.
+static QHash<QString, QString> scriptAliases()
+{
+    QFile f(schemaFolder() + QStringLiteral("/aliases.txt"));
+    return f.open(QIODevice::ReadOnly) ? TemplateDatabase::aliases(QString::fromUtf8(f.readAll())) : QHash<QString, QString>();
+}
+
 QStringList scriptNames()
 {
     QStringList out;
     for (const QString &f : QDir(schemaFolder()).entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
         out.append(f.chopped(4));
+    out.append(scriptAliases().keys());
+    out.sort();
     return out;
 }
 
 QString scriptText(const QString &name)
 {
-    QFile f(schemaFolder() + QLatin1Char('/') + name + QStringLiteral(".sql"));
+    QFile f(schemaFolder() + QLatin1Char('/') + scriptAliases().value(name, name) + QStringLiteral(".sql"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 

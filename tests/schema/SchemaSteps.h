@@ -38,7 +38,8 @@ QStringList columnNames(QSqlDatabase db, const QString &table);
 QStringList columnLayout(QSqlDatabase db, const QString &table);
 // The details of EXPLAIN QUERY PLAN for a statement, every parameter bound as null.
 QStringList queryPlan(QSqlDatabase db, const QString &sql);
-// Schema scripts of the source tree, by data source name (file name without ".sql").
+// Schema scripts of the source tree, by data source name (file name without ".sql", and every
+// data source that schema/aliases.txt points at another one's script).
 QStringList scriptNames();
 QString scriptText(const QString &name);
 // Tables a script creates, in script order.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the report database scripts (schema/<name>t.sql and <name>s.sql) from the template
-database script: every report table repeats the columns of its source table, every set-up table
-those of its namesake, so that the report fills can copy whole rows ("SELECT *").
+"""Writes the report database scripts from the template database script: one script per report
+type (schema/<name>s.sql, named after the site manager's data source; the terminal program's data
+source <name>t loads it through its line in schema/aliases.txt). Every report table repeats the
+columns of its source table, every set-up table those of its namesake, so that the report fills can copy whole rows ("SELECT *").
 Run it again after a column of a copied table changes; test_schema checks that they agree."""
 import pathlib
 import re
@@ -54,6 +55,7 @@ DATABASES = {  # report database base name: (what it reports, tables after [Site
 }
 
 PROGRAMS = {"t": "the terminal program", "s": "the site manager"}
+SCRIPT_SUFFIX = "s"  # the program whose data source names the script; the other ones are aliases
 
 
 def table_blocks(text):
@@ -78,9 +80,10 @@ def site_copy(blocks):
     return "CREATE TABLE IF NOT EXISTS [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
 
 
-def script(base, suffix, blocks):
+def script(base, blocks):
     what, tables = DATABASES[base]
-    out = [f"-- Report database \"{base}{suffix}\" of {PROGRAMS[suffix]}: {what}.",
+    sources = " and ".join(f"\"{base}{suffix}\" of {PROGRAMS[suffix]}" for suffix in PROGRAMS)
+    out = [f"-- Report databases {sources}: {what}.",
            "-- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.",
            "-- Report and set-up tables repeat the columns of their main-database tables in the same order.",
            "",
@@ -95,9 +98,15 @@ def script(base, suffix, blocks):
 
 def main():
     blocks = table_blocks((SCHEMA / "Ombrix.sql").read_text())
+    aliases = ["# Data sources that load another one's schema script: <data source> <script>.",
+               "# Written by tests/schema/make_report_schemas.py; do not edit by hand."]
     for base in DATABASES:
+        (SCHEMA / f"{base}{SCRIPT_SUFFIX}.sql").write_text(script(base, blocks))
         for suffix in PROGRAMS:
-            (SCHEMA / f"{base}{suffix}.sql").write_text(script(base, suffix, blocks))
+            if suffix != SCRIPT_SUFFIX:
+                aliases.append(f"{base}{suffix} {base}{SCRIPT_SUFFIX}")
+                (SCHEMA / f"{base}{suffix}.sql").unlink(missing_ok=True)
+    (SCHEMA / "aliases.txt").write_text("\n".join(aliases) + "\n")
 
 
 if __name__ == "__main__":

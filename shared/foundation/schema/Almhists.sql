@@ -1,4 +1,4 @@
--- Report database "Almhists" of the site manager: alarm history.
+-- Report databases "Almhistt" of the terminal program and "Almhists" of the site manager: alarm history.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

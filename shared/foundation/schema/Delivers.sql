@@ -1,4 +1,4 @@
--- Report database "Delivers" of the site manager: deliveries.
+-- Report databases "Delivert" of the terminal program and "Delivers" of the site manager: deliveries.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "Dpxadjs" of the site manager: adjusted deliveries.
+-- Report databases "Dpxadjt" of the terminal program and "Dpxadjs" of the site manager: adjusted deliveries.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "Dpxpers" of the site manager: reconciliation periods and shifts.
+-- Report databases "Dpxpert" of the terminal program and "Dpxpers" of the site manager: reconciliation periods and shifts.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "Inventrs" of the site manager: inventories.
+-- Report databases "Inventrt" of the terminal program and "Inventrs" of the site manager: inventories.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "JQXsets" of the site manager: console set-up.
+-- Report databases "JQXsett" of the terminal program and "JQXsets" of the site manager: console set-up.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

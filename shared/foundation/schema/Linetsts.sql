@@ -1,4 +1,4 @@
--- Report database "Linetsts" of the site manager: line leak tests.
+-- Report databases "Linetstt" of the terminal program and "Linetsts" of the site manager: line leak tests.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "MDDelivs" of the site manager: mass and density deliveries.
+-- Report databases "MDDelivt" of the terminal program and "MDDelivs" of the site manager: mass and density deliveries.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "MDInvents" of the site manager: mass and density inventories.
+-- Report databases "MDInventt" of the terminal program and "MDInvents" of the site manager: mass and density inventories.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "MDTankSts" of the site manager: mass and density tank set-up.
+-- Report databases "MDTankStt" of the terminal program and "MDTankSts" of the site manager: mass and density tank set-up.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

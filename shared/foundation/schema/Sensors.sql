@@ -1,4 +1,4 @@
--- Report database "Sensors" of the site manager: sensor states.
+-- Report databases "Sensort" of the terminal program and "Sensors" of the site manager: sensor states.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

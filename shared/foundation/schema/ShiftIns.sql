@@ -1,4 +1,4 @@
--- Report database "ShiftIns" of the site manager: shift inventories.
+-- Report databases "ShiftInt" of the terminal program and "ShiftIns" of the site manager: shift inventories.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "Tanksets" of the site manager: tank set-up.
+-- Report databases "Tanksett" of the terminal program and "Tanksets" of the site manager: tank set-up.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

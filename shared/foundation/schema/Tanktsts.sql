@@ -1,4 +1,4 @@
--- Report database "Tanktsts" of the site manager: tank leak tests.
+-- Report databases "Tanktstt" of the terminal program and "Tanktsts" of the site manager: tank leak tests.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "TnkrLds" of the site manager: tanker loads.
+-- Report databases "TnkrLdt" of the terminal program and "TnkrLds" of the site manager: tanker loads.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "VacSenss" of the site manager: vacuum sensor diagnostics.
+-- Report databases "VacSenst" of the terminal program and "VacSenss" of the site manager: vacuum sensor diagnostics.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 

@@ -1,4 +1,4 @@
--- Report database "ZSLDTsts" of the site manager: Zorv sump leak tests.
+-- Report databases "ZSLDTstt" of the terminal program and "ZSLDTsts" of the site manager: Zorv sump leak tests.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
 -- Report and set-up tables repeat the columns of their main-database tables in the same order.
 
