@@ -1,32 +1,14 @@
 #include "HistoryFixture.h"
-#include "CaptureFiles.h"
-#include "ConsoleSetupModel.h"
-#include "CustomAlarmLabels.h"
-#include "DecodingContext.h"
-#include "decoders/LastCommandSent.h"
+#include "ReplyRoadState.h"
 #include "ReplyTables.h"
-#include "SiteSetupRecord.h"
-#include "TankSetupArrays.h"
 #include "decoders/InventoryDecoders.h"
 #include "ombrixdb.h"
-#include "parser.h"
-#include <QFile>
 
 namespace {
 void resetProgramState()
 {
-    parser::resetContext();
-    parser::setDecoderObserver({});
-    ombrixdb::ResetKeyCaches();
-    consoleSetupModel() = ConsoleSetupModel{};
-    CurrentSite() = SiteSetupRecord{};
-    CustomAlarmLabels() = CustomAlarmLabelTable{};
-    TankSetupArrays() = TankSetupArrayTable{};
+    ReplyRoad::resetState();
     decoders::tank::ResetMassDensityReadings();
-    decoders::tank::LiveTankValues() = decoders::tank::LiveTankValueTable{};
-    CaptureFiles::LineTestCaptureOwner() = 0;
-    CaptureFiles::SensorCaptureOwner() = 0;
-    LastCommandSent().clear();
     ClearHoseLabelList();
     ClearHoseList();
 }
@@ -57,7 +39,7 @@ void HistoryDecoderTest::TearDown()
 
 bool HistoryDecoderTest::dispatch(const QByteArray &reply, qint16 mode, bool display, qint32 site)
 {
-    return parser::CheckAndDispatch(site, mode, display, reply, ReplyEndStrings{});
+    return ReplyRoad::dispatch(site, mode, display, reply);
 }
 
 bool HistoryDecoderTest::computer(const QByteArray &command, const QByteArray &data, qint16 mode, bool display,
@@ -73,11 +55,7 @@ bool HistoryDecoderTest::m2(const QByteArray &echo, const QByteArray &data, qint
 
 QStringList HistoryDecoderTest::captureLines(const QString &kind, qint32 site)
 {
-    QFile f(CaptureFiles::FilePath(kind, site));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return ReplyRoad::captureLines(kind, site);
 }
 
 bool HistoryDecoderTest::captureExists(const QString &kind, qint32 site)

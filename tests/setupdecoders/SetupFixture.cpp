@@ -1,32 +1,11 @@
 #include "SetupFixture.h"
-#include "CaptureFiles.h"
-#include "ConsoleSetupModel.h"
-#include "CustomAlarmLabels.h"
-#include "DecodingContext.h"
-#include "ReplyTables.h"
-#include "SiteSetupRecord.h"
-#include "TankSetupArrays.h"
+#include "ReplyRoadState.h"
 #include "TankSetupRecord.h"
-#include "decoders/InventoryDecoders.h"
-#include "decoders/LastCommandSent.h"
-#include "ombrixdb.h"
-#include "parser.h"
-#include <QFile>
 
 void ResetReplyRoadState()
 {
-    parser::resetContext();
-    parser::setDecoderObserver({});
-    ombrixdb::ResetKeyCaches();
-    consoleSetupModel() = ConsoleSetupModel{};
-    CurrentSite() = SiteSetupRecord{};
-    CustomAlarmLabels() = CustomAlarmLabelTable{};
-    TankSetupArrays() = TankSetupArrayTable{};
+    ReplyRoad::resetState();
     TankSetupCapture() = TankSetupCaptureTable{};
-    decoders::tank::LiveTankValues() = decoders::tank::LiveTankValueTable{};
-    CaptureFiles::LineTestCaptureOwner() = 0;
-    CaptureFiles::SensorCaptureOwner() = 0;
-    LastCommandSent().clear();
 }
 
 void SetupDecoderTest::SetUp()
@@ -58,7 +37,7 @@ void SetupDecoderTest::TearDown()
 
 bool SetupDecoderTest::dispatch(const QByteArray &reply, qint16 mode, bool display, qint32 site)
 {
-    return parser::CheckAndDispatch(site, mode, display, reply, ReplyEndStrings{});
+    return ReplyRoad::dispatch(site, mode, display, reply);
 }
 
 bool SetupDecoderTest::computer(const QByteArray &command, const QByteArray &data, qint16 mode, bool display)
@@ -84,9 +63,5 @@ QVariant SetupDecoderTest::tankColumn(int tank, const QString &column, qint32 si
 
 QStringList SetupDecoderTest::captureLines(const QString &kind, qint32 site)
 {
-    QFile f(CaptureFiles::FilePath(kind, site));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
+    return ReplyRoad::captureLines(kind, site);
 }
