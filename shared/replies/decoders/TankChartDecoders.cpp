@@ -5,6 +5,7 @@
 #include "SiteSetupSetters.h"
 #include "SystemSetupDecoders.h"
 #include "TankConfigDecoders.h"
+#include "TankRecords.h"
 #include "utilities.h"
 
 namespace decoders {
@@ -14,30 +15,16 @@ namespace u = utilities;
 
 ChartProbeMembers &charts() { return consoleSetupModel().charts; }
 
-int slot(int tank)
-{
-    if (tank < 0 || tank > 32) throw u::FieldError("tank number out of range");
-    return tank;
-}
-
-bool atRecordEnd(const QByteArray &reply, qint32 pos, qint32 end)
-{
-    return u::CharCodeAt(reply, pos) == '&' || pos >= end;
-}
-
 // The record loop of the diagnostics replies: nothing when there is no data.
 template <class F>
 void diagnostics(const QByteArray &reply, qint32 endPosition, F record)
 {
     try {
         if (u::CharCodeAt(reply, 18) == '&' || endPosition < 19) return;
-        for (qint32 pos = 18; !atRecordEnd(reply, pos, endPosition);) {
-            qint16 tank = 0;
-            pos += u::ReadIntField(reply, pos, 2, tank);
-            pos = record(slot(tank), pos);
-        }
     } catch (...) {
+        return;
     }
+    eachTankRecord(reply, endPosition, record);
 }
 
 qint16 hex16(const QByteArray &reply, qint32 pos, int width) { return u::HexFieldValue(reply, pos, width); }
@@ -52,7 +39,7 @@ void ParseTankCharts(const QByteArray &reply)
         const qint32 start = k * 162 + 1;
         const QByteArray tankText = u::Mid(data, start, 2);
         bool ok = false;
-        const int tank = slot(tankText.trimmed().toInt(&ok));
+        const int tank = recordSlot(tankText.trimmed().toInt(&ok));
         if (!ok) throw u::FieldError("tank number is not a number");
         TankChartEntry &e = charts().TankChartTable[tank];
         for (int j = 1; j <= 20; ++j) {
@@ -102,7 +89,7 @@ void ParseFiftyPointCharts(const QByteArray &reply, qint32 endPosition, const bo
         while (u::CharCodeAt(reply, pos) != '&' && pos < endPosition) {
             qint16 tank = 0, unused = 0;
             pos += u::ReadIntField(reply, pos, 2, tank);
-            FiftyPointChartEntry &e = charts().FiftyPointCharts[slot(tank)];
+            FiftyPointChartEntry &e = charts().FiftyPointCharts[recordSlot(tank)];
             pos += u::ReadIntField(reply, pos, 1, unused);
             pos += u::ReadHexSingle(reply, pos, e.TankDiameter);
             pos += u::ReadHexSingle(reply, pos, e.FullVolume);
@@ -127,7 +114,7 @@ void ParseMassDensitySetup(const QByteArray &reply, qint32 endPosition)
             do {
                 qint16 tank = 0;
                 pos += u::ReadIntField(reply, pos, 2, tank);
-                ProbeConfigEntry &p = charts().ProbeConfig[slot(tank)];
+                ProbeConfigEntry &p = charts().ProbeConfig[recordSlot(tank)];
                 pos += 1;
                 pos += u::ReadIntField(reply, pos, 2, p.ProbeType);
                 pos += u::ReadTextField(reply, pos, 4, p.ProbeId);

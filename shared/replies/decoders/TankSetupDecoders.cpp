@@ -8,6 +8,7 @@
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "TankConfigDecoders.h"
+#include "TankRecords.h"
 #include "TankSetupRecord.h"
 #include "TankSetupWriter.h"
 #include "utilities.h"
@@ -19,30 +20,12 @@ namespace u = utilities;
 
 TankSetupValueMembers &values() { return consoleSetupModel().tankSetup; }
 
-int slot(int tank)
-{
-    if (tank < 0 || tank > 32) throw u::FieldError("tank number out of range");
-    return tank;
-}
-
-bool atRecordEnd(const QByteArray &reply, qint32 pos, qint32 end)
-{
-    return u::CharCodeAt(reply, pos) == '&' || pos >= end;
-}
-
 // One value per tank: the tank number (2 digits), then `read` takes the value fields from the
 // position and returns the characters it consumed.
 template <class F>
 void eachTank(const QByteArray &reply, qint32 endPosition, F read)
 {
-    try {
-        for (qint32 pos = 18; !atRecordEnd(reply, pos, endPosition);) {
-            qint16 tank = 0;
-            pos += u::ReadIntField(reply, pos, 2, tank);
-            pos += read(slot(tank), pos);
-        }
-    } catch (...) {
-    }
+    eachTankRecord(reply, endPosition, [&](int t, qint32 pos) { return pos + read(t, pos); });
 }
 
 // Per-tank Double from eight hex digits.
@@ -132,7 +115,7 @@ void ParseTankTestSchedule(const QByteArray &reply, qint32 endPosition)
         qint32 pos = 18;
         qint16 tank = 0;
         pos += u::ReadIntField(reply, pos, 2, tank);
-        TankTestScheduleEntry &e = values().TankTestSchedule[slot(tank)];
+        TankTestScheduleEntry &e = values().TankTestSchedule[recordSlot(tank)];
         pos += u::ReadIntField(reply, pos, 2, e.TestDuration);
         pos += u::ReadIntField(reply, pos, 1, e.TestRate);
         pos += u::ReadIntField(reply, pos, 1, e.DialMethod);
@@ -197,7 +180,7 @@ void ParseManifoldedTanks(const QByteArray &reply, qint32 endPosition)
             for (int i = 0; i < count; ++i) {
                 qint16 partner = 0;
                 pos += u::ReadIntField(reply, pos, 2, partner);
-                matrix[tank][slot(partner)] = 1;
+                matrix[tank][recordSlot(partner)] = 1;
                 if (partner >= 1 && partner <= 32) {
                     r.ManifoldedWith[partner] = 1;
                     dbutil::SaveTankSetup(dbutil::TankSetupSelector::LowProduct + partner, r);
