@@ -1,6 +1,7 @@
 #include "TemplateDatabase.h"
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,12 +20,46 @@ const QHash<QString, QString> &compiledAliases()
 }
 
 namespace TemplateDatabase {
+QString expandTables(const QString &text, const std::function<QString(const QString &)> &load)
+{
+    static const QRegularExpression directive(
+        QStringLiteral(R"(^@table\s+(\S+)\s+(\[[^\]]+\])(?:\s+AS\s+(\[[^\]]+\]))?\s*$)"));
+    QString out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = directive.match(line.trimmed());
+        if (!m.hasMatch()) {
+            out += line + QLatin1Char('\n');
+            continue;
+        }
+        const QString table = m.captured(2);
+        const QString target = m.captured(3).isEmpty() ? table : m.captured(3);
+        const QRegularExpression head(QStringLiteral("^CREATE TABLE (IF NOT EXISTS )?")
+                                      + QRegularExpression::escape(table) + QStringLiteral("\\s*\\("));
+        QString found;
+        for (const QString &stmt : statements(load(m.captured(1)))) {
+            const QRegularExpressionMatch h = head.match(stmt);
+            if (h.hasMatch()) {
+                found = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + target + QStringLiteral(" (")
+                      + stmt.mid(h.capturedEnd()) + QStringLiteral(";\n");
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return QString(); // a table that is not there: no script rather than a database without it
+        out += found;
+    }
+    return out;
+}
+
 QString script(const QString &name)
 {
     QFile f(QStringLiteral(":/ombrix/schema/") + compiledAliases().value(name, name) + QStringLiteral(".sql"));
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return QString();
-    return QString::fromUtf8(f.readAll());
+    const QString text = QString::fromUtf8(f.readAll());
+    if (!text.contains(QStringLiteral("\n@table")) && !text.startsWith(QStringLiteral("@table")))
+        return text;
+    return expandTables(text, [](const QString &source) { return script(source); });
 }
 
 QHash<QString, QString> aliases(const QString &text)

@@ -117,8 +117,8 @@ QStringList scriptNames()
 
 QString scriptText(const QString &name)
 {
-    QFile f(schemaFolder() + QLatin1Char('/') + scriptAliases().value(name, name) + QStringLiteral(".sql"));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    // As the programs load it: aliases followed, "@table" lines expanded.
+    return TemplateDatabase::script(name);
 }
 
 QStringList scriptTables(const QString &text)

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the report database scripts from the template database script: one script per report
-type (schema/<name>s.sql, named after the site manager's data source; the terminal program's data
+"""Writes the report database scripts from the template database script: ReportCommon.sql (the site
+list and site copy every report database has) and one short script per report type of "@table" lines (schema/<name>s.sql, named after the site manager's data source; the terminal program's data
 source <name>t loads it through its line in schema/aliases.txt). Every report table repeats the
 columns of its source table, every set-up table those of its namesake, so that the report fills can copy whole rows ("SELECT *").
 Run it again after a column of a copied table changes; test_schema checks that they agree."""
@@ -80,28 +80,42 @@ def site_copy(blocks):
     return "CREATE TABLE IF NOT EXISTS [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
 
 
-def script(base, blocks):
-    what, tables = DATABASES[base]
-    sources = " and ".join(f"\"{base}{suffix}\" of {PROGRAMS[suffix]}" for suffix in PROGRAMS)
-    out = [f"-- Report databases {sources}: {what}.",
+COMMON = "ReportCommon"  # the tables every report database has, in their report form
+
+
+def common_script(blocks):
+    out = ["-- The tables every report database starts with: the report's site list and the site copy.",
            "-- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.",
-           "-- Report and set-up tables repeat the columns of their main-database tables in the same order.",
            "",
            "CREATE TABLE IF NOT EXISTS [Site ID Report] (\n  [Site ID] INTEGER NOT NULL,\n  [Report ID] INTEGER NOT NULL,\n"
            "  PRIMARY KEY ([Site ID], [Report ID])\n);\n",
            site_copy(blocks)]
-    for table in tables:
-        source = REPORT_TABLES.get(table, table)
-        out.append(f"CREATE TABLE IF NOT EXISTS [{table}] ({blocks[source]});\n")
     return "\n".join(out)
+
+
+def script(base):
+    what, tables = DATABASES[base]
+    sources = " and ".join(f"\"{base}{suffix}\" of {PROGRAMS[suffix]}" for suffix in PROGRAMS)
+    out = [f"-- Report databases {sources}: {what}.",
+           "-- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.",
+           "-- Each \"@table\" line stands for that table of the named script (report tables take the columns",
+           "-- of their main-database source in the same order).",
+           "",
+           f"@table {COMMON} [Site ID Report]",
+           f"@table {COMMON} [Site Setup]"]
+    for table in tables:
+        source = REPORT_TABLES.get(table)
+        out.append(f"@table Ombrix [{source}] AS [{table}]" if source else f"@table Ombrix [{table}]")
+    return "\n".join(out) + "\n"
 
 
 def main():
     blocks = table_blocks((SCHEMA / "Ombrix.sql").read_text())
+    (SCHEMA / f"{COMMON}.sql").write_text(common_script(blocks))
     aliases = ["# Data sources that load another one's schema script: <data source> <script>.",
                "# Written by tests/schema/make_report_schemas.py; do not edit by hand."]
     for base in DATABASES:
-        (SCHEMA / f"{base}{SCRIPT_SUFFIX}.sql").write_text(script(base, blocks))
+        (SCHEMA / f"{base}{SCRIPT_SUFFIX}.sql").write_text(script(base))
         for suffix in PROGRAMS:
             if suffix != SCRIPT_SUFFIX:
                 aliases.append(f"{base}{suffix} {base}{SCRIPT_SUFFIX}")

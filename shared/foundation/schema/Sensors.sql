@@ -1,56 +1,9 @@
 -- Report databases "Sensort" of the terminal program and "Sensors" of the site manager: sensor states.
 -- Written by tests/schema/make_report_schemas.py from the template database; do not edit by hand.
--- Report and set-up tables repeat the columns of their main-database tables in the same order.
+-- Each "@table" line stands for that table of the named script (report tables take the columns
+-- of their main-database source in the same order).
 
-CREATE TABLE IF NOT EXISTS [Site ID Report] (
-  [Site ID] INTEGER NOT NULL,
-  [Report ID] INTEGER NOT NULL,
-  PRIMARY KEY ([Site ID], [Report ID])
-);
-
-CREATE TABLE IF NOT EXISTS [Site Setup] (
-  [Site ID] INTEGER PRIMARY KEY,
-  [Label] TEXT COLLATE NOCASE,
-  [Type] TEXT,
-  [Units] TEXT,
-  [Software Version] TEXT,
-  [Date Format] TEXT,
-  [Time Format] TEXT,
-  [Security Enabled] INTEGER DEFAULT 0,
-  [Connection Type] TEXT,
-  [COM Port] TEXT,
-  [Modem COM Port] TEXT,
-  [Data Speed] INTEGER DEFAULT 0,
-  [Modem Speed] INTEGER DEFAULT 0,
-  [Data Bits] TEXT,
-  [Data Parity] TEXT,
-  [Data Stop Bits] TEXT,
-  [Dial Tone] INTEGER DEFAULT 0,
-  [Data Dial Prefix] TEXT,
-  [Data Dial Number] TEXT,
-  [Data Dial Postfix] TEXT,
-  [Header1] TEXT DEFAULT ' ',
-  [Header2] TEXT DEFAULT ' ',
-  [Header3] TEXT DEFAULT ' ',
-  [Header4] TEXT DEFAULT ' ',
-  [DPX Offset] REAL DEFAULT 0,
-  [DPX Threshold] REAL DEFAULT 0,
-  [TCPAddress] TEXT,
-  [TCPPort] INTEGER DEFAULT 10001
-);
-
-CREATE TABLE IF NOT EXISTS [Sensor Setup Information] (
-  [Sensor ID] INTEGER PRIMARY KEY AUTOINCREMENT,
-  [Site ID] INTEGER NOT NULL DEFAULT 0,
-  [Sensor Number] INTEGER DEFAULT 0,
-  [Label] TEXT,
-  [Type] INTEGER DEFAULT 0,
-  [Smart Type] INTEGER DEFAULT 0
-);
-
-CREATE TABLE IF NOT EXISTS [Sensor Test Compliance Report] (
-  [Sensor ID] INTEGER NOT NULL DEFAULT 0,
-  [Date & time] DATETIME,
-  [Sensor Status] TEXT,
-  [ID] INTEGER PRIMARY KEY AUTOINCREMENT
-);
+@table ReportCommon [Site ID Report]
+@table ReportCommon [Site Setup]
+@table Ombrix [Sensor Setup Information]
+@table Ombrix [Sensor Test Compliance Data] AS [Sensor Test Compliance Report]
