@@ -53,12 +53,9 @@ bool holdsCountingCR(const char *d, qsizetype n, qsizetype amp, const ReplyEndSt
     return std::memchr(d, '\r', size_t(limit)) != nullptr;
 }
 
-} // namespace
-
-bool CheckReplyChecksum(const QByteArray &reply, const ReplyEndStrings &ends)
+// The specified check; `fault` says why a reply was refused.
+bool checkWithReason(const char *d, qsizetype len, const ReplyEndStrings &ends, ReplyFault &fault)
 {
-    const char *d = reply.constData();
-    const qsizetype len = reply.size();
     qsizetype p = firstDoubleAmp(d, len);
 
     if (holdsCountingCR(d, len, p, ends)) return true;
@@ -70,13 +67,18 @@ bool CheckReplyChecksum(const QByteArray &reply, const ReplyEndStrings &ends)
             p = len - 5;
             m2 = true;
         } else {
+            fault = ReplyFault::Framing;
             return false;
         }
     }
     if (!m2) {
-        if (len != p + 6 && len != p + 7) return false;
+        if (len != p + 6 && len != p + 7) {
+            fault = len < p + 5 ? ReplyFault::Framing : ReplyFault::EndCharacters;
+            return false;
+        }
         p += 1; // the second "&"
     }
+    fault = ReplyFault::Checksum;
     if (p + 4 > len) return false;
     unsigned int c = 0;
     for (qsizetype i = 0; i < 4; ++i) {
@@ -87,7 +89,45 @@ bool CheckReplyChecksum(const QByteArray &reply, const ReplyEndStrings &ends)
     unsigned int s = 0;
     for (qsizetype i = 0; i < p; ++i) s += static_cast<unsigned char>(d[i]);
     const unsigned int t = c + (s % 256);
-    return t == 65536 || t % 256 == 0;
+    if (t == 65536 || t % 256 == 0) {
+        fault = ReplyFault::None;
+        return true;
+    }
+    return false;
 }
 
+bool isUnknownCommandReply(const QByteArray &reply)
+{
+    return reply.mid(1, 8) == "9999FF1B" || reply.mid(1, 7) == "999FF54";
+}
+
+} // namespace
+
+ReplyVerdict CheckReply(const QByteArray &reply, const ReplyEndStrings &ends)
+{
+    ReplyVerdict v;
+    v.accepted = checkWithReason(reply.constData(), reply.size(), ends, v.fault);
+    if (isUnknownCommandReply(reply))
+        v.fault = ReplyFault::UnknownCommand;
+    return v;
+}
+
+bool CheckReplyChecksum(const QByteArray &reply, const ReplyEndStrings &ends)
+{
+    ReplyFault fault = ReplyFault::None;
+    return checkWithReason(reply.constData(), reply.size(), ends, fault);
+}
+
+}
+
+const char *ReplyFaultText(ReplyFault fault)
+{
+    switch (fault) {
+    case ReplyFault::None: return "accepted";
+    case ReplyFault::Framing: return "framing";
+    case ReplyFault::EndCharacters: return "end characters";
+    case ReplyFault::Checksum: return "checksum";
+    case ReplyFault::UnknownCommand: return "the console does not know the command";
+    }
+    return "?";
 }

@@ -30,6 +30,7 @@ struct CheckCase {
     const char *name;
     QByteArray reply;
     bool accepted;
+    ReplyFault fault;
 };
 
 const QByteArray kCRLF = endString(13, 10);
@@ -43,29 +44,34 @@ TEST_F(ReplyCheck, AcceptsAndRejectsAsTheConsoleWritesThem)
 {
     const QByteArray inv = "0110000012345";
     const std::vector<CheckCase> cases = {
-        {"unknown command, model-M2 form", QByteArray("\x01" "9999FF1B\x03"), true},
-        {"unknown command, short form", QByteArray("\x01" "999FF54\x03"), false},
-        {"computer format, ETX", computer("i20100", inv), true},
-        {"two end characters", computer("i20100", inv, endString(3, 10)), true},
-        {"three end characters", computer("i20100", inv, endString(3, 10) + "\x03"), false},
-        {"no end character", computer("i20100", inv, QByteArray()), false},
-        {"checksum off by 256", withDelta("i20100", inv, 256), true},
-        {"checksum off by 1", withDelta("i20100", inv, 1), false},
-        {"checksum off by -1", withDelta("i20100", inv, -1), false},
-        {"CR inside the data, bad checksum", withDelta("i20100", "01\r02", 7), true},
-        {"i602 with a bad checksum", withDelta("i60200", "01", 5), true},
-        {"i609 with a bad checksum", withDelta("i60900", "01", 5), true},
-        {"i603 with a bad checksum", withDelta("i60300", "01", 5), false},
-        {"display format (lines split by CR)", display("I20100", {"IN-TANK INVENTORY", "TANK 1"}), true},
-        {"set reply without CR", QByteArray("\x01\x0bS60100\x03"), false},
-        {"model M2", m2("100", "1234567"), true},
-        {"model M2, bad checksum", m2WithDelta("100", "1234567", 3), false},
-        {"model M2, checksum off by 256", m2WithDelta("1A0", "0", 256), true},
-        {"empty", QByteArray(), false},
-        {"only SOH", QByteArray("\x01"), false},
-        {"no && and no 9", QByteArray("\x01i20100051231143001\x03"), false},
+        {"unknown command, model-M2 form", QByteArray("\x01" "9999FF1B\x03"), true, ReplyFault::UnknownCommand},
+        {"unknown command, short form", QByteArray("\x01" "999FF54\x03"), false, ReplyFault::UnknownCommand},
+        {"computer format, ETX", computer("i20100", inv), true, ReplyFault::None},
+        {"two end characters", computer("i20100", inv, endString(3, 10)), true, ReplyFault::None},
+        {"three end characters", computer("i20100", inv, endString(3, 10) + "\x03"), false, ReplyFault::EndCharacters},
+        {"no end character", computer("i20100", inv, QByteArray()), false, ReplyFault::EndCharacters},
+        {"checksum off by 256", withDelta("i20100", inv, 256), true, ReplyFault::None},
+        {"checksum off by 1", withDelta("i20100", inv, 1), false, ReplyFault::Checksum},
+        {"checksum off by -1", withDelta("i20100", inv, -1), false, ReplyFault::Checksum},
+        {"CR inside the data, bad checksum", withDelta("i20100", "01\r02", 7), true, ReplyFault::None},
+        {"i602 with a bad checksum", withDelta("i60200", "01", 5), true, ReplyFault::None},
+        {"i609 with a bad checksum", withDelta("i60900", "01", 5), true, ReplyFault::None},
+        {"i603 with a bad checksum", withDelta("i60300", "01", 5), false, ReplyFault::Checksum},
+        {"display format (lines split by CR)", display("I20100", {"IN-TANK INVENTORY", "TANK 1"}), true, ReplyFault::None},
+        {"set reply without CR", QByteArray("\x01\x0bS60100\x03"), false, ReplyFault::Framing},
+        {"model M2", m2("100", "1234567"), true, ReplyFault::None},
+        {"model M2, bad checksum", m2WithDelta("100", "1234567", 3), false, ReplyFault::Checksum},
+        {"model M2, checksum off by 256", m2WithDelta("1A0", "0", 256), true, ReplyFault::None},
+        {"empty", QByteArray(), false, ReplyFault::Framing},
+        {"only SOH", QByteArray("\x01"), false, ReplyFault::Framing},
+        {"no && and no 9", QByteArray("\x01i20100051231143001\x03"), false, ReplyFault::Framing},
     };
-    for (const CheckCase &c : cases) EXPECT_EQ(General::CheckReplyChecksum(c.reply, ReplyEndStrings{}), c.accepted) << c.name;
+    for (const CheckCase &c : cases) {
+        EXPECT_EQ(General::CheckReplyChecksum(c.reply, ReplyEndStrings{}), c.accepted) << c.name;
+        const ReplyVerdict v = General::CheckReply(c.reply, ReplyEndStrings{});
+        EXPECT_EQ(v.accepted, c.accepted) << c.name;
+        EXPECT_EQ(int(v.fault), int(c.fault)) << c.name << ": " << ReplyFaultText(v.fault);
+    }
 }
 
 TEST_F(ReplyCheck, ChecksumCharactersMustBeHexDigits)

@@ -1,6 +1,7 @@
 #include "ReplayRunner.h"
 #include "OmbrixADODB.h"
 #include "ReplyCheck.h"
+#include "ReplyFraming.h"
 #include "SiteSEtupADOR.h"
 #include "decoders/LastCommandSent.h"
 #include "decoders/TankConfigDecoders.h"
@@ -30,10 +31,6 @@ bool fillsTankSetupCapture(const char *decoder)
     return false;
 }
 
-bool isDisplayReply(const QByteArray &bytes, qsizetype start)
-{
-    return start + 2 < bytes.size() && (bytes.at(start + 2) == 'I' || bytes.at(start + 2) == 'S');
-}
 } // namespace
 
 ReplayRunner::ReplayRunner(const Options &options, QTextStream &out)
@@ -63,70 +60,6 @@ bool ReplayRunner::prepare(QString *error)
     return true;
 }
 
-qsizetype ReplayRunner::replyLength(const QByteArray &bytes, qsizetype start, const QByteArray &computerEnd,
-                                   const QByteArray &displayEnd)
-{
-    const qsizetype next = bytes.indexOf('\x01', start + 1);
-    const qsizetype limit = next < 0 ? bytes.size() : next;
-    const QByteArray &end = isDisplayReply(bytes, start) ? displayEnd : computerEnd;
-    if (end.isEmpty())
-        return limit - start;
-    // Computer format: the end string follows "&&" and the checksum, so end characters inside
-    // the data (the end-character replies list them) do not close the reply.
-    if (start + 1 < bytes.size() && bytes.at(start + 1) == 'i') {
-        const qsizetype amp = bytes.indexOf("&&", start + 1);
-        if (amp >= 0 && amp < limit) {
-            const qsizetype close = bytes.indexOf(end, amp + 2);
-            if (close >= 0 && close + end.size() <= limit)
-                return close + end.size() - start;
-        }
-    }
-    // Otherwise the last end string before the next reply; what follows it lies between replies.
-    const qsizetype from = limit - end.size();
-    const qsizetype close = from > start ? bytes.lastIndexOf(end, from) : -1;
-    if (close > start)
-        return close + end.size() - start;
-    return limit - start;
-}
-
-QList<QByteArray> ReplayRunner::splitReplies(const QByteArray &bytes, const QByteArray &computerEnd,
-                                             const QByteArray &displayEnd)
-{
-    QList<QByteArray> replies;
-    for (qsizetype start = bytes.indexOf('\x01'); start >= 0;) {
-        const qsizetype length = replyLength(bytes, start, computerEnd, displayEnd);
-        replies << bytes.mid(start, length);
-        start = bytes.indexOf('\x01', start + length);
-    }
-    return replies;
-}
-
-QString ReplayRunner::echoedCommand(const QByteArray &reply)
-{
-    QByteArray echo;
-    if (reply.size() >= 7 && reply.at(1) == 'i')
-        echo = reply.mid(1, 6);
-    else if (reply.size() >= 8 && (reply.at(2) == 'I' || reply.at(2) == 'S'))
-        echo = reply.mid(2, 6);
-    else if (reply.size() >= 4)
-        echo = reply.mid(1, 3);
-    // A shift report's command carries the shift after the item, which the reply does not echo.
-    if (echo.contains("C03"))
-        return QString();
-    return QString::fromLatin1(echo);
-}
-
-QString ReplayRunner::functionCode(const QByteArray &reply)
-{
-    if (reply.size() >= 5 && reply.at(1) == 'i')
-        return QString::fromLatin1(reply.mid(1, 4));
-    if (reply.size() >= 6 && reply.at(2) == 'I')
-        return QString::fromLatin1(reply.mid(2, 4));
-    if (reply.size() >= 4)
-        return QString::fromLatin1(reply.mid(1, 3));
-    return QStringLiteral("?");
-}
-
 qint64 ReplayRunner::changes()
 {
     QSqlQuery q(OmbrixADODB::MainConnection());
@@ -135,18 +68,21 @@ qint64 ReplayRunner::changes()
 
 bool ReplayRunner::replayReply(const QByteArray &reply)
 {
-    const QString code = functionCode(reply);
+    const QString code = ReplyFraming::functionCode(reply);
     const ReplyEndStrings ends = currentEnds();
     QString why;
     int decoded = 0;
     const qint64 before = changes();
     if (!reply.startsWith('\x01')) {
         why = QStringLiteral("no SOH");
-    } else if (reply.mid(1, 8) == "9999FF1B" || reply.mid(1, 7) == "999FF54") {
-        why = QStringLiteral("the console does not know the command");
+    } else if (const ReplyVerdict verdict = General::CheckReply(reply, ends); !verdict.accepted
+               || verdict.fault == ReplyFault::UnknownCommand) {
+        why = verdict.fault == ReplyFault::UnknownCommand
+                  ? QString::fromLatin1(ReplyFaultText(verdict.fault))
+                  : QStringLiteral("check failed (%1)").arg(QLatin1String(ReplyFaultText(verdict.fault)));
     } else {
         // As the request engine would have set it before sending the command.
-        LastCommandSent() = echoedCommand(reply);
+        LastCommandSent() = ReplyFraming::echoedCommand(reply);
         parser::setDecoderObserver([&](const parser::DecoderCall &call) {
             ++decoded;
             if (fillsTankSetupCapture(call.decoder))
@@ -157,7 +93,7 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
         const bool accepted = parser::CheckAndDispatch(m_options.siteId, m_options.storageMode, true, reply, ends);
         parser::setDecoderObserver(nullptr);
         if (!accepted)
-            why = QStringLiteral("check failed (framing, end characters or checksum)");
+            why = QStringLiteral("check failed");
         else if (decoded == 0)
             why = QStringLiteral("no decoder for this reply");
     }
@@ -185,7 +121,7 @@ bool ReplayRunner::replayFile(const QString &path)
     for (qsizetype start = bytes.indexOf('\x01'); start >= 0; ++replies) {
         // Cut with the end strings in force now: the reply before may have changed them.
         const ReplyEndStrings ends = currentEnds();
-        const qsizetype length = replyLength(bytes, start, ends.computer, ends.display);
+        const qsizetype length = ReplyFraming::replyLength(bytes, start, ends);
         all = replayReply(bytes.mid(start, length)) && all;
         start = bytes.indexOf('\x01', start + length);
     }

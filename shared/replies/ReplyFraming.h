@@ -1,0 +1,25 @@
+#pragma once
+#include "ReplyCheck.h"
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Cuts a byte stream of console replies into single replies by the end characters in force.
+// Pure: no site state is read; the caller passes the end strings.
+class ReplyFraming {
+public:
+    // True when the reply starting at `start` (an SOH) is a display-format or set reply.
+    static bool isDisplayReply(const QByteArray &bytes, qsizetype start);
+    // Length of the reply that starts at `start` (an SOH), up to the next SOH at most: through
+    // the first end string after the "&&" of a computer-format reply, else through the last end
+    // string before the next SOH, else up to that SOH.
+    static qsizetype replyLength(const QByteArray &bytes, qsizetype start, const ReplyEndStrings &ends);
+    // The replies of a stream: each from its SOH through the end characters that close it
+    // (anything between replies is dropped), all cut with the same end strings.
+    static QList<QByteArray> split(const QByteArray &bytes, const ReplyEndStrings &ends);
+    // The command a reply echoes after its SOH ("i61200", "I7B100", the model-M2 "100"); empty
+    // when the echo does not show the whole command.
+    static QString echoedCommand(const QByteArray &reply);
+    // The function code a reply names: "i201", "I7B1", the model-M2 echo "100".
+    static QString functionCode(const QByteArray &reply);
+};
