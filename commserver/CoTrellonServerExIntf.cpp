@@ -45,7 +45,11 @@ namespace CallbackSupervisors {
 void setFactory(Factory factory) { supervisorFactory() = std::move(factory); }
 }
 
-CoTrellonServerExIntf::CoTrellonServerExIntf(TfrmTrellonServerEx &form) : m_form(form)
+CoTrellonServerExIntf::CoTrellonServerExIntf(TfrmTrellonServerEx &form)
+    : m_form(form), m_pause([](int ms) {
+          QThread::msleep(ms);
+          pump();
+      })
 {
     ServerEx = this;
     form.ServerEx = this;
@@ -176,13 +180,13 @@ int CoTrellonServerExIntf::Abort()
 int CoTrellonServerExIntf::CancelWaitForConnect()
 {
     return call("procedure", "CancelWaitForConnect", [&] {
-        if (m_supervisor) {
-            for (int attempt = 1; attempt <= 11 && !m_supervisor->Stop(); ++attempt) {
-                QThread::msleep(100);
-                pump();
-            }
-            m_supervisor.reset();
+        // Without a supervisor every attempt fails: the call still makes all of them.
+        for (int attempt = 1; attempt <= 11; ++attempt) {
+            if (m_supervisor && m_supervisor->Stop())
+                break;
+            m_pause(100);
         }
+        m_supervisor.reset();
         return 0;
     });
 }

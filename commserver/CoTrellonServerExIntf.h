@@ -81,12 +81,15 @@ public:
     void SetClient(const QString &client) { m_client = client; }
     QString Client() const { return m_client; }
     bool EverSent() const { return m_lastSendThreadStarted; }
+    // How CancelWaitForConnect waits between its stop attempts (default: sleeps, then services the queue).
+    void SetPause(std::function<void(int ms)> pause) { m_pause = std::move(pause); }
 
 private:
     TfrmTrellonServerEx &m_form;
     IEventSink *m_sink = nullptr;
     QString m_client;
     bool m_lastSendThreadStarted = false;
+    std::function<void(int ms)> m_pause;
     std::unique_ptr<ICallbackSupervisor> m_supervisor;
 };
 

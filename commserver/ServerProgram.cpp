@@ -9,10 +9,22 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QRegularExpression>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+QString whyNotTaken(QDBusConnection &bus, const QString &name)
+{
+    const QDBusReply<QString> owner = bus.interface()->serviceOwner(name);
+    if (owner.isValid())
+        return QStringLiteral("it is already owned by %1").arg(owner.value());
+    const QString reason = bus.lastError().message();
+    return reason.isEmpty() ? QStringLiteral("the bus refused it") : reason;
+}
+}
 
 namespace ServerProgram {
 Options parse(const QStringList &arguments)
@@ -67,8 +79,19 @@ int run(const QStringList &arguments)
         std::fprintf(stderr, "no session bus: %s\n", qPrintable(bus.lastError().message()));
         return 1;
     }
+    // The client is followed by its unique name: a well-known name stands for its owner at start.
+    QString client = o.client;
+    if (!client.isEmpty() && !client.startsWith(QLatin1Char(':'))) {
+        const QDBusReply<QString> owner = bus.interface()->serviceOwner(client);
+        if (!owner.isValid()) {
+            std::fprintf(stderr, "the client's bus name %s has no owner: %s\n", qPrintable(client),
+                         qPrintable(owner.error().message()));
+            return 1;
+        }
+        client = owner.value();
+    }
     if (!bus.registerService(o.busName)) {
-        std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName), qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName), qPrintable(whyNotTaken(bus, o.busName)));
         return 1;
     }
 
@@ -76,12 +99,13 @@ int run(const QStringList &arguments)
     {
         TfrmTrellonServerEx form;
         CoTrellonServerExIntf object(form);
-        if (!o.client.isEmpty())
-            object.SetClient(o.client);
+        if (!client.isEmpty())
+            object.SetClient(client);
         TrellonServerExDBus front(object, bus);
+        // ExportAdaptors: property reads and writes go through the front's caller-checking adaptor.
         if (!bus.registerObject(QString::fromLatin1(TrellonServerExBus::ObjectPath), &front,
                                 QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
-                                    | QDBusConnection::ExportAllProperties)) {
+                                    | QDBusConnection::ExportAllProperties | QDBusConnection::ExportAdaptors)) {
             std::fprintf(stderr, "cannot register the object: %s\n", qPrintable(bus.lastError().message()));
             bus.unregisterService(o.busName);
             return 1;

@@ -4,7 +4,8 @@
 // The server process: its command line, the bus name, the one object and its lifetime.
 //   TrellonServerEx --name <bus name> [--client <client's bus name>]
 //   TrellonServerEx /regserver | /unregserver   (also -regserver, --regserver ...)
-// It serves one client object and ends when that client releases it or leaves the bus, when the
+// A well-known client name stands for the unique name that owns it at start; the server refuses to
+// start when it has no owner. It serves one client object and ends when that client releases it or leaves the bus, when the
 // halt timer fires after a failed Connect, or when no client has called within a minute.
 namespace ServerProgram {
 struct Options {

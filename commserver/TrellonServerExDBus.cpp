@@ -1,5 +1,6 @@
 #include "TrellonServerExDBus.h"
 #include "CoTrellonServerExIntf.h"
+#include "TrellonServerExProperties.h"
 #include "TrellonServerExTypes.h"
 #include <QDBusMessage>
 #include <QEventLoop>
@@ -82,6 +83,7 @@ TrellonServerExDBus::TrellonServerExDBus(CoTrellonServerExIntf &object, const QD
 {
     // The variant arguments of two events must be known before the object is exported.
     qRegisterMetaType<QDBusVariant>();
+    new TrellonServerExProperties(*this);
 }
 
 TrellonServerExDBus::~TrellonServerExDBus()
@@ -119,9 +121,10 @@ int TrellonServerExDBus::forward(Body body)
     }
 }
 
+// The bus reaches these through TrellonServerExProperties, which checks the caller.
 #define OMBRIX_PROPERTY(Type, Name, Setter) \
     Type TrellonServerExDBus::Name() const { return m_object.Name(); } \
-    void TrellonServerExDBus::Setter(Type v) { if (fromClient()) m_object.Set##Name(v); }
+    void TrellonServerExDBus::Setter(Type v) { m_object.Set##Name(v); }
 
 OMBRIX_PROPERTY(int, EquipmentType, setEquipmentType)
 OMBRIX_PROPERTY(int, AutoTimeOut, setAutoTimeOut)
@@ -135,11 +138,11 @@ OMBRIX_PROPERTY(int, DLLUnitsTemperature, setDLLUnitsTemperature)
 OMBRIX_PROPERTY(int, PacketTimeOut, setPacketTimeOut)
 
 QString TrellonServerExDBus::InitializationString() const { return m_object.InitializationString(); }
-void TrellonServerExDBus::setInitializationString(const QString &v) { if (fromClient()) m_object.SetInitializationString(v); }
+void TrellonServerExDBus::setInitializationString(const QString &v) { m_object.SetInitializationString(v); }
 QString TrellonServerExDBus::SecurityCode() const { return m_object.SecurityCode(); }
-void TrellonServerExDBus::setSecurityCode(const QString &v) { if (fromClient()) m_object.SetSecurityCode(v); }
+void TrellonServerExDBus::setSecurityCode(const QString &v) { m_object.SetSecurityCode(v); }
 QString TrellonServerExDBus::SiteName() const { return m_object.SiteName(); }
-void TrellonServerExDBus::setSiteName(const QString &v) { if (fromClient()) m_object.SetSiteName(v); }
+void TrellonServerExDBus::setSiteName(const QString &v) { m_object.SetSiteName(v); }
 QString TrellonServerExDBus::MyIPAddress() const { return m_object.MyIPAddress(); }
 
 int TrellonServerExDBus::Connect(int ConnectionType, const QString &CommResource, const QString &Address,

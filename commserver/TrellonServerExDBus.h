@@ -172,6 +172,7 @@ public slots:
                                       int LastRecordNumber, int ReturnCode);
 
 private:
+    friend class TrellonServerExProperties;
     // False (with an error reply) when the call does not come from this object's client.
     bool fromClient() const;
     template <typename Body>

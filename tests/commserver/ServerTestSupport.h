@@ -59,6 +59,7 @@ protected:
         form = std::make_unique<TfrmTrellonServerEx>();
         object = std::make_unique<CoTrellonServerExIntf>(*form);
         form->HaltServer = [this] { ++halts; };
+        object->SetPause([this](int ms) { pauses << ms; });
     }
     void TearDown() override
     {
@@ -75,4 +76,6 @@ protected:
     std::unique_ptr<CoTrellonServerExIntf> object;
     RecordingSink sink;
     int halts = 0;
+    // The waits the object asked for, in ms.
+    QList<int> pauses;
 };

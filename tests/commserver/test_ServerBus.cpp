@@ -5,6 +5,7 @@
 #include "TrellonServerExTypes.h"
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMetaType>
 #include <QDomDocument>
 #include <QDBusPendingCallWatcher>
 #include <QFile>
@@ -278,6 +279,123 @@ TEST_F(ServerBusTest, ServerEndsWhenItsClientLeavesTheBus)
     EXPECT_EQ(server.exitCode(), 0);
 }
 
+TEST_F(ServerBusTest, PropertiesServeOnlyTheClient)
+{
+    TrellonServerExClient server;
+    start(server, kServer);
+    TrellonServerExProxy *p = server.proxy();
+    p->setSecurityCode("4711");
+    const QString iface = TrellonServerExBus::Interface;
+    auto call = [&](QDBusConnection &bus, const QString &member, const QVariantList &args) {
+        QDBusMessage m = QDBusMessage::createMethodCall(server.busName(), TrellonServerExBus::ObjectPath,
+                                                        "org.freedesktop.DBus.Properties", member);
+        m.setArguments(args);
+        return bus.call(m, QDBus::Block, 10000);
+    };
+    const QVariant code = QVariant::fromValue(QDBusVariant(QStringLiteral("0000")));
+    const std::pair<QString, QVariantList> access[] = {
+        {"Get", {iface, "SecurityCode"}}, {"Set", {iface, "SecurityCode", code}}, {"GetAll", {iface}}};
+
+    // Another program on the bus can neither read nor change them.
+    {
+        QDBusConnection stranger = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "prop-stranger");
+        ASSERT_TRUE(stranger.isConnected());
+        for (const auto &[member, args] : access) {
+            const QDBusMessage r = call(stranger, member, args);
+            EXPECT_EQ(r.type(), QDBusMessage::ErrorMessage) << member.toStdString();
+            EXPECT_EQ(r.errorName(), TrellonServerExBus::ErrorAccessDenied) << member.toStdString();
+            EXPECT_FALSE(r.arguments().value(0).toString().contains("4711")) << member.toStdString();
+        }
+    }
+    QDBusConnection::disconnectFromBus("prop-stranger");
+    EXPECT_EQ(p->securityCode(), "4711");
+
+    // The client can, and gets the usual property errors.
+    QDBusConnection mine = QDBusConnection::sessionBus();
+    for (const auto &[member, args] : access)
+        EXPECT_EQ(call(mine, member, args).type(), QDBusMessage::ReplyMessage) << member.toStdString();
+    EXPECT_EQ(p->securityCode(), "0000");
+    const QDBusMessage all = call(mine, "GetAll", {iface});
+    const QVariantMap values = qdbus_cast<QVariantMap>(all.arguments().value(0));
+    EXPECT_EQ(values.size(), 14);
+    EXPECT_EQ(values.value("SecurityCode").toString(), "0000");
+    EXPECT_FALSE(values.contains("objectName"));
+    const std::pair<QVariantList, QString> wrong[] = {
+        {{"Get", iface, "objectName"}, "org.freedesktop.DBus.Error.UnknownProperty"},
+        {{"Get", "other.Interface", "SecurityCode"}, "org.freedesktop.DBus.Error.UnknownInterface"},
+        {{"Set", iface, "MyIPAddress", code}, "org.freedesktop.DBus.Error.PropertyReadOnly"},
+        {{"Set", iface, "Retries", QVariant::fromValue(QDBusVariant(QStringLiteral("many")))},
+         "org.freedesktop.DBus.Error.InvalidSignature"},
+    };
+    for (const auto &[args, error] : wrong) {
+        const QDBusMessage r = call(mine, args.at(0).toString(), args.mid(1));
+        EXPECT_EQ(r.errorName(), error) << args.at(2).toString().toStdString();
+    }
+    EXPECT_EQ(p->retries(), 0);
+    ASSERT_TRUE(server.release(10000));
+}
+
+TEST_F(ServerBusTest, WellKnownClientNameStandsForItsOwner)
+{
+    const QString clientName = QStringLiteral("ombrix.test.NamedClient");
+    const QString name = TrellonServerExClient::uniqueBusName();
+    QProcess server;
+    {
+        QDBusConnection owner = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "named-owner");
+        ASSERT_TRUE(owner.registerService(clientName));
+        server.setEnvironment(env().processEnvironment());
+        server.setProcessChannelMode(QProcess::ForwardedChannels);
+        server.start(kServer, {"--name", name, "--client", clientName});
+        ASSERT_TRUE(server.waitForStarted(5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QDBusConnection::sessionBus().interface()->isServiceRegistered(name); }, 10000));
+
+        TrellonServerExProxy theirs(name, TrellonServerExBus::ObjectPath, owner);
+        QDBusPendingReply<int> advised = theirs.Advise();
+        advised.waitForFinished();
+        EXPECT_FALSE(advised.isError()) << advised.error().message().toStdString();
+        EXPECT_EQ(advised.value(), 0);
+        theirs.setSiteName("Named");
+        EXPECT_EQ(theirs.siteName(), "Named");
+        TrellonServerExProxy mine(name, TrellonServerExBus::ObjectPath, QDBusConnection::sessionBus());
+        QDBusPendingReply<int> refused = mine.Advise();
+        refused.waitForFinished();
+        EXPECT_EQ(refused.error().name(), TrellonServerExBus::ErrorAccessDenied);
+    }
+    // The owner leaving ends the server, as for a unique name.
+    QDBusConnection::disconnectFromBus("named-owner");
+    EXPECT_TRUE(server.waitForFinished(10000));
+    EXPECT_EQ(server.exitCode(), 0);
+}
+
+TEST_F(ServerBusTest, RefusedStartsSayWhy)
+{
+    TrellonServerExClient first;
+    start(first, kServer);
+    const QString me = QDBusConnection::sessionBus().baseService();
+    const struct {
+        QStringList arguments;
+        QString reason;
+    } cases[] = {
+        {{"--name", first.busName(), "--client", me},
+         "cannot take the bus name " + first.busName() + ": it is already owned by "},
+        {{"--name", TrellonServerExClient::uniqueBusName(), "--client", "ombrix.test.Nobody"},
+         "the client's bus name ombrix.test.Nobody has no owner"},
+    };
+    for (const auto &c : cases) {
+        QProcess second;
+        second.setEnvironment(env().processEnvironment());
+        second.setStandardOutputFile(QProcess::nullDevice());
+        second.start(kServer, c.arguments);
+        ASSERT_TRUE(second.waitForFinished(10000)) << c.reason.toStdString();
+        EXPECT_NE(second.exitCode(), 0) << c.reason.toStdString();
+        const QString said = QString::fromLocal8Bit(second.readAllStandardError());
+        EXPECT_TRUE(said.contains(c.reason)) << said.toStdString();
+    }
+    // The first server still serves its client.
+    EXPECT_EQ(first.proxy()->Advise().value(), 0);
+    ASSERT_TRUE(first.release(10000));
+}
+
 TEST_F(ServerBusTest, RegistrationSwitchesInstallAndRemoveTheServiceFile)
 {
     QStringList e = env().processEnvironment();
@@ -342,5 +460,6 @@ TEST_F(ServerBusTest, ServerOffersExactlyTheContract)
     const QDBusReply<QString> xml = introspectable.call("Introspect");
     ASSERT_TRUE(xml.isValid()) << xml.error().message().toStdString();
     EXPECT_EQ(members(xml.value()), expected);
+    EXPECT_EQ(xml.value().count("<interface name=\"org.freedesktop.DBus.Properties\">"), 1);
     ASSERT_TRUE(server.release(10000));
 }

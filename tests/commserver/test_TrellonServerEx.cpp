@@ -19,6 +19,18 @@ QString messageOf(const std::function<void()> &f)
     return QStringLiteral("<no exception>");
 }
 
+// A supervisor of calls coming in whose Stop fails a given number of times.
+class StubbornSupervisor : public ICallbackSupervisor {
+public:
+    StubbornSupervisor(int failures, int &stops) : m_failures(failures), m_stops(stops) {}
+    void Start(const QString &, int) override {}
+    bool Stop() override { return ++m_stops > m_failures; }
+
+private:
+    int m_failures;
+    int &m_stops;
+};
+
 class TrellonServerExTest : public ServerTest {
 protected:
     void TearDown() override
@@ -27,6 +39,7 @@ protected:
         form->Manager->DestroyComModule();
         ComModuleClasses::UnregisterClass("TQVComModule");
         ZtReplyBuilders::setFactory(nullptr);
+        CallbackSupervisors::setFactory(nullptr);
         ServerTest::TearDown();
     }
     // Type 0 gets the stand-in module; it connects without a peer.
@@ -277,4 +290,33 @@ TEST_F(TrellonServerExTest, BuiltInSecurityCodesAreSettings)
     SettingsStore::SaveSetting(SettingsStore::kApp, "System", "QVDefaultSecurityCode", "not a code");
     EXPECT_EQ(ServerSettings::QVCallInSecurityCode(), 1234);
     EXPECT_EQ(ServerSettings::QVDefaultSecurityCode(), 5172);
+}
+
+TEST_F(TrellonServerExTest, CancelWaitForConnectRetriesAFailedStopElevenTimes)
+{
+    int stops = 0;
+    int failures = 0;
+    CallbackSupervisors::setFactory([&](TfrmTrellonServerEx &) {
+        return std::make_unique<StubbornSupervisor>(failures, stops);
+    });
+    // failures -1: no supervisor runs, so no stop can succeed.
+    const struct {
+        int failures, stops, pauses;
+    } cases[] = {{-1, 0, 11}, {0, 1, 0}, {3, 4, 3}, {10, 11, 10}, {50, 11, 11}};
+    for (const auto &c : cases) {
+        stops = 0;
+        failures = c.failures;
+        pauses.clear();
+        if (c.failures >= 0)
+            ASSERT_EQ(object->WaitForConnect("COM1", owcQV), 0);
+        EXPECT_EQ(object->CancelWaitForConnect(), 0) << c.failures;
+        EXPECT_EQ(stops, c.stops) << c.failures;
+        EXPECT_EQ(pauses, QList<int>(c.pauses, 100)) << c.failures;
+    }
+    // The supervisor is gone after every cancel, even one whose stop never succeeded.
+    stops = 0;
+    pauses.clear();
+    EXPECT_EQ(object->CancelWaitForConnect(), 0);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(pauses.size(), 11);
 }
