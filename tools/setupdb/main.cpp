@@ -43,9 +43,10 @@ QString shellWord(const QString &word)
 QString repointCommand()
 {
     QStringList words;
-    for (const char *name : {"OMBRIX_HOME", "ODBCINI"}) {
+    const bool ownHome = !qEnvironmentVariable("OMBRIX_HOME").isEmpty();
+    for (const char *name : {"OMBRIX_HOME", "XDG_DATA_HOME", "ODBCINI"}) {
         const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty())
+        if (!value.isEmpty() && !(ownHome && qstrcmp(name, "XDG_DATA_HOME") == 0))
             words << QString::fromLatin1(name) + QLatin1Char('=') + shellWord(value);
     }
     words << shellWord(QCoreApplication::applicationFilePath()) << QStringLiteral("--repoint");
