@@ -1,4 +1,5 @@
 #include "DataSourceConnection.h"
+#include "DataSourceFileLock.h"
 #include "ODBC_DSN.h"
 #include "Paths.h"
 #include "TemplateDatabase.h"
@@ -21,7 +22,13 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
     };
     const QString base = Paths::baseFolder();
     if (!QFileInfo(base).isDir())
-        return fail(QStringLiteral("The base folder %1 does not exist or is not a folder").arg(base));
+        return fail(QStringLiteral("The base folder %1 cannot be created or is not a folder").arg(base));
+    // Adding the entry, creating the database file and the driver's first look at both happen under
+    // one lock, so that programs started together add one entry and create one database.
+    ODBC_DSN::FileLock lock(ODBC_DSN::FileLock::Exclusive);
+    if (!lock.isHeld())
+        return fail(lock.error());
+    ODBC_DSN::recoverInterruptedWrite();
     const QString defaultFile = ODBC_DSN::defaultDatabaseFile(dsn);
     std::optional<QString> file = ODBC_DSN::databaseFile(dsn);
     bool added = false;
@@ -61,6 +68,7 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             return fail(QStringLiteral("Cannot create the database file %1: the folder is not writable").arg(*file));
     }
 
+    ODBC_DSN::refreshCache();
     if (QSqlDatabase::contains(connName))
         QSqlDatabase::removeDatabase(connName);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), connName);

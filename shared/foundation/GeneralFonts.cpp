@@ -74,13 +74,13 @@ QString AddFontFile(const QString &fontFile)
 
 void LoadLocalFont()
 {
-    LocalFontName = AddFontFile(QDir(Paths::baseFolder()).filePath(QStringLiteral("FSTIMRU.TTF")));
+    LocalFontName = AddFontFile(QDir(Paths::programFolder()).filePath(QStringLiteral("FSTIMRU.TTF")));
     g_localLoaded = true;
 }
 
 void LoadUnicodeFont()
 {
-    UnicodeFontName = AddFontFile(QDir(Paths::baseFolder()).filePath(QStringLiteral("ARIALUNI.TTF")));
+    UnicodeFontName = AddFontFile(QDir(Paths::programFolder()).filePath(QStringLiteral("ARIALUNI.TTF")));
     g_unicodeLoaded = true;
 }
 

@@ -3,11 +3,24 @@
 #include <optional>
 
 // Per-user ODBC data sources of the SQLite driver (odbc.ini, or the file $ODBCINI names).
+// Every change holds the exclusive FileLock and every read the shared one, and reads see the file
+// as it is now (not unixODBC's cached copy), so programs started together never mix their writes.
 namespace ODBC_DSN {
 // Adds, or overwrites, the data source `name` for the database file `file`.
-// False when the driver's installer refused it or the entry does not read back as written.
+// False when the driver's installer refused it or the entry does not read back whole as written.
 bool CreateDSN(const QString &name, const QString &file);
+// Points `name` at `file`, writing only when the entry is not already complete and pointing there.
+bool ensureDSN(const QString &name, const QString &file);
 bool RemoveDSN(const QString &name);
+// True when the entry has every attribute CreateDSN writes (Driver, Database, Timeout, JournalMode,
+// SyncPragma, FKSupport), none empty.
+bool isComplete(const QString &name);
+// Removes an entry that a process which died while writing it left incomplete (the lock file names it).
+void recoverInterruptedWrite();
+// Before a connection is opened: makes unixODBC forget what it cached when another process has
+// changed the data-source file since this process last looked (the driver reads its values from
+// that cache for about 20 s).
+void refreshCache();
 // The data source's database file; nullopt when the entry or its file value is missing.
 // Paths of any length are read whole.
 std::optional<QString> databaseFile(const QString &name);

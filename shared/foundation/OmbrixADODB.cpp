@@ -128,7 +128,7 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
 
 bool OpenConnection(const QString &databasePath, QString *error)
 {
-    if (!databasePath.isEmpty() && !ODBC_DSN::CreateDSN(kMainDsn, databasePath)) {
+    if (!databasePath.isEmpty() && !ODBC_DSN::ensureDSN(kMainDsn, databasePath)) {
         if (error) {
             *error = QStringLiteral("Cannot point the data source %1 at %2").arg(kMainDsn, databasePath);
             if (databasePath.size() > ODBC_DSN::kMaxDriverPath)

@@ -4,14 +4,26 @@
 #include <QFileInfo>
 
 namespace Paths {
-QString baseFolder()
+QString programFolder()
 {
-    const QString home = qEnvironmentVariable("OMBRIX_HOME");
-    if (!home.isEmpty())
-        return QDir::cleanPath(QDir(home).absolutePath());
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+QString baseFolder()
+{
+    QString folder = qEnvironmentVariable("OMBRIX_HOME");
+    if (folder.isEmpty()) {
+        QString data = qEnvironmentVariable("XDG_DATA_HOME");
+        if (data.isEmpty() || QDir::isRelativePath(data))
+            data = QDir::home().filePath(QStringLiteral(".local/share"));
+        folder = QDir(data).filePath(QStringLiteral("Ombrix"));
+    }
+    folder = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!QFileInfo(folder).isDir())
+        QDir().mkpath(folder);
+    return folder;
 }
 
 QString subFolder(const QString &name)

@@ -1,8 +1,12 @@
 #pragma once
 #include <QString>
 
-// The base folder: the folder of the running program's file, or $OMBRIX_HOME.
 namespace Paths {
+// The folder of the running program's file: the suite's other programs and its shipped files are there.
+QString programFolder();
+// The base folder, where data, logs, capture files and reports go: $OMBRIX_HOME, else
+// $XDG_DATA_HOME/Ombrix (~/.local/share/Ombrix when XDG_DATA_HOME is unset or not absolute).
+// Created when missing; a path that cannot be made a folder is returned as it is.
 QString baseFolder();
 // A folder below the base folder ("data", "log", "txtfiles", "reports", "Log"), created on demand.
 // Returns an empty string when it cannot be created.

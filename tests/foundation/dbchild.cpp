@@ -3,7 +3,12 @@
 //   dbchild count TABLE   prints the number of rows of TABLE
 //   dbchild hold          takes the write lock, adds a row to [Ombrix], prints "locked",
 //                         commits when a line arrives on standard input, prints "released"
+//   dbchild rewrite       prints "rewriting", then points "Ombrix" at data/a.db and data/b.db in
+//                         turn until it is killed
+#include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
+#include "Paths.h"
+#include <QDir>
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <cstdio>
@@ -39,6 +44,12 @@ int main(int argc, char **argv)
         if (!q.exec(QStringLiteral("COMMIT")))
             return 4;
         std::printf("released\n");
+    } else if (mode == QLatin1String("rewrite")) {
+        std::printf("rewriting\n");
+        std::fflush(stdout);
+        const QDir data(Paths::subFolder(QStringLiteral("data")));
+        for (int i = 0;; ++i)
+            ODBC_DSN::CreateDSN(OmbrixADODB::kMainDsn, data.filePath(i % 2 ? QStringLiteral("b.db") : QStringLiteral("a.db")));
     } else {
         return 1;
     }

@@ -262,15 +262,17 @@ TEST_F(MessageBoxScripted, CreateInstanceShowsTheStopBoxAndEndsTheProgram)
 
 // Fonts need the window system: they live with the window tests.
 #include "GeneralFonts.h"
+#include "Paths.h"
 #include <QFileInfo>
 #include <QListWidget>
+#include <QScopeGuard>
 
 class Fonts : public OmbrixTest {
 public:
     Fonts() { openDatabase = false; }
 };
 
-TEST_F(Fonts, LocalFontFromTheBaseFolderAndAppliedToEveryControl)
+TEST_F(Fonts, LocalFontFromTheProgramFolderAndAppliedToEveryControl)
 {
     const QString dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!QFileInfo::exists(dejavu))
@@ -282,7 +284,14 @@ TEST_F(Fonts, LocalFontFromTheBaseFolderAndAppliedToEveryControl)
         junk.write("not a font");
     }
     EXPECT_EQ(General::GetFontFaceName(env().path("junk.ttf")), "");
+    // A shipped file: the one beside the program counts, not one in the base folder.
     ASSERT_TRUE(QFile::copy(dejavu, env().path("FSTIMRU.TTF")));
+    General::LoadLocalFont();
+    EXPECT_EQ(General::LocalFontName, "");
+    const QString shipped = QDir(Paths::programFolder()).filePath("FSTIMRU.TTF");
+    QFile::remove(shipped);
+    ASSERT_TRUE(QFile::copy(dejavu, shipped));
+    const auto removeShipped = qScopeGuard([&] { QFile::remove(shipped); });
     General::LoadLocalFont();
     EXPECT_TRUE(General::LocalFontLoaded());
     EXPECT_EQ(General::LocalFontName, "DejaVu Sans");

@@ -473,14 +473,24 @@ TEST_F(AccessLayerClosed, BadSetUpFailsClearlyAndLosesNothing)
     EXPECT_TRUE(env().prompts.isEmpty());
 }
 
-TEST_F(AccessLayerClosed, MissingOrUnusableBaseFolderFailsClearly)
+TEST_F(AccessLayerClosed, MissingBaseFolderIsCreatedAnUnusableOneFailsClearly)
 {
     QString error;
-    qputenv("OMBRIX_HOME", env().path("missing").toLocal8Bit());
+    // A base folder that cannot be made (a file stands in the way).
+    {
+        QFile f(env().path("blocker"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("OMBRIX_HOME", env().path("blocker/base").toLocal8Bit());
     EXPECT_FALSE(OmbrixADODB::OpenConnection(QString(), &error));
     EXPECT_TRUE(error.contains("base folder")) << error.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(env().path("missing")));
     EXPECT_FALSE(ODBC_DSN::entryExists("Ombrix"));
+
+    qputenv("OMBRIX_HOME", env().path("missing/base").toLocal8Bit());
+    EXPECT_TRUE(OmbrixADODB::OpenConnection(QString(), &error)) << error.toStdString();
+    EXPECT_TRUE(QFileInfo(env().path("missing/base/data/Ombrix.db")).isFile());
+    OmbrixADODB::CloseConnection();
+    ASSERT_TRUE(ODBC_DSN::RemoveDSN("Ombrix"));
 
     // A base folder whose data folder cannot be made (a file stands in its place).
     qputenv("OMBRIX_HOME", env().base().toLocal8Bit());

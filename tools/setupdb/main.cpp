@@ -1,32 +1,145 @@
 // Prepares the shared database: adds the user data source "Ombrix" when it is missing, creates its
 // database file from the template when the file does not exist yet, and says where both are.
-// An existing database is opened and kept as it is.
+// An existing Ombrix database is opened and kept as it is; a database file that is no Ombrix
+// database and a data source that points into a missing folder are reported, not changed.
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlQuery>
 #include <cstdio>
+
+namespace {
+const char *kHelp =
+    "Usage: ombrix_setupdb [--repoint] [--help]\n"
+    "\n"
+    "Prepares the shared database of the Ombrix suite. Adds the user data source \"Ombrix\" (in the\n"
+    "file $ODBCINI names, else ~/.odbc.ini) when it is missing, pointing at data/Ombrix.db below the\n"
+    "base folder ($OMBRIX_HOME, else $XDG_DATA_HOME/Ombrix, else ~/.local/share/Ombrix; created when\n"
+    "missing), creates that database file from the template when it does not exist yet, and prints\n"
+    "the base folder, the data source and the database file. An existing Ombrix database is kept as\n"
+    "it is.\n"
+    "\n"
+    "  --repoint  point the data source \"Ombrix\" at the default database data/Ombrix.db below the\n"
+    "             base folder (created from the template when missing), whatever file it named\n"
+    "  --help     show this text\n"
+    "\n"
+    "Exit status: 0 the database is ready; 1 it cannot be used (the reason is on standard error);\n"
+    "2 unknown arguments.\n";
+
+QString shellWord(const QString &word)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=+,@%-]+$"));
+    if (plain.match(word).hasMatch())
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+// The command line that re-points the data source, with the settings this run depends on.
+QString repointCommand()
+{
+    QStringList words;
+    const bool ownHome = !qEnvironmentVariable("OMBRIX_HOME").isEmpty();
+    for (const char *name : {"OMBRIX_HOME", "XDG_DATA_HOME", "ODBCINI"}) {
+        const QString value = qEnvironmentVariable(name);
+        if (!value.isEmpty() && !(ownHome && qstrcmp(name, "XDG_DATA_HOME") == 0))
+            words << QString::fromLatin1(name) + QLatin1Char('=') + shellWord(value);
+    }
+    words << shellWord(QCoreApplication::applicationFilePath()) << QStringLiteral("--repoint");
+    return words.join(QLatin1Char(' '));
+}
+
+int refuse(const QString &text)
+{
+    std::fprintf(stderr, "ombrix_setupdb: %s\n", qPrintable(text));
+    return 1;
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+bool hasOmbrixTable()
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Ombrix' "
+                                 "COLLATE NOCASE")) && q.next() && q.value(0).toInt() > 0;
+}
+}
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    bool repoint = false;
+    for (const QString &arg : app.arguments().mid(1)) {
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (arg != QLatin1String("--repoint")) {
+            std::fprintf(stderr, "ombrix_setupdb: unknown argument \"%s\" (see ombrix_setupdb --help)\n",
+                         qPrintable(arg));
+            return 2;
+        }
+        repoint = true;
+    }
+
     const QString dsn = OmbrixADODB::kMainDsn;
+    const QString ini = ODBC_DSN::userIniFile();
+    const QString defaultFile = ODBC_DSN::defaultDatabaseFile(dsn);
     const bool hadEntry = ODBC_DSN::entryExists(dsn);
-    const QString before = OmbrixADODB::GetDSNDatabasePath(dsn);
-    const bool hadFile = QFileInfo(before).isFile();
+    const std::optional<QString> named = ODBC_DSN::databaseFile(dsn);
+    const QString before = named.value_or(defaultFile);
+    const QString target = repoint ? defaultFile : before;
+    const bool hadFile = QFileInfo(target).isFile();
+
+    if (!repoint && named && !sameFile(*named, defaultFile) && !QFileInfo::exists(*named)
+        && !QFileInfo(QFileInfo(*named).absolutePath()).isDir()) {
+        return refuse(QStringLiteral("the data source \"%1\" in %2 points at %3, but the folder %4 does not "
+                                     "exist.\n"
+                                     "To point it at the default database %5 (created from the template "
+                                     "when missing), run:\n    %6")
+                          .arg(dsn, ini, *named, QFileInfo(*named).absolutePath(), defaultFile, repointCommand()));
+    }
+
+    if (!repoint && hadEntry && !named) {
+        return refuse(QStringLiteral("the data source \"%1\" in %2 names no database file.\n"
+                                     "To point it at the default database %3 (created from the template "
+                                     "when missing), run:\n    %4")
+                          .arg(dsn, ini, defaultFile, repointCommand()));
+    }
 
     QString error;
-    if (!OmbrixADODB::OpenConnection(QString(), &error)) {
-        std::fprintf(stderr, "ombrix_setupdb: %s\n", qPrintable(error));
-        return 1;
+    if (!OmbrixADODB::OpenConnection(repoint ? defaultFile : QString(), &error))
+        return refuse(error);
+    const QString file = OmbrixADODB::GetDSNDatabasePath(dsn);
+    if (!hasOmbrixTable()) {
+        OmbrixADODB::CloseConnection();
+        QString text = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
+                                      "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
+                           .arg(file, dsn);
+        if (!sameFile(file, defaultFile))
+            text += QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
+                        .arg(defaultFile, repointCommand());
+        else
+            text += QStringLiteral("\nMove that file away to have a new Ombrix database created in its place.");
+        return refuse(text);
     }
     OmbrixADODB::CloseConnection();
-    const QString file = OmbrixADODB::GetDSNDatabasePath(dsn);
+
+    QString how;
+    if (!hadEntry)
+        how = QStringLiteral(", added");
+    else if (repoint && !sameFile(before, file))
+        how = QStringLiteral(", re-pointed from %1").arg(before);
     std::printf("Base folder:  %s\n", qPrintable(Paths::baseFolder()));
-    std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ODBC_DSN::userIniFile()),
-                hadEntry ? "" : ", added");
+    std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ini), qPrintable(how));
     std::printf("Database:     %s (%s)\n", qPrintable(file),
-                hadFile && file == before ? "existing, kept" : "created from the template");
+                hadFile && sameFile(file, target) ? "existing, kept" : "created from the template");
     return 0;
 }
