@@ -171,6 +171,7 @@ TEST(ConsoleFixtureNames, KeepCommandTextAndEscapeWhatAFileNameCannotHold)
         {"i*0100", QStringLiteral("i*0100")},
         {"I@A200", QStringLiteral("I@A200")},
         {"a/b.c d%\x7f", QStringLiteral("a%2Fb%2Ec%20d%25%7F")},
+        {"../../etc/passwd", QStringLiteral("%2E%2E%2F%2E%2E%2Fetc%2Fpasswd")}, // never leaves the folder
     };
     for (const auto &c : cases) EXPECT_EQ(ConsoleFixtures::fileStem(c.first), c.second) << c.first.toStdString();
 }

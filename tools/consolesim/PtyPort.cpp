@@ -120,16 +120,23 @@ bool PtyPort::waitDrained(int timeoutMs)
 {
     if (m_fd < 0) return true;
     // The bytes wait in the slave's input queue until the client reads them; look at it through
-    // a second opening of the slave.
+    // a second opening of the slave. The kernel moves written bytes there a little later, so an
+    // empty queue counts only once it was seen filled, or stayed empty for a while.
+    constexpr int kSettleMs = 100;
     int probe = ::open(m_name.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    QElapsedTimer clock;
+    QElapsedTimer clock, empty;
     clock.start();
-    bool drained = false;
+    empty.start();
+    bool sawQueued = false, drained = false;
     while (!drained && clock.elapsed() < timeoutMs) {
         flushPending();
         int queued = 0;
         if (probe < 0 || ::ioctl(probe, FIONREAD, &queued) != 0) queued = 0;
-        drained = m_pending.isEmpty() && queued == 0;
+        if (queued > 0 || !m_pending.isEmpty()) {
+            sawQueued = sawQueued || queued > 0;
+            empty.restart();
+        }
+        drained = m_pending.isEmpty() && queued == 0 && (sawQueued || empty.elapsed() >= kSettleMs);
         if (!drained) QThread::msleep(5);
     }
     if (probe >= 0) ::close(probe);
