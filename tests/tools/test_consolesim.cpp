@@ -1,6 +1,8 @@
 #include "ConsoleSimTest.h"
 #include "ReplyBuilder.h"
 #include "ReplyCheck.h"
+#include <QDeadlineTimer>
+#include <QSerialPort>
 #include <csignal>
 
 using namespace ReplyBuilder;
@@ -174,4 +176,22 @@ TEST(ConsoleFixtureNames, KeepCommandTextAndEscapeWhatAFileNameCannotHold)
         {"../../etc/passwd", QStringLiteral("%2E%2E%2F%2E%2E%2Fetc%2Fpasswd")}, // never leaves the folder
     };
     for (const auto &c : cases) EXPECT_EQ(ConsoleFixtures::fileStem(c.first), c.second) << c.first.toStdString();
+}
+
+// The suite's serial links open the pseudo-terminal as a serial port.
+TEST_F(ConsoleSimTest, AnswersASerialPortOnItsPseudoTerminal)
+{
+    const QByteArray answer = computer("i20100", "0101");
+    reply("i20100", answer);
+    startConsole();
+    QSerialPort port(sim->ptyPath());
+    port.setBaudRate(9600);
+    ASSERT_TRUE(port.open(QIODevice::ReadWrite)) << port.errorString().toStdString();
+    port.write(framed("i20100"));
+    ASSERT_TRUE(port.waitForBytesWritten(5000));
+    QByteArray got;
+    QDeadlineTimer deadline(5000);
+    while (got.size() < answer.size() && !deadline.hasExpired())
+        if (port.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) got += port.readAll();
+    EXPECT_EQ(got, answer);
 }

@@ -4,7 +4,6 @@
 #include "ReplySender.h"
 #include "SimChannel.h"
 #include <QTextStream>
-#include <cstdio>
 
 ConsoleSession::ConsoleSession(SimChannel *channel, const ConsoleOptions &options, CommandRecord *record,
                                QHash<QByteArray, int> *askCounts, QObject *parent)

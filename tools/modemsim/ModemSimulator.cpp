@@ -99,38 +99,36 @@ void ModemSimulator::runLine(const QByteArray &line)
     if (!AtCommand::commandOf(line, &body)) return; // no "AT": ignored, as by a real modem
     m_record.add("AT" + body);
     QList<AtCommand::Item> items;
-    if (!AtCommand::parse(body, &items)) {
-        result(Result::Error);
-        return;
-    }
-    bool ok = true;
-    for (const AtCommand::Item &item : items)
-        if (!runItem(item, &ok) || !ok) break;
-    if (m_state == State::Dialling || (m_state == State::Online)) return;
-    if (!ok) {
-        result(Result::Error);
-        return;
-    }
-    bool ownResult = false;
-    for (const AtCommand::Item &item : items)
-        ownResult = ownResult || (item.kind == AtCommand::Item::Basic && (item.letter == 'O' || item.letter == 'A'));
-    if (!ownResult) result(Result::Ok);
+    Step step = AtCommand::parse(body, &items) ? Step::Next : Step::Error;
+    for (qsizetype i = 0; step == Step::Next && i < items.size(); ++i) step = runItem(items[i]);
+    if (step == Step::Next) result(Result::Ok);
+    if (step == Step::Error) result(Result::Error);
 }
 
-bool ModemSimulator::runItem(const AtCommand::Item &item, bool *ok)
+ModemSimulator::Step ModemSimulator::setFlag(bool *flag, int value)
+{
+    if (value > 1) return Step::Error;
+    *flag = value == 1;
+    return Step::Next;
+}
+
+ModemSimulator::Step ModemSimulator::runItem(const AtCommand::Item &item)
 {
     using AtCommand::Item;
     const int n = item.number < 0 ? 0 : item.number;
     switch (item.kind) {
     case Item::Basic:
         switch (item.letter) {
-        case 'E': *ok = n <= 1; m_echo = n == 1; break;
-        case 'V': *ok = n <= 1; m_verbose = n == 1; break;
-        case 'Q': *ok = n <= 1; m_quiet = n == 1; break;
-        case 'Z': hangUp(); reset(); break;
-        case 'H': *ok = n <= 1; if (n == 0) hangUp(); break;
-        case 'I': info("OMBRIX MODEMSIM"); break;
-        case 'A': result(Result::NoCarrier); return false; // no call is ringing
+        case 'E': return setFlag(&m_echo, n);
+        case 'V': return setFlag(&m_verbose, n);
+        case 'Q': return setFlag(&m_quiet, n);
+        case 'Z': hangUp(); reset(); return Step::Next;
+        case 'H':
+            if (n > 1) return Step::Error;
+            if (n == 0) hangUp();
+            return Step::Next;
+        case 'I': info("OMBRIX MODEMSIM"); return Step::Next;
+        case 'A': result(Result::NoCarrier); return Step::Done; // no call is ringing
         case 'O':
             if (m_state == State::OnlineCommand && m_console) {
                 m_state = State::Online;
@@ -139,33 +137,29 @@ bool ModemSimulator::runItem(const AtCommand::Item &item, bool *ok)
             } else {
                 result(Result::NoCarrier);
             }
-            return false;
-        default: break; // B, C, F, L, M, N, P, T, W, X, Y: taken as they are
+            return Step::Done;
+        default: return Step::Next; // B, C, F, L, M, N, P, T, W, X, Y: taken as they are
         }
-        return true;
     case Item::Ampersand:
         if (item.letter == 'F') reset();
-        return true;
+        return Step::Next;
     case Item::SetRegister:
         m_registers[item.number] = item.value;
         if (item.number == 12) m_escape.setGuardMs(item.value * 20);
-        return true;
+        return Step::Next;
     case Item::QueryRegister:
         info(QByteArray::number(m_registers.value(item.number, 0)).rightJustified(3, '0'));
-        return true;
+        return Step::Next;
     case Item::Dial:
-        if (m_state != State::Command) {
-            *ok = false; // still connected: hang up first
-            return false;
-        }
+        if (m_state != State::Command) return Step::Error; // still connected: hang up first
         dial(item.text);
-        return false;
+        return Step::Done;
     case Item::Backslash:
     case Item::Percent:
     case Item::Extended:
-        return true;
+        return Step::Next;
     }
-    return true;
+    return Step::Next;
 }
 
 void ModemSimulator::dial(const QByteArray &dialString)

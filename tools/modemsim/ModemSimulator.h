@@ -30,8 +30,11 @@ private:
     void received(const QByteArray &bytes);
     void commandBytes(const QByteArray &bytes);
     void runLine(const QByteArray &line);
-    // False when the line ends in a dial or hang-up that gives its own result.
-    bool runItem(const AtCommand::Item &item, bool *ok);
+    // Next: go on with the line (OK at its end); Done: the command gave its own result or started
+    // a dial; Error: ERROR and the rest of the line is not run.
+    enum class Step { Next, Done, Error };
+    Step runItem(const AtCommand::Item &item);
+    Step setFlag(bool *flag, int value); // E, V, Q: 0 or 1
     void dial(const QByteArray &dialString);
     void dialDone();
     void farEndGone();
