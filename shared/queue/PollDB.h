@@ -3,7 +3,6 @@
 #include "PollingQueueItem.h"
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 // The polling queue: [Polling Queue] rows of each site's schedule items, marked, counted, read and
 // moved on to their next due time. Every "now" is Clock::now(); due times are bound as dates.
@@ -39,9 +38,6 @@ bool ScheduleMonthlyPoll(qint64 id, qint64 collectionTypeId);
 // Periods 1 to 6 of one site.
 bool InsertPeriodicQueueItems(qint32 collectionType, qint32 siteId, const QString &consoleType,
                               bool boxSite, bool setUpCollected);
-// The same, also leaving out the data types of `alsoLeftOut` (codes as [Data Type] holds them).
-bool InsertPeriodicQueueItems(qint32 collectionType, qint32 siteId, const QString &consoleType,
-                              bool boxSite, bool setUpCollected, const QStringList &alsoLeftOut);
 // Period 7 of one site, when the site uses that collection type.
 bool InsertMonthlyQueueItems(qint32 collectionType, qint32 siteId, const QString &consoleType,
                              bool boxSite, bool setUpCollected);

@@ -130,8 +130,7 @@ const QString kMonthly = QStringLiteral("('7')");
 const QString kAll = QStringLiteral("('1','2','3','4','5','6','7')");
 
 bool insertForSite(qint32 type, qint32 site, const QString &console, bool box, bool collected,
-                   const QString &periods, const QString &function, bool ownTypeOnly,
-                   const QStringList &alsoLeftOut = {})
+                   const QString &periods, const QString &function, bool ownTypeOnly)
 {
     if (site == 1)
         return true; // the row of default settings is never queued
@@ -140,12 +139,6 @@ bool insertForSite(qint32 type, qint32 site, const QString &console, bool box, b
         return false;
     QString where = siteFilter(console, box, collected);
     QVariantList params;
-    if (!alsoLeftOut.isEmpty()) {
-        where += QStringLiteral(" AND c.[Data Type] NOT IN (") + QStringList(alsoLeftOut.size(), QStringLiteral("?")).join(QLatin1Char(','))
-            + QLatin1Char(')');
-        for (const QString &kind : alsoLeftOut)
-            params << kind;
-    }
     if (ownTypeOnly) {
         where += QStringLiteral(" AND EXISTS (SELECT 1 FROM [Site Setup] WHERE [Site Id] = ? AND [Collection Type ID] = ?)");
         params << site << type;
@@ -170,13 +163,6 @@ bool InsertPeriodicQueueItems(qint32 collectionType, qint32 siteId, const QStrin
 {
     return insertForSite(collectionType, siteId, consoleType, boxSite, setUpCollected, kPeriodic,
                          QStringLiteral("InsertPeriodicQueueItems"), false);
-}
-
-bool InsertPeriodicQueueItems(qint32 collectionType, qint32 siteId, const QString &consoleType, bool boxSite,
-                              bool setUpCollected, const QStringList &alsoLeftOut)
-{
-    return insertForSite(collectionType, siteId, consoleType, boxSite, setUpCollected, kPeriodic,
-                         QStringLiteral("InsertPeriodicQueueItems"), false, alsoLeftOut);
 }
 
 bool InsertMonthlyQueueItems(qint32 collectionType, qint32 siteId, const QString &consoleType, bool boxSite,

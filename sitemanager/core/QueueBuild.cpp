@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 
 // The start-up build of the whole queue: every collection type, every active site that uses it
-// (its set-up collected, or a box site), rows of all periods. JQX-M2 consoles ("B") also leave out
+// (its set-up collected, or a box site) but site 1, rows of all periods. JQX-M2 consoles ("B") also leave out
 // the custom command sets of that collection type that are not made of M2 command codes.
 namespace {
 const QStringList kM2Codes = {"003", "1A0", "140", "1E0", "1G0", "100", "150", "A80", "A30",
@@ -31,34 +31,25 @@ QStringList nonM2CustomKinds(qint32 collectionType)
     return kinds;
 }
 
+// The type's rows of every active site, built as one set; then the custom sets a JQX-M2 console
+// cannot serve go from the periodic rows of its sites.
 void buildType(qint32 type)
 {
-    Recordset sites;
-    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [Site Id], [Type], [Site Set Up Collected], [DispType]"
-                                                    " FROM [Site Setup] WHERE [Collection Type ID] = ?"
-                                                    " AND [Site Id] <> 1 AND [Remove] = 0 ORDER BY [Site Id]"),
-                                     sites, {type}))
+    if (!PollDB::RebuildTypeQueue(type))
         return;
-    QStringList m2LeftOut;
-    bool m2Known = false;
-    for (; !sites.eof(); sites.moveNext()) {
-        const bool box = PollDB::IsBoxSite(sites.value(QStringLiteral("DispType")));
-        const bool collected = PollDB::IsSetUpCollected(sites.value(QStringLiteral("Site Set Up Collected")));
-        if (!box && !collected)
-            continue;
-        const qint32 site = qint32(sites.integer(QStringLiteral("Site Id")));
-        const QString console = sites.text(QStringLiteral("Type"));
-        QStringList leftOut;
-        if (console.trimmed().toUpper() == QLatin1String("B")) {
-            if (!m2Known) {
-                m2LeftOut = nonM2CustomKinds(type);
-                m2Known = true;
-            }
-            leftOut = m2LeftOut;
-        }
-        PollDB::InsertPeriodicQueueItems(type, site, console, box, collected, leftOut);
-        PollDB::InsertMonthlyQueueItems(type, site, console, box, collected);
-    }
+    const QStringList leftOut = nonM2CustomKinds(type);
+    if (leftOut.isEmpty())
+        return;
+    QVariantList params;
+    for (const QString &kind : leftOut)
+        params << kind;
+    params << type;
+    OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Polling Queue] WHERE TRIM([Period]) <> '7' AND [Data Type] IN (")
+                                     + QStringList(leftOut.size(), QStringLiteral("?")).join(QLatin1Char(','))
+                                     + QStringLiteral(") AND [Site ID] IN (SELECT [Site Id] FROM [Site Setup]"
+                                                      " WHERE [Collection Type ID] = ? AND [Remove] = 0"
+                                                      " AND UPPER(TRIM(IFNULL([Type], ''))) = 'B')"),
+                                 params);
 }
 
 // An hourly row due at exactly midnight is due at 00:01 instead.
