@@ -1,0 +1,39 @@
+#pragma once
+#include "ErrorReport.h"
+#include <QString>
+
+// Alarm levels and texts from the alarm type cache (AlarmTypeInformation, loaded by its owner),
+// a site's own alarm labels, and the console number, label or device text of a device key.
+// Every value reaches the database bound; keys that are no numbers give the empty text.
+namespace ombrixdb {
+// [Alarm Level] of the first cache entry of that category and type: 2 alarm, 1 warning; 0 when none.
+int GetAlarmLevel(int category, int type);
+// [Alarm Text Code] of the first such entry; 4599 (not identified) when none.
+int GetAlarmTextCode(int category, int type);
+// The site's [Custom Alarms] label of that device (a label for the device itself before one for
+// device 0), else the string-table text of the alarm type; hose alarms (category 31) begin with the
+// hose's "(FPn: label) ". Site id 0 uses neither the site's labels nor the hose prefix.
+QString GetAlarmText(qint32 siteId, int category, int type, qint32 deviceNumber);
+// "(FP" + [VFP ID] + ": " + hose label trimmed + ") ", or empty.
+QString GetHoseLabelText(qint32 siteId, qint32 hoseId);
+
+enum class DeviceField { TankNumber, TankLabel, SensorNumber, SensorLabel, LineNumber, LineLabel };
+// The field of the site's device row with that key; empty when there is no row, the value is empty,
+// or site id or key is no number. One attempt with no report: `ok` is false when the query failed.
+QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, DeviceField field, bool *ok = nullptr);
+QString GetTankNumberFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+QString GetTankLabelFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+QString GetSensorNumberFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+QString GetSensorLabelFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+QString GetLineNumberFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+QString GetLineLabelFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
+// [Device Text] of the sensor's [Smart Type]; empty when the sensor or its type row is missing.
+QString GetVantroSensorDeviceText(const QString &siteId, const QString &sensorKey, bool *ok = nullptr);
+
+struct TankColours {
+    qint32 fill = 0, level = 0, empty = 0, outline = 0, background = 0, text = 0;
+};
+// Adds the tank-graphics row of one tank of a copied site. No retry, no report: false with `failure`.
+bool AppendTankGraphics(qint32 siteId, int tankNumber, int graphicsStyle, const TankColours &colours,
+                        ErrorReport::Failure *failure = nullptr);
+}
