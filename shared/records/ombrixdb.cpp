@@ -1,6 +1,9 @@
 #include "ombrixdb.h"
 #include "DeviceType.h"
 #include "OmbrixADODB.h"
+#include "Paths.h"
+#include "modErrorLog.h"
+#include <QSet>
 #include <QVector>
 
 namespace {
@@ -106,6 +109,24 @@ bool load(Cache &c, qint32 siteId)
     return true;
 }
 
+QList<ombrixdb::TankWithoutRow> g_tanksWithoutRow;
+QSet<qint64> g_pendingTanks, g_loggedTanks;
+
+void noteTankWithoutRow(qint32 siteId, int tankNumber)
+{
+    const qint64 key = (qint64(siteId) << 8) | tankNumber;
+    if (!g_pendingTanks.contains(key)) {
+        g_pendingTanks.insert(key);
+        g_tanksWithoutRow.append({siteId, tankNumber});
+    }
+    if (g_loggedTanks.contains(key))
+        return;
+    g_loggedTanks.insert(key);
+    modErrorLog::LogError(Paths::programName(), QStringLiteral("ombrixdb:GetTankID"),
+                          QStringLiteral("Err: 0 Desc: Tank %1 of site %2 had no set-up row").arg(tankNumber).arg(siteId),
+                          QStringLiteral("Its rows are stored under tank key 0, shared by every tank without a row."));
+}
+
 qint64 lookup(ombrixdb::KeyCache which, qint32 siteId, int type, int number, bool *ok)
 {
     if (ok)
@@ -118,7 +139,10 @@ qint64 lookup(ombrixdb::KeyCache which, qint32 siteId, int type, int number, boo
         return 0;
     if (ok)
         *ok = true;
-    return c.keys[c.index(number, slot)];
+    const qint64 key = c.keys[c.index(number, slot)];
+    if (key == 0 && which == ombrixdb::KeyCache::Tank)
+        noteTankWithoutRow(siteId, number);
+    return key;
 }
 
 QList<ombrixdb::AlarmTypeInfo> g_alarmTypes;
@@ -206,6 +230,21 @@ qint64 QueryTankID(qint32 siteId, int tankNumber)
     if (rs.eof())
         return 0;
     return rs.integer(QStringLiteral("Tank ID"));
+}
+
+QList<TankWithoutRow> TakeTanksWithoutRow()
+{
+    QList<TankWithoutRow> taken;
+    taken.swap(g_tanksWithoutRow);
+    g_pendingTanks.clear();
+    return taken;
+}
+
+void ResetTanksWithoutRow()
+{
+    g_tanksWithoutRow.clear();
+    g_pendingTanks.clear();
+    g_loggedTanks.clear();
 }
 
 qint32 CacheSiteID(KeyCache which) { return cache(which).siteId; }

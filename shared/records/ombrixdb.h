@@ -26,6 +26,17 @@ qint64 GetInputID(qint32 siteId, int inputType, int inputNumber, bool *ok = null
 // [Tank ID] read straight from the database; 0 when there is no such row or the query fails.
 qint64 QueryTankID(qint32 siteId, int tankNumber);
 
+// A tank a lookup found no [Tank Setup Information] row for: its rows are stored under tank key 0.
+struct TankWithoutRow {
+    qint32 siteId = 0;
+    int tankNumber = 0;
+};
+// Those tanks since the last call, each once, then forgotten. The first time in a run a tank of a
+// site is found without a row, the error log says so.
+QList<TankWithoutRow> TakeTanksWithoutRow();
+// Forgets them and which were logged.
+void ResetTanksWithoutRow();
+
 // The site a cache is loaded for (0 at start, -99 once marked not loaded).
 qint32 CacheSiteID(KeyCache cache);
 // Makes the next lookup reload the cache (a set-up writer added a row).

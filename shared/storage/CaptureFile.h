@@ -3,7 +3,8 @@
 
 // The capture files through the program's one current text file (TxtFile). Lines are written in
 // Latin-1 with CR LF ends; only one file is open at a time, and opening another closes the one
-// still open.
+// still open. A file that cannot be created, opened or written is a storage notice (StorageNotices,
+// logged once per run); the callers go on storing rows.
 namespace CaptureFile {
 // Creates the file (an existing one is replaced) and makes it current.
 bool OpenNew(const QString &path);

@@ -2,6 +2,7 @@
 #include "CaptureFile.h"
 #include "DecodingContext.h"
 #include "Paths.h"
+#include "StorageNotices.h"
 #include <QDir>
 #include <QFile>
 
@@ -22,15 +23,27 @@ QString FilePath(const QString &kind, qint32 siteId)
     return QDir(folder).filePath(FileName(kind, siteId));
 }
 
+namespace {
+// The kind's path of the reply's site; empty (and a storage notice) when the folder cannot be made.
+QString replyFilePath(const QString &kind)
+{
+    const qint32 siteId = parser::ParseSiteID();
+    const QString path = FilePath(kind, siteId);
+    if (path.isEmpty())
+        StorageNotices::CaptureFileFailed(QDir(Paths::baseFolder()).filePath(QStringLiteral("txtfiles/") + FileName(kind, siteId)));
+    return path;
+}
+}
+
 bool OpenNew(const QString &kind)
 {
-    const QString path = FilePath(kind, parser::ParseSiteID());
+    const QString path = replyFilePath(kind);
     return !path.isEmpty() && CaptureFile::OpenNew(path);
 }
 
 bool OpenAppend(const QString &kind)
 {
-    const QString path = FilePath(kind, parser::ParseSiteID());
+    const QString path = replyFilePath(kind);
     return !path.isEmpty() && CaptureFile::OpenAppend(path);
 }
 

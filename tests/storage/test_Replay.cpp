@@ -1,59 +1,7 @@
-#include "OmbrixFixture.h"
-#include "ReplyBuilder.h"
+#include "ReplayFixture.h"
 #include <QDir>
-#include <QFile>
-#include <QProcess>
 
 using namespace ReplyBuilder;
-
-namespace {
-// An inventory reply (i201) of tanks 1..tanks at a reply date "YYMMDDHHmm".
-QByteArray inventory(int tanks, const QByteArray &date, const QByteArray &end = kETX)
-{
-    QByteArray data;
-    for (int t = 1; t <= tanks; ++t) {
-        data += dec(t, 2) + "1" + hex(0, 4) + hex(7, 2);
-        for (float v : {1000.0f * t, 990.0f * t, 500.0f, 40.5f, 0.5f, 15.25f, 12.0f})
-            data += single(v);
-    }
-    return computer("i20100", data, end, date);
-}
-
-class Replay : public OmbrixTest {
-protected:
-    QString writeFile(const QString &name, const QByteArray &bytes)
-    {
-        const QString path = env().path(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
-    }
-    QProcess *start(const QStringList &args, const QString &locale = QString())
-    {
-        auto *p = new QProcess;
-        m_processes.emplace_back(p);
-        QStringList environment = env().processEnvironment();
-        if (!locale.isEmpty()) {
-            environment.removeIf([](const QString &v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
-            environment << QStringLiteral("LC_ALL=") + locale;
-        }
-        p->setEnvironment(environment);
-        p->start(QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_replay"), args);
-        EXPECT_TRUE(p->waitForStarted(10000));
-        return p;
-    }
-    int finish(QProcess *p, QStringList *lines = nullptr)
-    {
-        EXPECT_TRUE(p->waitForFinished(60000));
-        const QString out = QString::fromLatin1(p->readAllStandardOutput());
-        if (lines)
-            *lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1;
-    }
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-};
-}
 
 TEST_F(Replay, StoresEachReplyAndSaysWhichWereRejected)
 {
@@ -70,7 +18,7 @@ TEST_F(Replay, StoresEachReplyAndSaysWhichWereRejected)
     ASSERT_EQ(lines.size(), 4) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines[0], "i201 ok, 2 rows written");
     EXPECT_EQ(lines[1], "i201 ok, 0 rows written");
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("i201 rejected: check failed"))) << lines[2].toStdString();
+    EXPECT_EQ(lines[2], "i201 rejected: check failed (checksum), 0 rows written");
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("999 rejected:"))) << lines[3].toStdString();
 
     EXPECT_EQ(count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Date & time] = '2004-03-05 14:20:00' AND [Tank ID] <> 0")), 2);

@@ -3,12 +3,13 @@
 #include "ReplyCheck.h"
 #include "ReplyFraming.h"
 #include "SiteSEtupADOR.h"
+#include "StorageNotices.h"
 #include "decoders/LastCommandSent.h"
 #include "decoders/TankConfigDecoders.h"
 #include "parser.h"
-#include <QFile>
 #include <QSqlQuery>
 #include <cstring>
+#include <utility>
 
 namespace {
 // The end strings in force now: the replies that set them change them for the replies after.
@@ -42,17 +43,12 @@ bool ReplayRunner::prepare(QString *error)
 {
     if (!OmbrixADODB::OpenConnection(QString(), error))
         return false;
-    Recordset rs;
-    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [Site ID] FROM [Site Setup] WHERE [Site ID] = ?"), rs,
-                                     {m_options.siteId})) {
-        *error = QStringLiteral("The table [Site Setup] cannot be read");
-        return false;
-    }
-    if (rs.eof()
-        && !OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) "
-                                                        "VALUES (?, ?, ?, '0')"),
-                                         {m_options.siteId, QStringLiteral("Replay site %1").arg(m_options.siteId),
-                                          m_options.consoleType})) {
+    // One statement, so that programs starting on a new site at once add its row once.
+    if (!OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) "
+                                                     "SELECT ?, ?, ?, '0' WHERE NOT EXISTS "
+                                                     "(SELECT 1 FROM [Site Setup] WHERE [Site ID] = ?)"),
+                                      {m_options.siteId, QStringLiteral("Replay site %1").arg(m_options.siteId),
+                                       m_options.consoleType, m_options.siteId})) {
         *error = QStringLiteral("The site %1 cannot be added").arg(m_options.siteId);
         return false;
     }
@@ -93,24 +89,26 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
         const bool accepted = parser::CheckAndDispatch(m_options.siteId, m_options.storageMode, true, reply, ends);
         parser::setDecoderObserver(nullptr);
         if (!accepted)
-            why = QStringLiteral("check failed");
+            why = QStringLiteral("check failed (%1)")
+                      .arg(QLatin1String(ReplyFaultText(General::CheckReply(reply, ends).fault)));
         else if (decoded == 0)
             why = QStringLiteral("no decoder for this reply");
     }
     const qint64 rows = changes() - before;
+    const QList<StorageNotices::Notice> notices = StorageNotices::Take();
     m_out << code << (why.isEmpty() ? QStringLiteral(" ok") : QStringLiteral(" rejected: ") + why) << ", " << rows
-          << (rows == 1 ? " row written" : " rows written") << Qt::endl;
-    return why.isEmpty();
+          << (rows == 1 ? " row written" : " rows written");
+    for (const StorageNotices::Notice &n : notices)
+        m_out << "; " << n.text;
+    m_out << Qt::endl;
+    return why.isEmpty() && !StorageNotices::AnyFailure(notices);
 }
 
-bool ReplayRunner::replayFile(const QString &path)
+ReplayRunner::FileResult ReplayRunner::replayFile(ReplayInput &input, QString *problem)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_out << path << " rejected: the file cannot be read" << Qt::endl;
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
+    if (!input.load(problem))
+        return FileResult::Refused;
+    const QByteArray bytes = *std::exchange(input.bytes, std::nullopt);
     // A file is one collection: stored to file, its tank set-up capture starts empty.
     const bool toFile = m_options.storageMode >= 2;
     if (toFile)
@@ -126,12 +124,26 @@ bool ReplayRunner::replayFile(const QString &path)
         start = bytes.indexOf('\x01', start + length);
     }
     if (replies == 0) {
-        m_out << path << " rejected: no reply in the file" << Qt::endl;
-        return false;
+        m_out << input.path << " rejected: no reply in the file" << Qt::endl;
+        return FileResult::Rejected;
     }
-    if (toFile && m_tankSetupSeen && !decoders::tank::WriteTankSetupFile()) {
-        m_out << path << " rejected: the tank set-up file cannot be written" << Qt::endl;
-        return false;
+    if (toFile && m_tankSetupSeen) {
+        const bool written = decoders::tank::WriteTankSetupFile();
+        const QList<StorageNotices::Notice> notices = StorageNotices::Take();
+        if (!written || StorageNotices::AnyFailure(notices)) {
+            m_out << input.path << " rejected: the tank set-up file cannot be written" << Qt::endl;
+            return FileResult::Rejected;
+        }
     }
-    return all;
+    return all ? FileResult::Accepted : FileResult::Rejected;
+}
+
+bool ReplayRunner::replayFile(const QString &path)
+{
+    ReplayInput input{path};
+    QString problem;
+    const FileResult result = replayFile(input, &problem);
+    if (result == FileResult::Refused)
+        m_out << path << " rejected: " << problem << Qt::endl;
+    return result == FileResult::Accepted;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ReplayInput.h"
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,14 +14,22 @@ public:
         QString consoleType = QStringLiteral("3");
         qint16 storageMode = 3;
     };
+    enum class FileResult {
+        Accepted, // every reply accepted and stored as asked
+        Rejected, // a reply rejected, or storing it failed in part (its line says what)
+        Refused,  // the file cannot be read or is too large: nothing of it was replayed (`problem`)
+    };
 
     explicit ReplayRunner(const Options &options, QTextStream &out);
 
     // Opens the data source and makes sure the site has a [Site Setup] row. False with `error`.
     bool prepare(QString *error);
-    // Replays every reply of a file; false when one was rejected (or the file cannot be read).
+    // Replays every reply of a file.
+    FileResult replayFile(ReplayInput &input, QString *problem);
+    // The same for a file by its path; true when it was accepted (a refusal's line goes to `out`).
     bool replayFile(const QString &path);
-    // Replays one reply and prints its line; true when it was accepted.
+    // Replays one reply and prints its line (with the storage notices it raised); true when it
+    // was accepted and stored without a failure.
     bool replayReply(const QByteArray &reply);
 
 private:

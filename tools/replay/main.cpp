@@ -1,34 +1,24 @@
 // ombrix_replay --site ID [--type T] [--mode M] FILE...
-// Stores recorded console replies in the database of the base folder, one line per reply.
+// Stores recorded console replies in the database of the base folder, one line per reply on
+// standard output; refusals and errors go to standard error.
+#include "ReplayArguments.h"
 #include "ReplayRunner.h"
 #include "modModelessMsgBox.h"
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Stores recorded console replies as a collection would."));
-    cli.addHelpOption();
-    cli.addOption({QStringLiteral("site"), QStringLiteral("The site the replies belong to."), QStringLiteral("ID")});
-    cli.addOption({QStringLiteral("type"), QStringLiteral("Console type of a site that is added (default 3)."),
-                   QStringLiteral("T"), QStringLiteral("3")});
-    cli.addOption({QStringLiteral("mode"), QStringLiteral("Storage mode 0-3 (default 3: rows and capture files)."),
-                   QStringLiteral("M"), QStringLiteral("3")});
-    cli.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Files of raw console replies."), QStringLiteral("FILE..."));
-    cli.process(app);
-
-    QTextStream err(stderr);
-    bool siteOk = false, modeOk = false;
-    ReplayRunner::Options options;
-    options.siteId = cli.value(QStringLiteral("site")).toInt(&siteOk);
-    options.storageMode = qint16(cli.value(QStringLiteral("mode")).toInt(&modeOk));
-    options.consoleType = cli.value(QStringLiteral("type"));
-    if (!cli.isSet(QStringLiteral("site")) || !siteOk || !modeOk || options.storageMode < 0 || options.storageMode > 3
-        || options.consoleType.size() != 1 || cli.positionalArguments().isEmpty()) {
-        err << cli.helpText();
+    QTextStream out(stdout), err(stderr);
+    const QString program = QStringLiteral("ombrix_replay: ");
+    ReplayArguments arguments = ReplayArguments::parse(app.arguments());
+    if (arguments.outcome == ReplayArguments::Outcome::Help) {
+        out << arguments.helpText;
+        return 0;
+    }
+    if (arguments.outcome == ReplayArguments::Outcome::Refused) {
+        err << program << arguments.problem << Qt::endl;
         return 2;
     }
     // Reports of failed statements go to standard error.
@@ -37,15 +27,22 @@ int main(int argc, char *argv[])
         return modModelessMsgBox::defaultResult(style);
     });
 
-    QTextStream out(stdout);
-    ReplayRunner runner(options, out);
+    ReplayRunner runner(arguments.options, out);
     QString error;
     if (!runner.prepare(&error)) {
         err << error << Qt::endl;
         return 2;
     }
     bool all = true;
-    for (const QString &file : cli.positionalArguments())
-        all = runner.replayFile(file) && all;
+    for (ReplayInput &input : arguments.inputs) {
+        switch (runner.replayFile(input, &error)) {
+        case ReplayRunner::FileResult::Accepted: break;
+        case ReplayRunner::FileResult::Rejected: all = false; break;
+        case ReplayRunner::FileResult::Refused:
+            out.flush();
+            err << program << input.path << ": " << error << Qt::endl;
+            return 2;
+        }
+    }
     return all ? 0 : 1;
 }
