@@ -82,6 +82,7 @@ void RequestEngine::handlePiece(const QByteArray &raw)
         const qsizetype soh = reply.indexOf('\x01');
         if (soh > 0) reply = reply.mid(soh);
     }
+    emit replyAssembled(m_s.CurrentRequestType, reply);
     route(reply);
 }
 

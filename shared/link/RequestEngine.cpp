@@ -125,8 +125,8 @@ void RequestEngine::sendNextRequest()
         setCompletionRule(command);
         if (m_s.LinkState == LinkUp) {
             m_s.ReplyBuffer.clear();
+            // In process before the bytes leave: a marker that finishes at once stays finished.
             sendRequest(QByteArray(1, '\x01') + m_securityPrefix + command.toLatin1() + QByteArray(1, '\r'));
-            m_s.bRequestInProcess = true;
         } else {
             sendRequest(command.toLatin1());
         }

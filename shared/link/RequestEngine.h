@@ -75,6 +75,10 @@ public:
     QByteArray securityPrefix() const { return m_securityPrefix; }
     ReplyEndStrings endStrings() const;
 
+signals:
+    // A whole reply was cut from the bytes received for a request (before its check).
+    void replyAssembled(int requestType, const QByteArray &reply);
+
 private:
     friend class RequestFailures;
     void handlePiece(const QByteArray &piece);

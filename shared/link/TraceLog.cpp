@@ -48,5 +48,11 @@ void TraceLog::received(const QByteArray &piece)
 void TraceLog::refused(const QString &reason)
 {
     if (!isOpen()) return;
+    // The bytes received so far keep their escapes; the note itself is plain text.
+    const QString pending = m_log.Buffer();
+    m_log.setBuffer(QString());
+    if (!pending.isEmpty()) m_log.WriteLine(pending);
+    m_log.setWriteNonAlphaNumericsAsHex(false);
     m_log.WriteLine(QStringLiteral("Reply refused: ") + reason);
+    m_log.setWriteNonAlphaNumericsAsHex(true);
 }
