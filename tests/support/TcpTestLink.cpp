@@ -35,7 +35,8 @@ void TcpTestLink::close()
 
 bool TcpTestLink::write(const QByteArray &bytes)
 {
-    if (m_socket.state() != QAbstractSocket::ConnectedState) {
+    // Bytes written while the socket connects go out once it is connected.
+    if (m_socket.state() == QAbstractSocket::UnconnectedState) {
         fail(Link::kLinkGone, QStringLiteral("not connected"));
         return false;
     }
