@@ -3,6 +3,7 @@
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
 #include "CommandFilters.h"
+#include "GeneralSettings.h"
 
 RequestEngine::RequestEngine(RequestEngineHost &host, LinkFactory factory, QObject *parent)
     : QObject(parent), m_host(host), m_factory(std::move(factory)), m_failures(*this)
@@ -39,7 +40,10 @@ void RequestEngine::addRequests(int requestType, const QString &commands)
     const SiteSetupRecord &site = CurrentSite();
     const QString filtered = General::FilterCommandsForSite(commands, site.EquipmentType, site.dpx != 0,
                                                             site.Zorv != 0, site.QEXD != 0);
-    if (filtered.isEmpty()) return;
+    if (filtered.isEmpty()) {
+        General::IsCommVerbose(); // writes its default when missing; nothing depends on it here
+        return;
+    }
     const int added = m_queue.append(requestType, filtered);
     if (m_s.bStillProcessingCommand)
         for (int i = 0; i < added; ++i) m_host.raiseStillProcessingMaximum();
@@ -103,6 +107,8 @@ void RequestEngine::setCompletionRule(const QString &command)
 void RequestEngine::sendNextRequest()
 {
     if (m_queue.isEmpty() || m_s.bRequestInProcess) return;
+    // Without a link (before connecting, waiting to redial, failed) requests wait in the queue.
+    if (m_s.LinkState != LinkUp && m_s.LinkState != LinkModemSetup && m_s.LinkState != LinkDialling) return;
     m_s.bSendingRequest = true;
     m_s.SecondsSinceDataReceived = 0;
     m_s.bRequestInProcess = true;

@@ -109,5 +109,6 @@ private:
     QByteArrayList m_pendingPieces;
     QString m_strippedPollingHead;
     QString m_boxLastReply;
+    bool m_linkOpening = false;
     QString m_lastStatusLine; // the selected line of the connection list
 };

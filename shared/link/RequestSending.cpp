@@ -84,17 +84,26 @@ void RequestEngine::connectToConsole()
     }
     m_s.RedialCount = 0;
     print(StringTable::text(3673));
+    m_linkOpening = true;
     m_link->open();
 }
 
 void RequestEngine::onLinkState(LinkStatus status)
 {
     if (status == LinkStatus::Open && m_s.LinkState == LinkNone) {
+        m_linkOpening = false;
         initializeLinkUp();
     } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
-        // The peer went away: a reply being assembled is lost; the next tick connects again.
+        // The peer went away: the reply being assembled is lost; the next tick connects again and
+        // sends the head once more.
         m_s.ReplyBuffer.clear();
+        m_s.bRequestInProcess = false;
         m_s.LinkState = LinkNone;
+    } else if (status == LinkStatus::Closed && m_linkOpening) {
+        // The link could not be opened: the failed-link decision of the next tick applies.
+        m_linkOpening = false;
+        connectError(QStringLiteral("*") + m_link->lastErrorText());
+        m_s.LinkState = LinkFailed;
     }
 }
 

@@ -179,3 +179,41 @@ TEST_F(Failures, RetriesOfManualCollectionThenDropped)
     EXPECT_EQ(link->written[4], QByteArray("\x01i20200\r"));
     EXPECT_TRUE(commAlarms().isEmpty());
 }
+
+TEST_F(Failures, LinkThatRefusesToOpenFails)
+{
+    engine->loadSite();
+    link = nullptr;
+    engine = std::make_unique<RequestEngine>(host, [this](const SiteSetupRecord &) {
+        auto l = std::make_unique<FakeLink>();
+        l->refuseOpen = true;
+        link = l.get();
+        return std::unique_ptr<Link>(std::move(l));
+    });
+    engine->tick();
+    EXPECT_EQ(engine->state().LinkState, LinkFailed);
+    EXPECT_TRUE(host.lines.contains("*port in use"));
+    engine->tick(); // no redial by default: the timer stops
+    EXPECT_TRUE(host.lines.contains(StringTable::text(3666)));
+    EXPECT_EQ(host.timerStops, 1);
+}
+
+// A link lost in the middle of a reply: the partial reply is dropped and the request sent again
+// once the link is back.
+TEST_F(Failures, DisconnectMidReplyResendsAfterReconnect)
+{
+    linkUp();
+    const QByteArray reply = rb::computer("i20100");
+    link->fault.cutAt = 9;
+    link->answers = {reply};
+    run(RequestType::ManualCollect, "i20100");
+    EXPECT_EQ(engine->state().LinkState, LinkNone);
+    EXPECT_TRUE(engine->state().ReplyBuffer.isEmpty());
+    link->answers = {reply};
+    ticks(1); // connects again
+    EXPECT_EQ(link->opens, 2);
+    ticks(1); // and sends the head
+    EXPECT_EQ(link->written, QByteArrayList(2, "\x01i20100\r"));
+    EXPECT_TRUE(engine->queue().isEmpty());
+    EXPECT_TRUE(commAlarms().isEmpty());
+}
