@@ -1,0 +1,325 @@
+#include "CommandFilters.h"
+#include "DecodingContext.h"
+#include "EmailScreening.h"
+#include "PollDB.h"
+#include "ReplyAssembly.h"
+#include "RequestEngine.h"
+#include "RequestType.h"
+#include "SiteSetupRecord.h"
+#include "TxtFile.h"
+#include "decoders/TankConfigDecoders.h"
+#include "parser.h"
+#include <QFileInfo>
+
+namespace {
+// Clears AddingToResponse on every way out.
+struct AddingGuard {
+    bool &flag;
+    explicit AddingGuard(bool &f) : flag(f) { flag = true; }
+    ~AddingGuard() { flag = false; }
+};
+
+bool isUnknownCommandAnswer(const QByteArray &reply)
+{
+    return reply.mid(1, 8) == "9999FF1B" || reply.mid(1, 7) == "999FF54";
+}
+}
+
+void RequestEngine::processReceivedData(const QByteArray &piece)
+{
+    m_host.setTxLamp(false);
+    m_s.SecondsSinceDataReceived = 0;
+    if (m_s.AddingToResponse) {
+        // A piece that arrives while a reply is handled is kept and handled right after it.
+        m_s.bCommAlarm = false;
+        m_pendingPieces << piece;
+        return;
+    }
+    handlePiece(piece);
+    while (!m_pendingPieces.isEmpty() && !m_s.AddingToResponse) handlePiece(m_pendingPieces.takeFirst());
+}
+
+void RequestEngine::handlePiece(const QByteArray &raw)
+{
+    AddingGuard guard(m_s.AddingToResponse);
+    QByteArray piece = raw;
+    piece.replace('\n', QByteArray());
+    if (!CurrentSite().IsServerSite) m_trace.received(piece);
+    m_s.ReplyBuffer += piece;
+    m_s.bCommAlarm = false;
+    m_host.setRxLamp(true);
+
+    if (m_s.LinkState != LinkUp) {
+        if (!m_s.ReplyBuffer.contains('\r')) return;
+        if (m_s.LinkState == LinkModemSetup || m_s.LinkState == LinkDialling) modemResults();
+        else shortFinish();
+        return;
+    }
+    if (m_s.CurrentRequestType == RequestType::Terminal || m_s.CurrentRequestType == RequestType::Reports)
+        terminalLines(piece);
+    if (m_s.bEndStringCommand) {
+        endStringCompletion();
+        return;
+    }
+    ReplyAssembly::Rule rule;
+    rule.expectedEnd = m_s.ExpectedEndString;
+    rule.completeOnEndString = m_s.bCompleteOnEndString;
+    rule.m2 = parser::IsM2Message(m_s.ReplyBuffer);
+    const ReplyAssembly::Result r = ReplyAssembly::test(m_s.ReplyBuffer, rule);
+    m_s.bUnknownCommand = r.unknownCommand;
+    if (r.outcome == ReplyAssembly::Outcome::Incomplete) return;
+    if (r.outcome == ReplyAssembly::Outcome::ShortM2) {
+        m_queue.removeHead();
+        m_s.ReplyBuffer = " ";
+        m_s.SecondsSinceDataReceived = 0;
+        m_s.bRequestInProcess = false;
+        sendNextRequest();
+        return;
+    }
+    // Bytes after the end string belong to no reply.
+    QByteArray reply = m_s.ReplyBuffer.left(r.length);
+    if (!m_s.bCompleteOnEndString) {
+        const qsizetype soh = reply.indexOf('\x01');
+        if (soh > 0) reply = reply.mid(soh);
+    }
+    emit replyAssembled(m_s.CurrentRequestType, reply);
+    route(reply);
+}
+
+void RequestEngine::terminalLines(const QByteArray &piece)
+{
+    const bool terminal = m_s.CurrentRequestType == RequestType::Terminal;
+    auto add = [&](const QByteArray &line) {
+        if (terminal) m_host.terminalLine(QString::fromLatin1(line));
+        else m_host.reportLine(QString::fromLatin1(line));
+    };
+    QByteArray &buf = m_s.ReplyBuffer;
+    if (piece.contains('\r')) {
+        while (buf.size() >= 80 || buf.contains('\r')) {
+            const qsizetype p = buf.indexOf('\r');
+            if (buf == "\r") {
+                buf.clear();
+                break;
+            }
+            if (p >= 0 && p < 80) {
+                add(buf.left(p));
+                buf = buf.mid(p + 1);
+            } else if (buf.size() >= 80) {
+                const QByteArray line = terminal ? (p < 0 ? buf : buf.left(p)) : buf.left(80);
+                add(line);
+                buf = p >= 0 ? buf.mid(p + 1) : buf.mid(line.size());
+            } else {
+                break;
+            }
+        }
+    } else if (buf.size() > 79) {
+        while (buf.size() > 80) {
+            add(buf.left(80));
+            buf = buf.mid(80);
+        }
+    }
+    m_s.SecondsSinceDataReceived = 0;
+}
+
+void RequestEngine::endStringCompletion()
+{
+    QByteArray &buf = m_s.ReplyBuffer;
+    const bool m2 = parser::IsM2Message(buf);
+    if (!ReplyAssembly::endStringReplyStarted(buf, m2)) return;
+    const qsizetype soh = buf.indexOf('\x01');
+    if (soh > 0) buf = buf.mid(soh);
+    qsizetype a = buf.indexOf("&&");
+    if (a >= 0 && buf.size() > a + 6) {
+        const ReplyVerdict v = General::CheckReply(buf, endStrings());
+        if (!v.accepted) return; // wait for more data
+        parser::ParseResponse(CurrentSite().SiteID, -1, true, buf);
+        if (General::IsAlarmReportCommand(buf)) {
+            const qint32 site = CurrentSite().SiteID;
+            parser::RunWhenIdle([site] { General::ScreenAlarmsForEmail(site); });
+        }
+    } else if (!ReplyAssembly::holdsUnknownCommand(buf)) {
+        return;
+    }
+    shortFinish();
+}
+
+bool RequestEngine::replyAccepted(const QByteArray &reply, int storageMode, bool display)
+{
+    const ReplyVerdict v = General::CheckReply(reply, endStrings());
+    if (!v.accepted) {
+        m_trace.refused(QString::fromLatin1(ReplyFaultText(v.fault)));
+        return false;
+    }
+    if (storageMode > 0 || display)
+        parser::CheckAndDispatch(CurrentSite().SiteID, qint16(storageMode), display, reply, endStrings());
+    return true;
+}
+
+void RequestEngine::route(const QByteArray &reply)
+{
+    const int type = m_s.CurrentRequestType;
+    const QString head = m_queue.head();
+    int mode = 0;
+    bool display = false;
+    bool toldBatch = false;
+    switch (type) {
+    case RequestType::TankRefresh:
+    case RequestType::TankDetail: display = true; break;
+    case RequestType::FrontPanel: m_host.consoleResponse(reply); break;
+    case RequestType::Terminal:
+    case RequestType::Reports: {
+        const QByteArray rest = QByteArray(reply).replace('\n', QByteArray());
+        if (!rest.isEmpty()) {
+            if (type == RequestType::Terminal) m_host.terminalLine(QString::fromLatin1(rest));
+            else m_host.reportLine(QString::fromLatin1(rest));
+        }
+        break;
+    }
+    case RequestType::Setup:
+        display = true;
+        mode = (reply.mid(2, 3) == "201" || reply.mid(1, 2) == "10") ? 0 : 1;
+        break;
+    case RequestType::ManualCollect: mode = 1; display = true; break;
+    case RequestType::PollDatabase: mode = 1; break;
+    case RequestType::PollTextFile: mode = 2; break;
+    case RequestType::PollBoth: mode = 3; break;
+    case RequestType::SetupBatch:
+        display = true;
+        if (head.startsWith(QLatin1String("NS"))) {
+            m_host.batchReceivedResponse(m_host.batchReadWindowUp());
+            toldBatch = true;
+            if (head.startsWith(QLatin1String("NS052")) || head.startsWith(QLatin1String("NS053")))
+                m_s.LastManualTestReply = reply;
+        }
+        break;
+    default: break;
+    }
+    m_s.bRequeuedRequest = false;
+    const bool accepted = replyAccepted(reply, mode, display);
+    if (accepted) {
+        if (General::IsAlarmReportCommand(reply)) {
+            const qint32 site = CurrentSite().SiteID;
+            parser::RunWhenIdle([site] { General::ScreenAlarmsForEmail(site); });
+        }
+        if (head.startsWith(QLatin1Char('N')) && !toldBatch) m_host.batchReceivedResponse(m_host.batchReadWindowUp());
+        if (head.contains(QLatin1String("100")) || head.contains(QLatin1String("i20100"))) m_host.drawTanks();
+        if (!m_s.bSetupCollectionDone) m_host.setupChainReply(head);
+        if (RequestType::isPolling(type)) pollingItemReply(true, reply);
+    } else {
+        const int d = m_s.CurrentPollingItem.DataType.toInt();
+        const bool customItem = RequestType::isPolling(type) && d >= 101 && d <= 150;
+        if (customItem) {
+            pollingItemReply(false, reply);
+        } else if (m_s.RequestRetriesLeft >= 1 && !m_s.bCompleteOnEndString
+                   && (type == RequestType::Setup || type == RequestType::ManualCollect || RequestType::isPolling(type)
+                       || type == RequestType::SetupBatch)
+                   && !(RequestType::isPolling(type) && RequestType::dataTypeLetter(d).isNull())) {
+            --m_s.RequestRetriesLeft;
+            QString command = head.mid(1);
+            if (RequestType::isPolling(type)) command.prepend(RequestType::dataTypeLetter(d));
+            // the retry must not lose its place, however its text splits
+            m_queue.insertAfterHead(type, command);
+            m_s.bRequeuedRequest = true;
+        } else if (RequestType::isPolling(type) || type == RequestType::SetupBatch) {
+            if (isUnknownCommandAnswer(reply)) {
+                if (type == RequestType::SetupBatch && !head.startsWith(QLatin1String("NS")))
+                    m_host.batchReceivedResponse(m_host.batchReadWindowUp());
+            } else {
+                handlePollFailure(FailureBadReply);
+            }
+            if (RequestType::isPolling(type)) {
+                const QChar l = RequestType::dataTypeLetter(d);
+                if (m_queue.size() <= 1) m_s.bPollingItemInProcess = false;
+                else if (RequestType::charAt(m_queue.at(1), 1) != l || l.isNull()) completePollingItem(d);
+            }
+        }
+    }
+    fullFinish();
+}
+
+void RequestEngine::pollingItemReply(bool accepted, const QByteArray &reply)
+{
+    const int d = m_s.CurrentPollingItem.DataType.toInt();
+    const QChar l = RequestType::dataTypeLetter(d);
+    if (accepted && m_queue.size() > 1 && !l.isNull() && RequestType::charAt(m_queue.at(1), 1) == l) return; // item goes on
+    if (d >= 101 && d <= 150 && m_s.CurrentRequestType == RequestType::PollTextFile) writeCustomCommandLine(reply);
+    completePollingItem(d);
+}
+
+void RequestEngine::completePollingItem(int d)
+{
+    PollingQueueItem &item = m_s.CurrentPollingItem;
+    if (d == 8 && m_s.CurrentRequestType != RequestType::PollDatabase) decoders::tank::WriteTankSetupFile();
+    item.Status = QStringLiteral("3");
+    PollDB::ScheduleNextPoll(item.ID, item.Period, item.CollectionTypeId);
+    m_s.bPollingItemInProcess = false;
+}
+
+void RequestEngine::writeCustomCommandLine(const QByteArray &reply)
+{
+    if (m_s.CustomCommandFile.isEmpty()) return;
+    const bool ok = QFileInfo::exists(m_s.CustomCommandFile) ? TxtFile::OpenTextFileAppend(m_s.CustomCommandFile)
+                                                             : TxtFile::OpenTextFileNew(m_s.CustomCommandFile);
+    if (!ok) return;
+    TxtFile::WriteTextLine(reply);
+    TxtFile::CloseTextFile();
+}
+
+void RequestEngine::shortFinish()
+{
+    m_queue.removeHead();
+    m_s.ReplyBuffer.clear();
+    m_s.SecondsSinceDataReceived = 0;
+    m_s.bRequestInProcess = false;
+    sendNextRequest();
+}
+
+void RequestEngine::fullFinish()
+{
+    const int finished = m_s.CurrentRequestType;
+    m_queue.removeHead();
+    if (m_s.bStillProcessingCommand) {
+        if (!m_queue.isEmpty()) {
+            m_host.advanceStillProcessing();
+        } else {
+            m_s.bStillProcessingCommand = false;
+            m_host.advanceStillProcessing();
+            m_host.closeStillProcessing();
+        }
+    }
+    m_s.ReplyBuffer.clear();
+    m_s.SecondsSinceDataReceived = 0;
+    m_s.bRequestInProcess = false;
+    sendNextRequest();
+    if (m_queue.isEmpty() && (finished == RequestType::TankRefresh || finished == RequestType::ManualCollect)
+        && m_host.connectionListVisible()) {
+        if (finished == RequestType::ManualCollect) m_host.enableFrames();
+        m_host.connectionViewDone();
+    }
+}
+
+void RequestEngine::modemResults()
+{
+    QByteArray &buf = m_s.ReplyBuffer;
+    if (m_s.LinkState == LinkModemSetup) {
+        bool answered = false;
+        qsizetype cr;
+        while ((cr = buf.indexOf('\r')) >= 0) {
+            const QByteArray line = buf.left(cr).trimmed();
+            buf = buf.mid(cr + 1);
+            if ((line.size() == 2 && line == "OK") || line == "0" || line == "4" || line.contains("ERROR")) answered = true;
+        }
+        if (answered) m_host.modemSetupAnswered();
+        shortFinish();
+        return;
+    }
+    qsizetype cr;
+    while ((cr = buf.indexOf('\r')) >= 0) {
+        const QByteArray line = buf.left(cr).trimmed();
+        buf = buf.mid(cr + 1);
+        if (m_host.modemDialResult(QString::fromLatin1(line))) {
+            shortFinish();
+            return;
+        }
+    }
+}

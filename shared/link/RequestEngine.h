@@ -1,0 +1,114 @@
+#pragma once
+#include "FollowUpRequests.h"
+#include "Link.h"
+#include "OpenPorts.h"
+#include "ReplyCheck.h"
+#include "RequestEngineHost.h"
+#include "RequestEngineState.h"
+#include "RequestFailures.h"
+#include "RequestQueue.h"
+#include "TraceLog.h"
+#include <QByteArrayList>
+#include <QObject>
+#include <memory>
+
+// The request engine of one site: the shared queue of console requests, sending, reply assembly
+// and routing, reply time-outs and poll failures. Driven by the host's one-second tick and by the
+// bytes of its link; it never shows a window itself.
+class RequestEngine : public QObject, public RequestSink {
+    Q_OBJECT
+public:
+    RequestEngine(RequestEngineHost &host, LinkFactory factory, QObject *parent = nullptr);
+    ~RequestEngine() override;
+
+    RequestEngineState &state() { return m_s; }
+    const RequestEngineState &state() const { return m_s; }
+    RequestQueue &queue() { return m_queue; }
+    TraceLog &trace() { return m_trace; }
+    RequestFailures &failures() { return m_failures; }
+    Link *link() const { return m_link.get(); }
+    // The serial port this program holds while the link is open (freed at the end).
+    PortReservation &portReservation() { return m_port; }
+
+    // Reads the current site: security prefix, trace log (native links).
+    void loadSite();
+
+    // --- queue (one entry per command) ---
+    void addRequests(int requestType, const QString &commands) override;
+    void insertRequestsAfterHead(int requestType, const QString &commands);
+    void sendNextRequest();
+    void cancelRequests(int requestType);
+    void removeRequests(int requestType, int startIndex, const QString &text);
+    bool isRequestQueued(int requestType, int startIndex, const QString &text) const;
+    void addRequestIfNotQueued(int requestType, const QString &command, const QString &searchText);
+    void finishRequest();
+    void removeNonPollingRequests();
+    void showStillProcessing();
+    void showCommWindow();
+    void clearRequestList();
+
+    // --- link ---
+    // Opens the link through the factory (the connect step of a tick in state 0).
+    void connectToConsole();
+    // The link is up: requests are framed from now on and the set-up collection is queued.
+    void initializeLinkUp();
+    // The one exit of every request.
+    void sendRequest(const QByteArray &framed);
+    // The one entry of every received piece.
+    void processReceivedData(const QByteArray &piece);
+
+    // --- the host's one-second timer ---
+    void tick();
+
+    // --- failures (one path: RequestFailures decides, records and limits) ---
+    void handlePollFailure(int code);
+    void connectError(const QString &text);
+    void logAndDisplayError(const QString &procedure, const QString &text);
+    // Hang-up and end of the program after the last reply time-out.
+    void terminate();
+
+    // A line of the connection list (remembered as its selected line).
+    void print(const QString &line);
+    // The last failed servlet reply of a site-box link: the long message of error-log entries.
+    void setBoxLastReply(const QString &text) { m_boxLastReply = text; }
+
+    QByteArray securityPrefix() const { return m_securityPrefix; }
+    ReplyEndStrings endStrings() const;
+
+signals:
+    // A whole reply was cut from the bytes received for a request (before its check).
+    void replyAssembled(int requestType, const QByteArray &reply);
+
+private:
+    friend class RequestFailures;
+    void handlePiece(const QByteArray &piece);
+    void terminalLines(const QByteArray &piece);
+    void endStringCompletion();
+    void route(const QByteArray &reply);
+    bool replyAccepted(const QByteArray &reply, int storageMode, bool display);
+    void pollingItemReply(bool accepted, const QByteArray &reply);
+    void completePollingItem(int dataType);
+    void writeCustomCommandLine(const QByteArray &reply);
+    void shortFinish();
+    void fullFinish();
+    void modemResults();
+    void dropClosedWindowWork(QChar letter);
+    void setCompletionRule(const QString &command);
+    void closeLink();
+    void onLinkState(LinkStatus status);
+
+    RequestEngineHost &m_host;
+    LinkFactory m_factory;
+    std::unique_ptr<Link> m_link;
+    RequestEngineState m_s;
+    RequestQueue m_queue;
+    TraceLog m_trace;
+    RequestFailures m_failures;
+    PortReservation m_port;
+    QByteArray m_securityPrefix;
+    QByteArrayList m_pendingPieces;
+    QString m_strippedPollingHead;
+    QString m_boxLastReply;
+    bool m_linkOpening = false;
+    QString m_lastStatusLine; // the selected line of the connection list
+};

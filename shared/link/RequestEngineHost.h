@@ -1,0 +1,58 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// The windows whose queued work is dropped once they are closed.
+enum class EngineWindow { SiteWindow, FrontPanel, Terminal, Reports, TankDetail };
+
+// What the site window (or another program's driver) provides to the request engine. The engine
+// holds no widgets; each call is the window's side of one step. Defaults do nothing.
+class RequestEngineHost {
+public:
+    virtual ~RequestEngineHost() = default;
+
+    // The connection list lstConnect and the status bar.
+    virtual void printListBoxText(const QString &line) = 0;
+    virtual void setStatus(const QString &text) { Q_UNUSED(text); }
+    virtual bool connectionListVisible() const { return false; }
+    // The connection view ends: controls enabled, tank area shown (first refresh or collection).
+    virtual void connectionViewDone() {}
+    virtual void setTxLamp(bool on) { Q_UNUSED(on); }
+    virtual void setRxLamp(bool on) { Q_UNUSED(on); }
+
+    virtual bool isWindowVisible(EngineWindow window) const { Q_UNUSED(window); return true; }
+    // Replies of requesters 1, 2 and 3.
+    virtual void consoleResponse(const QByteArray &reply) { Q_UNUSED(reply); }
+    virtual void terminalLine(const QString &line) { Q_UNUSED(line); }
+    virtual void reportLine(const QString &line) { Q_UNUSED(line); }
+    // The setup batch windows: the read window is up; one reply counted; the batch failed.
+    virtual bool batchReadWindowUp() const { return false; }
+    virtual void batchReceivedResponse(bool readWindow) { Q_UNUSED(readWindow); }
+    virtual void batchCommError(bool readWindow) { Q_UNUSED(readWindow); }
+
+    virtual void drawTanks() {}
+    virtual void refreshTanks(bool redraw, bool refresh) { Q_UNUSED(redraw); Q_UNUSED(refresh); }
+    virtual void enableFrames() {}
+    // The set-up collection: queue it, and the next lists of its chain after a reply.
+    virtual void queueSetupCollectionRequests() {}
+    virtual void setupChainReply(const QString &head) { Q_UNUSED(head); }
+    // Modem result lines while the link is being made: accepted/refused set-up, numeric or text
+    // dial results. True when the line reports a connection.
+    virtual void modemSetupAnswered() {}
+    virtual bool modemDialResult(const QString &line) { Q_UNUSED(line); return false; }
+
+    // The wait window frmStillProcessingCommands.
+    virtual void showStillProcessing(int maximum) { Q_UNUSED(maximum); }
+    virtual void raiseStillProcessingMaximum() {}
+    virtual void advanceStillProcessing() {}
+    virtual void closeStillProcessing() {}
+
+    // A pause that blocks the window thread (hang-up and redial, program end).
+    virtual void pause(int ms) { Q_UNUSED(ms); }
+    // A pause that keeps processing window messages (the start-up pause before the first send).
+    virtual void waitSeconds(int seconds) { Q_UNUSED(seconds); }
+    // The one-second timer.
+    virtual void stopTimer() {}
+    // The program's normal shutdown (the engine has freed its port and queue rows first).
+    virtual void endProgram() = 0;
+};

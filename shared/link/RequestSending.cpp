@@ -1,0 +1,123 @@
+#include "GeneralSettings.h"
+#include "RequestEngine.h"
+#include "RequestStatusCodes.h"
+#include "RequestType.h"
+#include "SiteSEtupADOR.h"
+#include "SiteSetupRecord.h"
+#include "StringTable.h"
+#include "decoders/LastCommandSent.h"
+
+namespace {
+// The marker text at position 2, or at 8 behind SOH and a six-character security code.
+bool markerAt(const QByteArray &s, const char *marker, bool securityEnabled)
+{
+    return s.mid(1, 2) == marker || (securityEnabled && s.mid(7, 2) == marker);
+}
+}
+
+void RequestEngine::sendRequest(const QByteArray &s)
+{
+    const SiteSetupRecord &site = CurrentSite();
+    const bool security = site.SecurityEnabled != 0;
+    if (!m_s.bStartupPauseDone && (m_s.LinkState == LinkUp || site.IsServerSite)) {
+        m_s.bStartupPauseDone = true;
+        const int seconds = General::GetWaitBeforeSendingSeconds().toInt();
+        if (seconds > 0) m_host.waitSeconds(seconds);
+    }
+    if (markerAt(s, "&&", security)) {
+        SiteSEtupADOR::SetSiteSetUpCollected();
+        m_s.bSetupCollectionDone = true;
+        m_s.RefreshTickCount = 0;
+        finishRequest();
+        return;
+    }
+    if (markerAt(s, "++", security)) {
+        m_s.BatchEndState = 3;
+        SiteSEtupADOR::SetSiteSetUpCollected();
+        return;
+    }
+    if (m_s.LinkState == LinkUp) {
+        const QString code = RequestStatusCodes::codeOf(s, m_securityPrefix.size(), site.EquipmentType == QLatin1String("B"));
+        const QString line = RequestStatusCodes::line(code);
+        if (!line.isEmpty() && !(code == QLatin1String("201") && m_lastStatusLine == line)) print(line);
+    }
+    m_host.setTxLamp(true);
+    m_s.ReplyBuffer.clear();
+    m_s.SecondsSinceCommandSent = 0;
+    m_s.SecondsSinceDataReceived = 0;
+
+    bool written = false;
+    if (!m_link) {
+        connectError(QStringLiteral("*") + StringTable::text(1006) + QStringLiteral("#0:no link"));
+    } else if (site.IsServerSite) {
+        written = m_link->write(s.endsWith('\r') ? s.chopped(1) : s);
+    } else {
+        m_trace.transmit(s);
+        if (site.ConnectionType == QLatin1String("3") && m_s.bCommAlarm) m_link->reopen();
+        written = m_link->write(s);
+    }
+    m_s.LastRequestSent = s;
+    LastCommandSent() = QString::fromLatin1(s);
+    if (m_link && !written) {
+        if (m_link->lastErrorNumber() == Link::kLinkGone) {
+            connectError(QStringLiteral("*") + StringTable::text(6117));
+            m_host.setStatus(StringTable::text(6117));
+            m_s.bTimerStopped = true;
+            m_host.stopTimer();
+        } else {
+            connectError(QStringLiteral("*") + StringTable::text(1006) + QStringLiteral("#")
+                         + QString::number(m_link->lastErrorNumber()) + QStringLiteral(":") + m_link->lastErrorText());
+        }
+    }
+    if (!m_s.bRequeuedRequest) m_s.RequestRetriesLeft = 3;
+}
+
+void RequestEngine::connectToConsole()
+{
+    if (m_s.LinkState != LinkNone || (m_link && m_link->status() != LinkStatus::Closed)) return;
+    if (!m_link) {
+        if (!m_factory) return;
+        m_link = m_factory(CurrentSite());
+        if (!m_link) return;
+        connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::processReceivedData);
+        connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
+    }
+    m_s.RedialCount = 0;
+    print(StringTable::text(3673));
+    m_linkOpening = true;
+    m_link->open();
+}
+
+void RequestEngine::onLinkState(LinkStatus status)
+{
+    if (status == LinkStatus::Open && m_s.LinkState == LinkNone) {
+        m_linkOpening = false;
+        initializeLinkUp();
+    } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
+        // The peer went away: the reply being assembled is lost; the next tick connects again and
+        // sends the head once more.
+        m_s.ReplyBuffer.clear();
+        m_s.bRequestInProcess = false;
+        m_s.LinkState = LinkNone;
+    } else if (status == LinkStatus::Closed && m_linkOpening) {
+        // The link could not be opened: the failed-link decision of the next tick applies.
+        m_linkOpening = false;
+        connectError(QStringLiteral("*") + m_link->lastErrorText());
+        m_s.LinkState = LinkFailed;
+    }
+}
+
+void RequestEngine::initializeLinkUp()
+{
+    m_s.LinkState = LinkUp;
+    m_s.RefreshTickCount = 0;
+    print(StringTable::text(3674));
+    SiteSEtupADOR::bSiteSetUpCollected() = CurrentSite().SiteSetUpCollected != 0;
+    m_s.bSetupCollectionDone = false;
+    m_host.queueSetupCollectionRequests();
+}
+
+void RequestEngine::closeLink()
+{
+    if (m_link) m_link->close();
+}

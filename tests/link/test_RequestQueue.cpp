@@ -1,0 +1,109 @@
+#include "EngineFixture.h"
+#include "RequestQueue.h"
+#include "RequestType.h"
+#include "SiteSetupRecord.h"
+
+struct SplitCase {
+    const char *commands;
+    QStringList parts;
+};
+
+TEST(RequestQueueSplit, CommandTextsBecomeOneEntryEach)
+{
+    const SplitCase cases[] = {
+        {"i53100&&i87100&&i53700&&i53800&&i90700", {"i53100", "i87100", "i53700", "i53800", "i90700"}},
+        {"i11300&&&&", {"i11300", "&&"}},                        // end-of-collection marker
+        {"S60200&&S60300&&S60400&&++dropped", {"S60200", "S60300", "S60400", "++"}},
+        {"i20100++", {"i20100", "++"}},
+        {"++", {"++"}},
+        {"i20100", {"i20100"}},
+        {"i20100&&", {"i20100"}},                                // no empty command
+        {"", {}},
+    };
+    for (const SplitCase &c : cases) EXPECT_EQ(RequestQueue::split(QString::fromLatin1(c.commands)), c.parts) << c.commands;
+}
+
+TEST(RequestQueueSplit, RequesterLettersAndOperations)
+{
+    RequestQueue q;
+    q.append(RequestType::TankRefresh, "i20100");
+    q.append(RequestType::FrontPanel, "0@3");
+    q.append(RequestType::PollDatabase, "Fi20200");
+    q.append(RequestType::Setup, "i11300&&i10100");
+    q.append(RequestType::PollBoth, "Ci11100");
+    q.append(RequestType::SetupBatch, "S60200");
+    EXPECT_EQ(q.entries(), QStringList({"Ai20100", "B0@3", "HFi20200", "Ei11300", "Ei10100", "JCi11100", "NS60200"}));
+    EXPECT_TRUE(q.isQueued(RequestType::Setup, 1, "i10100"));
+    EXPECT_FALSE(q.isQueued(RequestType::Setup, 6, "i10100"));
+    EXPECT_FALSE(q.isQueued(RequestType::TankRefresh, 1, "i201"));
+    q.remove(RequestType::Setup, 1, "i11300");
+    EXPECT_EQ(q.size(), 6);
+    q.removeNonPolling();
+    EXPECT_EQ(q.entries(), QStringList({"Ai20100", "HFi20200", "JCi11100"}));
+}
+
+// Put back behind the head, several commands keep the order they were given in.
+TEST(RequestQueueSplit, InsertedCommandsKeepTheirOrder)
+{
+    RequestQueue q;
+    q.append(RequestType::Setup, "h&&z");
+    q.insertAfterHead(RequestType::Setup, "x&&y");
+    EXPECT_EQ(q.entries(), QStringList({"Eh", "Ex", "Ey", "Ez"}));
+    RequestQueue empty;
+    empty.insertAfterHead(RequestType::Setup, "x");
+    EXPECT_EQ(empty.entries(), QStringList({"Ex"}));
+}
+
+TEST(RequestTypeLetters, DataTypeLetters)
+{
+    EXPECT_EQ(RequestType::dataTypeLetter(0), QChar('A'));
+    EXPECT_EQ(RequestType::dataTypeLetter(10), QChar('K'));
+    EXPECT_EQ(RequestType::dataTypeLetter(12), QChar('L'));
+    EXPECT_EQ(RequestType::dataTypeLetter(23), QChar('N'));
+    EXPECT_EQ(RequestType::dataTypeLetter(101), QChar(166));
+    EXPECT_TRUE(RequestType::dataTypeLetter(11).isNull());
+    EXPECT_EQ(RequestType::letter(RequestType::SetupBatch), QChar('N'));
+}
+
+TEST_F(EngineTest, AddingWhileARequestIsOutOnlyAppends)
+{
+    linkUp();
+    engine->addRequests(RequestType::Setup, "i53100&&i87100");
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    ASSERT_EQ(link->written.size(), 1);
+    EXPECT_EQ(link->written[0], QByteArray("\x01i53100\r"));
+    EXPECT_EQ(engine->queue().entries(), QStringList({"Ei53100", "Ei87100", "Ai20100"}));
+}
+
+TEST_F(EngineTest, FilteredToNothingQueuesNothing)
+{
+    linkUp();
+    CurrentSite().EquipmentType = "2";
+    engine->addRequests(RequestType::Setup, "i30600");
+    EXPECT_TRUE(engine->queue().isEmpty());
+    EXPECT_TRUE(link->written.isEmpty());
+}
+
+TEST_F(EngineTest, WorkOfAClosedWindowIsDroppedAndTheNextHeadSent)
+{
+    linkUp();
+    link->openAtOnce = true;
+    engine->queue().append(RequestType::FrontPanel, "0@3&&0@4");
+    engine->queue().append(RequestType::Terminal, "I20100");
+    host.closedWindows << int(EngineWindow::FrontPanel);
+    engine->sendNextRequest();
+    ASSERT_EQ(link->written.size(), 1);
+    EXPECT_EQ(link->written[0], QByteArray("\x01I20100\r"));
+    EXPECT_EQ(engine->state().CurrentRequestType, RequestType::Terminal);
+}
+
+TEST_F(EngineTest, CancelSendsEscapeAndDropsTheRequestersEntries)
+{
+    linkUp();
+    engine->addRequests(RequestType::Terminal, "I20100&&I20200");
+    engine->cancelRequests(RequestType::Terminal);
+    EXPECT_EQ(link->written.last(), QByteArray("\x1b"));
+    EXPECT_TRUE(engine->queue().isEmpty());
+    EXPECT_FALSE(engine->state().bRequestInProcess);
+    EXPECT_EQ(host.lines.filter("stato").size(), 0); // an abort writes no progress line
+}

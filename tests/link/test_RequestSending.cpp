@@ -1,0 +1,100 @@
+#include "EngineFixture.h"
+#include "ReplyBuilder.h"
+#include "RequestType.h"
+#include "SiteSetupRecord.h"
+#include "StringTable.h"
+
+struct FramingCase {
+    int requestType;
+    const char *commands;
+    bool security;
+    bool server;
+    QByteArray wire;
+};
+
+TEST_F(EngineTest, RequestsAreFramedAsTheConsoleReadsThem)
+{
+    const FramingCase cases[] = {
+        {RequestType::TankRefresh, "i20100", false, false, "\x01i20100\r"},
+        {RequestType::TankRefresh, "i20100", true, false, "\x01" "123456i20100\r"},
+        {RequestType::Terminal, "I20100", true, false, "\x01" "123456I20100\r"},
+        {RequestType::Setup, "S50C00", false, false, "\x01S50C00\r"},
+        {RequestType::PollDatabase, "Ai20100", false, false, "\x01i20100\r"}, // data-type letter removed
+        {RequestType::TankRefresh, "i20100", true, true, "\x01" "123456i20100"}, // server sites: no CR
+    };
+    for (const FramingCase &c : cases) {
+        CurrentSite().SecurityEnabled = c.security ? -1 : 0;
+        CurrentSite().SecurityCode = "123456";
+        CurrentSite().IsServerSite = c.server;
+        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link));
+        linkUp();
+        engine->addRequests(c.requestType, c.commands);
+        ASSERT_EQ(link->written.size(), 1) << c.commands;
+        EXPECT_EQ(link->written[0], c.wire) << c.commands;
+        if (!c.server) EXPECT_EQ(engine->state().LastRequestSent, c.wire);
+    }
+}
+
+TEST_F(EngineTest, TraceLogMasksTheSecurityCode)
+{
+    CurrentSite().SecurityEnabled = -1;
+    CurrentSite().SecurityCode = "987654";
+    linkUp();
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    link->deliver(ReplyBuilder::computer("i20100"));
+    const QString trace = traceText();
+    EXPECT_TRUE(trace.contains("Transmit:\r\n[01]******i20100[0D]\r\n\r\nReceive:")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("987654"));
+    EXPECT_EQ(link->written[0], QByteArray("\x01" "987654i20100\r")); // the console still gets the code
+}
+
+TEST_F(EngineTest, ProgressLinesByFunctionCode)
+{
+    linkUp();
+    run(RequestType::TankRefresh, "i20100&&i20100&&i10100&&i99900");
+    // answer each so the next goes out
+    for (int i = 0; i < 4; ++i) {
+        link->deliver(ReplyBuilder::computer(link->written.last().mid(1, 6)));
+        settle();
+    }
+    EXPECT_EQ(link->written.size(), 4);
+    EXPECT_EQ(host.lines.count(StringTable::text(3621)), 1); // "201" is not repeated while it shows
+    EXPECT_EQ(host.lines.count(StringTable::text(3618)), 1);
+    EXPECT_EQ(StringTable::text(3621), QStringLiteral("...configurazione cisterna e inventario"));
+}
+
+TEST_F(EngineTest, EndOfCollectionMarkerIsNotSent)
+{
+    linkUp();
+    engine->addRequests(RequestType::Setup, "i11300&&&&");
+    link->deliver(ReplyBuilder::computer("i11300"));
+    settle();
+    EXPECT_EQ(link->written.size(), 1);
+    EXPECT_TRUE(engine->state().bSetupCollectionDone);
+    EXPECT_TRUE(engine->queue().isEmpty());
+    EXPECT_FALSE(engine->state().bRequestInProcess);
+}
+
+TEST_F(EngineTest, EndOfBatchMarkerHoldsTheQueueForTwoTicks)
+{
+    linkUp();
+    engine->addRequests(RequestType::SetupBatch, "++");
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    EXPECT_TRUE(link->written.isEmpty());
+    engine->tick();
+    EXPECT_EQ(engine->queue().size(), 2);
+    EXPECT_TRUE(link->written.isEmpty());
+    engine->tick(); // finishes the marker, then sends the next entry
+    EXPECT_EQ(engine->queue().entries(), QStringList({"Ai20100"}));
+    ASSERT_EQ(link->written.size(), 1);
+    EXPECT_EQ(link->written[0], QByteArray("\x01i20100\r"));
+}
+
+TEST_F(EngineTest, ALostLinkStopsTheTimer)
+{
+    linkUp();
+    link->writeError = Link::kLinkGone;
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    EXPECT_EQ(host.timerStops, 1);
+    EXPECT_TRUE(host.lines.contains("*" + StringTable::text(6117)));
+}
