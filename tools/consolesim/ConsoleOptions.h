@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// What the simulated console is: its fixtures, security code and end characters.
+struct ConsoleOptions {
+    QString fixtures;                          // folder of reply and behaviour files
+    QByteArray securityCode;                   // empty: the console takes commands without a code
+    bool answerBadCode = false;                // a wrong code gets the unknown-command answer, not silence
+    QByteArray computerEnd = QByteArray(1, '\x03'); // after computer-format and model-M2 replies
+    QByteArray displayEnd = QByteArray(1, '\x03');  // after display-format and set replies
+    QByteArray unknownText = "9999FF1B";       // the unknown-command answer between SOH and the end
+};

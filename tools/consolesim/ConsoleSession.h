@@ -1,0 +1,38 @@
+#pragma once
+#include "CommandFramer.h"
+#include "ConsoleOptions.h"
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+
+class CommandRecord;
+class ReplySender;
+class SimChannel;
+
+// The console's side of one line: takes framed commands, answers them one at a time from the
+// fixtures, in the order they came.
+class ConsoleSession : public QObject {
+    Q_OBJECT
+public:
+    ConsoleSession(SimChannel *channel, const ConsoleOptions &options, CommandRecord *record,
+                   QHash<QByteArray, int> *askCounts, QObject *parent = nullptr);
+
+private:
+    void frame(const QByteArray &frame);
+    void abort();
+    void next();
+    QByteArray unknownAnswer(const QByteArray &command) const;
+
+    SimChannel *m_channel;
+    const ConsoleOptions &m_options;
+    CommandRecord *m_record;
+    QHash<QByteArray, int> *m_askCounts;
+    CommandFramer m_framer;
+    ReplySender *m_sender;
+    struct Pending {
+        QByteArray command;
+        bool badCode = false; // answered as an unknown command
+    };
+    QList<Pending> m_waiting; // commands not answered yet
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include "CommandRecord.h"
+#include "ConsoleOptions.h"
+#include <QHash>
+#include <QObject>
+#include <QTcpServer>
+#include <functional>
+
+class SimChannel;
+
+// The simulated console: listens on a loopback TCP port and/or a pseudo-terminal and answers
+// each line through its own session. A pseudo-terminal that the console hung up is replaced by a
+// new one, announced again through announce().
+class ConsoleSimulator : public QObject {
+    Q_OBJECT
+public:
+    ConsoleSimulator(const ConsoleOptions &options, std::function<void(const QByteArray &)> announce,
+                     QObject *parent = nullptr);
+    bool openRecord(const QString &path, QString *error) { return m_record.open(path, error); }
+    bool listenTcp(quint16 port, QString *error);
+    bool openPty(QString *error);
+
+private:
+    void attach(SimChannel *channel);
+
+    ConsoleOptions m_options;
+    std::function<void(const QByteArray &)> m_announce;
+    CommandRecord m_record;
+    QHash<QByteArray, int> m_askCounts;
+    QTcpServer m_server;
+};

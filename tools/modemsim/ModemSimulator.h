@@ -1,0 +1,55 @@
+#pragma once
+#include "AtCommand.h"
+#include "CommandRecord.h"
+#include "EscapeDetector.h"
+#include "ModemOptions.h"
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+class PtyPort;
+class QTcpSocket;
+
+// A Hayes-style modem on a pseudo-terminal. In command mode it echoes (E1), reads AT lines and
+// answers with verbose or numeric results (V1/V0, Q1 silences them). A dial ends as the dialled
+// number is configured; a connect bridges the line to the console simulator's TCP port until
+// "+++", ATH, the far end hanging up or the client closing the port (as DTR dropping).
+class ModemSimulator : public QObject {
+    Q_OBJECT
+public:
+    explicit ModemSimulator(const ModemOptions &options, QObject *parent = nullptr);
+    bool open(QString *error);
+    bool openRecord(const QString &path, QString *error) { return m_record.open(path, error); }
+    QString portName() const;
+
+    enum class Result { Ok = 0, Connect = 1, Ring = 2, NoCarrier = 3, Error = 4, NoDialTone = 6, Busy = 7 };
+
+private:
+    enum class State { Command, Dialling, Online, OnlineCommand };
+
+    void received(const QByteArray &bytes);
+    void commandBytes(const QByteArray &bytes);
+    void runLine(const QByteArray &line);
+    // False when the line ends in a dial or hang-up that gives its own result.
+    bool runItem(const AtCommand::Item &item, bool *ok);
+    void dial(const QByteArray &dialString);
+    void dialDone();
+    void farEndGone();
+    void hangUp();
+    void reset();
+    void result(Result r);
+    void info(const QByteArray &text);
+    void send(const QByteArray &bytes);
+
+    ModemOptions m_options;
+    PtyPort *m_port;
+    QTcpSocket *m_console = nullptr;
+    CommandRecord m_record;
+    EscapeDetector m_escape;
+    QTimer m_dialTimer;
+    State m_state = State::Command;
+    QByteArray m_line;
+    QByteArray m_dialled;
+    bool m_echo = true, m_verbose = true, m_quiet = false;
+    QHash<int, int> m_registers;
+};

@@ -1,0 +1,81 @@
+// modemsim [--console-port N] [--number NUM=OUTCOME]... [options]
+// An AT modem on a pseudo-terminal for tests; a connect bridges to the console simulator.
+// Prints "pty /dev/pts/N" and then "ready".
+#include "ModemSimulator.h"
+#include "ProcessGuard.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+void announce(const QByteArray &line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+bool readInt(const QCommandLineParser &cli, const QString &name, int min, int max, int *value)
+{
+    if (!cli.isSet(name)) return true;
+    bool ok = false;
+    *value = cli.value(name).toInt(&ok);
+    return ok && *value >= min && *value <= max;
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral("Simulated AT modem on a pseudo-terminal."));
+    cli.addHelpOption();
+    cli.addOptions({
+        {QStringLiteral("console-port"), QStringLiteral("Loopback TCP port of the console a connect reaches."), QStringLiteral("N")},
+        {QStringLiteral("speed"), QStringLiteral("Speed in the CONNECT result (default 9600; 0: bare CONNECT)."), QStringLiteral("BPS")},
+        {QStringLiteral("number"), QStringLiteral("Outcome of dialling a number: connect, busy, no-carrier, no-dialtone or silence."),
+         QStringLiteral("NUM=OUTCOME")},
+        {QStringLiteral("default-outcome"), QStringLiteral("Outcome of other numbers (default connect)."), QStringLiteral("OUTCOME")},
+        {QStringLiteral("dial-ms"), QStringLiteral("Time from dial command to result (default 100)."), QStringLiteral("MS")},
+        {QStringLiteral("guard-ms"), QStringLiteral("Escape guard time (default 500)."), QStringLiteral("MS")},
+        {QStringLiteral("record"), QStringLiteral("Write every AT command received to this file."), QStringLiteral("FILE")},
+        {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
+    });
+    cli.process(app);
+
+    QTextStream err(stderr);
+    ModemOptions options;
+    int consolePort = 0;
+    bool ok = readInt(cli, QStringLiteral("console-port"), 1, 65535, &consolePort)
+              && readInt(cli, QStringLiteral("speed"), 0, 10000000, &options.speed)
+              && readInt(cli, QStringLiteral("dial-ms"), 0, 600000, &options.dialMs)
+              && readInt(cli, QStringLiteral("guard-ms"), 20, 5100, &options.guardMs);
+    options.consolePort = quint16(consolePort);
+    if (cli.isSet(QStringLiteral("default-outcome")))
+        ok = ok && parseDialOutcome(cli.value(QStringLiteral("default-outcome")), &options.defaultOutcome);
+    for (const QString &entry : cli.values(QStringLiteral("number"))) {
+        const qsizetype eq = entry.indexOf(QLatin1Char('='));
+        DialOutcome outcome;
+        const QByteArray number = AtCommand::dialledNumber(entry.left(eq).toLatin1());
+        ok = ok && eq > 0 && !number.isEmpty() && parseDialOutcome(entry.mid(eq + 1), &outcome);
+        if (ok) options.numbers.insert(number, outcome);
+    }
+    if (!ok) {
+        err << cli.helpText();
+        return 2;
+    }
+
+    ProcessGuard guard(cli.isSet(QStringLiteral("exit-on-stdin-close")));
+    ModemSimulator modem(options);
+    QString error;
+    if (!guard.isValid() || !modem.openRecord(cli.value(QStringLiteral("record")), &error) || !modem.open(&error)) {
+        err << "modemsim: " << error << Qt::endl;
+        return 1;
+    }
+    announce("pty " + modem.portName().toLocal8Bit());
+    announce("ready");
+    return app.exec();
+}
