@@ -10,6 +10,7 @@
 #include "uExceptions.h"
 #include "uZtCom.h"
 #include "ModemList.h"
+#include "unt_CommandParser.h"
 #include <QTest>
 #include <QTimer>
 
@@ -143,6 +144,7 @@ TEST(ModemConnect, APortThatDoesNotExistIsTagged)
 TEST_F(ServerTest, DirectSendsRunOneAtATimeInTheirOrder)
 {
     uZtCom::Register();
+    unt_CommandParser::Register();
     PtyPeer console;
     ASSERT_TRUE(SerialPortNames::setDeviceName(4, console.slavePath()));
     QStringList log;
@@ -170,6 +172,12 @@ TEST_F(ServerTest, DirectSendsRunOneAtATimeInTheirOrder)
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies().size() == 2; }, 10000)) << log.join(", ").toStdString();
     EXPECT_EQ(replies(), QStringList({"R1\x03", "R3\x03"}));
     EXPECT_EQ(log, QStringList({"cmd \x01i20100", "reply 1", "cmd \x01i20200", "reply 3"}));
+
+    // A console-format answer that cannot be built whole goes out not at all; the reason is logged.
+    EXPECT_EQ(object->DirectZtSend("i99900", 6), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TSendThread::RunningCount() == 0; }, 10000));
+    EXPECT_FALSE(sink.dispids().contains(evOnDirectZtReturn));
+    EXPECT_TRUE(readFile("Log/ErrorLog.csv").contains("There was an error loading command fields."));
     EXPECT_EQ(object->Disconnect(), 0);
     ComModuleClasses::UnregisterClass("TZtComModule");
 }
