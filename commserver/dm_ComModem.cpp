@@ -213,6 +213,7 @@ void TdmComModem::ResetState()
     ComNumber = 1;
     LineSpeed = 9600;
     LastModemCommand.clear();
+    m_mode = Mode::None;
 }
 
 void TdmComModem::LogFailure(TClientConnectStatus status, int value)

@@ -12,6 +12,7 @@
 #include "ModemList.h"
 #include "unt_CommandParser.h"
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -206,4 +207,33 @@ TEST(ModemListOfDefinitions, PortsAndModels)
     } catch (Exception &e) {
         EXPECT_EQ(e.Message(), "Modem is on \"<Unknown>\" which is an invalid com port.  [TModemList]");
     }
+}
+
+TEST_F(ServerTest, AnAbortEndsTheWaitAndTheReplyFiresNoEvent)
+{
+    uZtCom::Register();
+    PtyPeer console;
+    ASSERT_TRUE(SerialPortNames::setDeviceName(5, console.slavePath()));
+    bool asked = false;
+    QElapsedTimer waited;
+    // The client's Abort arrives while the send waits for its reply, as a bus call would.
+    console.onData = [&](const QByteArray &) {
+        asked = true;
+        waited.start();
+        QTimer::singleShot(50, [&] {
+            object->Abort();
+            console.write("late\x03");
+        });
+    };
+    object->Advise(&sink);
+    object->SetEquipmentType(oetVARROW);
+    object->SetPacketTimeOut(30);
+    ASSERT_EQ(object->Connect(oCOM_PORT, "5", "", "", "", 9600, 0, 8, 1, ""), 0);
+    EXPECT_EQ(object->DirectSend("\x01i20100\r", 8), 0);
+    // The wait ends long before the 30 s packet time-out, and the client hears nothing of it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked && TSendThread::RunningCount() == 0; }, 10000));
+    EXPECT_LT(waited.elapsed(), 10000);
+    EXPECT_FALSE(sink.dispids().contains(evOnDirectReturn));
+    EXPECT_EQ(object->Disconnect(), 0);
+    ComModuleClasses::UnregisterClass("TZtComModule");
 }
