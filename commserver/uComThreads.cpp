@@ -17,11 +17,18 @@ QSet<TSendThread *> &running()
     return s;
 }
 std::atomic_bool finishing{false};
-// One send at a time: work that arrives while a send waits for its reply runs after it, in order.
+// One send at a time, in the order the client called: work that arrives while a send waits for
+// its reply, or before the work of an earlier call, runs after it.
 bool inWork = false;
-QList<std::pair<QString, std::function<void()>>> &pending()
+quint64 nextSequence = 0, nextToRun = 0;
+struct PendingJob {
+    quint64 sequence;
+    QString className;
+    std::function<void()> job;
+};
+QList<PendingJob> &pending()
 {
-    static QList<std::pair<QString, std::function<void()>>> p;
+    static QList<PendingJob> p;
     return p;
 }
 
@@ -40,7 +47,8 @@ void runJob(const QString &className, const std::function<void()> &job)
 }
 }
 
-TSendThread::TSendThread(const QByteArray &packet, TStatComModule *module) : Packet(packet), Module(module)
+TSendThread::TSendThread(const QByteArray &packet, TStatComModule *module)
+    : Packet(packet), Module(module), m_sequence(nextSequence++)
 {
     running().insert(this);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -57,20 +65,21 @@ void TSendThread::run()
 
 void TSendThread::work()
 {
-    if (isInterruptionRequested() || finishing)
+    const bool skip = isInterruptionRequested() || finishing;
+    PendingJob mine{m_sequence, QString::fromLatin1(metaObject()->className()), skip ? std::function<void()>() : Job()};
+    qsizetype at = 0;
+    while (at < pending().size() && pending().at(at).sequence < m_sequence)
+        ++at;
+    pending().insert(at, std::move(mine));
+    if (inWork)
         return;
-    const QString className = QString::fromLatin1(metaObject()->className());
-    if (inWork) {
-        pending().append({className, Job()});
-        return;
-    }
     inWork = true;
-    runJob(className, Job());
-    while (!pending().isEmpty() && !finishing) {
-        const auto next = pending().takeFirst();
-        runJob(next.first, next.second);
+    while (!pending().isEmpty() && pending().first().sequence == nextToRun) {
+        const PendingJob next = pending().takeFirst();
+        ++nextToRun;
+        if (next.job && !finishing)
+            runJob(next.className, next.job);
     }
-    pending().clear();
     inWork = false;
 }
 

@@ -28,6 +28,7 @@ protected:
 
 private:
     void work();
+    quint64 m_sequence;
 };
 
 class TDirectSendThread : public TSendThread {
