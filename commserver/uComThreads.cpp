@@ -1,5 +1,6 @@
 #include "uComThreads.h"
 #include "IZtReplyBuilder.h"
+#include "uErrorLog.h"
 #include "uExceptions.h"
 #include "unt_StatComModule.h"
 #include <QCoreApplication>
@@ -16,9 +17,38 @@ QSet<TSendThread *> &running()
     return s;
 }
 std::atomic_bool finishing{false};
+// One send at a time, in the order the client called: work that arrives while a send waits for
+// its reply, or before the work of an earlier call, runs after it.
+bool inWork = false;
+quint64 nextSequence = 0, nextToRun = 0;
+struct PendingJob {
+    quint64 sequence;
+    QString className;
+    std::function<void()> job;
+};
+QList<PendingJob> &pending()
+{
+    static QList<PendingJob> p;
+    return p;
 }
 
-TSendThread::TSendThread(const QByteArray &packet, TStatComModule *module) : Packet(packet), Module(module)
+void runJob(const QString &className, const std::function<void()> &job)
+{
+    try {
+        job();
+    } catch (...) {
+        const QString text = uExceptions::routineText(QStringLiteral("function"), className + QStringLiteral(".SendCommand"),
+                                                      uExceptions::currentMessage());
+        qCInfo(lcSendThreads).noquote() << text;
+        const Exception e(text);
+        uErrorLog::LogError(0, QStringLiteral("uComThreads"), className + QStringLiteral(".SendCommand"),
+                            QStringLiteral("The command was not answered."), &e);
+    }
+}
+}
+
+TSendThread::TSendThread(const QByteArray &packet, TStatComModule *module)
+    : Packet(packet), Module(module), m_sequence(nextSequence++)
 {
     running().insert(this);
     connect(this, &QThread::finished, this, &QObject::deleteLater);
@@ -35,16 +65,25 @@ void TSendThread::run()
 
 void TSendThread::work()
 {
-    if (isInterruptionRequested() || finishing)
+    const bool skip = isInterruptionRequested() || finishing;
+    PendingJob mine{m_sequence, QString::fromLatin1(metaObject()->className()), skip ? std::function<void()>() : Job()};
+    qsizetype at = 0;
+    while (at < pending().size() && pending().at(at).sequence < m_sequence)
+        ++at;
+    pending().insert(at, std::move(mine));
+    if (inWork)
         return;
-    try {
-        SendCommand();
-    } catch (...) {
-        qCInfo(lcSendThreads).noquote()
-            << uExceptions::routineText(QStringLiteral("function"), QString::fromLatin1(metaObject()->className()) + QStringLiteral(".SendCommand"),
-                                        uExceptions::currentMessage());
+    inWork = true;
+    while (!pending().isEmpty() && pending().first().sequence == nextToRun) {
+        const PendingJob next = pending().takeFirst();
+        ++nextToRun;
+        if (next.job && !finishing)
+            runJob(next.className, next.job);
     }
+    inWork = false;
 }
+
+int TSendThread::QueuedCount() { return int(pending().size()); }
 
 void TSendThread::FinishAll()
 {
@@ -60,10 +99,12 @@ void TSendThread::FinishAll()
 
 int TSendThread::RunningCount() { return int(running().size()); }
 
-void TDirectSendThread::SendCommand()
+std::function<void()> TDirectSendThread::Job() const
 {
-    if (Module)
-        Module->DirectSend(Packet);
+    return [module = Module, packet = Packet] {
+        if (module)
+            module->DirectSend(packet);
+    };
 }
 
 void TDirectZtSendThread::SplitCommand(const QByteArray &packet, QString &code, QString &item)
@@ -75,19 +116,24 @@ void TDirectZtSendThread::SplitCommand(const QByteArray &packet, QString &code, 
     item = p.size() < 6 ? QStringLiteral("00") : afterI.mid(3, 4);
 }
 
-void TDirectZtSendThread::SendCommand()
+std::function<void()> TDirectZtSendThread::Job() const
 {
-    if (!Module)
+    return [module = Module, packet = Packet] { SendCommand(module.data(), packet); };
+}
+
+void TDirectZtSendThread::SendCommand(TStatComModule *module, const QByteArray &packet)
+{
+    if (!module)
         throw Exception(QStringLiteral("No communication module."));
     QString code, item;
-    SplitCommand(Packet, code, item);
-    Module->ZtCommand(code, item);
-    if (Module->OnDirectZtReturn) {
-        if (!Module->CommandParser)
+    SplitCommand(packet, code, item);
+    module->ZtCommand(code, item);
+    if (module->OnDirectZtReturn) {
+        if (!module->CommandParser)
             throw Exception(QStringLiteral("No console reply builder."));
         QString reply;
-        Module->CommandParser->BuildZtResponse(code, 2, reply);
-        if (!Module->DirectAbort)
-            Module->OnDirectZtReturn(reply.toLatin1());
+        module->CommandParser->BuildZtResponse(code, 2, reply);
+        if (!module->DirectAbort)
+            module->OnDirectZtReturn(reply.toLatin1());
     }
 }
