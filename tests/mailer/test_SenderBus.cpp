@@ -6,6 +6,7 @@
 #include "SenderApiTypes.h"
 #include "SettingsStore.h"
 #include <QDBusConnectionInterface>
+#include <QDomDocument>
 #include <QFile>
 #include <QSettings>
 #include <QTest>
@@ -21,6 +22,26 @@ MailDocuments::AlarmEvents threeAlarms()
         doc.alarms.append({MailDocuments::AlarmActiveTimeText(t.addDays(-i)), "02", QString::number(i + 1), "02",
                            QString("0%1").arg(i + 1), "Tank 1", "Bob's \"tank\"\r\nis high"});
     return doc;
+}
+
+// The methods of the interface with their argument signatures, "name(in)out".
+QStringList methodsOf(const QString &xml)
+{
+    QDomDocument doc;
+    doc.setContent(xml);
+    QStringList out;
+    for (QDomElement i = doc.documentElement().firstChildElement("interface"); !i.isNull(); i = i.nextSiblingElement("interface")) {
+        if (i.attribute("name") != SenderApiBus::Interface)
+            continue;
+        for (QDomElement m = i.firstChildElement("method"); !m.isNull(); m = m.nextSiblingElement("method")) {
+            QString in, result;
+            for (QDomElement a = m.firstChildElement("arg"); !a.isNull(); a = a.nextSiblingElement("arg"))
+                (a.attribute("direction") == "out" ? result : in) += a.attribute("type");
+            out << m.attribute("name") + '(' + in + ')' + result;
+        }
+    }
+    out.sort();
+    return out;
 }
 
 int call(QDBusPendingReply<int> reply)
@@ -81,6 +102,8 @@ TEST_F(SenderBusTest, ClientDrivesTheSender)
     SenderApiClient sender;
     start(sender);
     SenderApiProxy *p = sender.proxy();
+    // A call held up by a message box would run into this.
+    p->setTimeout(10000);
     EXPECT_EQ(p->retStatOK(), 1);
     EXPECT_EQ(p->retStatFailed(), 0);
     p->Connect().waitForFinished();
@@ -121,6 +144,16 @@ TEST_F(SenderBusTest, ClientDrivesTheSender)
     }
     QDBusConnection::disconnectFromBus("stranger");
     EXPECT_EQ(call(p->ConfigLock()), 1);
+
+    // The object serves what its contract file says.
+    QDBusMessage introspect = QDBusMessage::createMethodCall(sender.busName(), SenderApiBus::ObjectPath,
+                                                             "org.freedesktop.DBus.Introspectable", "Introspect");
+    const QDBusMessage served = QDBusConnection::sessionBus().call(introspect, QDBus::Block, 10000);
+    QFile contract(OMBRIX_SOURCE_DIR "/mailer/clsSenderApi.xml");
+    ASSERT_TRUE(contract.open(QIODevice::ReadOnly));
+    const QStringList expected = methodsOf(QString::fromUtf8(contract.readAll()));
+    EXPECT_EQ(expected.size(), 10);
+    EXPECT_EQ(methodsOf(served.arguments().value(0).toString()), expected);
 
     // The password is protected at rest, reads back, and is in no log line of the sender.
     QFile ini(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").fileName());
