@@ -228,3 +228,18 @@ TEST_F(SenderApiTest, TheUserCannotCloseTheSenderWindow)
     view()->cmdMinimize->click();
     EXPECT_TRUE(view()->isMinimized());
 }
+
+TEST_F(SenderApiTest, SendPendingMessagesOnlyWithAServerAndNoOpenCycle)
+{
+    modUtilities::EnableNewAlarmTimer(false);
+    EXPECT_EQ(api->SendPendingMessages(), retStat_Failed);
+    EXPECT_FALSE(view()->newAlarmTimer.isActive());
+    enableEmail();
+    mp::state().bSendCycleOpen = true;
+    EXPECT_EQ(api->SendPendingMessages(), retStat_Failed);
+    mp::state().bSendCycleOpen = false;
+    // It does not look at the lock.
+    ASSERT_EQ(api->ConfigLock(), retStat_OK);
+    EXPECT_EQ(api->SendPendingMessages(), retStat_OK);
+    EXPECT_TRUE(view()->newAlarmTimer.isActive());
+}
