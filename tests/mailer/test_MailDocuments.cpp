@@ -74,6 +74,7 @@ TEST(MailDocuments, BadDocumentsAreRefusedWithTheirReport)
         {"entities of a DTD", laughs, true, "XML Error: A document type declaration"},
         {"undeclared entity", "<alarmevents><alarmevent><siteID>&x;</siteID></alarmevent></alarmevents>", true, "XML Error: "},
         {"too long", "<alarmevents>" + QString(RequestXml::kMaxLength, 'x') + "</alarmevents>", true, "XML Error: The document is longer"},
+        {"too deep", QString("<a>").repeated(RequestXml::kMaxDepth + 1), true, "XML Error: The document is nested too deeply"},
         {"no siteID", "<alarmevents><alarmevent><groupID>1</groupID><alarms/></alarmevent></alarmevents>", false, "/alarmevents/alarmevent/siteID"},
         {"second alarm without deviceID",
          "<alarmevents><alarmevent><siteID>1</siteID><groupID>1</groupID><alarms><alarm>" + fullAlarm
