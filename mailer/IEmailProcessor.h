@@ -1,0 +1,36 @@
+#pragma once
+#include "MessageRecords.h"
+#include <QString>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// The sending window frmEmailProcessor as the sender's frame sees it: the transport plugs in here.
+// It is made once when the sender's windows load (EmailProcessorFactory) and lives until they unload.
+class IEmailProcessor {
+public:
+    virtual ~IEmailProcessor() = default;
+    // Starts sending one message; false when still busy with another (then nothing is done and no
+    // result follows). Otherwise the result comes exactly once through the MessageDone callback,
+    // possibly before SendMessage returns. The transport reads the options itself (gEmailOptions()).
+    virtual bool SendMessage(qint32 msgId, const collRecepientListInfo &recipients, const collAlarmListInfo &alarms,
+                             const MessageHeaderRecord &header, const MessageGroupRecord &groups) = 0;
+    // True when a TCP connection to the address and port could be made.
+    virtual bool TestServer(const QString &serverAddress, qint32 port) = 0;
+    // The last failure text of the outside mail library.
+    virtual QString GetLastESMTPErrorMsg() const = 0;
+    // The window behind it (hidden), or null: unloaded with the sender's other windows.
+    virtual QWidget *window() { return nullptr; }
+};
+
+// The result of one message: message id and result code (0 sent, 1 recipient list, 2 connection,
+// 3 stopped, 4 library error).
+using MessageDone = std::function<void(qint32 msgId, qint32 resultCode)>;
+
+// Makes the sending window; the program installs the transport's factory before the windows load.
+using EmailProcessorFactory = std::function<std::unique_ptr<IEmailProcessor>(MessageDone done)>;
+namespace EmailProcessorRegistry {
+void setFactory(EmailProcessorFactory factory);
+const EmailProcessorFactory &factory();
+}

@@ -1,0 +1,119 @@
+#include "SenderProgram.h"
+#include "SenderApiTypes.h"
+#include "SenderPrompts.h"
+#include "clsSenderApi.h"
+#include "clsSenderApiDBus.h"
+#include "modMessagePackager.h"
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+#include <QDBusServiceWatcher>
+#include <QTimer>
+#include <cstdio>
+
+namespace SenderProgram {
+Options parse(const QStringList &arguments)
+{
+    Options o;
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        const QString a = arguments.at(i);
+        if (a == QLatin1String("--name"))
+            o.busName = arguments.at(++i);
+        else if (a == QLatin1String("--client"))
+            o.client = arguments.at(++i);
+    }
+    o.serve = !o.busName.isEmpty();
+    return o;
+}
+
+int run(const QStringList &arguments)
+{
+    const Options o = parse(arguments);
+    if (!o.serve) {
+        std::fprintf(stderr, "usage: %s --name <bus name> [--client <bus name>]\n",
+                     qPrintable(QCoreApplication::applicationName()));
+        return 2;
+    }
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "no session bus: %s\n", qPrintable(bus.lastError().message()));
+        return 1;
+    }
+    QString client = o.client;
+    if (!client.isEmpty() && !client.startsWith(QLatin1Char(':'))) {
+        const QDBusReply<QString> owner = bus.interface()->serviceOwner(client);
+        if (!owner.isValid()) {
+            std::fprintf(stderr, "the client's bus name %s has no owner\n", qPrintable(client));
+            return 1;
+        }
+        client = owner.value();
+    }
+
+    SenderPrompts::install();
+    modMessagePackager::Main();
+    QString error;
+    std::unique_ptr<clsSenderApi> object = clsSenderApi::Create(&error);
+    if (!object) {
+        std::fprintf(stderr, "cannot create the sender object: %s\n", qPrintable(error));
+        modMessagePackager::mPackager_unloadAllForms();
+        return 1;
+    }
+    if (!client.isEmpty())
+        object->SetClient(client);
+
+    int exitCode = 0;
+    {
+        clsSenderApiDBus front(*object);
+        if (!bus.registerObject(QString::fromLatin1(SenderApiBus::ObjectPath), &front,
+                                QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties
+                                    | QDBusConnection::ExportAdaptors)) {
+            std::fprintf(stderr, "cannot register the object: %s\n", qPrintable(bus.lastError().message()));
+            return 1;
+        }
+        if (!bus.registerService(o.busName)) {
+            std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName),
+                         qPrintable(bus.lastError().message()));
+            bus.unregisterObject(QString::fromLatin1(SenderApiBus::ObjectPath));
+            return 1;
+        }
+        auto quit = [] { QCoreApplication::exit(0); };
+        front.onRelease = quit;
+
+        // The client leaving the bus releases its object.
+        QDBusServiceWatcher watcher;
+        watcher.setConnection(bus);
+        watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &front, [&](const QString &name) {
+            if (name == object->Client()) {
+                object->ClientGone();
+                quit();
+            }
+        });
+        QTimer clientWatch;
+        clientWatch.setInterval(200);
+        QObject::connect(&clientWatch, &QTimer::timeout, &front, [&] {
+            if (object->Client().isEmpty() || watcher.watchedServices().contains(object->Client()))
+                return;
+            watcher.addWatchedService(object->Client());
+            if (!bus.interface()->isServiceRegistered(object->Client())) {
+                object->ClientGone();
+                quit();
+            }
+        });
+        clientWatch.start();
+        // A sender nobody calls does not linger.
+        QTimer::singleShot(60000, &front, [&] {
+            if (object->Client().isEmpty())
+                quit();
+        });
+
+        exitCode = QCoreApplication::exec();
+        bus.unregisterService(o.busName);
+        bus.unregisterObject(QString::fromLatin1(SenderApiBus::ObjectPath));
+    }
+    // Releasing the object unloads the windows; with none left the process ends.
+    object.reset();
+    return exitCode;
+}
+}

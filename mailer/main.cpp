@@ -1,0 +1,12 @@
+// ombrix_eMS: the e-mail sender. One process serves one client object on the session bus under
+// the name its client passes (see SenderProgram.h).
+#include "SenderProgram.h"
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ombrix_eMS"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return SenderProgram::run(app.arguments());
+}
