@@ -27,9 +27,9 @@ TransportSettings localSettings(quint16 port)
     s.PortNumber = QString::number(port);
     s.ReplyToEmailAddress = QStringLiteral("alarms@fuel.example");
     s.ReplyToFullName = QStringLiteral("Fuel Alarms");
-    s.replyTimeoutMs = 1500;
-    s.libraryConnectTimeoutMs = 3000;
-    s.libraryTimeoutMs = 5000;
+    s.replyTimeoutMs = 10000; // generous for a loaded machine; tests of silence shorten it
+    s.libraryConnectTimeoutMs = 10000;
+    s.libraryTimeoutMs = 20000;
     return s;
 }
 

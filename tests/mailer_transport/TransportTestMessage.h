@@ -15,4 +15,4 @@ struct SendResult {
 };
 // Sends one message and waits for its result, letting events run.
 SendResult sendAndWait(frmEmailProcessor &processor, const MailTransport::TransportSettings &settings,
-                       const MailTransport::OutgoingMessage &message, int timeoutMs = 15000);
+                       const MailTransport::OutgoingMessage &message, int timeoutMs = 30000);

@@ -82,7 +82,10 @@ TEST(OwnDialogue, EachFailureOfTheServerGivesItsCode)
         SmtpSinkProcess sink;
         ASSERT_TRUE(sink.start(c.sink)) << sink.errorText().toStdString();
         frmEmailProcessor processor;
-        const SendResult r = sendAndWait(processor, localSettings(sink.port()), threeRecipientMessage());
+        TransportSettings s = localSettings(sink.port());
+        if (c.sink.contains(QStringLiteral("--silent-at")))
+            s.replyTimeoutMs = 1000;
+        const SendResult r = sendAndWait(processor, s, threeRecipientMessage());
         ASSERT_TRUE(r.accepted && r.reported);
         EXPECT_EQ(r.code, c.code);
         if (c.code == resultServerError)
@@ -113,8 +116,10 @@ TEST(OwnDialogue, OneMessageAtATimeAndAPortThatIsNoNumberIsAFailedTry)
     ASSERT_TRUE(sink.start({"--silent-at", "greeting"})) << sink.errorText().toStdString();
     frmEmailProcessor processor;
     QSignalSpy spy(&processor, &frmEmailProcessor::messageDone);
-    ASSERT_TRUE(processor.SendMessage(localSettings(sink.port()), threeRecipientMessage(1)));
-    EXPECT_FALSE(processor.SendMessage(localSettings(sink.port()), threeRecipientMessage(2)));
+    TransportSettings silent = localSettings(sink.port());
+    silent.replyTimeoutMs = 1000;
+    ASSERT_TRUE(processor.SendMessage(silent, threeRecipientMessage(1)));
+    EXPECT_FALSE(processor.SendMessage(silent, threeRecipientMessage(2)));
     ASSERT_TRUE(spy.wait(10000));
     EXPECT_EQ(spy.takeFirst(), (QVariantList{1, int(resultConnection)}));
 
@@ -126,7 +131,7 @@ TEST(OwnDialogue, OneMessageAtATimeAndAPortThatIsNoNumberIsAFailedTry)
         EXPECT_EQ(r.code, resultConnection) << port.toStdString();
     }
     // accepted again after each failure
-    EXPECT_EQ(sendAndWait(processor, localSettings(sink.port()), threeRecipientMessage(4)).msgId, 4);
+    EXPECT_EQ(sendAndWait(processor, silent, threeRecipientMessage(4)).msgId, 4);
 }
 
 TEST(OwnDialogue, ServerTestConnectsAndSendsNothing)
@@ -141,4 +146,18 @@ TEST(OwnDialogue, ServerTestConnectsAndSendsNothing)
     EXPECT_EQ(sink.sessionLog(), (QStringList{"connect", "close"}));
     EXPECT_FALSE(processor.TestServer(QStringLiteral("127.0.0.1"), closed.port()));
     EXPECT_FALSE(processor.TestServer(QStringLiteral("127.0.0.1"), 0));
+}
+
+TEST(OwnDialogue, ServerTestDuringASendLeavesTheMessageAlone)
+{
+    SmtpSinkProcess mail, other;
+    ASSERT_TRUE(mail.start()) << mail.errorText().toStdString();
+    ASSERT_TRUE(other.start()) << other.errorText().toStdString();
+    frmEmailProcessor processor;
+    QSignalSpy spy(&processor, &frmEmailProcessor::messageDone);
+    ASSERT_TRUE(processor.SendMessage(localSettings(mail.port()), threeRecipientMessage(9)));
+    EXPECT_TRUE(processor.TestServer(QStringLiteral("127.0.0.1"), other.port()));
+    ASSERT_TRUE(spy.size() > 0 || spy.wait(10000));
+    EXPECT_EQ(spy.first(), (QVariantList{9, int(resultSent)}));
+    EXPECT_EQ(mail.deliveries().size(), 1);
 }
