@@ -1,0 +1,313 @@
+#include "Mailvex.h"
+#include "MailvexMessage.h"
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <curl/curl.h>
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace Mailvex {
+namespace {
+
+struct Recipient {
+    QByteArray address;
+    QByteArray type;
+};
+
+struct Options {
+    QByteArray charset = "US-ASCII";
+    bool authLogin = false;
+    bool startTls = false;
+    QByteArray fromName, userName, userPass, caFile;
+    long connectMs = 30000, totalMs = 120000;
+    QList<Recipient> recipients;
+};
+
+QMutex &lock()
+{
+    static QMutex m;
+    return m;
+}
+Options &options()
+{
+    static Options o;
+    return o;
+}
+QByteArray &lastError()
+{
+    static QByteArray e;
+    return e;
+}
+
+QByteArray text(const char *p) { return p ? QByteArray(p) : QByteArray(); }
+
+void wipe(QByteArray &secret)
+{
+    if (!secret.isEmpty())
+        std::memset(secret.data(), 0, size_t(secret.size()));
+    secret.clear();
+}
+
+std::int32_t fail(const QByteArray &why)
+{
+    lastError() = why;
+    return -1;
+}
+
+void ensureGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Upload {
+    QByteArray data;
+    qsizetype pos = 0;
+};
+
+size_t readUpload(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *u = static_cast<Upload *>(user);
+    const size_t n = std::min(size * count, size_t(u->data.size() - u->pos));
+    std::memcpy(buffer, u->data.constData() + u->pos, n);
+    u->pos += qsizetype(n);
+    return n;
+}
+
+QList<QByteArray> commaList(const QByteArray &list)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &part : list.split(','))
+        if (!part.trimmed().isEmpty())
+            out << OneLine(part).trimmed();
+    return out;
+}
+
+// The URL smtp://server:port/domain, built by parts so that no text changes its shape.
+bool buildUrl(CURLU *url, const QByteArray &server, std::int32_t port, const QByteArray &domain)
+{
+    const QByteArray portText = QByteArray::number(port);
+    const QByteArray path = '/' + domain;
+    return curl_url_set(url, CURLUPART_SCHEME, "smtp", 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_HOST, server.constData(), 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_PORT, portText.constData(), 0) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_PATH, path.constData(), CURLU_URLENCODE) == CURLUE_OK;
+}
+
+std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t port, const QByteArray &domain,
+                     const QByteArray &envelopeSender, const QList<QByteArray> &rcpts, const QByteArray &message,
+                     bool allRequired)
+{
+    CURLU *url = curl_url();
+    if (!url || !buildUrl(url, server, port, domain)) {
+        curl_url_cleanup(url);
+        return fail("Invalid server name or port: " + OneLine(server));
+    }
+    CURL *curl = curl_easy_init();
+    if (!curl) {
+        curl_url_cleanup(url);
+        return fail("The mail library could not start");
+    }
+    char errbuf[CURL_ERROR_SIZE] = {};
+    curl_slist *rcptList = nullptr;
+    for (const QByteArray &r : rcpts)
+        rcptList = curl_slist_append(rcptList, ('<' + r + '>').constData());
+    const QByteArray from = '<' + envelopeSender + '>';
+    Upload upload{message, 0};
+
+    curl_easy_setopt(curl, CURLOPT_CURLU, url);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L); // the login would show in a trace
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(o.startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!o.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, o.caFile.constData());
+    if (o.authLogin) {
+        curl_easy_setopt(curl, CURLOPT_USERNAME, o.userName.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, o.userPass.constData());
+    }
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcptList);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLLOWFAILS, allRequired ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
+    curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, o.connectMs);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalMs);
+
+    const CURLcode rc = curl_easy_perform(curl);
+    long response = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, ""); // the copy inside libcurl goes with the handle
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(rcptList);
+    curl_url_cleanup(url);
+    if (rc == CURLE_OK)
+        return 0;
+    QByteArray why = errbuf[0] ? QByteArray(errbuf) : QByteArray(curl_easy_strerror(rc));
+    if (response > 0)
+        why += " (server reply " + QByteArray::number(response) + ')';
+    lastError() = why;
+    return std::int32_t(rc);
+}
+} // namespace
+
+std::int32_t InitOptions()
+{
+    QMutexLocker l(&lock());
+    wipe(options().userPass);
+    options() = Options();
+    return 0;
+}
+
+std::int32_t setCharset(char *charset)
+{
+    QMutexLocker l(&lock());
+    options().charset = OneLine(text(charset)).trimmed();
+    return 0;
+}
+
+std::int32_t setAuthLogin(std::int32_t on)
+{
+    QMutexLocker l(&lock());
+    options().authLogin = on != 0;
+    return 0;
+}
+
+std::int32_t setDoStartTls(std::int32_t on)
+{
+    QMutexLocker l(&lock());
+    options().startTls = on != 0;
+    return 0;
+}
+
+std::int32_t setFromName(char *name)
+{
+    QMutexLocker l(&lock());
+    options().fromName = text(name);
+    return 0;
+}
+
+std::int32_t setUserName(char *name)
+{
+    QMutexLocker l(&lock());
+    options().userName = text(name);
+    return 0;
+}
+
+std::int32_t setUserPass(char *password)
+{
+    QMutexLocker l(&lock());
+    wipe(options().userPass);
+    options().userPass = text(password);
+    return 0;
+}
+
+std::int32_t setCaFile(char *path)
+{
+    QMutexLocker l(&lock());
+    options().caFile = text(path);
+    return 0;
+}
+
+std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs)
+{
+    QMutexLocker l(&lock());
+    options().connectMs = connectMs > 0 ? connectMs : 30000;
+    options().totalMs = totalMs > 0 ? totalMs : 120000;
+    return 0;
+}
+
+std::int32_t addAddressToList(char *address, char *type)
+{
+    QMutexLocker l(&lock());
+    const QByteArray a = OneLine(text(address)).trimmed();
+    const QByteArray t = text(type).trimmed().toLower();
+    if (a.isEmpty() || (t != "to" && t != "cc" && t != "bcc"))
+        return -1;
+    options().recipients.append({a, t});
+    return 0;
+}
+
+std::int32_t initialize_openssl(char *)
+{
+    ensureGlobalInit();
+    return 0;
+}
+
+std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subject, char *server,
+                           std::int32_t port, char *domain, char *attachment, char *htmlBody, char *body,
+                           std::int32_t charsetFlag, char *replyTo, char *envelopeSender,
+                           std::int32_t allRecipientsRequired)
+{
+    ensureGlobalInit();
+    QMutexLocker l(&lock());
+    Options &o = options();
+    const QByteArray fromAddress = OneLine(text(from)).trimmed();
+    const QByteArray serverName = OneLine(text(server)).trimmed();
+    if (!text(attachment).isEmpty() || !text(htmlBody).isEmpty())
+        return fail("Attachments and HTML bodies are not supported");
+    if (serverName.isEmpty())
+        return fail("No mail server given");
+    if (port < 1 || port > 65535)
+        return fail("Invalid port number: " + QByteArray::number(port));
+    if (fromAddress.isEmpty())
+        return fail("No sender address given");
+    if (o.authLogin && !o.startTls)
+        return fail("A login without STARTTLS is refused");
+
+    MimeParts parts;
+    parts.fromName = o.fromName;
+    parts.fromAddress = fromAddress;
+    parts.subject = text(subject);
+    parts.charset = o.charset.isEmpty() ? QByteArray("US-ASCII") : o.charset;
+    parts.eightBit = charsetFlag != 0;
+    parts.body = text(body);
+    parts.replyTo = OneLine(text(replyTo)).trimmed();
+    QList<QByteArray> rcpts;
+    auto add = [&](const QByteArray &address, const QByteArray &type) {
+        if (address.isEmpty() || rcpts.contains(address))
+            return;
+        rcpts << address;
+        if (type == "to")
+            parts.to << address;
+        else if (type == "cc")
+            parts.cc << address;
+    };
+    for (const Recipient &r : o.recipients)
+        add(r.address, r.type);
+    add(OneLine(text(to)).trimmed(), "to");
+    for (const QByteArray &a : commaList(text(cc)))
+        add(a, "cc");
+    for (const QByteArray &a : commaList(text(bcc)))
+        add(a, "bcc");
+    if (rcpts.isEmpty())
+        return fail("No recipients given");
+
+    QByteArray sender = OneLine(text(envelopeSender)).trimmed();
+    if (sender.isEmpty())
+        sender = fromAddress;
+    const std::int32_t rc = perform(o, serverName, port, OneLine(text(domain)).trimmed(), sender, rcpts,
+                                    BuildMimeMessage(parts), allRecipientsRequired != 0);
+    wipe(o.userPass);
+    return rc;
+}
+
+std::int32_t getLastError(char *buffer)
+{
+    if (!buffer)
+        return -1;
+    QMutexLocker l(&lock());
+    const QByteArray &e = lastError();
+    const size_t n = std::min(size_t(e.size()), size_t(lastErrorBufferSize - 1));
+    std::memcpy(buffer, e.constData(), n);
+    buffer[n] = '\0';
+    return 0;
+}
+
+} // namespace Mailvex

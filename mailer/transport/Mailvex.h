@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+
+// The outside mail library's flat functions, as our own thin layer over libcurl: one message with
+// STARTTLS and login. Texts are writable zero-terminated 8-bit texts (Latin-1), numbers 32-bit.
+// The options set by the set... functions hold until the next InitOptions. 0 means success.
+// One message at a time: the functions share one set of options (guarded, not per caller).
+namespace Mailvex {
+
+constexpr int lastErrorBufferSize = 512; // getLastError writes at most this many bytes, NUL included
+
+std::int32_t InitOptions();
+std::int32_t setCharset(char *charset);
+std::int32_t setAuthLogin(std::int32_t on);
+std::int32_t setDoStartTls(std::int32_t on); // on: STARTTLS is required, never skipped
+std::int32_t setFromName(char *name);
+std::int32_t setUserName(char *name);
+std::int32_t setUserPass(char *password);
+// Our additions: the certificates to trust (empty: the system store) and the time limits (ms).
+std::int32_t setCaFile(char *path);
+std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs);
+// type "To", "Cc" or "Bcc"; 0 when added.
+std::int32_t addAddressToList(char *address, char *type);
+std::int32_t initialize_openssl(char *unused);
+// from: From address; to: one more To recipient (empty: none); cc, bcc: more recipients, comma
+// separated; attachment and htmlBody must be empty; domain: the EHLO domain; charsetFlag 1: 8-bit
+// body; replyTo: a Reply-To header (empty: none); envelopeSender: MAIL FROM (empty: from);
+// allRecipientsRequired 1: a refused recipient fails the send, 0: it is left out.
+std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subject, char *server,
+                           std::int32_t port, char *domain, char *attachment, char *htmlBody, char *body,
+                           std::int32_t charsetFlag, char *replyTo, char *envelopeSender,
+                           std::int32_t allRecipientsRequired);
+// The text of the last failure, zero-terminated; the buffer must hold lastErrorBufferSize bytes.
+std::int32_t getLastError(char *buffer);
+
+} // namespace Mailvex

@@ -1,0 +1,133 @@
+#include "SmtpDialogue.h"
+#include "MessageText.h"
+
+namespace MailTransport {
+
+QString GetSmtpStateName(qint32 state)
+{
+    switch (state) {
+    case emState_ConnectServer: return QStringLiteral("Connect Server");
+    case emState_AddSender: return QStringLiteral("Add Sender");
+    case emState_AddReceipt: return QStringLiteral("Add Receipt");
+    case emState_OpenData: return QStringLiteral("Open Data");
+    case emState_CloseData: return QStringLiteral("Close Data");
+    case emState_Done: return QStringLiteral("Done");
+    default: return QStringLiteral("Unregistered EMail State");
+    }
+}
+
+void SmtpDialogue::start(const QString &replyAddress, const QStringList &recipients, const QByteArray &dataBlock)
+{
+    m_state = emState_Greeting;
+    m_active = true;
+    m_replyAddress = OneLine(replyAddress);
+    m_recipients.clear();
+    for (const QString &r : recipients)
+        m_recipients << OneLine(r);
+    m_dataBlock = dataBlock;
+    m_recipientIndex = 1;
+    m_accepted = 0;
+    m_recipientRefused = false;
+    m_resultKind = 0;
+}
+
+SmtpDialogue::Step SmtpDialogue::send(const QString &command, EmailState next)
+{
+    m_state = next;
+    Step s;
+    s.send = command.toLatin1() + "\r\n";
+    return s;
+}
+
+SmtpDialogue::Step SmtpDialogue::quitAndWait(qint32 result)
+{
+    m_resultKind = result;
+    return send(QStringLiteral("QUIT"), emState_Done);
+}
+
+SmtpDialogue::Step SmtpDialogue::quitAndFinish(qint32 result, const QString &errorText)
+{
+    Step s = finish(result, errorText);
+    s.send = "QUIT\r\n";
+    return s;
+}
+
+SmtpDialogue::Step SmtpDialogue::finish(qint32 result, const QString &errorText)
+{
+    m_state = emState_Done;
+    m_active = false;
+    Step s;
+    s.finished = true;
+    s.result = result;
+    s.errorText = errorText;
+    return s;
+}
+
+SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
+{
+    if (!m_active || m_state == emState_Done)
+        return {}; // idle, or the 221 to QUIT: the close decides
+    if (reply.code < 0)
+        return quitAndFinish(resultServerError, QStringLiteral("No SMTP reply: ") + reply.text);
+    if (reply.code == 221)
+        return finish(resultRecipientList);
+
+    switch (m_state) {
+    case emState_Greeting:
+        if (!reply.isPositive() || reply.code >= 300)
+            return quitAndFinish(resultServerError, reply.text);
+        m_resultKind = 0;
+        return send(QStringLiteral("HELO ") + ReplyDomain(m_replyAddress), emState_ConnectServer);
+    case emState_ConnectServer:
+        if (!reply.isPositive() || reply.code >= 300)
+            return quitAndFinish(resultServerError, reply.text);
+        return send(QStringLiteral("MAIL FROM:<") + m_replyAddress + QLatin1Char('>'), emState_AddSender);
+    case emState_AddSender:
+        if (!reply.isPositive() || reply.code >= 300)
+            return quitAndFinish(resultServerError, reply.text);
+        if (m_recipients.isEmpty())
+            return quitAndWait(resultRecipientList);
+        m_recipientIndex = 2;
+        return send(QStringLiteral("RCPT TO:<") + m_recipients.first() + QLatin1Char('>'), emState_AddReceipt);
+    case emState_AddReceipt:
+        if (reply.isPositive() && reply.code < 300)
+            ++m_accepted;
+        else
+            m_recipientRefused = true;
+        if (m_recipientIndex <= m_recipients.size()) {
+            const QString next = m_recipients.at(m_recipientIndex - 1);
+            ++m_recipientIndex;
+            return send(QStringLiteral("RCPT TO:<") + next + QLatin1Char('>'), emState_AddReceipt);
+        }
+        if (m_accepted == 0)
+            return quitAndFinish(resultRecipientList, reply.text);
+        return send(QStringLiteral("DATA"), emState_OpenData);
+    case emState_OpenData: {
+        if (reply.code < 300 || reply.code >= 400)
+            return quitAndFinish(resultServerError, reply.text);
+        m_state = emState_CloseData;
+        Step s;
+        s.send = m_dataBlock;
+        return s;
+    }
+    case emState_CloseData:
+        if (!reply.isPositive() || reply.code >= 300)
+            return quitAndFinish(resultServerError, reply.text);
+        return quitAndWait(m_recipientRefused ? resultRecipientList : resultSent);
+    default:
+        return {};
+    }
+}
+
+SmtpDialogue::Step SmtpDialogue::onClosed()
+{
+    if (!m_active)
+        return {};
+    if (m_state == emState_Done)
+        return finish(m_resultKind);
+    return finish(resultConnection);
+}
+
+SmtpDialogue::Step SmtpDialogue::onTimeout() { return onClosed(); }
+
+} // namespace MailTransport

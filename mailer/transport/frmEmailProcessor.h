@@ -1,0 +1,63 @@
+#pragma once
+#include "SmtpDialogue.h"
+#include "SmtpReplyReader.h"
+#include "TransportTypes.h"
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QTcpSocket;
+class QThread;
+
+// Sends one message at a time and reports its result with messageDone(message id, result code):
+// by its own SMTP dialogue over a socket, or, with ServerUsesSSL, through the library path on a
+// worker thread (STARTTLS and login). Results always arrive after SendMessage has returned, on the
+// thread that owns this object. No window: it never shows itself.
+//
+// Result codes: 0 sent; 1 no recipient accepted or one refused, or 221 before the end; 2 no
+// connection, a bad port, a drop or a silence before the data was accepted; 4 a server or library
+// refusal, its text in GetLastESMTPErrorMsg().
+class frmEmailProcessor : public QObject {
+    Q_OBJECT
+public:
+    explicit frmEmailProcessor(QObject *parent = nullptr);
+    ~frmEmailProcessor() override;
+
+    // Starts one message; false (nothing done, no result later) while another is under way.
+    bool SendMessage(const MailTransport::TransportSettings &settings, const MailTransport::OutgoingMessage &message);
+    // True when a TCP connection to the address and port could be made within the time limit.
+    // No command is sent. Runs a local event loop while it waits.
+    bool TestServer(const QString &address, qint32 port, int timeoutMs = 10000);
+    // The last refusal text (the server's reply or the library's text), kept until the next one.
+    QString GetLastESMTPErrorMsg() const { return m_lastError; }
+
+    MailTransport::EmailState emailState() const { return m_dialogue.state(); }
+    bool isBusy() const { return m_busy; }
+
+    // The port of a PortNumber text; false when it is no port number.
+    static bool parsePort(const QString &text, quint16 *port);
+
+signals:
+    void messageDone(qint32 msgId, qint32 resultCode);
+
+private:
+    void startDialogue(quint16 port);
+    void startLibrarySend(quint16 port);
+    void onConnected();
+    void onReadyRead();
+    void onClosed();
+    void onTimeout();
+    void apply(const MailTransport::SmtpDialogue::Step &step);
+    void finish(qint32 result, const QString &errorText);
+    void dropSocket();
+
+    MailTransport::TransportSettings m_settings;
+    MailTransport::OutgoingMessage m_message;
+    MailTransport::SmtpDialogue m_dialogue;
+    MailTransport::SmtpReplyReader m_reader;
+    QPointer<QTcpSocket> m_socket;
+    QTimer m_replyTimer;
+    QThread *m_worker = nullptr;
+    bool m_busy = false;
+    QString m_lastError;
+};

@@ -1,0 +1,113 @@
+// The own SMTP dialogue as scripted exchanges: what the server says, what goes back, and the result.
+#include "SmtpDialogue.h"
+#include "OmbrixFixture.h"
+#include <gtest/gtest.h>
+
+using namespace MailTransport;
+
+namespace {
+const QByteArray block = "TEXT\r\n\r\n.\r\n";
+
+struct Exchange {
+    QByteArray in;   // a reply line, or "<close>" / "<timeout>"
+    QByteArray out;  // what the dialogue sends back
+};
+
+struct Case {
+    const char *name;
+    QString replyAddress;
+    QStringList recipients;
+    QList<Exchange> script;
+    qint32 result;
+    QString errorText; // for result 4
+};
+
+const QStringList three = {QStringLiteral("r1@x.example"), QStringLiteral("r2@x.example"), QStringLiteral("r3@x.example")};
+const QStringList two = {QStringLiteral("r1@x.example"), QStringLiteral("r2@x.example")};
+const QString from = QStringLiteral("a@fuel.example");
+
+QList<Exchange> upToRcpt()
+{
+    return {{"220 hi", "HELO fuel.example\r\n"}, {"250 ok", "MAIL FROM:<a@fuel.example>\r\n"},
+            {"250 ok", "RCPT TO:<r1@x.example>\r\n"}};
+}
+QList<Exchange> operator+(QList<Exchange> a, const QList<Exchange> &b) { a.append(b); return a; }
+}
+
+TEST(SmtpDialogue, ScriptedExchanges)
+{
+    const Case cases[] = {
+        {"three recipients in order, result at the close", from, three,
+         upToRcpt() + QList<Exchange>{{"250 ok", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "RCPT TO:<r3@x.example>\r\n"},
+                                      {"250 ok", "DATA\r\n"}, {"354 go", block}, {"250 queued", "QUIT\r\n"},
+                                      {"221 bye", ""}, {"<close>", ""}}, 0, {}},
+        {"accepted data counts as sent when the close never comes", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"250 queued", "QUIT\r\n"},
+                                      {"<timeout>", ""}}, 0, {}},
+        {"a refused recipient gives 1, the others still get it", from, two,
+         upToRcpt() + QList<Exchange>{{"550 no such user", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "DATA\r\n"},
+                                      {"354 go", block}, {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 1, {}},
+        {"every recipient refused: no data, 1", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"550 no such user", "QUIT\r\n"}}, 1, {}},
+        {"MAIL FROM refused", from, two,
+         {{"220 hi", "HELO fuel.example\r\n"}, {"250 ok", "MAIL FROM:<a@fuel.example>\r\n"},
+          {"553 sender refused", "QUIT\r\n"}}, 4, QStringLiteral("553 sender refused")},
+        {"DATA refused", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"554 no data", "QUIT\r\n"}}, 4, QStringLiteral("554 no data")},
+        {"end of data refused", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"451 try later", "QUIT\r\n"}}, 4,
+         QStringLiteral("451 try later")},
+        {"greeting refused", from, two, {{"554 go away", "QUIT\r\n"}}, 4, QStringLiteral("554 go away")},
+        {"HELO refused", from, two, {{"220 hi", "HELO fuel.example\r\n"}, {"501 bad domain", "QUIT\r\n"}}, 4,
+         QStringLiteral("501 bad domain")},
+        {"a reply without a code ends it as a refusal", from, two,
+         {{"220 hi", "HELO fuel.example\r\n"}, {"hello there", "QUIT\r\n"}}, 4, QStringLiteral("No SMTP reply: hello there")},
+        {"close before the data was accepted", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<close>", ""}}, 2, {}},
+        {"no reply in time", from, two, upToRcpt() + QList<Exchange>{{"<timeout>", ""}}, 2, {}},
+        {"silent greeting", from, two, {{"<timeout>", ""}}, 2, {}},
+        {"221 before the end", from, two, {{"220 hi", "HELO fuel.example\r\n"}, {"221 closing", ""}}, 1, {}},
+        {"no recipients: QUIT after MAIL FROM, 1 at the close", from, {},
+         {{"220 hi", "HELO fuel.example\r\n"}, {"250 ok", "MAIL FROM:<a@fuel.example>\r\n"}, {"250 ok", "QUIT\r\n"},
+          {"221 bye", ""}, {"<close>", ""}}, 1, {}},
+        {"reply address without @", QStringLiteral("nobody"), {},
+         {{"220 hi", "HELO nobody\r\n"}, {"250 ok", "MAIL FROM:<nobody>\r\n"}, {"250 ok", "QUIT\r\n"}, {"<close>", ""}}, 1, {}},
+        {"line breaks in addresses never split a command", QStringLiteral("a@b.example\r\nRSET"),
+         {QStringLiteral("r@x.example\r\nDATA")},
+         {{"220 hi", "HELO b.example  RSET\r\n"}, {"250 ok", "MAIL FROM:<a@b.example  RSET>\r\n"},
+          {"250 ok", "RCPT TO:<r@x.example  DATA>\r\n"}, {"<close>", ""}}, 2, {}},
+    };
+    for (const Case &c : cases) {
+        SmtpDialogue d;
+        d.start(c.replyAddress, c.recipients, block);
+        SmtpDialogue::Step step;
+        for (qsizetype i = 0; i < c.script.size(); ++i) {
+            const Exchange &e = c.script.at(i);
+            ASSERT_FALSE(step.finished) << c.name << ": finished before step " << i;
+            if (e.in == "<close>")
+                step = d.onClosed();
+            else if (e.in == "<timeout>")
+                step = d.onTimeout();
+            else {
+                SmtpReplyReader reader;
+                const QList<SmtpReply> replies = reader.feed(e.in + "\r\n");
+                ASSERT_EQ(replies.size(), 1);
+                step = d.onReply(replies.first());
+            }
+            EXPECT_EQ(step.send, e.out) << c.name << ", step " << i;
+        }
+        EXPECT_TRUE(step.finished) << c.name;
+        EXPECT_EQ(step.result, c.result) << c.name;
+        if (c.result == resultServerError)
+            EXPECT_EQ(step.errorText, c.errorText) << c.name;
+        EXPECT_EQ(d.state(), emState_Done) << c.name;
+    }
+}
+
+TEST(SmtpDialogue, StateNames)
+{
+    EXPECT_EQ(GetSmtpStateName(emState_Greeting), QStringLiteral("Unregistered EMail State"));
+    EXPECT_EQ(GetSmtpStateName(emState_AddReceipt), QStringLiteral("Add Receipt"));
+    EXPECT_EQ(GetSmtpStateName(emState_Done), QStringLiteral("Done"));
+    EXPECT_EQ(GetSmtpStateName(42), QStringLiteral("Unregistered EMail State"));
+}
