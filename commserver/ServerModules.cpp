@@ -1,8 +1,14 @@
 #include "ServerModules.h"
+#include "ModemList.h"
+#include "unt_CommandParser.h"
+#include "uZtCom.h"
 
 namespace ServerModules {
 void RegisterAll()
 {
     // The console and station modules register here as they join the server.
+    unt_CommandParser::Register();
+    ModemList::Register();
+    uZtCom::Register();
 }
 }

@@ -1,5 +1,6 @@
 #include "uComThreads.h"
 #include "IZtReplyBuilder.h"
+#include "uErrorLog.h"
 #include "uExceptions.h"
 #include "unt_StatComModule.h"
 #include <QCoreApplication>
@@ -16,6 +17,27 @@ QSet<TSendThread *> &running()
     return s;
 }
 std::atomic_bool finishing{false};
+// One send at a time: work that arrives while a send waits for its reply runs after it, in order.
+bool inWork = false;
+QList<std::pair<QString, std::function<void()>>> &pending()
+{
+    static QList<std::pair<QString, std::function<void()>>> p;
+    return p;
+}
+
+void runJob(const QString &className, const std::function<void()> &job)
+{
+    try {
+        job();
+    } catch (...) {
+        const QString text = uExceptions::routineText(QStringLiteral("function"), className + QStringLiteral(".SendCommand"),
+                                                      uExceptions::currentMessage());
+        qCInfo(lcSendThreads).noquote() << text;
+        const Exception e(text);
+        uErrorLog::LogError(0, QStringLiteral("uComThreads"), className + QStringLiteral(".SendCommand"),
+                            QStringLiteral("The command was not answered."), &e);
+    }
+}
 }
 
 TSendThread::TSendThread(const QByteArray &packet, TStatComModule *module) : Packet(packet), Module(module)
@@ -37,14 +59,22 @@ void TSendThread::work()
 {
     if (isInterruptionRequested() || finishing)
         return;
-    try {
-        SendCommand();
-    } catch (...) {
-        qCInfo(lcSendThreads).noquote()
-            << uExceptions::routineText(QStringLiteral("function"), QString::fromLatin1(metaObject()->className()) + QStringLiteral(".SendCommand"),
-                                        uExceptions::currentMessage());
+    const QString className = QString::fromLatin1(metaObject()->className());
+    if (inWork) {
+        pending().append({className, Job()});
+        return;
     }
+    inWork = true;
+    runJob(className, Job());
+    while (!pending().isEmpty() && !finishing) {
+        const auto next = pending().takeFirst();
+        runJob(next.first, next.second);
+    }
+    pending().clear();
+    inWork = false;
 }
+
+int TSendThread::QueuedCount() { return int(pending().size()); }
 
 void TSendThread::FinishAll()
 {
@@ -60,10 +90,12 @@ void TSendThread::FinishAll()
 
 int TSendThread::RunningCount() { return int(running().size()); }
 
-void TDirectSendThread::SendCommand()
+std::function<void()> TDirectSendThread::Job() const
 {
-    if (Module)
-        Module->DirectSend(Packet);
+    return [module = Module, packet = Packet] {
+        if (module)
+            module->DirectSend(packet);
+    };
 }
 
 void TDirectZtSendThread::SplitCommand(const QByteArray &packet, QString &code, QString &item)
@@ -75,19 +107,24 @@ void TDirectZtSendThread::SplitCommand(const QByteArray &packet, QString &code, 
     item = p.size() < 6 ? QStringLiteral("00") : afterI.mid(3, 4);
 }
 
-void TDirectZtSendThread::SendCommand()
+std::function<void()> TDirectZtSendThread::Job() const
 {
-    if (!Module)
+    return [module = Module, packet = Packet] { SendCommand(module.data(), packet); };
+}
+
+void TDirectZtSendThread::SendCommand(TStatComModule *module, const QByteArray &packet)
+{
+    if (!module)
         throw Exception(QStringLiteral("No communication module."));
     QString code, item;
-    SplitCommand(Packet, code, item);
-    Module->ZtCommand(code, item);
-    if (Module->OnDirectZtReturn) {
-        if (!Module->CommandParser)
+    SplitCommand(packet, code, item);
+    module->ZtCommand(code, item);
+    if (module->OnDirectZtReturn) {
+        if (!module->CommandParser)
             throw Exception(QStringLiteral("No console reply builder."));
         QString reply;
-        Module->CommandParser->BuildZtResponse(code, 2, reply);
-        if (!Module->DirectAbort)
-            Module->OnDirectZtReturn(reply.toLatin1());
+        module->CommandParser->BuildZtResponse(code, 2, reply);
+        if (!module->DirectAbort)
+            module->OnDirectZtReturn(reply.toLatin1());
     }
 }

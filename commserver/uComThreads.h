@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <QThread>
+#include <functional>
 
 class TStatComModule;
 
@@ -17,10 +18,13 @@ public:
     // Tells every running send thread to skip its work and waits until all have ended.
     static void FinishAll();
     static int RunningCount();
+    // Work waiting for the send in progress to end.
+    static int QueuedCount();
 
 protected:
     void run() override;
-    virtual void SendCommand() = 0;
+    // The work on the main thread, made of copies so that it may run after the thread has ended.
+    virtual std::function<void()> Job() const = 0;
 
 private:
     void work();
@@ -32,7 +36,7 @@ public:
     using TSendThread::TSendThread;
 
 protected:
-    void SendCommand() override;
+    std::function<void()> Job() const override;
 };
 
 class TDirectZtSendThread : public TSendThread {
@@ -42,6 +46,8 @@ public:
     // Splits a console command ("i20100") into its code ("201") and item ("00").
     static void SplitCommand(const QByteArray &packet, QString &code, QString &item);
 
+    static void SendCommand(TStatComModule *module, const QByteArray &packet);
+
 protected:
-    void SendCommand() override;
+    std::function<void()> Job() const override;
 };

@@ -43,6 +43,9 @@ OMBRIX_EXCEPTION(EVersionError, ENonFatalError)
 // A virtual operation that a module or command set does not provide.
 OMBRIX_EXCEPTION(EAbstractError, Exception)
 OMBRIX_EXCEPTION(EConvertError, Exception)
+// The lookups of the reply builder: no such value (ends a repetition), and an untranslatable one.
+OMBRIX_EXCEPTION(EKeyNotFound, Exception)
+OMBRIX_EXCEPTION(EIgnoreValue, Exception)
 
 // An error of the serial, modem or socket layer; its code is the failure value the client sees.
 class EPortError : public Exception {

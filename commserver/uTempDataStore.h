@@ -3,8 +3,9 @@
 #include <QString>
 #include <QVariant>
 
-// The archive list: the values a module gathers for the console reply builder, keyed by table,
-// field, record number and sub-record number.
+// The in-memory lists of the console reply builder: the archive list a module fills with the
+// values it gathered (keyed by table, field, record number and sub-record number), the field
+// types and the code lookups of the definition tables.
 struct TArchiveItem {
     QString Table;
     QString Field;
@@ -16,8 +17,9 @@ struct TArchiveItem {
 class TMTblArchiveData {
 public:
     void Add(const TArchiveItem &item) { m_items.append(item); }
-    // The first item with these keys, or nullptr.
+    // The first item with these keys (names without regard to case), or nullptr.
     const TArchiveItem *Find(const QString &table, const QString &field, int recordNo, int subRecordNo) const;
+    int IndexOf(const QString &table, const QString &field, int recordNo, int subRecordNo) const;
     int Count() const { return int(m_items.size()); }
     const QList<TArchiveItem> &Items() const { return m_items; }
     void ClearObjectList() { m_items.clear(); }
@@ -26,13 +28,42 @@ private:
     QList<TArchiveItem> m_items;
 };
 
-inline const TArchiveItem *TMTblArchiveData::Find(const QString &table, const QString &field, int recordNo,
-                                                  int subRecordNo) const
-{
-    for (const TArchiveItem &i : m_items) {
-        if (i.RecordNo == recordNo && i.SubRecordNo == subRecordNo
-            && i.Table.compare(table, Qt::CaseInsensitive) == 0 && i.Field.compare(field, Qt::CaseInsensitive) == 0)
-            return &i;
-    }
-    return nullptr;
+struct TZtDataTypes {
+    QString FieldType;
+    int ValueType = 0;
+    QString Mask;
+    int FieldLength = 0;
+    QString TestValue; // never loaded
+};
+
+class TMTblZtDataTypes {
+public:
+    QList<TZtDataTypes> Items;
+    int Current = -1;
+    // Makes the first row of this type (without regard to case) the current one.
+    bool LocateDataType(const QString &fieldType);
+    const TZtDataTypes &CurrentDataType() const { return Items.at(Current); }
+};
+
+struct TGenericLookup {
+    QString ArchiveField, ArchiveValue, LookupField, DependentArchiveField, DependentLookupField, LookupValue;
+};
+
+using TMTblGenericLookup = QList<TGenericLookup>;
+
+namespace uTempDataStore {
+// Values are texts: the archive value's text form.
+void AddArchiveValue(TMTblArchiveData &list, const QString &table, const QString &field, const QString &value,
+                     int recordNo, int subRecordNo);
+// EKeyNotFound "Archive value not found." when there is none.
+QString FindArchiveValue(const TMTblArchiveData &list, const QString &table, const QString &field, int recordNo,
+                         int subRecordNo);
+int IndexOfArchiveValue(const TMTblArchiveData &list, const QString &table, const QString &field, int recordNo,
+                        int subRecordNo);
+// EKeyNotFound "Lookup item not found." when no row matches (keys without regard to case).
+QString FindLookup(const TMTblGenericLookup &list, const QString &archiveField, const QString &archiveValue,
+                   const QString &lookupField);
+QString FindDependentLookup(const TMTblGenericLookup &list, const QString &archiveField, const QString &archiveValue,
+                            const QString &lookupField, const QString &dependentArchiveField,
+                            const QString &dependentLookupField);
 }

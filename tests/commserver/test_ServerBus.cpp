@@ -154,14 +154,17 @@ TEST_F(ServerBusTest, RealServerKnowsEveryTypeAndEndsWhenReleased)
     EXPECT_EQ(p->dLLUnitsLengthGross(), int(olFeet));
     EXPECT_FALSE(p->myIPAddress().isEmpty());
 
-    // No station module has joined this server yet: every type fails to create its module.
+    // Only the console module has joined this server: the station types fail to create their
+    // module; the console types reach the port, where nothing listens (connection refused).
+    const QList<int> consoleTypes{oetVARROW, oetJQXM1, oetJQXM2, oetJQXM5};
     for (int type = oetQV; type <= oetJQXM5; ++type)
-        EXPECT_EQ(connectTo(p, type, "1"), -1) << type;
-    EXPECT_TRUE(client.statuses.isEmpty());
+        EXPECT_EQ(connectTo(p, type, "1"), consoleTypes.contains(type) ? 10061 : -1) << type;
+    EXPECT_FALSE(client.statuses.contains(occConnected));
     QFile log(env().path("Log/ErrorLog.csv"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString reasons = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 9);
+    EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 5);
+    EXPECT_EQ(reasons.count("Couldn't connect to station."), 8); // the module's record and the Connect reason
     EXPECT_EQ(reasons.count(",Invalid equipment type.,"), 1);
     EXPECT_EQ(p->SendConfig().value(), -1);
     EXPECT_EQ(p->Disconnect().value(), -1);
