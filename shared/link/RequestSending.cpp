@@ -25,6 +25,8 @@ void RequestEngine::sendRequest(const QByteArray &s)
         if (seconds > 0) m_host.waitSeconds(seconds);
     }
     if (markerAt(s, "&&", security)) {
+        // the whole set-up has been read: the site counts as collected
+        SiteSEtupADOR::bSiteSetUpCollected() = true;
         SiteSEtupADOR::SetSiteSetUpCollected();
         m_s.bSetupCollectionDone = true;
         m_s.RefreshTickCount = 0;
