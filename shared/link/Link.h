@@ -1,11 +1,13 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
 struct SiteSetupRecord;
+class ComStatusLog;
 
 // The state a link reports.
 enum class LinkStatus {
@@ -13,6 +15,9 @@ enum class LinkStatus {
     Opening, // open() was called; Open or Closed follows
     Open,    // bytes can be written
 };
+
+// The line errors of a serial port. A pseudo-terminal cannot make them: tests report them.
+enum class LineError { Break, Framing, Parity, Overrun };
 
 // One transport to a console: serial port, modem, TCP socket or the communication server.
 // open() returns at once; the outcome comes as stateChanged (Open, or Closed with errorOccurred).
@@ -22,6 +27,12 @@ class Link : public QObject {
 public:
     // The transport is gone (the communication server has ended, the socket cannot be reached).
     static constexpr int kLinkGone = 462;
+    // Open failures: the port is missing or in use; the port refused the settings.
+    static constexpr int kPortUnavailable = 63;
+    static constexpr int kSettingsRefused = 380;
+    // Socket failures: no answer in time (or no such host); the peer refused the connection.
+    static constexpr int kSocketTimeout = 10060;
+    static constexpr int kSocketRefused = 10061;
 
     using QObject::QObject;
     ~Link() override = default;
@@ -37,6 +48,18 @@ public:
         close();
         open();
     }
+    // How received bytes are cut into pieces: through the last of these end strings; with
+    // pass-through every piece goes on as it came (terminal commands).
+    virtual void setReplyEnds(const QList<QByteArray> &ends, bool passThrough)
+    {
+        Q_UNUSED(ends);
+        Q_UNUSED(passThrough);
+    }
+    // A serial line error (the port's error path; tests report them too).
+    void reportLineError(LineError error) { emit lineErrorOccurred(error); }
+    // The status log of the link's steps (owned by the engine; may be null).
+    void setStatusLog(ComStatusLog *log) { m_statusLog = log; }
+    ComStatusLog *statusLog() const { return m_statusLog; }
     int lastErrorNumber() const { return m_errorNumber; }
     QString lastErrorText() const { return m_errorText; }
 
@@ -44,6 +67,7 @@ signals:
     void bytesReceived(const QByteArray &bytes);
     void stateChanged(LinkStatus status);
     void errorOccurred(int number, const QString &text);
+    void lineErrorOccurred(LineError error);
 
 protected:
     // Records the error and emits errorOccurred.
@@ -56,6 +80,7 @@ protected:
 
 private:
     int m_errorNumber = 0;
+    ComStatusLog *m_statusLog = nullptr;
     QString m_errorText;
 };
 

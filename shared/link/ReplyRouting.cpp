@@ -309,7 +309,7 @@ void RequestEngine::modemResults()
             buf = buf.mid(cr + 1);
             if ((line.size() == 2 && line == "OK") || line == "0" || line == "4" || line.contains("ERROR")) answered = true;
         }
-        if (answered) m_host.modemSetupAnswered();
+        if (answered) m_modem.dialModem();
         shortFinish();
         return;
     }
@@ -317,7 +317,10 @@ void RequestEngine::modemResults()
     while ((cr = buf.indexOf('\r')) >= 0) {
         const QByteArray line = buf.left(cr).trimmed();
         buf = buf.mid(cr + 1);
-        if (m_host.modemDialResult(QString::fromLatin1(line))) {
+        bool numeric = false;
+        const int code = line.toInt(&numeric);
+        const bool up = numeric ? m_modem.testModemConnectedNum(code) : m_modem.parseModemResponse(QString::fromLatin1(line));
+        if (up) {
             shortFinish();
             return;
         }

@@ -24,6 +24,8 @@ void RequestEngine::loadSite()
     m_trace.setSecurityCode(site.SecurityCode.trimmed().isEmpty() ? QByteArray() : site.SecurityCode.toLatin1());
     if (!site.IsServerSite && site.SiteID != -99 && !m_trace.isOpen())
         m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")));
+    if (ConnectionKind::isNative(site) && site.SiteID != -99 && !m_comLog.isOpen()) m_comLog.open(site.Label);
+    setPort();
 }
 
 ReplyEndStrings RequestEngine::endStrings() const
@@ -101,6 +103,8 @@ void RequestEngine::setCompletionRule(const QString &command)
     m_s.bEndStringCommand = command.contains(QLatin1String("i537")) || command.contains(QLatin1String("i53100"))
                             || command.contains(QLatin1String("i871")) || command.contains(QLatin1String("i538"));
     CurrentSite().ExpectedETX = QString::fromLatin1(m_s.ExpectedEndString);
+    // The transport hands replies on at the site's own end strings (terminal text as it comes).
+    if (m_link) m_link->setReplyEnds({ends.computer, ends.display}, m_s.CurrentRequestType == RequestType::Terminal);
     Q_UNUSED(site);
 }
 
@@ -222,6 +226,10 @@ void RequestEngine::tick()
         m_failures.failedLinkStep();
         if (m_s.bTimerStopped) return;
     }
+    if (m_s.LinkState == LinkModemSetup && ConnectionKind::isModem(CurrentSite())) m_modem.setupTick();
     if (!m_s.bRequestInProcess) sendNextRequest();
     if (m_s.LinkState != LinkUp && m_s.LinkState != LinkFailed) connectToConsole();
+    if (m_s.bTimerStopped) return;
+    if ((m_s.LinkState == LinkUp || m_s.LinkState == LinkFailed) && m_s.bSetupCollectionDone && !m_s.bRequestInProcess)
+        m_host.processPollingQueue();
 }

@@ -1,6 +1,9 @@
 #pragma once
+#include "ComStatusLog.h"
 #include "FollowUpRequests.h"
 #include "Link.h"
+#include "ModemDialogue.h"
+#include "PortSettings.h"
 #include "OpenPorts.h"
 #include "ReplyCheck.h"
 #include "RequestEngineHost.h"
@@ -48,10 +51,22 @@ public:
     void clearRequestList();
 
     // --- link ---
-    // Opens the link through the factory (the connect step of a tick in state 0).
+    // The connect step of a tick (link state neither up nor failed).
     void connectToConsole();
+    // Port settings and security prefix of the current site.
+    void setPort();
+    // After the port or socket is open: the modem set-up, or the link is up.
+    void initialize();
     // The link is up: requests are framed from now on and the set-up collection is queued.
     void initializeLinkUp();
+    // A modem reported CONNECT.
+    void linkEstablished();
+    ModemDialogue &modem() { return m_modem; }
+    ComStatusLog &statusLog() { return m_comLog; }
+    const PortSettings &portSettings() const { return m_portSettings; }
+    RequestEngineHost &host() { return m_host; }
+    // The one-second timer stops (the window stays in its state until it is reopened).
+    void stopTimer();
     // The one exit of every request.
     void sendRequest(const QByteArray &framed);
     // The one entry of every received piece.
@@ -96,6 +111,13 @@ private:
     void setCompletionRule(const QString &command);
     void closeLink();
     void onLinkState(LinkStatus status);
+    void onLinkBytes(const QByteArray &piece);
+    void onLineError(LineError error);
+    bool makeLink();
+    void connectToSiteNative();
+    void openLink();
+    void linkOpened();
+    void linkOpenFailed();
 
     RequestEngineHost &m_host;
     LinkFactory m_factory;
@@ -110,5 +132,9 @@ private:
     QString m_strippedPollingHead;
     QString m_boxLastReply;
     bool m_linkOpening = false;
+    bool m_inOpen = false;
+    ComStatusLog m_comLog;
+    PortSettings m_portSettings;
+    ModemDialogue m_modem{*this};
     QString m_lastStatusLine; // the selected line of the connection list
 };

@@ -17,6 +17,10 @@ public:
     virtual bool connectionListVisible() const { return false; }
     // The connection view ends: controls enabled, tank area shown (first refresh or collection).
     virtual void connectionViewDone() {}
+    // The connection view begins: the connection list covers the tank area, controls disabled.
+    virtual void showConnectionView() {}
+    virtual void clearConnectionList() {}
+    virtual void enableControls(bool enabled) { Q_UNUSED(enabled); }
     virtual void setTxLamp(bool on) { Q_UNUSED(on); }
     virtual void setRxLamp(bool on) { Q_UNUSED(on); }
 
@@ -36,10 +40,12 @@ public:
     // The set-up collection: queue it, and the next lists of its chain after a reply.
     virtual void queueSetupCollectionRequests() {}
     virtual void setupChainReply(const QString &head) { Q_UNUSED(head); }
-    // Modem result lines while the link is being made: accepted/refused set-up, numeric or text
-    // dial results. True when the line reports a connection.
-    virtual void modemSetupAnswered() {}
-    virtual bool modemDialResult(const QString &line) { Q_UNUSED(line); return false; }
+    // The site window's model check of the set-up collection sees every piece a native transport
+    // reads first; true when it took the piece (it then never reaches reply assembly).
+    virtual bool handleModelCheckReply(const QByteArray &piece) { Q_UNUSED(piece); return false; }
+    // The polling pass over the site's due queue items (link up or failed, set-up collected,
+    // nothing in process).
+    virtual void processPollingQueue() {}
 
     // The wait window frmStillProcessingCommands.
     virtual void showStillProcessing(int maximum) { Q_UNUSED(maximum); }

@@ -21,6 +21,7 @@ struct RequestEngineState {
     bool bTimerStopped = false;
     bool bClosing = false;
     bool bHandlingReceive = false;
+    bool bPortReady = false;
 
     // queue and sending
     int CurrentRequestType = 0;
@@ -49,6 +50,7 @@ struct RequestEngineState {
     QByteArray LastManualTestReply;
     bool bOfferChartPending = false;
     QString SetupListLastCommand;
+    bool bModelCheckPending = false;
 
     // failures
     bool bCommAlarm = false;

@@ -25,6 +25,8 @@ void RequestEngine::sendRequest(const QByteArray &s)
         if (seconds > 0) m_host.waitSeconds(seconds);
     }
     if (markerAt(s, "&&", security)) {
+        // the whole set-up has been read: the site counts as collected
+        SiteSEtupADOR::bSiteSetUpCollected() = true;
         SiteSEtupADOR::SetSiteSetUpCollected();
         m_s.bSetupCollectionDone = true;
         m_s.RefreshTickCount = 0;
@@ -70,54 +72,4 @@ void RequestEngine::sendRequest(const QByteArray &s)
         }
     }
     if (!m_s.bRequeuedRequest) m_s.RequestRetriesLeft = 3;
-}
-
-void RequestEngine::connectToConsole()
-{
-    if (m_s.LinkState != LinkNone || (m_link && m_link->status() != LinkStatus::Closed)) return;
-    if (!m_link) {
-        if (!m_factory) return;
-        m_link = m_factory(CurrentSite());
-        if (!m_link) return;
-        connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::processReceivedData);
-        connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
-    }
-    m_s.RedialCount = 0;
-    print(StringTable::text(3673));
-    m_linkOpening = true;
-    m_link->open();
-}
-
-void RequestEngine::onLinkState(LinkStatus status)
-{
-    if (status == LinkStatus::Open && m_s.LinkState == LinkNone) {
-        m_linkOpening = false;
-        initializeLinkUp();
-    } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
-        // The peer went away: the reply being assembled is lost; the next tick connects again and
-        // sends the head once more.
-        m_s.ReplyBuffer.clear();
-        m_s.bRequestInProcess = false;
-        m_s.LinkState = LinkNone;
-    } else if (status == LinkStatus::Closed && m_linkOpening) {
-        // The link could not be opened: the failed-link decision of the next tick applies.
-        m_linkOpening = false;
-        connectError(QStringLiteral("*") + m_link->lastErrorText());
-        m_s.LinkState = LinkFailed;
-    }
-}
-
-void RequestEngine::initializeLinkUp()
-{
-    m_s.LinkState = LinkUp;
-    m_s.RefreshTickCount = 0;
-    print(StringTable::text(3674));
-    SiteSEtupADOR::bSiteSetUpCollected() = CurrentSite().SiteSetUpCollected != 0;
-    m_s.bSetupCollectionDone = false;
-    m_host.queueSetupCollectionRequests();
-}
-
-void RequestEngine::closeLink()
-{
-    if (m_link) m_link->close();
 }

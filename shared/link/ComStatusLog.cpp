@@ -1,0 +1,18 @@
+#include "ComStatusLog.h"
+#include "Paths.h"
+#include <QDir>
+
+void ComStatusLog::open(const QString &siteLabel)
+{
+    const QString folder = Paths::subFolder(QStringLiteral("log"));
+    if (folder.isEmpty()) return;
+    m_log.setCreateOrAppend(true);
+    m_log.setMaxSizeBytes(64000);
+    m_log.setRewriteBytes(40000);
+    m_log.setFileName(QDir(folder).filePath(siteLabel + QStringLiteral(" ComStatus.log")));
+}
+
+void ComStatusLog::write(const QString &tag, const QString &text)
+{
+    if (isOpen()) m_log.WriteLine(text, tag + QLatin1Char(' '));
+}

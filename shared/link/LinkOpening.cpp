@@ -1,0 +1,231 @@
+#include "OmbrixADODB.h"
+#include "RequestEngine.h"
+#include "SiteSEtupADOR.h"
+#include "SiteSetupRecord.h"
+#include "StringTable.h"
+#include <QSqlQuery>
+
+// Opening the link and the link state: the connect step of each tick, the port's opening, the
+// socket's connect, the two ways the link comes up, and the serial line errors.
+
+void RequestEngine::setPort()
+{
+    const SiteSetupRecord &site = CurrentSite();
+    m_portSettings = PortSettings::fromSite(site);
+    m_s.bPortReady = m_portSettings.bPortReady;
+    if (ConnectionKind::isNative(site) && m_portSettings.bPortReady && !ConnectionKind::isTcp(site))
+        m_comLog.write(QStringLiteral("SetCurrentPort:"),
+                       QStringLiteral("CommPort set to ") + QString::number(m_portSettings.PortNumber));
+}
+
+void RequestEngine::stopTimer()
+{
+    m_s.bTimerStopped = true;
+    m_host.stopTimer();
+}
+
+bool RequestEngine::makeLink()
+{
+    if (m_link) return true;
+    if (!m_factory) return false;
+    m_link = m_factory(CurrentSite());
+    if (!m_link) return false;
+    m_link->setStatusLog(&m_comLog);
+    connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
+    connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
+    connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
+    return true;
+}
+
+void RequestEngine::connectToConsole()
+{
+    const SiteSetupRecord &site = CurrentSite();
+    if (ConnectionKind::isNative(site)) {
+        connectToSiteNative();
+        return;
+    }
+    // Site-box and server sites: their link opens as one step and reports when it is up.
+    if (m_s.LinkState != LinkNone || m_linkOpening || (m_link && m_link->status() != LinkStatus::Closed)) return;
+    if (!makeLink()) return;
+    m_s.RedialCount = 0;
+    print(StringTable::text(3673));
+    openLink();
+}
+
+void RequestEngine::connectToSiteNative()
+{
+    if (m_linkOpening) return; // a socket still connecting
+    switch (m_s.LinkState) {
+    case LinkNone:
+        if (m_link && m_link->status() != LinkStatus::Closed) return;
+        m_s.RedialCount = 0;
+        m_host.showConnectionView();
+        m_host.clearConnectionList();
+        if (!makeLink()) return;
+        if (ConnectionKind::isTcp(CurrentSite())) print(StringTable::text(3673));
+        openLink();
+        break;
+    case LinkModemSetup:
+        if (m_s.SecondsSinceCommandSent >= 6) {
+            connectError(StringTable::text(3666));
+            m_s.LinkState = LinkFailed;
+            stopTimer();
+        }
+        break;
+    case LinkDialling:
+        if (m_s.SecondsSinceCommandSent >= 91) {
+            connectError(StringTable::text(3669));
+            m_s.LinkState = LinkFailed;
+            stopTimer();
+        }
+        break;
+    case LinkRedialWait:
+        if (++m_s.RedialWaitTicks < 6) break;
+        if (!makeLink()) return;
+        m_link->close();
+        openLink();
+        break;
+    default: break;
+    }
+}
+
+void RequestEngine::openLink()
+{
+    m_linkOpening = true;
+    m_inOpen = true;
+    m_link->open();
+    m_inOpen = false;
+    const LinkStatus status = m_link->status();
+    if (status == LinkStatus::Opening) return; // the outcome comes as a state change
+    m_linkOpening = false;
+    if (status == LinkStatus::Open) linkOpened();
+    else linkOpenFailed();
+}
+
+void RequestEngine::linkOpened()
+{
+    if (ConnectionKind::isModem(CurrentSite())) {
+        // wakes the modem; a console on a plain serial port gets no text outside its frames
+        m_link->write(QByteArrayLiteral("AT\r"));
+        m_comLog.write(QStringLiteral("OpenPort:"), QStringLiteral("Sending AT\r"));
+    }
+    m_s.bPortReady = true;
+    initialize();
+}
+
+void RequestEngine::linkOpenFailed()
+{
+    const SiteSetupRecord &site = CurrentSite();
+    const int number = m_link->lastErrorNumber();
+    QString text;
+    if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
+        m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
+        text = QStringLiteral("*") + m_link->lastErrorText();
+    } else if (ConnectionKind::isNative(site) && number == Link::kSettingsRefused) {
+        m_s.bPortReady = true;
+        text = StringTable::text(3696);
+    } else if (ConnectionKind::isNative(site) && number == Link::kPortUnavailable) {
+        m_s.bPortReady = false;
+        text = StringTable::text(3670);
+    } else {
+        m_s.bPortReady = false;
+        text = QStringLiteral("*") + m_link->lastErrorText();
+    }
+    // The failed-link decision of the next tick applies (a redial when the limit allows one).
+    connectError(text);
+    m_s.LinkState = LinkFailed;
+}
+
+void RequestEngine::onLinkState(LinkStatus status)
+{
+    if (m_inOpen) return;
+    if (m_linkOpening && status != LinkStatus::Opening) {
+        m_linkOpening = false;
+        if (status == LinkStatus::Open) linkOpened();
+        else linkOpenFailed();
+    } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
+        // The peer went away: the reply being assembled is lost; the next tick connects again and
+        // sends the head once more.
+        m_s.ReplyBuffer.clear();
+        m_s.bRequestInProcess = false;
+        m_s.LinkState = LinkNone;
+    }
+}
+
+void RequestEngine::onLinkBytes(const QByteArray &piece)
+{
+    if (!CurrentSite().IsServerSite && m_host.handleModelCheckReply(piece)) return;
+    processReceivedData(piece);
+}
+
+void RequestEngine::initialize()
+{
+    if (ConnectionKind::isModem(CurrentSite())) m_modem.initialize();
+    else initializeLinkUp();
+}
+
+namespace {
+// [Site Set Up Collected] of the site; false when the row cannot be read.
+bool readSetUpCollected(qint32 siteId)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.prepare(QStringLiteral("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?"));
+    q.addBindValue(siteId);
+    if (!q.exec() || !q.next()) return false;
+    return !q.value(0).isNull() && q.value(0).toInt() != 0;
+}
+}
+
+void RequestEngine::initializeLinkUp()
+{
+    m_s.LinkState = LinkUp;
+    m_s.RefreshTickCount = 0;
+    print(StringTable::text(3674));
+    SiteSEtupADOR::bSiteSetUpCollected() = readSetUpCollected(CurrentSite().SiteID);
+    m_s.bSetupCollectionDone = false;
+    m_host.queueSetupCollectionRequests();
+}
+
+void RequestEngine::linkEstablished()
+{
+    m_s.LinkState = LinkUp;
+    m_s.RefreshTickCount = 0;
+    m_s.SecondsSinceDataReceived = 0;
+    print(StringTable::text(3676));
+    print(StringTable::text(3674));
+    m_s.bSetupCollectionDone = false;
+    m_modem.clearComm();
+    m_s.ReplyBuffer.clear();
+    m_host.queueSetupCollectionRequests();
+}
+
+void RequestEngine::onLineError(LineError error)
+{
+    static const struct {
+        LineError error;
+        const char *word;
+        int stringId;
+    } kinds[] = {{LineError::Break, "BREAK", 4725},
+                 {LineError::Framing, "Frame", 4730},
+                 {LineError::Parity, "Parity", 4733},
+                 {LineError::Overrun, "OverRun", 4731}};
+    for (const auto &k : kinds) {
+        if (k.error != error) continue;
+        m_comLog.write(QStringLiteral("comN_OnComm:"), QString::fromLatin1(k.word));
+        m_s.SecondsSinceCommandSent = 91;
+        if (m_queue.head().startsWith(QLatin1Char('N'))) m_host.batchCommError(m_host.batchReadWindowUp());
+        m_queue.clear();
+        m_s.bRequestInProcess = false;
+        m_s.LinkState = LinkFailed;
+        m_host.showConnectionView();
+        m_host.clearConnectionList();
+        print(StringTable::text(k.stringId));
+        m_host.enableControls(false);
+    }
+}
+
+void RequestEngine::closeLink()
+{
+    m_modem.hangUpModem();
+    if (m_link) m_link->close();
+}

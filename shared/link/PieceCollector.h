@@ -1,0 +1,23 @@
+#pragma once
+#include <QByteArray>
+#include <QList>
+
+// Cuts the bytes a transport reads into the pieces it hands to the engine: everything through the
+// last end string read so far; what follows waits for the next piece. Pure.
+class PieceCollector {
+public:
+    // The site's end strings (ETX when none is given); `lineEnds` also ends a piece at CR LF (the
+    // serial port, whose modem answers end so); `passThrough` hands every read on as it came.
+    void setEnds(const QList<QByteArray> &ends, bool passThrough, bool lineEnds = false);
+    // Appends what was read; returns the piece that is ready (empty while waiting).
+    QByteArray add(const QByteArray &bytes);
+    // Everything held (a serial read that found no end in time).
+    QByteArray flush();
+    bool holding() const { return !m_held.isEmpty(); }
+
+private:
+    QList<QByteArray> m_ends{QByteArray(1, '\x03')};
+    bool m_passThrough = false;
+    bool m_lineEnds = false;
+    QByteArray m_held;
+};

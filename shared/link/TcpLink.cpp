@@ -1,0 +1,110 @@
+#include "TcpLink.h"
+#include "ComStatusLog.h"
+#include "StringTable.h"
+
+TcpLink::TcpLink(QString address, quint16 port, int connectTimeoutSeconds, QObject *parent)
+    : Link(parent), m_address(std::move(address)), m_port(port)
+{
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(qMax(1, connectTimeoutSeconds) * 1000);
+    connect(&m_connectTimer, &QTimer::timeout, this, &TcpLink::connectTimedOut);
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
+        const QByteArray piece = m_collector.add(m_socket.readAll());
+        if (!piece.isEmpty()) emit bytesReceived(piece);
+    });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] {
+        m_connectTimer.stop();
+        setStatus(LinkStatus::Open);
+    });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { setStatus(LinkStatus::Closed); });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, &TcpLink::socketError);
+}
+
+void TcpLink::setStatus(LinkStatus status)
+{
+    if (m_status == status) return;
+    m_status = status;
+    emit stateChanged(status);
+}
+
+void TcpLink::connectSocket(const QString &tag, const QString &what)
+{
+    m_collector.flush();
+    if (statusLog())
+        statusLog()->write(tag, QStringLiteral("wskTCPComm %1 to [%2] via port [%3]").arg(what, m_address).arg(m_port));
+    setStatus(LinkStatus::Opening);
+    m_connectTimer.start();
+    m_socket.connectToHost(m_address, m_port);
+}
+
+void TcpLink::open()
+{
+    if (m_socket.state() != QAbstractSocket::UnconnectedState) {
+        fail(kLinkGone, QStringLiteral("socket not closed"));
+        return;
+    }
+    connectSocket(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("Connecting"));
+}
+
+void TcpLink::reopen()
+{
+    if (m_socket.state() != QAbstractSocket::UnconnectedState) {
+        if (statusLog()) statusLog()->write(QStringLiteral("ConnectToSiteNative:"), QStringLiteral("wskTCPComm closing due to error"));
+        m_socket.abort();
+    }
+    m_status = LinkStatus::Closed;
+    connectSocket(QStringLiteral("ConnectToSiteNative:"), QStringLiteral("Attempting Re-Connect"));
+}
+
+void TcpLink::close()
+{
+    m_connectTimer.stop();
+    m_socket.abort();
+    m_collector.flush();
+    m_status = LinkStatus::Closed;
+}
+
+bool TcpLink::write(const QByteArray &bytes)
+{
+    // Bytes written while the socket connects go out once it is connected.
+    if (m_socket.state() == QAbstractSocket::UnconnectedState) {
+        fail(kLinkGone, QStringLiteral("not connected"));
+        return false;
+    }
+    m_socket.write(bytes);
+    return true;
+}
+
+void TcpLink::setReplyEnds(const QList<QByteArray> &ends, bool passThrough) { m_collector.setEnds(ends, passThrough); }
+
+void TcpLink::connectTimedOut()
+{
+    if (m_socket.state() == QAbstractSocket::ConnectedState) return;
+    m_socket.abort();
+    fail(kSocketTimeout, StringTable::text(6009) + QStringLiteral("[") + m_address + QStringLiteral("]"));
+    if (statusLog()) statusLog()->write(QStringLiteral("wskTCPComm_Error:"), lastErrorText() + QStringLiteral("  #10060"));
+    setStatus(LinkStatus::Closed);
+}
+
+void TcpLink::socketError(QAbstractSocket::SocketError error)
+{
+    QString text;
+    int number = int(error);
+    if (error == QAbstractSocket::ConnectionRefusedError) {
+        number = kSocketRefused;
+        text = StringTable::text(6008) + QStringLiteral("[") + QString::number(m_port) + QStringLiteral("]");
+    } else if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
+               || error == QAbstractSocket::NetworkError) {
+        number = kSocketTimeout;
+        text = StringTable::text(6009) + QStringLiteral("[") + m_address + QStringLiteral("]");
+    } else {
+        text = m_socket.errorString() + QStringLiteral("  #") + QString::number(number);
+    }
+    m_connectTimer.stop();
+    fail(number, text);
+    if (statusLog())
+        statusLog()->write(QStringLiteral("wskTCPComm_Error:"),
+                           number == kSocketRefused || number == kSocketTimeout ? text + QStringLiteral("  #") + QString::number(number)
+                                                                                : text);
+    if (m_socket.state() == QAbstractSocket::UnconnectedState) setStatus(LinkStatus::Closed);
+}

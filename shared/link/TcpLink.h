@@ -1,0 +1,38 @@
+#pragma once
+#include "Link.h"
+#include "PieceCollector.h"
+#include <QTcpSocket>
+#include <QTimer>
+
+// A console on TCP/IP (the site's TCPAddress and TCPPort). open() returns at once; Open follows
+// the connect, or Closed with kSocketRefused or kSocketTimeout (the connect time-out, or a host
+// that cannot be found). Pieces are handed on through the last end string received.
+class TcpLink : public Link {
+    Q_OBJECT
+public:
+    TcpLink(QString address, quint16 port, int connectTimeoutSeconds, QObject *parent = nullptr);
+
+    void open() override;
+    void close() override;
+    bool write(const QByteArray &bytes) override;
+    LinkStatus status() const override { return m_status; }
+    // Closes and connects again (after a reply time-out).
+    void reopen() override;
+    void setReplyEnds(const QList<QByteArray> &ends, bool passThrough) override;
+
+    QString address() const { return m_address; }
+    quint16 port() const { return m_port; }
+
+private:
+    void connectSocket(const QString &tag, const QString &what);
+    void socketError(QAbstractSocket::SocketError error);
+    void connectTimedOut();
+    void setStatus(LinkStatus status);
+
+    QTcpSocket m_socket;
+    QString m_address;
+    quint16 m_port = 0;
+    LinkStatus m_status = LinkStatus::Closed;
+    PieceCollector m_collector;
+    QTimer m_connectTimer;
+};
