@@ -1,0 +1,28 @@
+#pragma once
+#include <QRect>
+#include <QString>
+
+// What the site manager's controller needs of its main window.
+class ISiteSelectionView {
+public:
+    virtual ~ISiteSelectionView() = default;
+    // The tree and the frames List, Site and Data Collection.
+    virtual void DisableMainWindow() = 0;
+    virtual void EnableMainWindow() = 0;
+    virtual void setTickEnabled(bool on) = 0;
+    virtual bool alphabeticOrder() const = 0;
+    virtual void setAlphabeticOrder(bool on) = 0;
+    // Shows the controller's tree anew; then selects the root node.
+    virtual void showTree() = 0;
+    virtual void selectRootNode() = 0;
+    virtual void setVersionText(const QString &text) = 0;
+    // cmdSettings, cmdViewQueue and cmdViewErrors.
+    virtual void enableStartupButtons() = 0;
+    virtual void setBusy(bool busy) = 0;
+    // Neither minimised nor maximised.
+    virtual bool isNormalState() const = 0;
+    // Left, top, width and height in twips.
+    virtual QRect placementTwips() const = 0;
+    // Unloads the window without the closing question (the controller's unload then runs).
+    virtual void unloadWindow() = 0;
+};

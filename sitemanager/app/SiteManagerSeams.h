@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+
+// Where the e-mail engine, dial-in, the tree markers and the scheduler hang on the main window.
+// Each is inert (does nothing) until its code sets it.
+struct SiteManagerSeams {
+    std::function<void()> ConnectToEmailEngine;
+    std::function<void()> InitializeModemDialIn;
+    std::function<void()> InitializeTCPDialIn;
+    std::function<void()> InitializeAlarmListener;
+    std::function<void()> CloseDialInPort;
+    std::function<void()> DialInWatchdog;
+    std::function<void()> CloseDialInSockets;       // wskAlarmListener, then wskTCPComm
+    std::function<void()> CheckForAlarmsAndWarnings; // the tree markers
+    std::function<void()> EnableButtonsForRoot;
+    std::function<void()> SchedulerTick;             // the tick's supervision, queue refresh and launches
+
+    static void run(const std::function<void()> &f)
+    {
+        if (f)
+            f();
+    }
+};

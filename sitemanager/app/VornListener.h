@@ -1,0 +1,29 @@
+#pragma once
+#include "VornLink.h"
+#include <QHostAddress>
+#include <QList>
+
+class QTcpServer;
+class QTcpSocket;
+
+// The built-in status link: a TCP listener on loopback (on every interface when the setting
+// Vorn\ListenerHost names the web application's host, which is then the one other peer served).
+// Each accepted connection delivers one notice: the text it sent until it closed (at most 4 KiB,
+// at most 10 s).
+class VornListener : public VornLink {
+    Q_OBJECT
+public:
+    explicit VornListener(QObject *parent = nullptr);
+    ~VornListener() override;
+    bool listen(quint16 port, QString *error) override;
+    void close() override;
+    QString localAddress() const override;
+    quint16 port() const;
+
+private:
+    void accept();
+    bool allowed(const QHostAddress &peer) const;
+
+    QTcpServer *m_server;
+    QList<QHostAddress> m_hosts; // peers served besides loopback
+};
