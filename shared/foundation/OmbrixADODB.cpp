@@ -332,60 +332,6 @@ qint64 LastInsertId()
     return 0;
 }
 
-bool InTransaction(const QString &function, const std::function<bool()> &work)
-{
-    bool gaveUp = false;
-    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
-        if (!ensureMain(f))
-            return false;
-        QSqlQuery q(MainConnection());
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            f = failureOf(q.lastError());
-            return false;
-        }
-        if (!work()) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            gaveUp = true;
-            return true;
-        }
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            f = failureOf(q.lastError());
-            q.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        return true;
-    });
-    return ok && !gaveUp;
-}
-
-bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work)
-{
-    bool gaveUp = false;
-    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
-        if (!ensureMain(f))
-            return false;
-        QSqlQuery q(MainConnection());
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            f = failureOf(q.lastError());
-            return false;
-        }
-        const Unit outcome = work(f);
-        if (outcome != Unit::Done) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            if (outcome == Unit::GiveUp)
-                gaveUp = true;
-            return outcome == Unit::GiveUp;
-        }
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            f = failureOf(q.lastError());
-            q.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        return true;
-    });
-    return ok && !gaveUp;
-}
-
 bool OpenNewDBConnection(const QString &dsn)
 {
     return openNamedConnection(dsn, kNewDbName, QString(), nullptr) || openNamedConnection(dsn, kNewDbName, dsn, nullptr);

@@ -5,8 +5,6 @@
 #include <QSqlRecord>
 
 namespace {
-int t_depth = 0;
-
 bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
 {
     q.setForwardOnly(true);
@@ -77,52 +75,16 @@ qint64 WriterUnit::lastInsertId()
 
 bool WriterUnit::run(const QString &function, const std::function<bool(WriterUnit &)> &work)
 {
-    // A unit started inside another unit runs as part of it.
-    if (t_depth > 0) {
-        WriterUnit inner;
-        return work(inner) && !inner.m_failed;
-    }
-    return OmbrixADODB::WithRetry(
-        function, std::nullopt,
+    return OmbrixADODB::InTransaction(
+        function,
         [&](ErrorReport::Failure &f) {
-            if (!OmbrixADODB::IsOpen()) {
-                QString why;
-                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
-                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
-                    return false;
-                }
-            }
-            QSqlQuery q(OmbrixADODB::MainConnection());
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                // Called inside a caller's own transaction: the unit is part of it.
-                if (q.lastError().text().contains(QLatin1String("within a transaction"))) {
-                    WriterUnit inner;
-                    ++t_depth;
-                    const bool ok = work(inner) && !inner.m_failed;
-                    --t_depth;
-                    f = inner.m_failure;
-                    return ok;
-                }
-                f = OmbrixADODB::DatabaseFailure(q.lastError());
-                return false;
-            }
             WriterUnit unit;
-            ++t_depth;
-            const bool ok = work(unit) && !unit.m_failed;
-            --t_depth;
-            if (!ok) {
-                f = unit.m_failed ? unit.m_failure
-                                  : ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259,
-                                                         QStringLiteral("The record could not be stored")};
-                q.exec(QStringLiteral("ROLLBACK"));
-                return false;
-            }
-            if (!q.exec(QStringLiteral("COMMIT"))) {
-                f = OmbrixADODB::DatabaseFailure(q.lastError());
-                q.exec(QStringLiteral("ROLLBACK"));
-                return false;
-            }
-            return true;
+            if (work(unit) && !unit.m_failed)
+                return OmbrixADODB::Unit::Done;
+            f = unit.m_failed ? unit.m_failure
+                              : ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259,
+                                                     QStringLiteral("The record could not be stored")};
+            return OmbrixADODB::Unit::Failed;
         },
         QStringLiteral("dbUtil"));
 }
@@ -137,28 +99,7 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
                       + marks + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
                       + where + QLatin1Char(')');
     const QVariantList params = values + whereParams;
-    if (t_depth > 0) {
-        WriterUnit inner;
-        return inner.exec(sql, params);
-    }
-    return OmbrixADODB::WithRetry(
-        function, std::nullopt,
-        [&](ErrorReport::Failure &f) {
-            if (!OmbrixADODB::IsOpen()) {
-                QString why;
-                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
-                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
-                    return false;
-                }
-            }
-            WriterUnit unit;
-            if (!unit.exec(sql, params)) {
-                f = unit.m_failure;
-                return false;
-            }
-            return true;
-        },
-        QStringLiteral("dbUtil"));
+    return run(function, [&](WriterUnit &u) { return u.exec(sql, params); });
 }
 
 namespace StoreValues {
