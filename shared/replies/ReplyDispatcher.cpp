@@ -1,4 +1,5 @@
 #include "parser.h"
+#include "OmbrixADODB.h"
 #include "Routing.h"
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
@@ -98,6 +99,30 @@ void dispatchM2(const PendingReply &r)
     }
 }
 
+// A reply whose rows are stored is dispatched as one unit of the access layer: each writer's unit
+// is a savepoint inside it, so a row that fails is rolled back alone and the others stay.
+void dispatchReply(const PendingReply &r)
+{
+    void (*const dispatch)(const PendingReply &) = r.m2 ? dispatchM2 : dispatchComputer;
+    if (r.storageMode != StorageDatabase && r.storageMode != StorageBoth) {
+        dispatch(r);
+        return;
+    }
+    bool ran = false;
+    OmbrixADODB::InTransaction(r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"),
+                               [&](ErrorReport::Failure &) {
+                                   // Decoded once: a retried unit does not decode the reply again.
+                                   if (!ran) {
+                                       ran = true;
+                                       dispatch(r);
+                                   }
+                                   return OmbrixADODB::Unit::Done;
+                               });
+    // The unit could not begin (reported): the writers store the rows each on their own.
+    if (!ran)
+        dispatch(r);
+}
+
 void submit(PendingReply &&r)
 {
     if (g_dispatching) {
@@ -115,10 +140,8 @@ void submit(PendingReply &&r)
                 current.work();
             } catch (...) {
             }
-        } else if (current.m2) {
-            dispatchM2(current);
         } else {
-            dispatchComputer(current);
+            dispatchReply(current);
         }
         if (g_pending.empty()) break;
         current = std::move(g_pending.front());
