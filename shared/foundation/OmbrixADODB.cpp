@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 #include "ODBC_DSN.h"
 #include "Paths.h"
+#include "PreparedStatements.h"
 #include "DataSourceConnection.h"
 #include "TemplateDatabase.h"
 #include <QDateTime>
@@ -136,6 +137,7 @@ bool OpenConnection(const QString &databasePath, QString *error)
         }
         return false;
     }
+    PreparedStatements::clear(); // they belong to the connection that is replaced
     return openNamedConnection(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty());
 }
 
@@ -160,6 +162,7 @@ bool IsOpen() { return MainConnection().isOpen(); }
 
 void CloseConnection()
 {
+    PreparedStatements::clear();
     if (QSqlDatabase::contains(kMainName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kMainName, false);

@@ -1,6 +1,7 @@
 // The access layer's one transaction path: an outermost unit with the retry rule, nested units as
 // savepoints of it.
 #include "OmbrixADODB.h"
+#include "PreparedStatements.h"
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,12 +25,14 @@ bool openMain(ErrorReport::Failure &f)
     return false;
 }
 
+// The unit's own statements are prepared once: SQLite's ODBC driver parses a statement text
+// again for every direct execution.
 bool run(const QString &sql, ErrorReport::Failure &f)
 {
-    QSqlQuery q(MainConnection());
-    if (q.exec(sql))
+    QSqlError e;
+    if (PreparedStatements::run(sql, {}, &e))
         return true;
-    f = DatabaseFailure(q.lastError());
+    f = DatabaseFailure(e);
     return false;
 }
 

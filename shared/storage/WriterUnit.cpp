@@ -1,69 +1,67 @@
 #include "WriterUnit.h"
 #include "OmbrixADODB.h"
+#include "PreparedStatements.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
+bool WriterUnit::note(const QSqlError &e)
 {
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(OmbrixADODB::sqlValue(v));
-    return q.exec();
-}
-}
-
-bool WriterUnit::note(const QSqlQuery &q)
-{
-    m_failure = OmbrixADODB::DatabaseFailure(q.lastError());
+    m_failure = OmbrixADODB::DatabaseFailure(e);
     m_failed = true;
     return false;
 }
 
 bool WriterUnit::exists(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
-    return q.next();
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q)
+        return note(e);
+    const bool found = q->next();
+    q->finish();
+    return found;
 }
 
 bool WriterUnit::exec(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
+    QSqlError e;
+    if (!PreparedStatements::run(sql, params, &e))
+        return note(e);
     return true;
 }
 
 QVariant WriterUnit::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params)) {
-        note(q);
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q) {
+        note(e);
         return QVariant();
     }
-    return q.next() ? q.value(0) : QVariant();
+    const QVariant v = q->next() ? q->value(0) : QVariant();
+    q->finish();
+    return v;
 }
 
 bool WriterUnit::rows(const QString &sql, QList<QVariantMap> &out, const QVariantList &params)
 {
     out.clear();
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q)
+        return note(e);
+    while (q->next()) {
+        const QSqlRecord r = q->record();
         QVariantMap row;
         for (int i = 0; i < r.count(); ++i)
             row.insert(r.fieldName(i), r.value(i));
         out << row;
     }
-    if (q.lastError().isValid())
-        return note(q);
+    const QSqlError after = q->lastError();
+    q->finish();
+    if (after.isValid())
+        return note(after);
     return true;
 }
 
@@ -99,7 +97,32 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
                       + marks + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
                       + where + QLatin1Char(')');
     const QVariantList params = values + whereParams;
-    return run(function, [&](WriterUnit &u) { return u.exec(sql, params); });
+    if (OmbrixADODB::TransactionDepth() > 0) {
+        // Inside a unit: one statement is undone on its own when it fails, so it needs no
+        // savepoint; it runs once and a failure is reported once.
+        WriterUnit unit;
+        if (unit.exec(sql, params))
+            return true;
+        return ErrorReport::report(unit.m_failure, QStringLiteral("dbUtil"), function);
+    }
+    // On its own: one statement is one write transaction of SQLite's.
+    return OmbrixADODB::WithRetry(
+        function, std::nullopt,
+        [&](ErrorReport::Failure &f) {
+            if (!OmbrixADODB::IsOpen()) {
+                QString why;
+                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
+                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
+                    return false;
+                }
+            }
+            WriterUnit unit;
+            if (unit.exec(sql, params))
+                return true;
+            f = unit.m_failure;
+            return false;
+        },
+        QStringLiteral("dbUtil"));
 }
 
 namespace StoreValues {

@@ -35,7 +35,7 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    bool note(const class QSqlQuery &q);
+    bool note(const class QSqlError &e);
     ErrorReport::Failure m_failure;
     bool m_failed = false;
 };
