@@ -1,4 +1,5 @@
 #include "parser.h"
+#include "DecodeLog.h"
 #include "OmbrixADODB.h"
 #include "Routing.h"
 #include "SiteLink.h"
@@ -72,7 +73,8 @@ void dispatchComputer(const PendingReply &r)
             if (routing::Invoker invoke = routing::computerRoute(group, code)) invoke(call);
         }
     } catch (...) {
-        // The first error ends the dispatch silently; what was stored stays stored.
+        // The first error ends the dispatch; what was stored stays stored.
+        replies::LogDecodeFailure("ParseResponse");
     }
 }
 
@@ -96,6 +98,7 @@ void dispatchM2(const PendingReply &r)
         if (routing::Invoker invoke = routing::m2Route(echo.at(0), echo.at(1), echo.at(2)))
             invoke(routing::Call{reply, end, r.displayFlag, item, 0, qint16(units)});
     } catch (...) {
+        replies::LogDecodeFailure("ParseM2Response");
     }
 }
 
@@ -139,6 +142,7 @@ void submit(PendingReply &&r)
             try {
                 current.work();
             } catch (...) {
+                replies::LogDecodeFailure("RunWhenIdle");
             }
         } else {
             dispatchReply(current);
@@ -236,5 +240,12 @@ void RunWhenIdle(std::function<void()> work)
 }
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
+
+void resetDispatcher()
+{
+    if (g_dispatching) return;
+    g_pending.clear();
+    g_observer = nullptr;
+}
 
 }

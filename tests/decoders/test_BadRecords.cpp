@@ -85,3 +85,27 @@ TEST_F(HistoryDecoderTest, AReplysRowsAreOneUnitAndARefusedRowKeepsTheOthers)
     EXPECT_TRUE(env().prompts[0].contains("refused by the test")) << env().prompts[0].toStdString();
     EXPECT_TRUE(env().pauses.isEmpty());
 }
+
+namespace {
+QStringList g_logged;
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && context.category)
+        g_logged << QString::fromLatin1(context.category) + QLatin1Char(' ') + text;
+}
+}
+
+// A decoder that stops at a bad field says so under the reply road's log category.
+TEST_F(HistoryDecoderTest, ADamagedRecordIsLoggedUnderTheRepliesCategory)
+{
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const bool accepted = computer("i20100", "01A000001" + f32(1000) + "02A00000Z" + f32(1000), 1);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(count("[Inventory Data]"), 1);
+    ASSERT_EQ(g_logged.size(), 1) << g_logged.join('\n').toStdString();
+    EXPECT_TRUE(g_logged[0].startsWith("ombrix.replies ParseInventoryReport stopped at a bad field"))
+        << g_logged[0].toStdString();
+    EXPECT_TRUE(g_logged[0].contains("site 11")) << g_logged[0].toStdString();
+}
