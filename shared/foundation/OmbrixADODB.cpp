@@ -112,6 +112,14 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
                const std::function<bool(ErrorReport::Failure &)> &attempt, const QString &module)
 {
     ErrorReport::Failure last;
+    if (TransactionDepth() > 0) {
+        bool ok;
+        {
+            Busy busy;
+            ok = attempt(last);
+        }
+        return ok || ReportAfterUnit(last, module, function, sql);
+    }
     for (int failures = 0;;) {
         bool ok;
         {

@@ -48,6 +48,8 @@ int LastRowsAffected();
 qint64 LastInsertId();
 
 // The retry rule around one attempt; the tenth failure is reported with `function` (and the SQL line).
+// Inside a unit of InTransaction the attempt runs once (the unit holds the write lock, and only
+// the outermost unit retries), and a failure is reported after the unit.
 bool WithRetry(const QString &function, const std::optional<QString> &sql,
                const std::function<bool(ErrorReport::Failure &)> &attempt,
                const QString &module = QStringLiteral("OmbrixADODB"));
@@ -67,6 +69,10 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
                    const QString &module = QStringLiteral("OmbrixADODB"));
 // Units running on the main connection: 0 outside any, 1 in an outermost unit, more when nested.
 int TransactionDepth();
+// Reports a failure at once outside any unit; inside one, once the outermost unit has ended, so
+// that no message box waits while the transaction holds the write lock. Returns false.
+bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const QString &function,
+                     const std::optional<QString> &sql = std::nullopt);
 // One statement on the main connection for a unit of InTransaction: no retry, no report;
 // on failure `f` describes it.
 bool ExecuteStep(const QString &sql, const QVariantList &params, ErrorReport::Failure &f, Recordset *rs = nullptr);

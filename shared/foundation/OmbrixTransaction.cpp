@@ -4,10 +4,26 @@
 #include "PreparedStatements.h"
 #include <QSqlError>
 #include <QSqlQuery>
+#include <vector>
 
 namespace OmbrixADODB {
 namespace {
 int g_depth = 0;
+
+struct Deferred {
+    ErrorReport::Failure failure;
+    QString module, function;
+    std::optional<QString> sql;
+};
+std::vector<Deferred> g_deferred;
+
+void reportDeferred()
+{
+    std::vector<Deferred> reports;
+    reports.swap(g_deferred);
+    for (const Deferred &d : reports)
+        ErrorReport::report(d.failure, d.module, d.function, d.sql);
+}
 
 struct Depth {
     Depth() { ++g_depth; }
@@ -69,6 +85,15 @@ Unit savepointUnit(const std::function<Unit(ErrorReport::Failure &)> &work, Erro
 
 int TransactionDepth() { return g_depth; }
 
+bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const QString &function,
+                     const std::optional<QString> &sql)
+{
+    if (g_depth == 0)
+        return ErrorReport::report(f, module, function, sql);
+    g_deferred.push_back({f, module, function, sql});
+    return false;
+}
+
 bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work,
                    const QString &module)
 {
@@ -77,13 +102,14 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
         ErrorReport::Failure f;
         const Unit outcome = savepointUnit(work, f);
         if (outcome == Unit::Failed)
-            return ErrorReport::report(f, module, function);
+            return ReportAfterUnit(f, module, function);
         return outcome == Unit::Done;
     }
     bool gaveUp = false;
     const bool ok = WithRetry(
         function, std::nullopt,
         [&](ErrorReport::Failure &f) {
+            g_deferred.clear(); // only the reports of the attempt that stands
             if (!openMain(f))
                 return false;
             Unit outcome;
@@ -107,6 +133,7 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
             return outcome != Unit::Failed;
         },
         module);
+    reportDeferred();
     return ok && !gaveUp;
 }
 

@@ -103,7 +103,7 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
         WriterUnit unit;
         if (unit.exec(sql, params))
             return true;
-        return ErrorReport::report(unit.m_failure, QStringLiteral("dbUtil"), function);
+        return OmbrixADODB::ReportAfterUnit(unit.m_failure, QStringLiteral("dbUtil"), function);
     }
     // On its own: one statement is one write transaction of SQLite's.
     return OmbrixADODB::WithRetry(

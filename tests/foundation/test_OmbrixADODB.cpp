@@ -290,6 +290,8 @@ TEST_F(AccessLayer, NestedUnitsAreSavepointsAndAFailedOneLeavesTheOuterGoing)
         EXPECT_TRUE(OmbrixADODB::InTransaction("Kept", [&] {
             return OmbrixADODB::ExecuteSqlNoRet("INSERT INTO [Scratch] ([Version]) VALUES ('kept')");
         }));
+        // No box waits while the unit holds the write lock: the report follows the unit.
+        EXPECT_TRUE(env().prompts.isEmpty());
         return insert("after", f) ? Unit::Done : Unit::Failed;
     }));
     EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0);
