@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 #include "ODBC_DSN.h"
 #include "Paths.h"
+#include "PreparedStatements.h"
 #include "DataSourceConnection.h"
 #include "TemplateDatabase.h"
 #include <QDateTime>
@@ -111,6 +112,14 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
                const std::function<bool(ErrorReport::Failure &)> &attempt, const QString &module)
 {
     ErrorReport::Failure last;
+    if (TransactionDepth() > 0) {
+        bool ok;
+        {
+            Busy busy;
+            ok = attempt(last);
+        }
+        return ok || ReportAfterUnit(last, module, function, sql);
+    }
     for (int failures = 0;;) {
         bool ok;
         {
@@ -136,6 +145,7 @@ bool OpenConnection(const QString &databasePath, QString *error)
         }
         return false;
     }
+    PreparedStatements::clear(); // they belong to the connection that is replaced
     return openNamedConnection(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty());
 }
 
@@ -160,6 +170,7 @@ bool IsOpen() { return MainConnection().isOpen(); }
 
 void CloseConnection()
 {
+    PreparedStatements::clear();
     if (QSqlDatabase::contains(kMainName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kMainName, false);
@@ -330,60 +341,6 @@ qint64 LastInsertId()
     if (q.exec(QStringLiteral("SELECT last_insert_rowid()")) && q.next())
         return q.value(0).toLongLong();
     return 0;
-}
-
-bool InTransaction(const QString &function, const std::function<bool()> &work)
-{
-    bool gaveUp = false;
-    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
-        if (!ensureMain(f))
-            return false;
-        QSqlQuery q(MainConnection());
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            f = failureOf(q.lastError());
-            return false;
-        }
-        if (!work()) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            gaveUp = true;
-            return true;
-        }
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            f = failureOf(q.lastError());
-            q.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        return true;
-    });
-    return ok && !gaveUp;
-}
-
-bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work)
-{
-    bool gaveUp = false;
-    const bool ok = WithRetry(function, std::nullopt, [&](ErrorReport::Failure &f) {
-        if (!ensureMain(f))
-            return false;
-        QSqlQuery q(MainConnection());
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            f = failureOf(q.lastError());
-            return false;
-        }
-        const Unit outcome = work(f);
-        if (outcome != Unit::Done) {
-            q.exec(QStringLiteral("ROLLBACK"));
-            if (outcome == Unit::GiveUp)
-                gaveUp = true;
-            return outcome == Unit::GiveUp;
-        }
-        if (!q.exec(QStringLiteral("COMMIT"))) {
-            f = failureOf(q.lastError());
-            q.exec(QStringLiteral("ROLLBACK"));
-            return false;
-        }
-        return true;
-    });
-    return ok && !gaveUp;
 }
 
 bool OpenNewDBConnection(const QString &dsn)

@@ -48,19 +48,31 @@ int LastRowsAffected();
 qint64 LastInsertId();
 
 // The retry rule around one attempt; the tenth failure is reported with `function` (and the SQL line).
+// Inside a unit of InTransaction the attempt runs once (the unit holds the write lock, and only
+// the outermost unit retries), and a failure is reported after the unit.
 bool WithRetry(const QString &function, const std::optional<QString> &sql,
                const std::function<bool(ErrorReport::Failure &)> &attempt,
                const QString &module = QStringLiteral("OmbrixADODB"));
 
-// Runs `work` inside BEGIN IMMEDIATE ... COMMIT on the main connection, with the retry rule for the
-// whole unit: a failed step rolls back and the unit is tried again. `work` returns false to give up
-// (rolled back, no retry). The report names `function`.
+// Runs `work` as one unit on the main connection. The outermost unit runs inside BEGIN IMMEDIATE ...
+// COMMIT with the retry rule for the whole unit: a failed step rolls back and the unit is tried
+// again; the tenth failure is reported once (`module`, `function`). A unit started inside a running
+// one joins it as a SAVEPOINT: it runs once, and when it fails it is rolled back to its savepoint
+// and reported once, while the outer unit goes on.
+// `work` returns false to give up (rolled back, false, no retry and no report).
 bool InTransaction(const QString &function, const std::function<bool()> &work);
 
 // The same with steps that can fail: `work` returns Done (commit), Failed (with `f` set: rolled back,
 // the unit is tried again under the retry rule) or GiveUp (rolled back, false, no report).
 enum class Unit { Done, Failed, GiveUp };
-bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work);
+bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work,
+                   const QString &module = QStringLiteral("OmbrixADODB"));
+// Units running on the main connection: 0 outside any, 1 in an outermost unit, more when nested.
+int TransactionDepth();
+// Reports a failure at once outside any unit; inside one, once the outermost unit has ended, so
+// that no message box waits while the transaction holds the write lock. Returns false.
+bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const QString &function,
+                     const std::optional<QString> &sql = std::nullopt);
 // One statement on the main connection for a unit of InTransaction: no retry, no report;
 // on failure `f` describes it.
 bool ExecuteStep(const QString &sql, const QVariantList &params, ErrorReport::Failure &f, Recordset *rs = nullptr);

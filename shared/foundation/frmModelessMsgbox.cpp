@@ -1,4 +1,5 @@
 #include "frmModelessMsgbox.h"
+#include "GeneralFontWidgets.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
 #include "GeneralText.h"

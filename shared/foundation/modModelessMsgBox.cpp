@@ -1,10 +1,5 @@
 #include "modModelessMsgBox.h"
-#include "frmModelessMsgbox.h"
-#include <QApplication>
-#include <QEventLoop>
 #include <QList>
-#include <QPointer>
-#include <QThread>
 #include <cstdio>
 
 namespace {
@@ -14,16 +9,17 @@ modModelessMsgBox::Handler &current()
     return h;
 }
 
-bool canShowWindows()
+modModelessMsgBox::Handler &presenter()
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    return qobject_cast<QApplication *>(app) && QThread::currentThread() == app->thread();
+    static modModelessMsgBox::Handler p;
+    return p;
 }
 }
 
 namespace modModelessMsgBox {
 void setHandler(Handler h) { current() = std::move(h); }
 Handler handler() { return current(); }
+void setPresenter(Handler p) { presenter() = std::move(p); }
 
 int defaultResult(int style)
 {
@@ -41,41 +37,16 @@ int defaultResult(int style)
     return codes[0];
 }
 
-QWidget *GetForegroundForm()
-{
-    if (!canShowWindows())
-        return nullptr;
-    return QApplication::activeWindow();
-}
-
 int ModelessMsgBox(const QString &prompt, int style, const QString &title)
 {
     if (Handler h = current())
         return h(prompt, style, title);
-    if (!canShowWindows()) {
-        std::fprintf(stderr, "%s\n", qPrintable(prompt));
-        return defaultResult(style);
+    if (Handler p = presenter()) {
+        const int result = p(prompt, style, title);
+        if (result != -1)
+            return result;
     }
-    QWidget *parent = GetForegroundForm();
-    QPointer<frmModelessMsgbox> box = new frmModelessMsgbox;
-    box->setAttribute(Qt::WA_DeleteOnClose, false);
-    box->Title = title;
-    box->Prompt = prompt;
-    box->Style = style;
-    box->ParentForm = parent;
-    box->ShowIt();
-    // Timers, sockets and other windows keep running; a box opened meanwhile is waited for
-    // inside this loop, so this call returns only after it.
-    if (box->Result == -1) {
-        QEventLoop loop;
-        QObject::connect(box.data(), &frmModelessMsgbox::answered, &loop, &QEventLoop::quit);
-        QObject::connect(box.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!box)
-        return defaultResult(style);
-    const int result = box->Result;
-    delete box.data();
-    return result == -1 ? defaultResult(style) : result;
+    std::fprintf(stderr, "%s\n", qPrintable(prompt));
+    return defaultResult(style);
 }
 }

@@ -2,8 +2,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 // The suite's message box: modeless, the program's other events keep running while it waits.
 namespace modModelessMsgBox {
 // Style bits: buttons (style & 7) 0 OK, 1 OK/Cancel, 3 Yes/No/Cancel, 4 Yes/No;
@@ -12,17 +10,19 @@ namespace modModelessMsgBox {
 enum Result { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
 // Shows a new box and returns the code of the clicked button. With a handler set, the handler
-// answers; otherwise a program with a QApplication shows frmModelessMsgbox and waits for it in an
-// event loop; a program without windows writes the text to standard error and takes the default.
+// answers; otherwise the window that the program installed (frmModelessMsgbox, see
+// ModelessMsgBoxWindow.h) shows it; a program without windows writes the text to standard error
+// and takes the default.
 int ModelessMsgBox(const QString &prompt, int style, const QString &title = QString());
-
-// The program's window that is active (the system's foreground window), or null.
-QWidget *GetForegroundForm();
 
 // Who answers: tests script it. Without one, the window (or standard error) answers.
 using Handler = std::function<int(const QString &prompt, int style, const QString &title)>;
 void setHandler(Handler handler);
 Handler handler();
+
+// The window that shows boxes, installed by the widget library; it returns -1 when it cannot show
+// one here (no QApplication, or not its thread), and standard error answers instead.
+void setPresenter(Handler presenter);
 
 // The code of the button the style makes the default.
 int defaultResult(int style);

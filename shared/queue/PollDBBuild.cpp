@@ -119,12 +119,6 @@ bool insertRows(qint32 collectionType, const QList<Due> &dues, const QString &si
     return OmbrixADODB::ExecuteSqlNoRet(sql, params);
 }
 
-bool failed(const QString &function, const QString &why)
-{
-    QueueSql::logFailure(function, why);
-    return false;
-}
-
 const QString kPeriodic = QStringLiteral("('1','2','3','4','5','6')");
 const QString kMonthly = QStringLiteral("('7')");
 const QString kAll = QStringLiteral("('1','2','3','4','5','6','7')");
@@ -180,17 +174,12 @@ bool RebuildMonthlyQueue(qint32 collectionType)
 bool RebuildTypeQueue(qint32 collectionType)
 {
     // One unit, inside the caller's transaction or on its own: a failure keeps the old rows.
-    QSqlQuery unit(OmbrixADODB::MainConnection());
-    if (!unit.exec(QStringLiteral("SAVEPOINT rebuild_type_queue")))
-        return failed(QStringLiteral("RebuildTypeQueue"), unit.lastError().text());
-    const bool ok = OmbrixADODB::ExecuteSqlNoRet(
-                        QStringLiteral("DELETE FROM [Polling Queue] WHERE [Site ID] IN (SELECT [Site Id] FROM [Site Setup]"
-                                       " WHERE [Collection Type ID] = ? AND [Remove] = 0)"),
-                        {collectionType})
-        && insertForSites(collectionType, kAll, QStringLiteral("RebuildTypeQueue"));
-    if (!ok)
-        unit.exec(QStringLiteral("ROLLBACK TO rebuild_type_queue"));
-    unit.exec(QStringLiteral("RELEASE rebuild_type_queue"));
-    return ok;
+    return OmbrixADODB::InTransaction(QStringLiteral("RebuildTypeQueue"), [&] {
+        return OmbrixADODB::ExecuteSqlNoRet(
+                   QStringLiteral("DELETE FROM [Polling Queue] WHERE [Site ID] IN (SELECT [Site Id] FROM [Site Setup]"
+                                  " WHERE [Collection Type ID] = ? AND [Remove] = 0)"),
+                   {collectionType})
+            && insertForSites(collectionType, kAll, QStringLiteral("RebuildTypeQueue"));
+    });
 }
 }

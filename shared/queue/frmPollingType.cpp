@@ -1,4 +1,5 @@
 #include "frmPollingType.h"
+#include "GeneralFontWidgets.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
 #include "PollingTypeWidgets.h"

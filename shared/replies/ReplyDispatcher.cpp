@@ -1,4 +1,6 @@
 #include "parser.h"
+#include "DecodeLog.h"
+#include "OmbrixADODB.h"
 #include "Routing.h"
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
@@ -71,7 +73,8 @@ void dispatchComputer(const PendingReply &r)
             if (routing::Invoker invoke = routing::computerRoute(group, code)) invoke(call);
         }
     } catch (...) {
-        // The first error ends the dispatch silently; what was stored stays stored.
+        // The first error ends the dispatch; what was stored stays stored.
+        replies::LogDecodeFailure("ParseResponse");
     }
 }
 
@@ -95,7 +98,32 @@ void dispatchM2(const PendingReply &r)
         if (routing::Invoker invoke = routing::m2Route(echo.at(0), echo.at(1), echo.at(2)))
             invoke(routing::Call{reply, end, r.displayFlag, item, 0, qint16(units)});
     } catch (...) {
+        replies::LogDecodeFailure("ParseM2Response");
     }
+}
+
+// A reply whose rows are stored is dispatched as one unit of the access layer: each writer's unit
+// is a savepoint inside it, so a row that fails is rolled back alone and the others stay.
+void dispatchReply(const PendingReply &r)
+{
+    void (*const dispatch)(const PendingReply &) = r.m2 ? dispatchM2 : dispatchComputer;
+    if (r.storageMode != StorageDatabase && r.storageMode != StorageBoth) {
+        dispatch(r);
+        return;
+    }
+    bool ran = false;
+    OmbrixADODB::InTransaction(r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"),
+                               [&](ErrorReport::Failure &) {
+                                   // Decoded once: a retried unit does not decode the reply again.
+                                   if (!ran) {
+                                       ran = true;
+                                       dispatch(r);
+                                   }
+                                   return OmbrixADODB::Unit::Done;
+                               });
+    // The unit could not begin (reported): the writers store the rows each on their own.
+    if (!ran)
+        dispatch(r);
 }
 
 void submit(PendingReply &&r)
@@ -114,11 +142,10 @@ void submit(PendingReply &&r)
             try {
                 current.work();
             } catch (...) {
+                replies::LogDecodeFailure("RunWhenIdle");
             }
-        } else if (current.m2) {
-            dispatchM2(current);
         } else {
-            dispatchComputer(current);
+            dispatchReply(current);
         }
         if (g_pending.empty()) break;
         current = std::move(g_pending.front());
@@ -213,5 +240,12 @@ void RunWhenIdle(std::function<void()> work)
 }
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
+
+void resetDispatcher()
+{
+    if (g_dispatching) return;
+    g_pending.clear();
+    g_observer = nullptr;
+}
 
 }

@@ -57,4 +57,7 @@ struct DecoderCall {
 using DecoderObserver = std::function<bool(const DecoderCall &)>;
 void setDecoderObserver(DecoderObserver observer);
 
+// Removes the observer and drops the replies queued behind a dispatch; nothing while a dispatch runs.
+void resetDispatcher();
+
 }

@@ -45,4 +45,13 @@ void SaveTankSetup(int selector, const InventoryRecord &r)
                                      + QStringLiteral(" = ? WHERE [Tank ID] = ?"),
                                  {value, tankId});
 }
+
+void SaveTankActiveFlag(qint32 siteId, int tankNumber, int activeFlag)
+{
+    bool ok = false;
+    const qint64 tankId = ombrixdb::GetTankID(siteId, tankNumber, &ok);
+    if (ok)
+        OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("UPDATE [Tank Setup Information] SET [Active Flag] = ? WHERE [Tank ID] = ?"),
+                                     {activeFlag, tankId});
+}
 }

@@ -15,4 +15,7 @@ enum : int {
 // In storage modes 1 and 3, writes the selector's column of the record's tank from the record;
 // any other selector or mode touches nothing.
 void SaveTankSetup(int selector, const InventoryRecord &r);
+// [Active Flag] of the site's tank (a model-M2 inventory reply that is stored or shown); nothing
+// when the tank has no set-up row.
+void SaveTankActiveFlag(qint32 siteId, int tankNumber, int activeFlag);
 }

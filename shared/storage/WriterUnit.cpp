@@ -1,71 +1,67 @@
 #include "WriterUnit.h"
 #include "OmbrixADODB.h"
+#include "PreparedStatements.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-namespace {
-int t_depth = 0;
-
-bool prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &params)
+bool WriterUnit::note(const QSqlError &e)
 {
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : params)
-        q.addBindValue(OmbrixADODB::sqlValue(v));
-    return q.exec();
-}
-}
-
-bool WriterUnit::note(const QSqlQuery &q)
-{
-    m_failure = OmbrixADODB::DatabaseFailure(q.lastError());
+    m_failure = OmbrixADODB::DatabaseFailure(e);
     m_failed = true;
     return false;
 }
 
 bool WriterUnit::exists(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
-    return q.next();
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q)
+        return note(e);
+    const bool found = q->next();
+    q->finish();
+    return found;
 }
 
 bool WriterUnit::exec(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
+    QSqlError e;
+    if (!PreparedStatements::run(sql, params, &e))
+        return note(e);
     return true;
 }
 
 QVariant WriterUnit::scalar(const QString &sql, const QVariantList &params)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params)) {
-        note(q);
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q) {
+        note(e);
         return QVariant();
     }
-    return q.next() ? q.value(0) : QVariant();
+    const QVariant v = q->next() ? q->value(0) : QVariant();
+    q->finish();
+    return v;
 }
 
 bool WriterUnit::rows(const QString &sql, QList<QVariantMap> &out, const QVariantList &params)
 {
     out.clear();
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    if (!prepareAndRun(q, sql, params))
-        return note(q);
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q)
+        return note(e);
+    while (q->next()) {
+        const QSqlRecord r = q->record();
         QVariantMap row;
         for (int i = 0; i < r.count(); ++i)
             row.insert(r.fieldName(i), r.value(i));
         out << row;
     }
-    if (q.lastError().isValid())
-        return note(q);
+    const QSqlError after = q->lastError();
+    q->finish();
+    if (after.isValid())
+        return note(after);
     return true;
 }
 
@@ -77,52 +73,16 @@ qint64 WriterUnit::lastInsertId()
 
 bool WriterUnit::run(const QString &function, const std::function<bool(WriterUnit &)> &work)
 {
-    // A unit started inside another unit runs as part of it.
-    if (t_depth > 0) {
-        WriterUnit inner;
-        return work(inner) && !inner.m_failed;
-    }
-    return OmbrixADODB::WithRetry(
-        function, std::nullopt,
+    return OmbrixADODB::InTransaction(
+        function,
         [&](ErrorReport::Failure &f) {
-            if (!OmbrixADODB::IsOpen()) {
-                QString why;
-                if (!OmbrixADODB::OpenConnection(QString(), &why)) {
-                    f = ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259, why};
-                    return false;
-                }
-            }
-            QSqlQuery q(OmbrixADODB::MainConnection());
-            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-                // Called inside a caller's own transaction: the unit is part of it.
-                if (q.lastError().text().contains(QLatin1String("within a transaction"))) {
-                    WriterUnit inner;
-                    ++t_depth;
-                    const bool ok = work(inner) && !inner.m_failed;
-                    --t_depth;
-                    f = inner.m_failure;
-                    return ok;
-                }
-                f = OmbrixADODB::DatabaseFailure(q.lastError());
-                return false;
-            }
             WriterUnit unit;
-            ++t_depth;
-            const bool ok = work(unit) && !unit.m_failed;
-            --t_depth;
-            if (!ok) {
-                f = unit.m_failed ? unit.m_failure
-                                  : ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259,
-                                                         QStringLiteral("The record could not be stored")};
-                q.exec(QStringLiteral("ROLLBACK"));
-                return false;
-            }
-            if (!q.exec(QStringLiteral("COMMIT"))) {
-                f = OmbrixADODB::DatabaseFailure(q.lastError());
-                q.exec(QStringLiteral("ROLLBACK"));
-                return false;
-            }
-            return true;
+            if (work(unit) && !unit.m_failed)
+                return OmbrixADODB::Unit::Done;
+            f = unit.m_failed ? unit.m_failure
+                              : ErrorReport::Failure{QStringLiteral("Ombrix"), -2147467259,
+                                                     QStringLiteral("The record could not be stored")};
+            return OmbrixADODB::Unit::Failed;
         },
         QStringLiteral("dbUtil"));
 }
@@ -137,10 +97,15 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
                       + marks + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
                       + where + QLatin1Char(')');
     const QVariantList params = values + whereParams;
-    if (t_depth > 0) {
-        WriterUnit inner;
-        return inner.exec(sql, params);
+    if (OmbrixADODB::TransactionDepth() > 0) {
+        // Inside a unit: one statement is undone on its own when it fails, so it needs no
+        // savepoint; it runs once and a failure is reported once.
+        WriterUnit unit;
+        if (unit.exec(sql, params))
+            return true;
+        return OmbrixADODB::ReportAfterUnit(unit.m_failure, QStringLiteral("dbUtil"), function);
     }
+    // On its own: one statement is one write transaction of SQLite's.
     return OmbrixADODB::WithRetry(
         function, std::nullopt,
         [&](ErrorReport::Failure &f) {
@@ -152,11 +117,10 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
                 }
             }
             WriterUnit unit;
-            if (!unit.exec(sql, params)) {
-                f = unit.m_failure;
-                return false;
-            }
-            return true;
+            if (unit.exec(sql, params))
+                return true;
+            f = unit.m_failure;
+            return false;
         },
         QStringLiteral("dbUtil"));
 }

@@ -5,10 +5,12 @@
 #include <QVariant>
 #include <functional>
 
-// One unit of a writer's work on the main connection: its statements run between BEGIN IMMEDIATE
-// and COMMIT, so a duplicate check and the insert it allows cannot interleave with another
-// program storing the same record. A failed attempt is rolled back and tried again after the
-// random pause; the tenth failure is reported once (module "dbUtil", the writer's name).
+// One unit of a writer's work on the main connection, run by the access layer's transaction: on its
+// own between BEGIN IMMEDIATE and COMMIT, so a duplicate check and the insert it allows cannot
+// interleave with another program storing the same record; a failed attempt is rolled back and
+// tried again after the random pause, the tenth failure reported once (module "dbUtil", the
+// writer's name). Inside a running unit (a reply's dispatch) it is a savepoint of it: a failure
+// rolls back only this unit's rows and is reported once.
 class WriterUnit {
 public:
     // Runs `work` as one unit; true when it committed. `work` returns false when a statement
@@ -16,8 +18,8 @@ public:
     static bool run(const QString &function, const std::function<bool(WriterUnit &)> &work);
 
     // Adds one row unless a row of the table matches `where`: one INSERT ... SELECT ... WHERE NOT
-    // EXISTS statement, which SQLite runs as one write transaction of its own (the check and the
-    // insert cannot interleave with another program's). Same retry and report as run().
+    // EXISTS statement run as a unit (the check and the insert cannot interleave with another
+    // program's).
     static bool insertUnlessPresent(const QString &function, const QString &table, const QString &columns,
                                     const QVariantList &values, const QString &where, const QVariantList &whereParams);
 
@@ -33,7 +35,7 @@ public:
     bool failed() const { return m_failed; }
 
 private:
-    bool note(const class QSqlQuery &q);
+    bool note(const class QSqlError &e);
     ErrorReport::Failure m_failure;
     bool m_failed = false;
 };

@@ -1,23 +1,11 @@
 #include "HistoryFixture.h"
 #include "ReplyRoadState.h"
-#include "ReplyTables.h"
-#include "decoders/InventoryDecoders.h"
+#include "SiteSetupRecord.h"
 #include "ombrixdb.h"
-
-namespace {
-void resetProgramState()
-{
-    ReplyRoad::resetState();
-    decoders::tank::ResetMassDensityReadings();
-    ClearHoseLabelList();
-    ClearHoseList();
-}
-}
 
 void HistoryDecoderTest::SetUp()
 {
     OmbrixTest::SetUp();
-    resetProgramState();
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label]) VALUES (11, 'Alpha'), (12, 'Beta')"));
     for (int t = 1; t <= 4; ++t)
         ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (11, ?, 2)", {t}));
@@ -29,12 +17,6 @@ void HistoryDecoderTest::SetUp()
     s.CollectCompliance = -1;
     s.CollectSensorTest = -1;
     s.Units = QStringLiteral("1");
-}
-
-void HistoryDecoderTest::TearDown()
-{
-    resetProgramState();
-    OmbrixTest::TearDown();
 }
 
 bool HistoryDecoderTest::dispatch(const QByteArray &reply, qint16 mode, bool display, qint32 site)

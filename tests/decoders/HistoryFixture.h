@@ -1,5 +1,6 @@
 #pragma once
 #include "OmbrixFixture.h"
+#include "RepliesState.h"
 #include "ReplyBuilder.h"
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,7 @@ inline constexpr qint32 kSite = 11, kOtherSite = 12;
 class HistoryDecoderTest : public OmbrixTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    void resetProgramState() override { replies::ResetState(); }
 
     // Checks a reply and dispatches it as the site window and the poller do; false when the
     // check refused it.

@@ -1,6 +1,8 @@
 // Replies that pass the check but hold a damaged record: the records before it are stored (or,
 // for lists stored whole, nothing), and never a record of garbage.
 #include "HistoryFixture.h"
+#include "OmbrixADODB.h"
+#include "parser.h"
 
 namespace {
 QByteArray values(std::initializer_list<float> vs)
@@ -58,3 +60,52 @@ TEST_P(BadRecords, DamagedRecordStoresNoGarbage)
 
 INSTANTIATE_TEST_SUITE_P(Families, BadRecords, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+// A reply's rows are stored in one transaction; a row the database refuses is rolled back alone.
+TEST_F(HistoryDecoderTest, AReplysRowsAreOneUnitAndARefusedRowKeepsTheOthers)
+{
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER refuse_tank_2 BEFORE INSERT ON [Inventory Data] WHEN NEW.[Tank ID] = %1 "
+                                    "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                         .arg(tankId(2))));
+    QList<int> depths;
+    parser::setDecoderObserver([&](const parser::DecoderCall &) {
+        depths << OmbrixADODB::TransactionDepth();
+        return true;
+    });
+    QByteArray data;
+    for (int t = 1; t <= 3; ++t)
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(1, 2) + f32(1000.0f * t);
+    ASSERT_TRUE(computer("i20100", data, 1));
+    EXPECT_EQ(depths, QList<int>({1}));
+    EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0);
+    EXPECT_EQ(count("[Inventory Data]"), 2);
+    EXPECT_EQ(count("[Inventory Data]", "[Tank ID] IN (?, ?)", {tankId(1), tankId(3)}), 2);
+    // The refused row is reported once, without the retry pauses of a unit of its own.
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].contains("refused by the test")) << env().prompts[0].toStdString();
+    EXPECT_TRUE(env().pauses.isEmpty());
+}
+
+namespace {
+QStringList g_logged;
+void keepMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtWarningMsg && context.category)
+        g_logged << QString::fromLatin1(context.category) + QLatin1Char(' ') + text;
+}
+}
+
+// A decoder that stops at a bad field says so under the reply road's log category.
+TEST_F(HistoryDecoderTest, ADamagedRecordIsLoggedUnderTheRepliesCategory)
+{
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepMessage);
+    const bool accepted = computer("i20100", "01A000001" + f32(1000) + "02A00000Z" + f32(1000), 1);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(count("[Inventory Data]"), 1);
+    ASSERT_EQ(g_logged.size(), 1) << g_logged.join('\n').toStdString();
+    EXPECT_TRUE(g_logged[0].startsWith("ombrix.replies ParseInventoryReport stopped at a bad field"))
+        << g_logged[0].toStdString();
+    EXPECT_TRUE(g_logged[0].contains("site 11")) << g_logged[0].toStdString();
+}

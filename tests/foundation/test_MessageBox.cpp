@@ -5,6 +5,8 @@
 #include "frmModelessMsgbox.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
+#include "ModelessMsgBoxWindow.h"
+#include "GeneralFontWidgets.h"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -261,6 +261,61 @@ TEST_F(AccessLayer, InTransactionCommitsRollsBackAndRetriesTheWholeUnit)
     EXPECT_EQ(count("[Scratch]", "[Version] = 'c'"), 1);
 }
 
+TEST_F(AccessLayer, NestedUnitsAreSavepointsAndAFailedOneLeavesTheOuterGoing)
+{
+    using OmbrixADODB::Unit;
+    const auto insert = [](const char *v, ErrorReport::Failure &f) {
+        return OmbrixADODB::ExecuteStep("INSERT INTO [Scratch] ([Version]) VALUES (?)", {v}, f);
+    };
+    int innerRuns = 0;
+    EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0);
+    EXPECT_TRUE(OmbrixADODB::InTransaction("Outer", [&](ErrorReport::Failure &f) {
+        EXPECT_EQ(OmbrixADODB::TransactionDepth(), 1);
+        if (!insert("before", f))
+            return Unit::Failed;
+        // A failed inner unit runs once, is rolled back to its savepoint and reported once.
+        EXPECT_FALSE(OmbrixADODB::InTransaction("Inner", [&](ErrorReport::Failure &g) {
+            ++innerRuns;
+            EXPECT_EQ(OmbrixADODB::TransactionDepth(), 2);
+            if (!insert("inner", g) || !OmbrixADODB::ExecuteStep("INSERT INTO [Missing] VALUES (1)", {}, g))
+                return Unit::Failed;
+            return Unit::Done;
+        }));
+        // One given up: rolled back, no report.
+        EXPECT_FALSE(OmbrixADODB::InTransaction("Given up", [&] {
+            OmbrixADODB::ExecuteSqlNoRet("INSERT INTO [Scratch] ([Version]) VALUES ('given up')");
+            return false;
+        }));
+        // One that finishes stays part of the outer unit.
+        EXPECT_TRUE(OmbrixADODB::InTransaction("Kept", [&] {
+            return OmbrixADODB::ExecuteSqlNoRet("INSERT INTO [Scratch] ([Version]) VALUES ('kept')");
+        }));
+        // No box waits while the unit holds the write lock: the report follows the unit.
+        EXPECT_TRUE(env().prompts.isEmpty());
+        return insert("after", f) ? Unit::Done : Unit::Failed;
+    }));
+    EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0);
+    EXPECT_EQ(innerRuns, 1);
+    EXPECT_TRUE(env().pauses.isEmpty());
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].contains(" Function Name: Inner\r\n"));
+    QStringList rows;
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.exec("SELECT [Version] FROM [Scratch] ORDER BY [ID]");
+    while (q.next())
+        rows << q.value(0).toString();
+    EXPECT_EQ(rows, QStringList({"before", "kept", "after"}));
+
+    // The outer unit rolled back takes its finished inner units with it.
+    EXPECT_FALSE(OmbrixADODB::InTransaction("Outer", [&] {
+        OmbrixADODB::InTransaction("Inner", [] {
+            return OmbrixADODB::ExecuteSqlNoRet("INSERT INTO [Scratch] ([Version]) VALUES ('gone')");
+        });
+        return false;
+    }));
+    EXPECT_EQ(count("[Scratch]"), 3);
+}
+
 TEST_F(AccessLayer, InTransactionWaitsOutAnotherConnectionsLock)
 {
     shortBusyTimeout();

@@ -1,6 +1,7 @@
 #pragma once
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
+#include "StorageState.h"
 #include <QSqlQuery>
 #include <QDateTime>
 #include <QVariant>
@@ -31,6 +32,7 @@ struct SiteRow {
 
 class QueueTest : public OmbrixTest {
 protected:
+    void resetProgramState() override { storage::ResetState(); }
     static QDateTime at(const char *text);
     static QString iso(const QVariant &v);
     void freeze(const char *text);

@@ -1,16 +1,12 @@
 #include "DeviceType.h"
 #include "OmbrixFixture.h"
+#include "RecordsState.h"
 #include "ombrixdb.h"
 
 namespace {
 class DeviceKeys : public OmbrixTest {
 protected:
-    void SetUp() override
-    {
-        OmbrixTest::SetUp();
-        ombrixdb::ResetKeyCaches();
-        ombrixdb::ResetAlarmTypeInformation();
-    }
+    void resetProgramState() override { records::ResetState(); }
     qint64 addRow(const QString &table, const QString &numberColumn, int site, int number, int type)
     {
         exec(QStringLiteral("INSERT INTO [%1] ([Site ID], [%2], [Type]) VALUES (?, ?, ?)").arg(table, numberColumn),

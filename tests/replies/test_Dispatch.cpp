@@ -1,4 +1,5 @@
 #include "OmbrixFixture.h"
+#include "RepliesState.h"
 #include "ReplyBuilder.h"
 #include "RoutingExpectations.h"
 #include "ConsoleSetupModel.h"
@@ -26,7 +27,6 @@ protected:
     void SetUp() override
     {
         OmbrixTest::SetUp();
-        parser::resetContext();
         parser::setDecoderObserver([this](const parser::DecoderCall &c) {
             Seen s{c.decoder, *c.reply, c.endPosition, c.displayFlag, c.item, c.functionCode, c.sensorType, c.unitsCode,
                    parser::ParseSiteID(), parser::ParseStorageMode()};
@@ -35,11 +35,7 @@ protected:
             return false; // routing only: the decoders are not run
         });
     }
-    void TearDown() override
-    {
-        parser::setDecoderObserver(nullptr);
-        OmbrixTest::TearDown();
-    }
+    void resetProgramState() override { replies::ResetState(); }
     std::vector<Seen> seen;
     std::function<void(const Seen &)> during;
 };

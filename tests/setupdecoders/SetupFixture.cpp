@@ -1,17 +1,10 @@
 #include "SetupFixture.h"
 #include "ReplyRoadState.h"
-#include "TankSetupRecord.h"
-
-void ResetReplyRoadState()
-{
-    ReplyRoad::resetState();
-    TankSetupCapture() = TankSetupCaptureTable{};
-}
+#include "SiteSetupRecord.h"
 
 void SetupDecoderTest::SetUp()
 {
     OmbrixTest::SetUp();
-    ResetReplyRoadState();
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [Units], [Language]) "
                      "VALUES (21, 'Delta', '1', '1', '1', '1'), (22, 'Echo', '1', '1', '1', '1')"));
     for (int t = 1; t <= 4; ++t)
@@ -27,12 +20,6 @@ void SetupDecoderTest::SetUp()
     s.Units = QStringLiteral("1");
     s.Language = QStringLiteral("1");
     s.SoftwareVersion = QStringLiteral("16");
-}
-
-void SetupDecoderTest::TearDown()
-{
-    ResetReplyRoadState();
-    OmbrixTest::TearDown();
 }
 
 bool SetupDecoderTest::dispatch(const QByteArray &reply, qint16 mode, bool display, qint32 site)

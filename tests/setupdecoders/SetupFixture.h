@@ -1,5 +1,6 @@
 #pragma once
 #include "OmbrixFixture.h"
+#include "RepliesState.h"
 #include "ReplyBuilder.h"
 #include <QByteArray>
 #include <QString>
@@ -11,7 +12,7 @@ inline constexpr qint32 kSite = 21, kOtherSite = 22;
 class SetupDecoderTest : public OmbrixTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
+    void resetProgramState() override { replies::ResetState(); }
 
     // Checks and dispatches a reply as a set-up collection does; false when the check refused it.
     bool dispatch(const QByteArray &reply, qint16 mode = 1, bool display = true, qint32 site = kSite);
@@ -23,9 +24,6 @@ protected:
     // The site's capture file of a kind, lines without their CR LF.
     QStringList captureLines(const QString &kind, qint32 site = kSite);
 };
-
-// Resets the decoding context, the model, the site record and arrays, the capture and the caches.
-void ResetReplyRoadState();
 
 namespace rb = ReplyBuilder;
 inline QByteArray f32(float v) { return rb::single(v); }

@@ -223,7 +223,7 @@ TEST_F(SetupReplay, ToolStoresTheCollectionAndTheProgramBuildsFileAndModel)
     // A new collection starts from the default end characters, as on a site never collected.
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [SiteETXEnabled] = 0, [SiteETXComputer1] = 3, [SiteETXComputer2] = 0, "
                      "[SiteETXDisplay1] = 3, [SiteETXDisplay2] = 0 WHERE [Site ID] = 31"));
-    ResetReplyRoadState();
+    resetMidTest();
     decoders::tank::ClearTankSetupArray();
     QString log;
     QTextStream stream(&log);

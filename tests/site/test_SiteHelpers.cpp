@@ -2,17 +2,13 @@
 #include "DecodingContext.h"
 #include "OmbrixFixture.h"
 #include "SiteSEtupADOR.h"
+#include "SiteState.h"
 #include "ombrixdb.h"
 
 namespace {
 class SiteHelpers : public OmbrixTest {
 protected:
-    void SetUp() override
-    {
-        OmbrixTest::SetUp();
-        ombrixdb::ResetKeyCaches();
-        CurrentSite() = SiteSetupRecord{};
-    }
+    void resetProgramState() override { site::ResetState(); }
 };
 }
 

@@ -6,6 +6,7 @@
 #include "OmbrixFixture.h"
 #include "ReplyTables.h"
 #include "SiteSetupRecord.h"
+#include "StorageState.h"
 #include "ombrixdb.h"
 #include <QFile>
 #include <QStringList>
@@ -25,24 +26,17 @@ protected:
     void SetUp() override
     {
         OmbrixTest::SetUp();
-        ombrixdb::ResetKeyCaches();
-        parser::resetContext();
-        CurrentSite() = SiteSetupRecord{};
         CurrentSite().SiteID = kSite;
-        MassDensityReadings() = MassDensityReadingTable{};
-        CaptureFiles::LineTestCaptureOwner() = 0;
-        CaptureFiles::SensorCaptureOwner() = 0;
-        dbutil::TwoWireFollowUpQueued() = dbutil::ThreeWireFollowUpQueued() = dbutil::ZorvFollowUpQueued() = false;
         dbutil::SetRequestSink(&sink);
         exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type]) VALUES (?, '3')"), {kSite});
         setContext(1);
     }
     void TearDown() override
     {
-        CaptureFile::Close();
         dbutil::SetRequestSink(nullptr);
         OmbrixTest::TearDown();
     }
+    void resetProgramState() override { storage::ResetState(); }
     void setContext(int mode, const QDateTime &when = QDateTime(QDate(2004, 3, 5), QTime(14, 20)), qint32 site = kSite)
     {
         parser::context().ParseSiteID = site;

@@ -1,5 +1,5 @@
 #include "OmbrixFixture.h"
-#include "Clock.h"
+#include "FoundationState.h"
 #include "OmbrixADODB.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
@@ -25,7 +25,12 @@ TestEnvironment::TestEnvironment()
     clearDataSources();
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
-    Clock::reset();
+    foundation::ResetState();
+    installHooks();
+}
+
+void TestEnvironment::installHooks()
+{
     OmbrixADODB::setPauseFunction([this](int ms) { pauses.append(ms); });
     modErrorLog::setPauseFunction([this](int ms) { logPauses.append(ms); });
     modModelessMsgBox::setHandler([this](const QString &prompt, int style, const QString &) {
@@ -40,10 +45,7 @@ TestEnvironment::~TestEnvironment()
     OmbrixADODB::CloseNewDBConnection();
     clearDataSources();
     QFile::remove(odbcIni());
-    OmbrixADODB::resetHooks();
-    modErrorLog::resetHooks();
-    modModelessMsgBox::setHandler(nullptr);
-    Clock::reset();
+    foundation::ResetState();
     qputenv("OMBRIX_HOME", m_oldHome);
     qputenv("ODBCINI", m_oldOdbc);
     qputenv("XDG_CONFIG_HOME", m_oldXdg);
@@ -83,8 +85,17 @@ QStringList TestEnvironment::processEnvironment() const
     return e.toStringList();
 }
 
+void OmbrixTest::resetProgramState() { foundation::ResetState(); }
+
+void OmbrixTest::resetMidTest()
+{
+    resetProgramState();
+    m_env->installHooks();
+}
+
 void OmbrixTest::SetUp()
 {
+    resetProgramState();
     m_env = std::make_unique<TestEnvironment>();
     if (openDatabase) {
         QString error;
@@ -92,7 +103,11 @@ void OmbrixTest::SetUp()
     }
 }
 
-void OmbrixTest::TearDown() { m_env.reset(); }
+void OmbrixTest::TearDown()
+{
+    resetProgramState();
+    m_env.reset();
+}
 
 QVariant OmbrixTest::scalar(const QString &sql, const QVariantList &params)
 {

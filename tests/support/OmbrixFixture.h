@@ -29,6 +29,9 @@ public:
     QList<int> logPauses;                 // every pause between error-log open attempts, in ms
     std::function<int(const QString &prompt, int style)> answer; // null: the default button
 
+    // The test's hooks: message boxes answered by script, retry and log pauses recorded.
+    void installHooks();
+
 private:
     static void clearDataSources();
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -41,6 +44,11 @@ protected:
     bool openDatabase = true;
     void SetUp() override;
     void TearDown() override;
+    // Puts the program-wide state of the layers the test links back at start values, before and
+    // after each test; a fixture of an upper layer overrides it with that layer's reset.
+    virtual void resetProgramState();
+    // The same in the middle of a test (a program that switches site); the test's hooks stay.
+    void resetMidTest();
     TestEnvironment &env() { return *m_env; }
     // Runs one SQL statement on the main connection and returns the first column of the first row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});

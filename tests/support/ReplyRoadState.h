@@ -1,17 +1,9 @@
 #pragma once
-// What the reply decoder fixtures share: the program-wide tables of the reply road put back at
-// their start values, a reply checked and dispatched, and a capture file read back.
-// Header only: the test support library does not link the replies library; the tests that
-// include this header do.
+// What the reply decoder fixtures share: a reply checked and dispatched, and a capture file read
+// back. Header only: the test support library does not link the replies library; the tests that
+// include this header do. The program-wide state is reset by replies::ResetState.
 #include "CaptureFiles.h"
-#include "ConsoleSetupModel.h"
-#include "CustomAlarmLabels.h"
-#include "DecodingContext.h"
-#include "SiteSetupRecord.h"
-#include "TankSetupArrays.h"
-#include "decoders/InventoryDecoders.h"
-#include "decoders/LastCommandSent.h"
-#include "ombrixdb.h"
+#include "RepliesState.h"
 #include "parser.h"
 #include <QByteArray>
 #include <QFile>
@@ -19,23 +11,6 @@
 #include <QStringList>
 
 namespace ReplyRoad {
-
-// The decoding context, the console model, the site record and arrays, the live tank values,
-// the capture owners, the last command and the key caches.
-inline void resetState()
-{
-    parser::resetContext();
-    parser::setDecoderObserver({});
-    ombrixdb::ResetKeyCaches();
-    consoleSetupModel() = ConsoleSetupModel{};
-    CurrentSite() = SiteSetupRecord{};
-    CustomAlarmLabels() = CustomAlarmLabelTable{};
-    TankSetupArrays() = TankSetupArrayTable{};
-    decoders::tank::LiveTankValues() = decoders::tank::LiveTankValueTable{};
-    CaptureFiles::LineTestCaptureOwner() = 0;
-    CaptureFiles::SensorCaptureOwner() = 0;
-    LastCommandSent().clear();
-}
 
 // Checks a reply and dispatches it; false when the check refused it.
 inline bool dispatch(qint32 site, qint16 mode, bool display, const QByteArray &reply)

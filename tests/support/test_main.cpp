@@ -1,4 +1,5 @@
 // The one main of every test binary: an offscreen QApplication, then GoogleTest.
+#include "ModelessMsgBoxWindow.h"
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,5 +10,6 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_test"));
+    modModelessMsgBox::InstallWindow();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // Alarm histories (i111, i112; model-M2 140 and 1G0) and the custom alarm labels (i5BF).
 #include "AlarmStatusDecoders.h"
+#include "DecodeLog.h"
 #include "AlarmWriters.h"
 #include "DecodingContext.h"
 #include "RecordCursor.h"
@@ -58,6 +59,7 @@ void ParseAlarmHistory(bool priority, const QByteArray &reply, qint32 endPositio
         }
         save(entries);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -84,6 +86,7 @@ void ParseM2AlarmHistory(bool, const QByteArray &reply, qint32 endPosition)
         }
         save(entries);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -107,6 +110,7 @@ void ParseM2SensorAlarmHistory(bool, const QByteArray &reply, qint32 endPosition
         }
         save(entries);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -140,6 +144,7 @@ void ParseCustomAlarmLabels(const QByteArray &reply, qint32 endPosition)
         for (int i = 0; i < read.size(); ++i) table[i + 1] = read[i];
         dbutil::SaveCustomAlarms();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Current alarm lists: i101, i113 and the model-M2 replies 1A0 and 1E0.
 #include "AlarmStatusDecoders.h"
+#include "DecodeLog.h"
 #include "AlarmWriters.h"
 #include "CaptureLines.h"
 #include "Clock.h"
@@ -169,6 +170,7 @@ void ParseSystemStatus(bool displayFlag, const QByteArray &reply, qint32 endPosi
         }
         finishCurrentAlarms(ListKind::SystemStatus, displayFlag, alarms);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -194,6 +196,7 @@ void ParseActiveAlarms(bool displayFlag, const QByteArray &reply, qint32 endPosi
         }
         finishCurrentAlarms(ListKind::ActiveAlarms, displayFlag, alarms);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -213,6 +216,7 @@ void ParseM2SystemStatus(bool displayFlag, const QByteArray &reply, qint32 endPo
         }
         finishM2(displayFlag, alarms, 0, 1);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -260,6 +264,7 @@ void ParseM2Alarms(bool displayFlag, const QByteArray &reply, qint32 endPosition
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Reconciliation reports of group C (iC01 daily, iC03 shift, iC05 and iC07 periodic).
 #include "CaptureScope.h"
+#include "DecodeLog.h"
 #include "DPXRecord.h"
 #include "DeliveryDecoders.h"
 #include "HistoryWriters.h"
@@ -79,6 +80,7 @@ void ParseDPXReport(const QByteArray &reply, qint32 endPosition, qint16 periodKi
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Deliveries (i202, i215, i235, i20B; model-M2 150).
 #include "DeliveryDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureLines.h"
 #include "CaptureScope.h"
 #include "DeliveryRecords.h"
@@ -49,6 +50,7 @@ void ParseDeliveryReport(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -79,6 +81,7 @@ void ParseMassDensityDeliveryReport(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -111,6 +114,7 @@ void ParseAdjustedDeliveryReport(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -156,6 +160,7 @@ void ParseM2DeliveryReport(const QByteArray &reply, qint32 endPosition, qint16)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,6 +1,7 @@
 // Zorv and line pressure readings (i31B, iSA1), Vantro sensor types (iB35), vacuum sensor
 // diagnostics (iB38) and the model-M2 sensor list (AD0).
 #include "CaptureScope.h"
+#include "DecodeLog.h"
 #include "ComplianceWriters.h"
 #include "DeviceSetupWriters.h"
 #include "ProductWriters.h"
@@ -34,6 +35,7 @@ void parseReadings(const QByteArray &reply, qint32 endPosition, int sensorType, 
             }
         } while (!c.atEnd());
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -67,6 +69,7 @@ void ParseVantroSensorTypes(const QByteArray &reply, qint32 endPosition)
             if (k > 0) dbutil::SaveVantroSensorType(sensor, smartType);
         } while (!c.atEnd());
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -105,6 +108,7 @@ void ParseVacSensorDiag(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveVacSensorDiag(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -135,6 +139,7 @@ void ParseM2Sensors(bool, const QByteArray &reply, qint32 endPosition)
         }
         if (entries == 0) dbutil::ClearSensorFeatureFlags(r);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Dispenser hose set-up (iV49, iV4A) and Zorv sump leak tests (i319).
 #include "CaptureScope.h"
+#include "DecodeLog.h"
 #include "ComplianceWriters.h"
 #include "RecordCursor.h"
 #include "ReplyTables.h"
@@ -32,6 +33,7 @@ void ParseHoseLabels(const QByteArray &reply, qint32 endPosition)
         for (int i = 0; i < read.size() && i + 1 < int(table.size()); ++i) table[i + 1] = read[i];
         dbutil::SaveHoseLabels();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -58,6 +60,7 @@ void ParseHoses(const QByteArray &reply, qint32 endPosition)
         for (int i = 0; i < read.size() && i + 1 < int(table.size()); ++i) table[i + 1] = read[i];
         dbutil::SaveHoses();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -89,6 +92,7 @@ void ParseZorvSumpLeakTests(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

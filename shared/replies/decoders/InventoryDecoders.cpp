@@ -1,5 +1,6 @@
 // Inventory (i201), mass and density inventory (i214, i234), tank status (i205) and the live values.
 #include "InventoryDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "CaptureLines.h"
 #include "ConsoleSetupModel.h"
@@ -70,6 +71,7 @@ void parseMassDensity(MassDensityKind kind, bool displayFlag, const QByteArray &
             if (displayFlag) StoreLiveInventory(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -158,6 +160,7 @@ void ParseInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qin
             if (displayFlag) StoreLiveInventory(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -182,6 +185,7 @@ void ParseTankStatusReport(const QByteArray &reply, qint32 endPosition)
             for (int i = 0; i < n; ++i) c.dec(2);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "ConsoleSetupModel.h"
+#include "DecodeLog.h"
 #include "utilities.h"
 #include <QByteArray>
 
@@ -39,6 +40,7 @@ void trapped(F body)
     try {
         body();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

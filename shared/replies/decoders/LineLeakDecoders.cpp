@@ -1,4 +1,5 @@
 #include "LineLeakDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "ComplianceWriters.h"
 #include "DeviceSetupWriters.h"
@@ -50,6 +51,7 @@ void parseLineGroups(const QByteArray &reply, qint32 endPosition, Marker marker,
             if (secondList) readResults(c, c.hex(2), line, lineType, secondListType, r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -98,6 +100,7 @@ void parseShutdown(Shutdown kind, const QByteArray &reply, qint32 endPosition, q
             dbutil::SaveLineShutdownRate(r.LineNumber, r.LineType, r.ShutdownRate);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -142,6 +145,7 @@ void ParseGEXDTestResults(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -184,6 +188,7 @@ void ParseLineTestResults374(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,10 +1,11 @@
 // Model-M2 inventory (reply code 100).
 #include "CaptureScope.h"
+#include "DecodeLog.h"
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
 #include "InventoryDecoders.h"
 #include "InventoryWriters.h"
-#include "OmbrixADODB.h"
+#include "TankSetupWriter.h"
 #include "RecordCursor.h"
 #include "SiteSetupRecord.h"
 #include "TankSetupArrays.h"
@@ -50,14 +51,7 @@ void ParseM2InventoryReport(bool displayFlag, qint16, const QByteArray &reply, q
                 // Only a decode for the screen counts the active tanks, so only it sets the count.
                 CurrentSite().TankCount = active;
             }
-            if (touchesTables) {
-                bool ok = false;
-                const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-                if (ok)
-                    OmbrixADODB::ExecuteSqlNoRet(
-                        QStringLiteral("UPDATE [Tank Setup Information] SET [Active Flag] = ? WHERE [Tank ID] = ?"),
-                        {r.ActiveFlag, tankId});
-            }
+            if (touchesTables) dbutil::SaveTankActiveFlag(ctx.ParseSiteID, r.TankNumber, r.ActiveFlag);
 
             r.Volume = r.TCVolume = r.Ullage = r.Height = r.WaterHeight = r.Temperature = r.WaterVolume = -1;
             r.Height = c.real(5) / heightDivisor;
@@ -73,6 +67,7 @@ void ParseM2InventoryReport(bool displayFlag, qint16, const QByteArray &reply, q
             if (displayFlag) StoreLiveInventory(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Model-M2 tank set-up: one tank per reply (A31 to A38), in fixed positions.
 #include "M2TankSetupDecoder.h"
+#include "DecodeLog.h"
 #include "ConsoleSetupModel.h"
 #include "SiteSEtupADOR.h"
 #include "TankSetupArrays.h"
@@ -92,6 +93,7 @@ void ParseM2TankSetup(bool displayFlag, const QByteArray &reply, qint32 endPosit
         u::ReadTextField(reply, p + 137, 1, r.ProductCode);
         dbutil::SaveTankSetup(sel::ProductCode, r);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -115,6 +117,7 @@ void ParseM2ManifoldDigits(const QByteArray &manifolds, qint32 length, Inventory
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Sensor states (i301 .. i34B) and the device configuration and label replies.
 #include "SensorDeviceDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "ComplianceWriters.h"
 #include "DeviceSetupWriters.h"
@@ -24,6 +25,7 @@ void ParseSensorStatus(const QByteArray &reply, qint32 endPosition, qint16 senso
             dbutil::SaveSensorStatus(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -70,6 +72,7 @@ void configuration(const QByteArray &reply, qint32 endPosition, int deviceType, 
     try {
         parseConfiguration(reply, endPosition, deviceType, writer);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -78,6 +81,7 @@ void labels(const QByteArray &reply, qint32 endPosition, int deviceType, Writer 
     try {
         parseLabels(reply, endPosition, deviceType, writer);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -128,6 +132,7 @@ void ParseDeviceConfiguration(bool displayFlag, const QByteArray &reply, qint32 
             dbutil::ClearSensorFeatureFlags(kindOf);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -147,6 +152,7 @@ void ParseZorvSensorConfiguration(const QByteArray &reply, qint32 endPosition)
         const int enabled = parseConfiguration(reply, endPosition, 59, dbutil::SaveZorvSensorSetup);
         dbutil::SaveZorvFlag(enabled > 0);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

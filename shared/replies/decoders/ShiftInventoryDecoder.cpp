@@ -1,5 +1,6 @@
 // Shift inventory report (i204).
 #include "CaptureLines.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "GeneralText.h"
 #include "RecordCursor.h"
@@ -119,6 +120,7 @@ void ParseShiftInventoryReport(const QByteArray &reply)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Communication modules, contacts, the port the PC is on, its end characters, mass and density.
 #include "SystemSetupDecoders.h"
+#include "DecodeLog.h"
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
 #include "DeviceSetupWriters.h"
@@ -82,6 +83,7 @@ void parseEndCharacters(bool displayFlag, const QByteArray &reply, qint32 endPos
             store(3, 0);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 } // namespace
@@ -101,6 +103,7 @@ void ParseCommModuleConfiguration(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -119,6 +122,7 @@ void ParseCommModuleLabels(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveCommLabel(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -140,6 +144,7 @@ void ParseContactLabels(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveContactSetup(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -161,6 +166,7 @@ void ParseCommPortETX531(bool displayFlag, const QByteArray &reply, qint32 endPo
             portMode(port) = u::IntField(reply, pos + 2, 1);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -180,6 +186,7 @@ void ParseCommPortETX871(bool displayFlag, const QByteArray &reply, qint32 endPo
         if (displayFlag) CurrentSite().SiteETXEnabled = found;
         dbutil::SaveSiteETXEnabled();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -201,6 +208,7 @@ void ParseMassDensityFlag(bool displayFlag, const QByteArray &reply, qint32 endP
         if (displayFlag) CurrentSite().MassDensity = v;
         dbutil::SaveMassDensityEnabled();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -215,6 +223,7 @@ void ParseMassDensityFlag545(bool displayFlag, const QByteArray &reply, qint32 e
             dbutil::SaveMassDensityEnabled();
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,8 +1,8 @@
 // The console's identification, features, units, headers, shift times and set-up texts.
 #include "SystemSetupDecoders.h"
+#include "DecodeLog.h"
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
-#include "Recordset.h"
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "SiteSetupSetters.h"
@@ -81,6 +81,7 @@ void parseUnits(bool displayFlag, const QByteArray &reply, int languageWidth, bo
             m.bReloadSiteSetup = true;
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -97,6 +98,7 @@ void parseDpxValue(const QByteArray &reply, bool threshold)
             dbutil::SaveDPXOffset();
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 } // namespace
@@ -140,6 +142,7 @@ void ParseSystemRevision(const QByteArray &reply, qint32 endPosition)
         s.SoftwareVersion = QString::number(f) + QChar(char16_t(r));
         dbutil::SaveSoftwareVersion();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -154,6 +157,7 @@ void ParseSystemFeatures905(const QByteArray &reply, qint32 endPosition)
         s.ISD = n > 10 && u::IntField(reply, 88, 2) == 1;
         dbutil::SaveISDEnabled();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -186,6 +190,7 @@ void ParseSoftwareVersion(const QByteArray &reply, qint32 endPosition)
         }
         dbutil::SaveDPXEnabled();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -215,6 +220,7 @@ void ParseFeatureBits(bool displayFlag, const QByteArray &reply, qint32 endPosit
         dbutil::SaveDPXEnabled();
         f.HasFuelManagement = (byte2 & 0x20) != 0;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -248,6 +254,7 @@ void ParseShiftTimes(const QByteArray &reply)
         if (numeric) t = t.left(2) + QLatin1Char(':') + t.right(2);
         dbutil::SaveShiftTime(parser::ParseSiteID(), shift, t);
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -284,6 +291,7 @@ void ParseHeaderLine(bool displayFlag, const QByteArray &reply, qint32 endPositi
         setHeader(item, h);
         dbutil::SaveHeaders();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -308,6 +316,7 @@ void ParseSystemType50F(const QByteArray &reply, qint32 endPosition)
         m.SystemDateTimeFormat = c;
         m.bTime24Hour = c == 4 || c == 5 || c == 6;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -326,6 +335,7 @@ void ParseM2Header(bool displayFlag, const QByteArray &reply, qint32 endPosition
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -341,24 +351,17 @@ void ParseM2Identification(const QByteArray &reply, qint32 endPosition)
         setType("B");
         dbutil::SaveEquipmentType();
 
-        Recordset rs;
-        if (SiteSEtupADOR::OpenSiteSetupForEdit(parser::ParseSiteID(), rs)) {
-            if (!parser::context().bNotJqxConsole) {
-                const QString units = s.SoftwareVersion.endsWith(QLatin1Char('3')) ? QStringLiteral("2") : QStringLiteral("1");
-                if (!rs.eof()) {
-                    rs.setValue(QStringLiteral("Units"), units);
-                    rs.update();
-                }
-                // The site record holds what the row now holds, so the next save of the units
-                // does not put the old value back.
-                s.Units = units;
-            }
-            rs.close();
+        if (!parser::context().bNotJqxConsole) {
+            // The site record holds what the row holds, so the next save of the units does not
+            // put the old value back.
+            s.Units = s.SoftwareVersion.endsWith(QLatin1Char('3')) ? QStringLiteral("2") : QStringLiteral("1");
+            dbutil::SaveUnits();
         }
         const QChar first = s.SoftwareVersion.isEmpty() ? QChar() : s.SoftwareVersion.at(0);
         if (first == QLatin1Char('0') || first == QLatin1Char('1') || first == QLatin1Char('5') || first == QLatin1Char('6'))
             id.M2VersionGroupFlag = true;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

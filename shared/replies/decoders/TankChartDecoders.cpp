@@ -1,5 +1,6 @@
 // Tank charts, the 50-point chart format, probe set-up and diagnostics, and the density tests.
 #include "TankChartDecoders.h"
+#include "DecodeLog.h"
 #include "ConsoleSetupModel.h"
 #include "SiteSetupRecord.h"
 #include "SiteSetupSetters.h"
@@ -22,6 +23,7 @@ void diagnostics(const QByteArray &reply, qint32 endPosition, F record)
     try {
         if (u::CharCodeAt(reply, 18) == '&' || endPosition < 19) return;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
         return;
     }
     eachTankRecord(reply, endPosition, record);
@@ -77,6 +79,7 @@ void ParseChartFormatFlag(const QByteArray &reply, qint32 endPosition)
     try {
         charts().FiftyPointChartFormat = u::IntField(reply, 18, 1) != 0;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -102,6 +105,7 @@ void ParseFiftyPointCharts(const QByteArray &reply, qint32 endPosition, const bo
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -132,6 +136,7 @@ void ParseMassDensitySetup(const QByteArray &reply, qint32 endPosition)
         CurrentSite().MassDensity = found ? 1 : 0;
         dbutil::SaveMassDensityEnabled();
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

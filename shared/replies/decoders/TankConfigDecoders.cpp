@@ -1,5 +1,6 @@
 // Tank configuration, labels, product codes, limits, coefficients, densities and profiles.
 #include "TankConfigDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureLines.h"
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
@@ -52,6 +53,7 @@ void eachSingle(const QByteArray &reply, qint32 endPosition, F perRecord)
             perRecord(r, value);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 } // namespace
@@ -90,6 +92,7 @@ void ParseTankConfiguration(bool displayFlag, const QByteArray &reply, qint32 en
         }
         CurrentSite().TankCount = highest;
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -107,6 +110,7 @@ void ParseTankProductLabels(bool displayFlag, const QByteArray &reply, qint32 en
             capture(tank).Label = r.Label;
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -122,6 +126,7 @@ void ParseTankProductCodes(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveTankSetup(sel::ProductCode, r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -220,6 +225,7 @@ void ParseTankProfiles(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveTankSetup(sel::Profile, r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TankLeakTestDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "HistoryWriters.h"
 #include "RecordCursor.h"
@@ -63,6 +64,7 @@ void ParseTankLeakTest203(const QByteArray &reply, qint32 endPosition)
             if (when != "0000000000") dbutil::SaveTankLeakTestData(r);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -97,6 +99,7 @@ void ParseTankLeakTest207(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -132,6 +135,7 @@ void ParseTankLeakTest208(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

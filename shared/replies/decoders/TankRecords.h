@@ -1,5 +1,6 @@
 #pragma once
 #include "utilities.h"
+#include "DecodeLog.h"
 #include <QByteArray>
 
 // The per-tank record loop of the tank replies: records from position 18 up to "&&" or the end,
@@ -24,6 +25,7 @@ void eachTankRecord(const QByteArray &reply, qint32 endPosition, F read)
             pos = read(recordSlot(tank), pos);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,5 +1,6 @@
 // Tank set-up values shown by the set-up screens, the leak test schedule and the manifolds.
 #include "TankSetupDecoders.h"
+#include "DecodeLog.h"
 #include "Clock.h"
 #include "ConsoleSetupModel.h"
 #include "DeviceSetupWriters.h"
@@ -154,6 +155,7 @@ void ParseTankTestSchedule(const QByteArray &reply, qint32 endPosition)
             e.TestScheduled = 0;
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -189,6 +191,7 @@ void ParseManifoldedTanks(const QByteArray &reply, qint32 endPosition)
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
@@ -202,6 +205,7 @@ void ParseLineManifolds(const QByteArray &reply, qint32 endPosition)
             dbutil::SaveLineManifold(line, manifold);
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "TankerLoadDecoders.h"
+#include "DecodeLog.h"
 #include "CaptureScope.h"
 #include "DeliveryRecords.h"
 #include "ProductWriters.h"
@@ -77,6 +78,7 @@ void parseTankerLoads(Layout layout, const QByteArray &reply, qint32 endPosition
             }
         }
     } catch (...) {
+        replies::LogDecodeFailure(__func__);
     }
 }
 
