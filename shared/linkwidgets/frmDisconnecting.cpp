@@ -1,3 +1,4 @@
+#include "GeneralFontWidgets.h"
 #include "frmDisconnecting.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"

@@ -1,3 +1,4 @@
+#include "GeneralFontWidgets.h"
 #include "frmStillProcessingCommands.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"

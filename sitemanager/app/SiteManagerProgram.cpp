@@ -4,6 +4,7 @@
 #include "StringTable.h"
 #include "VornListener.h"
 #include "frmSiteSelection.h"
+#include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QDir>
@@ -36,6 +37,7 @@ int run(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
+    modModelessMsgBox::InstallWindow();
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &title) {
             std::fprintf(stderr, "ombrix_s: %s%s%s\n", qPrintable(title), title.isEmpty() ? "" : ": ", qPrintable(prompt));

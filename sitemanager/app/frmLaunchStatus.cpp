@@ -1,3 +1,4 @@
+#include "GeneralFontWidgets.h"
 #include "frmLaunchStatus.h"
 #include "Clock.h"
 #include "GeneralFonts.h"

@@ -1,3 +1,4 @@
+#include "GeneralFontWidgets.h"
 #include "frmSplash.h"
 #include "Clock.h"
 #include "GeneralFonts.h"

@@ -1,6 +1,5 @@
 #include "EngineFixture.h"
 #include "DecodingContext.h"
-#include "ReplyRoadState.h"
 #include "SiteSetupRecord.h"
 #include "ombrixdb.h"
 #include <QCoreApplication>
@@ -18,7 +17,6 @@ void RecordingHost::consoleResponse(const QByteArray &reply)
 void EngineTest::SetUp()
 {
     OmbrixTest::SetUp();
-    ReplyRoad::resetState();
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type]) VALUES (?, 'Alpha', '3')", {kSite}));
     for (int t = 1; t <= 2; ++t)
         ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
@@ -38,7 +36,6 @@ void EngineTest::SetUp()
 void EngineTest::TearDown()
 {
     engine.reset();
-    ReplyRoad::resetState();
     OmbrixTest::TearDown();
 }
 

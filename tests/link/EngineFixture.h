@@ -1,4 +1,5 @@
 #pragma once
+#include "RepliesState.h"
 #include "FakeLink.h"
 #include "OmbrixFixture.h"
 #include "RequestEngine.h"
@@ -43,6 +44,7 @@ protected:
     static constexpr qint32 kSite = 70;
     void SetUp() override;
     void TearDown() override;
+    void resetProgramState() override { replies::ResetState(); }
     // Lets the fake link's answers out.
     void settle();
     // Opens the link: the first tick connects.
