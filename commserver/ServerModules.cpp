@@ -2,6 +2,8 @@
 #include "ModemList.h"
 #include "unt_CommandParser.h"
 #include "uZtCom.h"
+#include "uHalvixCom.h"
+#include "uNRVCom.h"
 
 namespace ServerModules {
 void RegisterAll()
@@ -10,5 +12,7 @@ void RegisterAll()
     unt_CommandParser::Register();
     ModemList::Register();
     uZtCom::Register();
+    uNRVCom::Register();
+    uHalvixCom::Register();
 }
 }

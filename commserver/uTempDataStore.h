@@ -17,6 +17,7 @@ struct TArchiveItem {
 class TMTblArchiveData {
 public:
     void Add(const TArchiveItem &item) { m_items.append(item); }
+    void SetValue(int index, const QVariant &value) { m_items[index].Value = value; }
     // The first item with these keys (names without regard to case), or nullptr.
     const TArchiveItem *Find(const QString &table, const QString &field, int recordNo, int subRecordNo) const;
     int IndexOf(const QString &table, const QString &field, int recordNo, int subRecordNo) const;
