@@ -24,11 +24,12 @@ QString copyStatement(const clsTableAttrib &fields, const QString &oldTable, flo
 {
     const QString f = fields.GenerateSQLFieldsString();
     // One table read as a whole: every row, duplicates too.
-    QString select = f;
+    QString columns = f;
     if (fields.Name == kTankLeakTest)
-        select = QStringLiteral(" [Tank ID], [Date & time], [Report Type], [Duration], [Volume], [% Full Volume]");
-    QString sql = QStringLiteral("INSERT INTO main.[") + fields.Name + QStringLiteral("] (") + f + QStringLiteral(")")
-                + QStringLiteral(" SELECT ") + select + QStringLiteral(" FROM ") + oldTable;
+        // Its six columns by name, whatever their order in the old table.
+        columns = QStringLiteral(" [Tank ID], [Date & time], [Report Type], [Duration], [Volume], [% Full Volume] ");
+    QString sql = QStringLiteral("INSERT INTO main.[") + fields.Name + QStringLiteral("] (") + columns + QStringLiteral(")")
+                + QStringLiteral(" SELECT ") + columns + QStringLiteral(" FROM ") + oldTable;
     if (fields.Name == kSiteSetup)
         sql += QStringLiteral(" WHERE [Site Id] > 1");
     else if (fields.Name == kGroupSetup && exactlyVersion1(oldVersion))

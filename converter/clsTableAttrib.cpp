@@ -5,9 +5,7 @@ QString clsTableAttrib::GenerateSQLFieldsString() const
     QString text;
     for (const clsFieldAttrib &f : m_fields)
         text += QStringLiteral(", [") + f.Name + QStringLiteral("] ");
-    if (!text.isEmpty())
-        text[0] = QLatin1Char(' ');
-    return text;
+    return text.mid(1); // the leading comma goes
 }
 
 QString clsTableAttrib::fieldsFrom(const QString &from) const
