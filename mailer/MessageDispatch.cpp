@@ -118,6 +118,14 @@ SendCycle &sendCycle()
     return c;
 }
 
+void resetPackaging()
+{
+    closeCycle();
+    sendCycle().handOverTries = 0;
+    deferred().clear();
+    retriesState() = RetriesState();
+}
+
 QString mPackager_getMessageResultText(qint32 resultCode)
 {
     switch (resultCode) {

@@ -19,6 +19,8 @@ inline constexpr int kHandOverRetryMs = 1000;
 inline constexpr int kMaxNumberOfTries = 255;
 
 void installPackaging();
+// Back to the start: no cycle, no deferred result, the retries count at 0.
+void resetPackaging();
 
 // The open send cycle: the pending messages and the one in flight.
 struct SendCycle {

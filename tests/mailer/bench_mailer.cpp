@@ -24,6 +24,7 @@
 namespace {
 constexpr int kSites = 500;
 constexpr int kPerDocument = 20;
+constexpr int kFirstSite = 1001; // above the sites the database ships
 const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
 
 bool waitUntil(const std::function<bool()> &done, int timeoutMs)
@@ -49,6 +50,8 @@ int count(const QString &where)
 int call(QDBusPendingReply<int> reply)
 {
     reply.waitForFinished();
+    if (reply.isError())
+        std::fprintf(stderr, "%s\n", qPrintable(reply.error().message()));
     return reply.isError() ? -1 : reply.value();
 }
 
@@ -63,7 +66,6 @@ struct World {
 
     World()
     {
-        OmbrixADODB::CloseConnection();
         qputenv("OMBRIX_HOME", dir.path().toLocal8Bit());
         qputenv("ODBCINI", (dir.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
@@ -76,7 +78,7 @@ struct World {
                && addEmailGroup(QStringLiteral("Ops"), {{"ann@example.test", "Ann"}, {"bob@example.test", "Bob"},
                                                         {"cy@example.test", "Cy"}});
         for (int s = 1; ok && s <= kSites; ++s)
-            ok = addSite(s, 5, label(s)) && pair(QLatin1Char('S'), s, QStringLiteral("High"), QStringLiteral("Ops"));
+            ok = addSite(kFirstSite + s, 5, label(s)) && pair(QLatin1Char('S'), kFirstSite + s, QStringLiteral("High"), QStringLiteral("Ops"));
         QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("COMMIT"));
         if (!ok) {
             error = QStringLiteral("cannot seed the database");
@@ -110,13 +112,17 @@ struct World {
     double pushAll()
     {
         SenderApiProxy *p = sender.proxy();
-        if (call(p->ConfigLock()) != 1)
+        if (call(p->ConfigLock()) != 1) {
+            error = QStringLiteral("ConfigLock refused");
             return -1;
+        }
         QElapsedTimer t;
         t.start();
         for (int s = 1; s <= kSites; ++s)
-            if (call(p->PushAlarm(MailerWorld::document(MailerWorld::alarms(s, 5, kPerDocument, {"02", "05"})))) != 1)
+            if (int r = call(p->PushAlarm(MailerWorld::document(MailerWorld::alarms(kFirstSite + s, 5, kPerDocument, {"02", "05"})))); r != 1) {
+                error = QStringLiteral("PushAlarm answered %1 for site %2").arg(r).arg(kFirstSite + s);
                 return -1;
+            }
         return t.nsecsElapsed() / 1e9;
     }
     qint64 senderPeakKb()
@@ -131,15 +137,24 @@ struct World {
     }
 };
 
+// One world for both runs: the settings' folder and the data source are fixed for the process.
+std::unique_ptr<World> g_world;
+World &world()
+{
+    if (!g_world)
+        g_world = std::make_unique<World>();
+    return *g_world;
+}
+
 void BM_PushPackageDeliver(benchmark::State &state)
 {
     for (auto _ : state) {
-        World w;
+        World &w = world();
         if (!w.ready())
             return state.SkipWithError(qPrintable(w.error));
         const double push = w.pushAll();
         if (push < 0)
-            return state.SkipWithError("push failed");
+            return state.SkipWithError(qPrintable(w.error));
         QElapsedTimer t;
         t.start();
         if (call(w.sender.proxy()->ConfigRelease()) != 1 || !waitUntil([] { return count("1") == kSites; }, 120000))
@@ -161,12 +176,16 @@ BENCHMARK(BM_PushPackageDeliver)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
 {
     for (auto _ : state) {
-        World w;
+        World &w = world();
         if (!w.ready())
             return state.SkipWithError(qPrintable(w.error));
+        // The audit trail emptied by the client's request; only the deliveries from here count.
+        if (call(w.sender.proxy()->ClearCurrentLog(QStringLiteral("<clearFunction><clearLog>All</clearLog></clearFunction>"))) != 1)
+            return state.SkipWithError("the audit trail could not be cleared");
+        const qsizetype baseline = w.sink.deliveries().size();
         if (w.pushAll() < 0 || call(w.sender.proxy()->ConfigRelease()) != 1)
-            return state.SkipWithError("push failed");
-        if (!waitUntil([&] { return w.sink.deliveries().size() >= 100; }, 120000))
+            return state.SkipWithError(qPrintable(w.error));
+        if (!waitUntil([&] { return w.sink.deliveries().size() >= baseline + 100; }, 120000))
             return state.SkipWithError("no deliveries");
         const quint16 port = w.sink.port();
         w.sink.stop();
@@ -185,7 +204,8 @@ void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
             || !waitUntil([] { return count("MsgStatus = 1") == kSites; }, 300000))
             return state.SkipWithError("not every message was sent");
         QHash<QString, int> seen;
-        for (const SmtpSinkProcess::Delivery &d : w.sink.deliveries())
+        const QList<SmtpSinkProcess::Delivery> all = w.sink.deliveries();
+        for (const SmtpSinkProcess::Delivery &d : all.mid(baseline))
             for (int s = 1; s <= kSites; ++s)
                 if (d.content.contains((label(s) + QStringLiteral("\r\n")).toLatin1()))
                     ++seen[label(s)];
@@ -195,7 +215,7 @@ void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
         state.counters["failed_once"] = failedOnce;
         state.counters["success"] = count("MsgStatus = 1");
         state.counters["delivered_exactly_once"] = once;
-        state.counters["deliveries"] = w.sink.deliveries().size();
+        state.counters["deliveries"] = all.size() - baseline;
         if (once != kSites)
             state.SkipWithError("a message is missing or was delivered twice");
     }
@@ -223,6 +243,7 @@ int main(int argc, char **argv)
     });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    g_world.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,8 @@
 #include "frmSenderView.h"
 #include "modMessagePackager.h"
 #include "modUtilities.h"
+#include <QPlainTextEdit>
+#include <QTest>
 
 namespace mp = modMessagePackager;
 using namespace MailerWorld;
@@ -197,4 +199,23 @@ TEST_F(PackagerTest, WithoutAServerAlarmsAreDroppedAndPendingMessagesFail)
     EXPECT_TRUE(log.contains("ANY PENDING ITEMS IN THE AUDIT TRAIL TABLE (IF ANY) HAVE BEEN FAILED DUE TO EMAIL NOT BEING ENABLED BY THE USER."));
     EXPECT_EQ(log.last(), "LIMITS HAVE ALSO BEEN ENFORCED ON THE AUDIT TRAIL.");
     EXPECT_FALSE(mp::state().bPackagerLock);
+}
+
+TEST_F(PackagerTest, TheMinimisedWindowShowsTheWholeLogOnceOpened)
+{
+    frmSenderView *v = modUtilities::senderView();
+    // What the window shows, line by line, is the log.
+    const auto inStep = [&] {
+        return v->rtBox->toPlainText().split('\n') == modUtilities::SenderLogText().split("\r\n");
+    };
+    ASSERT_TRUE(v->isMinimized());
+    for (int i = 0; i < 600; ++i)
+        modUtilities::WriteSenderLog(QString("line %1").arg(i), true);
+    v->showNormal();
+    EXPECT_TRUE(inStep());
+    modUtilities::WriteSenderLog("one more", true);
+    EXPECT_TRUE(inStep());
+    v->showMinimized();
+    modUtilities::WriteSenderLog("while minimised", true);
+    EXPECT_TRUE(QTest::qWaitFor(inStep, 5000));
 }
