@@ -1,4 +1,5 @@
 #pragma once
+#include "TransportTypes.h"
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -23,18 +24,9 @@ struct clsAlarmListInfo {
     QString DeviceLabelText;
 };
 
-struct MessageHeaderRecord {
-    QString SiteLabel;
-    QString Header1;
-    QString Header2;
-    QString Header3;
-    QString Header4;
-};
-
-struct MessageGroupRecord {
-    QString alarmGroup;
-    QString emailGroup;
-};
+// The header lines and the two group names are the transport's own records: one definition.
+using MessageHeaderRecord = MailTransport::MessageHeaderRecord;
+using MessageGroupRecord = MailTransport::MessageGroupRecord;
 
 // A collection of records in the order added, indexed from 1, optionally keyed.
 // Item, Remove with an index or key that is not there and Add with a key already present throw

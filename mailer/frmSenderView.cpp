@@ -38,6 +38,15 @@ frmSenderView::frmSenderView(QWidget *parent) : QWidget(parent)
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(500);
+    connect(&m_refresh, &QTimer::timeout, this, [this] {
+        m_stale = false;
+        rtBox->setPlainText(modUtilities::SenderLogText());
+        QTextCursor end = rtBox->textCursor();
+        end.movePosition(QTextCursor::End);
+        rtBox->setTextCursor(end);
+    });
     connect(cmdMinimize, &QPushButton::clicked, this, &QWidget::showMinimized);
     connect(cmdClearContents, &QPushButton::clicked, this, [] { modUtilities::ClearSenderLog(); });
     connect(&newAlarmTimer, &QTimer::timeout, this, [this] {
@@ -58,11 +67,51 @@ frmSenderView::~frmSenderView()
         modUtilities::setSenderView(nullptr);
 }
 
+bool frmSenderView::deferWhileMinimised()
+{
+    if (!isMinimized())
+        return false;
+    m_stale = true;
+    if (!m_refresh.isActive())
+        m_refresh.start();
+    return true;
+}
+
+void frmSenderView::refresh()
+{
+    m_stale = false;
+    showLog(modUtilities::SenderLogText());
+}
+
+void frmSenderView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_stale && !isMinimized())
+        refresh();
+}
+
 void frmSenderView::showLog(const QString &text)
 {
+    if (deferWhileMinimised())
+        return;
+    m_refresh.stop();
+    m_stale = false;
     rtBox->setPlainText(text);
     QTextCursor end = rtBox->textCursor();
     end.movePosition(QTextCursor::End);
+    rtBox->setTextCursor(end);
+    rtBox->ensureCursorVisible();
+}
+
+void frmSenderView::appendLog(const QString &text)
+{
+    if (deferWhileMinimised())
+        return;
+    if (m_stale)
+        return refresh();
+    QTextCursor end = rtBox->textCursor();
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
     rtBox->setTextCursor(end);
     rtBox->ensureCursorVisible();
 }

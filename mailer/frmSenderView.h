@@ -29,12 +29,20 @@ public:
 
     // Shows the whole log with the caret at its end.
     void showLog(const QString &text);
+    // Adds text at the end of what is shown, the caret after it.
+    void appendLog(const QString &text);
     // The program unloads the window: a close then goes ahead.
     void Unload();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // While minimised the log is drawn at most every so often, and at once when the window opens.
+    bool deferWhileMinimised();
+    void refresh();
     bool m_unloading = false;
+    bool m_stale = false;
+    QTimer m_refresh;
 };

@@ -1,5 +1,7 @@
 // ombrix_eMS: the e-mail sender. One process serves one client object on the session bus under
 // the name its client passes (see SenderProgram.h).
+#include "EmailProcessorAdapter.h"
+#include "MessagePackaging.h"
 #include "SenderProgram.h"
 #include <QApplication>
 
@@ -8,5 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_eMS"));
     QApplication::setQuitOnLastWindowClosed(false);
+    EmailProcessorRegistry::setFactory(EmailProcessorAdapter::factory());
+    modMessagePackager::installPackaging();
     return SenderProgram::run(app.arguments());
 }

@@ -39,10 +39,12 @@ void AppendSenderLogText(const QString &text)
 {
     QString &b = buffer();
     b += text;
-    if (b.size() > kLogLimit)
+    const bool trimmed = b.size() > kLogLimit;
+    if (trimmed)
         b = b.right(kLogKeep);
+    // The window takes only the new text unless the start was cut.
     if (frmSenderView *v = senderView())
-        v->showLog(b);
+        trimmed ? v->showLog(b) : v->appendLog(text);
 }
 
 void ClearSenderLog()

@@ -40,6 +40,8 @@ def parse_args(argv):
     p.add_argument("--silent-at", choices=STAGES, help="send no reply at this stage and keep the line open")
     p.add_argument("--drop-at", choices=STAGES, help="close the connection instead of replying at this stage")
     p.add_argument("--bad-reply-at", choices=STAGES, help="reply with a line without a code at this stage")
+    p.add_argument("--slow-at", nargs=2, metavar=("STAGE", "SECONDS"),
+                   help="wait this long before replying at this stage")
     p.add_argument("--no-listen", action="store_true", help="print a free port and listen on nothing")
     p.add_argument("--exit-on-stdin-close", action="store_true", help="end when standard input closes")
     return p.parse_args(argv)
@@ -49,7 +51,10 @@ class Spool:
     def __init__(self, folder):
         self.folder = folder
         os.makedirs(folder, exist_ok=True)
+        # A restart on the same folder goes on after the deliveries already kept.
         self.count = 0
+        while os.path.exists(os.path.join(folder, "%d.envelope" % (self.count + 1))):
+            self.count += 1
 
     def log(self, line):
         with open(os.path.join(self.folder, "sessions.log"), "a", encoding="utf-8") as f:
@@ -137,6 +142,9 @@ class SinkSMTP(SMTP):
         if self.opts.silent_at == stage:
             self.spool.log("silent " + stage)
             return
+        if self.opts.slow_at and self.opts.slow_at[0] == stage:
+            self.spool.log("slow " + stage)
+            await asyncio.sleep(float(self.opts.slow_at[1]))
         if self.opts.bad_reply_at == stage:
             await super().push("Hello, this is not SMTP")
             return

@@ -1,0 +1,73 @@
+#include "EmailProcessorAdapter.h"
+#include "EmailSettings.h"
+#include "StringTable.h"
+#include "clsEmailOptions.h"
+#include "frmEmailProcessor.h"
+
+using namespace MailTransport;
+
+EmailProcessorAdapter::EmailProcessorAdapter(MessageDone done) : m_transport(std::make_unique<frmEmailProcessor>())
+{
+    m_transport->setObjectName(QStringLiteral("frmEmailProcessor"));
+    QObject::connect(m_transport.get(), &frmEmailProcessor::messageDone, m_transport.get(),
+                     [done = std::move(done)](qint32 msgId, qint32 code) {
+                         if (done)
+                             done(msgId, code);
+                     });
+}
+
+EmailProcessorAdapter::~EmailProcessorAdapter() = default;
+
+TransportSettings EmailProcessorAdapter::settingsFromOptions()
+{
+    const clsEmailOptions &o = gEmailOptions();
+    TransportSettings s;
+    s.ServerName = o.ServerName();
+    s.PortNumber = o.PortNumber();
+    s.ServerUsesSSL = EmailSettings::IsOn(o.ServerUsesSSL());
+    s.SenderEmailAddress = o.SenderEmailAddress();
+    s.SenderPassword = o.SenderPassword();
+    s.ReplyToEmailAddress = o.ReplyToEmailAddress();
+    s.ReplyToFullName = o.ReplyToFullName();
+    s.AlarmVerboseDescriptionEnabled = EmailSettings::IsOn(o.AlarmVerboseDescriptionEnabled());
+    if (StringTable::contains(6020))
+        s.GeneratedNotice = LoadResString(6020);
+    return s;
+}
+
+OutgoingMessage EmailProcessorAdapter::outgoing(qint32 msgId, const collRecepientListInfo &recipients,
+                                                const collAlarmListInfo &alarms, const MessageHeaderRecord &header,
+                                                const MessageGroupRecord &groups)
+{
+    OutgoingMessage m;
+    m.MsgID = msgId;
+    for (const auto &r : recipients)
+        m.recipients.append({r->EmailAddress, r->ContactName});
+    for (const auto &a : alarms)
+        m.alarms.append({a->AlarmTypeText, a->AlarmActiveTime, a->DeviceTypeText, a->DeviceIDText, a->DeviceLabelText,
+                         a->AlarmVerboseDescription});
+    m.header = header;
+    m.group = groups;
+    return m;
+}
+
+bool EmailProcessorAdapter::SendMessage(qint32 msgId, const collRecepientListInfo &recipients,
+                                        const collAlarmListInfo &alarms, const MessageHeaderRecord &header,
+                                        const MessageGroupRecord &groups)
+{
+    return m_transport->SendMessage(settingsFromOptions(), outgoing(msgId, recipients, alarms, header, groups));
+}
+
+bool EmailProcessorAdapter::TestServer(const QString &serverAddress, qint32 port)
+{
+    return m_transport->TestServer(serverAddress, port);
+}
+
+QString EmailProcessorAdapter::GetLastESMTPErrorMsg() const { return m_transport->GetLastESMTPErrorMsg(); }
+
+EmailProcessorFactory EmailProcessorAdapter::factory()
+{
+    return [](MessageDone done) -> std::unique_ptr<IEmailProcessor> {
+        return std::make_unique<EmailProcessorAdapter>(std::move(done));
+    };
+}

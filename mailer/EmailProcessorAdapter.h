@@ -1,0 +1,32 @@
+#pragma once
+#include "IEmailProcessor.h"
+#include "TransportTypes.h"
+#include <memory>
+
+class frmEmailProcessor;
+
+// The sending window as the sender sees it, over the transport's frmEmailProcessor: the sender's
+// records become the transport's message, and the options of the moment its settings.
+class EmailProcessorAdapter : public IEmailProcessor {
+public:
+    explicit EmailProcessorAdapter(MessageDone done);
+    ~EmailProcessorAdapter() override;
+
+    bool SendMessage(qint32 msgId, const collRecepientListInfo &recipients, const collAlarmListInfo &alarms,
+                     const MessageHeaderRecord &header, const MessageGroupRecord &groups) override;
+    bool TestServer(const QString &serverAddress, qint32 port) override;
+    QString GetLastESMTPErrorMsg() const override;
+
+    frmEmailProcessor &transport() { return *m_transport; }
+
+    // The transport's settings from gEmailOptions(), the first body line from text 6020.
+    static MailTransport::TransportSettings settingsFromOptions();
+    static MailTransport::OutgoingMessage outgoing(qint32 msgId, const collRecepientListInfo &recipients,
+                                                   const collAlarmListInfo &alarms, const MessageHeaderRecord &header,
+                                                   const MessageGroupRecord &groups);
+    // What the program installs with EmailProcessorRegistry::setFactory.
+    static EmailProcessorFactory factory();
+
+private:
+    std::unique_ptr<frmEmailProcessor> m_transport;
+};

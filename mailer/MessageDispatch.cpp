@@ -1,0 +1,326 @@
+// The send cycle: one pending message at a time is loaded and handed to the sending window, and
+// its result is written into the audit trail before the next one goes.
+#include "EmailSettings.h"
+#include "GeneralSettings.h"
+#include "MessagePackaging.h"
+#include "Paths.h"
+#include "StringTable.h"
+#include "clsEmailOptions.h"
+#include "frmEmailErrorsDialog.h"
+#include "modMessagePackager.h"
+#include "modUtilities.h"
+#include <QTimer>
+#include <cmath>
+
+namespace modMessagePackager {
+namespace {
+void log(const QString &line) { modUtilities::WriteSenderLog(line, true); }
+
+const QString kPending = QStringLiteral(
+    "SELECT MsgID, SiteLabel, Header1, Header2, Header3, Header4, AlarmGroup, EmailGroup FROM AuditTrail "
+    "WHERE MsgStatus = 0 ORDER BY MsgID");
+const QString kAlarms = QStringLiteral(
+    "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
+    "a.DeviceID, a.DeviceText, a.AlarmText FROM AuditTrail_Alarms a "
+    "JOIN [Alarm Type Information] t ON t.[Alarm Category] = a.AlarmCategory AND t.[Alarm Type] = a.AlarmType "
+    "LEFT JOIN [Device Type Information] d ON d.[Device Type] = a.DeviceType WHERE a.MsgID = ? ORDER BY a.ID");
+const QString kRecipients =
+    QStringLiteral("SELECT EmailAddress, ContactName FROM AuditTrail_Recepients WHERE MsgID = ? ORDER BY ID");
+
+QList<std::pair<qint32, qint32>> &deferred()
+{
+    static QList<std::pair<qint32, qint32>> results;
+    return results;
+}
+
+bool messageExists(qint32 msgId)
+{
+    Recordset rs;
+    return packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) && !rs.isEmpty();
+}
+
+void closeCycle()
+{
+    sendCycle().rsPendingMessages.close();
+    sendCycle().inFlight = 0;
+    state().bSendCycleOpen = false;
+}
+
+bool readPending(Recordset &rs)
+{
+    rs.close();
+    if (!packagerSql(kPending, {}, &rs))
+        return false;
+    rs.moveFirst();
+    return true;
+}
+
+// The message's alarm lines and recipients; false with `f` set when a step failed.
+bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo &recipients, ErrorReport::Failure &f)
+{
+    alarms.RemoveAll();
+    recipients.RemoveAll();
+    const bool verbose = EmailSettings::IsOn(gEmailOptions().AlarmVerboseDescriptionEnabled());
+    Recordset rs;
+    if (!packagerSql(kAlarms, {msgId}, &rs)) {
+        f = {Paths::programName(), 0, QStringLiteral("The alarms of message %1 could not be read.").arg(msgId)};
+        return false;
+    }
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const int textCode = int(rs.integer("Alarm Text Code", 1));
+        QString description;
+        if (verbose && textCode != 1) {
+            if (!StringTable::contains(textCode)) {
+                f = {Paths::programName(), 326, QStringLiteral("Resource with identifier '%1' not found").arg(textCode)};
+                return false;
+            }
+            description = LoadResString(textCode);
+        }
+        const QString typeText = mPackager_getDeviceTypeText(qint16(std::trunc(rs.number("DeviceType"))));
+        QString label = rs.text("DeviceText").trimmed();
+        QString idText;
+        if (!typeText.isEmpty())
+            idText = QString::number(rs.integer("DeviceID"));
+        else if (const QString catalogue = rs.text("Device Text").trimmed(); !catalogue.isEmpty())
+            label = catalogue;
+        alarms.Add(rs.text("Alarm Type Text"), rs.value("AlarmActiveTime").toDateTime(), typeText, idText, label,
+                   description);
+    }
+    Recordset to;
+    if (!packagerSql(kRecipients, {msgId}, &to)) {
+        f = {Paths::programName(), 0, QStringLiteral("The recipients of message %1 could not be read.").arg(msgId)};
+        return false;
+    }
+    for (to.moveFirst(); !to.eof(); to.moveNext())
+        recipients.Add(to.text("EmailAddress"), to.text("ContactName"));
+    return true;
+}
+
+// A refused hand-over is offered again a second later, while the same message is in flight.
+void offerAgainLater(qint32 msgId)
+{
+    QTimer::singleShot(kHandOverRetryMs, [msgId] {
+        if (!state().bSendCycleOpen || sendCycle().inFlight != msgId)
+            return;
+        if (state().bPackagerLock)
+            return offerAgainLater(msgId);
+        state().bPackagerLock = true;
+        mPackager_prepareMessageToPass();
+        state().bPackagerLock = false;
+        flushDeferredResults();
+    });
+}
+}
+
+SendCycle &sendCycle()
+{
+    static SendCycle c;
+    return c;
+}
+
+void resetPackaging()
+{
+    closeCycle();
+    sendCycle().handOverTries = 0;
+    deferred().clear();
+    retriesState() = RetriesState();
+}
+
+QString mPackager_getMessageResultText(qint32 resultCode)
+{
+    switch (resultCode) {
+    case 0: return QStringLiteral("Successfully Sent");
+    case 1: return QStringLiteral("Error On Recepient List");
+    case 2: return QStringLiteral("Server Connection Error");
+    case 3: return QStringLiteral("Email Engine Has Been Stopped");
+    case 4: {
+        IEmailProcessor *p = emailProcessor();
+        return QStringLiteral("ESMTP Email Error - ") + (p ? p->GetLastESMTPErrorMsg() : QString());
+    }
+    default: return QStringLiteral("Unregistered Msg Result Description State");
+    }
+}
+
+QString mPackager_getDeviceTypeText(qint16 code)
+{
+    switch (code) {
+    case 2: return QStringLiteral("Tank");
+    case 3: return QStringLiteral("Liquid Sensor");
+    case 4: return QStringLiteral("Vapor Sensor");
+    case 5: return QStringLiteral("Input");
+    case 6: case 21: case 66: return QStringLiteral("Line");
+    case 7: return QStringLiteral("Groundwater Sensor");
+    case 8: return QStringLiteral("Type A Sensor");
+    case 12: return QStringLiteral("Type B Sensor");
+    case 13: return QStringLiteral("Universal Sensor");
+    case 26: return QStringLiteral("Wireless QEXD");
+    case 28: return QStringLiteral("Vantro Sensor");
+    case 30: return QString();
+    case 31: return QStringLiteral("Hose");
+    case 32: return QStringLiteral("VFM");
+    case 59: return QStringLiteral("Zorv Sensor");
+    case 63: return QStringLiteral("YKB Sensor");
+    case 65: return QStringLiteral("Pump");
+    default: return QStringLiteral("N/A");
+    }
+}
+
+bool startSendCycle()
+{
+    SendCycle &c = sendCycle();
+    if (!readPending(c.rsPendingMessages) || c.rsPendingMessages.eof()) {
+        c.rsPendingMessages.close();
+        return false;
+    }
+    state().bSendCycleOpen = true;
+    mPackager_prepareMessageToPass();
+    return true;
+}
+
+void mPackager_prepareMessageToPass()
+{
+    SendCycle &c = sendCycle();
+    const Recordset &rs = c.rsPendingMessages;
+    const qint32 msgId = qint32(rs.integer("MsgID"));
+    if (c.inFlight != msgId)
+        c.handOverTries = 0;
+    c.inFlight = msgId;
+    const MessageHeaderRecord header{rs.text("SiteLabel"), rs.text("Header1"), rs.text("Header2"), rs.text("Header3"),
+                                     rs.text("Header4")};
+    const MessageGroupRecord groups{rs.text("AlarmGroup"), rs.text("EmailGroup")};
+    collAlarmListInfo alarms;
+    collRecepientListInfo recipients;
+    bool loaded = false;
+    for (int attempt = 1; attempt <= kLoadTries && !loaded; ++attempt) {
+        ErrorReport::Failure f;
+        loaded = loadMessage(msgId, alarms, recipients, f);
+        if (!loaded)
+            reportError(f, QStringLiteral("mPackager_prepareMessageToPass"));
+    }
+    // A message that cannot be loaded, or that the window keeps refusing, counts as one failed try.
+    if (!loaded)
+        return deferResult(msgId, 3);
+    IEmailProcessor *p = emailProcessor();
+    if (p && p->SendMessage(msgId, recipients, alarms, header, groups))
+        return;
+    if (++c.handOverTries >= kHandOverTries)
+        return deferResult(msgId, 3);
+    offerAgainLater(msgId);
+}
+
+void deferResult(qint32 msgId, qint32 resultCode)
+{
+    deferred().append({msgId, resultCode});
+    flushDeferredResults();
+}
+
+void flushDeferredResults()
+{
+    if (deferred().isEmpty())
+        return;
+    QTimer::singleShot(0, [] {
+        // The sender's own work still runs: later. A client's lock parks the result as usual.
+        if (state().bPackagerLock && !state().bClientLock)
+            return flushDeferredResults();
+        if (deferred().isEmpty())
+            return;
+        const auto [msgId, code] = deferred().takeFirst();
+        mPackager_messageDone(msgId, code);
+        flushDeferredResults();
+    });
+}
+
+void handleMessageDone(qint32 msgId, qint32 resultCode)
+{
+    State &s = state();
+    const QString status = resultCode == 0 ? QStringLiteral("1") : QStringLiteral("0");
+    if (s.bPackagerLock) {
+        if (!s.bClientLock)
+            return deferResult(msgId, resultCode);
+        s.bMessageInterrupted = true;
+        s.nInterruptedMsgID = msgId;
+        s.nInterruptedRetCode = resultCode;
+        log(QStringLiteral("MESSAGE PROCESSING INTERRUPTED while doing MsgID: ") + QString::number(msgId)
+            + QStringLiteral(" RetCode: ") + QString::number(resultCode));
+        return;
+    }
+    s.bPackagerLock = true;
+    log(QStringLiteral("Result of Message#: ") + QString::number(msgId) + QStringLiteral(" Error Code: ")
+        + QString::number(resultCode) + QStringLiteral(" - ") + mPackager_getMessageResultText(resultCode));
+    SendCycle &c = sendCycle();
+    if (!s.bSendCycleOpen || msgId != c.inFlight) {
+        // Not the message in flight: recorded, the cycle stays where it is.
+        if (messageExists(msgId))
+            mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+        s.bPackagerLock = false;
+        return;
+    }
+    c.inFlight = 0;
+    if (s.bAuditTrailAltered) {
+        log(QStringLiteral("Audit Trail Has Been Altered While Still Processing Msgs"));
+        if (messageExists(msgId))
+            mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+        s.bAuditTrailAltered = false;
+        readPending(c.rsPendingMessages);
+    } else {
+        mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+        c.rsPendingMessages.moveNext();
+    }
+    if (mPackager_isEmailEnabled()) {
+        if (c.rsPendingMessages.isOpen() && !c.rsPendingMessages.eof()) {
+            mPackager_prepareMessageToPass();
+            s.bPackagerLock = false;
+            flushDeferredResults();
+            return;
+        }
+        closeCycle();
+    } else {
+        closeCycle();
+        failPendingMessages();
+    }
+    if (EmailSettings::IsOn(gEmailOptions().EnforceLimits())) {
+        mPackager_enforceAuditTrailLimit(1, kAuditTrailLimit);
+        mPackager_enforceAuditTrailLimit(2, kAuditTrailLimit);
+    }
+    s.bPackagerLock = false;
+    flushDeferredResults();
+}
+
+void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode)
+{
+    QString text;
+    switch (resultCode) {
+    case 0: text = packagerText(2602); break;
+    case 1: text = packagerText(2603); break;
+    case 2: text = packagerText(2604); break;
+    case 4: {
+        IEmailProcessor *p = emailProcessor();
+        text = modUtilities::NormaliseText(p ? p->GetLastESMTPErrorMsg() : QString());
+        break;
+    }
+    default: text = packagerText(2605); break;
+    }
+    if (EmailSettings::IsOn(gEmailOptions().FailureNotification()) && resultCode != 0)
+        frmEmailErrorsDialog::ShowNotice();
+    if (status == QLatin1String("1")) {
+        packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = 1, ErrorDescription = ? WHERE MsgID = ?"),
+                    {text, msgId});
+        return;
+    }
+    if (!EmailSettings::IsOn(gEmailOptions().MessageRetriesEnabled())) {
+        packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = 2, ErrorDescription = ? WHERE MsgID = ?"),
+                    {text, msgId});
+        return;
+    }
+    Recordset rs;
+    if (!packagerSql(QStringLiteral("SELECT NumberOfTries FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) || rs.isEmpty())
+        return;
+    // The count stops at 255: a message that gets there is given up whatever MaxRetries says.
+    const int tries = int(qMin<qint64>(rs.integer("NumberOfTries") + 1, kMaxNumberOfTries));
+    const double maxRetries = General::numericValue(gEmailOptions().MaxRetries());
+    const int newStatus = maxRetries > tries && tries < kMaxNumberOfTries ? 0 : 2;
+    packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = ?, NumberOfTries = ?, ErrorDescription = ? "
+                               "WHERE MsgID = ?"),
+                {newStatus, tries, text, msgId});
+}
+}

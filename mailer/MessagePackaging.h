@@ -1,0 +1,78 @@
+#pragma once
+#include "Recordset.h"
+#include "ReturnStatus.h"
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// Packaging, dispatch, retries and audit-trail upkeep of the sender: the work behind the hooks of
+// modMessagePackager::tasks(). installPackaging() puts it there; the program does so at start.
+namespace modMessagePackager {
+inline constexpr qint32 kRootGroup = 2;
+inline constexpr qint32 kAuditTrailLimit = 500;
+// Loading a message for its hand-over is tried this often before the try counts as failed.
+inline constexpr int kLoadTries = 3;
+// A hand-over the sending window refuses (busy) is offered again this often, a second apart.
+inline constexpr int kHandOverTries = 5;
+inline constexpr int kHandOverRetryMs = 1000;
+// NumberOfTries is an 8-bit count.
+inline constexpr int kMaxNumberOfTries = 255;
+
+void installPackaging();
+// Back to the start: no cycle, no deferred result, the retries count at 0.
+void resetPackaging();
+
+// The open send cycle: the pending messages and the one in flight.
+struct SendCycle {
+    Recordset rsPendingMessages;
+    qint32 inFlight = 0;  // the message handed over and waiting for its result, 0 none
+    int handOverTries = 0; // refused offers of the message in flight
+};
+SendCycle &sendCycle();
+
+struct RetriesState {
+    qint16 nRetriesTicks = 0;
+    QString sLastRetryInterval;
+};
+RetriesState &retriesState();
+
+// Packaging (the new-alarm timer's run).
+void mPackager_newAlarmTimerTask();
+bool mPackager_collectSitesAncestors(qint64 lastAlarmId);
+QString mPackager_getAncestorGroupIds(qint32 groupId);
+
+// Dispatch and results.
+void mPackager_prepareMessageToPass();
+void handleMessageDone(qint32 msgId, qint32 resultCode);
+void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode);
+QString mPackager_getMessageResultText(qint32 resultCode);
+QString mPackager_getDeviceTypeText(qint16 code);
+// Opens the cycle on the pending messages and hands the first over; false when none is pending.
+bool startSendCycle();
+// A result that came while the sender's own work held the lock: handled once it is clear.
+void deferResult(qint32 msgId, qint32 resultCode);
+// Handles the deferred results once the lock is clear (from the event loop).
+void flushDeferredResults();
+
+// Audit-trail upkeep.
+void mPackager_enforceAuditTrailLimit(quint8 status, qint32 limit);
+// Every pending message becomes Fail with text 2606.
+void failPendingMessages();
+// Deletes the AuditTrail rows `where` selects with their alarm and recipient rows, in one unit.
+bool deleteMessages(const QString &where, const QVariantList &params);
+ReturnStatus clearCurrentLogTask(int status);
+ReturnStatus clearSelectedEntryTask(qint64 msgId);
+ReturnStatus testServerTask(const QString &address, int port);
+
+// Retries timer.
+void startRetriesTimerTask();
+void updateRetriesTimerTask();
+void retriesTimerTask();
+
+// Statements on the sender's own connection (reported and logged by the access layer on failure).
+bool packagerSql(const QString &sql, const QVariantList &params = {}, Recordset *rs = nullptr);
+// BEGIN IMMEDIATE ... COMMIT around work on that connection; rolled back when work or commit fails.
+bool packagerTransaction(const std::function<bool()> &work);
+// The text of a numbered string, normalised for a bound value.
+QString packagerText(int number);
+}

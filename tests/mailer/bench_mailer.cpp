@@ -1,0 +1,249 @@
+// 10,000 alarms of 500 sites (one pair each, three recipients) pushed to the real ombrix_eMS in
+// documents of 20, packaged into 500 messages and delivered to smtpsink on loopback. Reports the
+// push, packaging and delivery rates and the sender's peak resident memory; a second run stops
+// smtpsink after about 100 deliveries and starts it again, and checks that every message arrives once.
+#include "EmailSettings.h"
+#include "MailerWorld.h"
+#include "OmbrixADODB.h"
+#include "SenderApiClient.h"
+#include "SmtpSinkProcess.h"
+#include "modModelessMsgBox.h"
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+constexpr int kSites = 500;
+constexpr int kPerDocument = 20;
+constexpr int kFirstSite = 1001; // above the sites the database ships
+const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+int count(const QString &where)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.exec(QStringLiteral("SELECT COUNT(*) FROM AuditTrail WHERE ") + where);
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+int call(QDBusPendingReply<int> reply)
+{
+    reply.waitForFinished();
+    if (reply.isError())
+        std::fprintf(stderr, "%s\n", qPrintable(reply.error().message()));
+    return reply.isError() ? -1 : reply.value();
+}
+
+QString label(int site) { return QStringLiteral("Site %1").arg(site, 4, 10, QLatin1Char('0')); }
+
+// A private base folder, data source and database with the 500 sites; the sender and smtpsink.
+struct World {
+    QTemporaryDir dir;
+    SmtpSinkProcess sink;
+    SenderApiClient sender;
+    QString error;
+
+    World()
+    {
+        qputenv("OMBRIX_HOME", dir.path().toLocal8Bit());
+        qputenv("ODBCINI", (dir.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+        if (!OmbrixADODB::OpenConnection(QString(), &error))
+            return;
+        using namespace MailerWorld;
+        QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("BEGIN"));
+        bool ok = addGroup(5, 2) && addAlarmType({"02", "05"}, QStringLiteral("Overfill"))
+               && addAlarmGroup(QStringLiteral("High"), {{"02", "05"}})
+               && addEmailGroup(QStringLiteral("Ops"), {{"ann@example.test", "Ann"}, {"bob@example.test", "Bob"},
+                                                        {"cy@example.test", "Cy"}});
+        for (int s = 1; ok && s <= kSites; ++s)
+            ok = addSite(kFirstSite + s, 5, label(s)) && pair(QLatin1Char('S'), kFirstSite + s, QStringLiteral("High"), QStringLiteral("Ops"));
+        QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("COMMIT"));
+        if (!ok) {
+            error = QStringLiteral("cannot seed the database");
+            return;
+        }
+        if (!sink.start()) {
+            error = sink.errorText();
+            return;
+        }
+        EmailSettings e;
+        e.ServerName = QStringLiteral("127.0.0.1");
+        e.PortNumber = QString::number(sink.port());
+        e.FailureNotification = QStringLiteral("False");
+        e.Save();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), QStringLiteral("Ombrix")).sync();
+        sender.setOutputFile(dir.path() + QStringLiteral("/sender.txt"));
+        if (!sender.start(kSender, 15000, &error))
+            return;
+        sender.proxy()->setTimeout(60000);
+        sender.proxy()->Connect().waitForFinished();
+    }
+    ~World()
+    {
+        if (sender.proxy())
+            sender.release(15000);
+        OmbrixADODB::CloseConnection();
+    }
+    bool ready() const { return error.isEmpty(); }
+
+    // Pushes every document with the lock held, so that packaging waits; seconds taken, or -1.
+    double pushAll()
+    {
+        SenderApiProxy *p = sender.proxy();
+        if (call(p->ConfigLock()) != 1) {
+            error = QStringLiteral("ConfigLock refused");
+            return -1;
+        }
+        QElapsedTimer t;
+        t.start();
+        for (int s = 1; s <= kSites; ++s)
+            if (int r = call(p->PushAlarm(MailerWorld::document(MailerWorld::alarms(kFirstSite + s, 5, kPerDocument, {"02", "05"})))); r != 1) {
+                error = QStringLiteral("PushAlarm answered %1 for site %2").arg(r).arg(kFirstSite + s);
+                return -1;
+            }
+        return t.nsecsElapsed() / 1e9;
+    }
+    qint64 senderPeakKb()
+    {
+        QFile f(QStringLiteral("/proc/%1/status").arg(sender.process().processId()));
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+};
+
+// One world for both runs: the settings' folder and the data source are fixed for the process.
+std::unique_ptr<World> g_world;
+World &world()
+{
+    if (!g_world)
+        g_world = std::make_unique<World>();
+    return *g_world;
+}
+
+void BM_PushPackageDeliver(benchmark::State &state)
+{
+    for (auto _ : state) {
+        World &w = world();
+        if (!w.ready())
+            return state.SkipWithError(qPrintable(w.error));
+        const double push = w.pushAll();
+        if (push < 0)
+            return state.SkipWithError(qPrintable(w.error));
+        QElapsedTimer t;
+        t.start();
+        if (call(w.sender.proxy()->ConfigRelease()) != 1 || !waitUntil([] { return count("1") == kSites; }, 120000))
+            return state.SkipWithError("packaging did not end");
+        const double packaging = t.nsecsElapsed() / 1e9;
+        t.restart();
+        if (!waitUntil([] { return count("MsgStatus = 1") == kSites; }, 300000))
+            return state.SkipWithError("delivery did not end");
+        const double delivery = t.nsecsElapsed() / 1e9;
+        state.counters["push_alarms_per_s"] = kSites * kPerDocument / push;
+        state.counters["packaging_msgs_per_s"] = kSites / packaging;
+        state.counters["delivery_msgs_per_s"] = kSites / delivery;
+        state.counters["sender_peak_rss_MB"] = w.senderPeakKb() / 1024.0;
+        state.counters["delivered"] = w.sink.deliveries().size();
+    }
+}
+BENCHMARK(BM_PushPackageDeliver)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
+{
+    for (auto _ : state) {
+        World &w = world();
+        if (!w.ready())
+            return state.SkipWithError(qPrintable(w.error));
+        // The audit trail emptied by the client's request; only the deliveries from here count.
+        if (call(w.sender.proxy()->ClearCurrentLog(QStringLiteral("<clearFunction><clearLog>All</clearLog></clearFunction>"))) != 1)
+            return state.SkipWithError("the audit trail could not be cleared");
+        const qsizetype baseline = w.sink.deliveries().size();
+        if (w.pushAll() < 0 || call(w.sender.proxy()->ConfigRelease()) != 1)
+            return state.SkipWithError(qPrintable(w.error));
+        if (!waitUntil([&] { return w.sink.deliveries().size() >= baseline + 100; }, 120000))
+            return state.SkipWithError("no deliveries");
+        const quint16 port = w.sink.port();
+        w.sink.stop();
+        // Every message not sent has failed once when the cycle ends.
+        if (!waitUntil([] { return count("MsgStatus = 0 AND NumberOfTries = 0") == 0 && count("1") == kSites; }, 120000))
+            return state.SkipWithError("the cycle did not end");
+        const int failedOnce = count("MsgStatus = 0 AND NumberOfTries = 1");
+        if (!w.sink.start({QStringLiteral("--port"), QString::number(port)}))
+            return state.SkipWithError("smtpsink did not start again");
+        waitUntil([&] {
+            QTcpSocket probe;
+            probe.connectToHost(QStringLiteral("127.0.0.1"), port);
+            return probe.waitForConnected(200);
+        }, 10000);
+        if (!waitUntil([&] { return call(w.sender.proxy()->SendPendingMessages()) == 1; }, 60000)
+            || !waitUntil([] { return count("MsgStatus = 1") == kSites; }, 300000))
+            return state.SkipWithError("not every message was sent");
+        QHash<QString, int> seen;
+        const QList<SmtpSinkProcess::Delivery> all = w.sink.deliveries();
+        for (const SmtpSinkProcess::Delivery &d : all.mid(baseline))
+            for (int s = 1; s <= kSites; ++s)
+                if (d.content.contains((label(s) + QStringLiteral("\r\n")).toLatin1()))
+                    ++seen[label(s)];
+        int once = 0;
+        for (int s = 1; s <= kSites; ++s)
+            once += seen.value(label(s)) == 1;
+        state.counters["failed_once"] = failedOnce;
+        state.counters["success"] = count("MsgStatus = 1");
+        state.counters["delivered_exactly_once"] = once;
+        state.counters["deliveries"] = all.size() - baseline;
+        if (once != kSites)
+            state.SkipWithError("a message is missing or was delivered twice");
+    }
+}
+BENCHMARK(BM_SinkStoppedAndStartedAgain)->Iterations(1)->Unit(benchmark::kSecond);
+}
+
+int main(int argc, char **argv)
+{
+    // scripts/bench runs it without a session bus: then it runs itself under one.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !qEnvironmentVariableIsSet("OMBRIX_BENCH_BUS")) {
+        qputenv("OMBRIX_BENCH_BUS", "1");
+        std::vector<char *> args{const_cast<char *>("dbus-run-session"), const_cast<char *>("--")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("dbus-run-session", args.data());
+        std::perror("dbus-run-session");
+        return 1;
+    }
+    QCoreApplication app(argc, argv);
+    modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &) {
+        std::fprintf(stderr, "%s\n", qPrintable(prompt));
+        return modModelessMsgBox::defaultResult(style);
+    });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    g_world.reset();
+    benchmark::Shutdown();
+    return 0;
+}
