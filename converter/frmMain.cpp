@@ -1,4 +1,5 @@
 #include "frmMain.h"
+#include "GeneralFontWidgets.h"
 #include "DatabasePath.h"
 #include "General.h"
 #include "Paths.h"

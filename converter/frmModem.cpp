@@ -1,4 +1,5 @@
 #include "frmModem.h"
+#include "GeneralFontWidgets.h"
 #include "General.h"
 #include "ModemQuestion.h"
 #include "StringTable.h"

@@ -1,4 +1,5 @@
 #include "frmIntro.h"
+#include "GeneralFontWidgets.h"
 #include "General.h"
 #include "SettingsStore.h"
 #include "StringTable.h"

@@ -1,4 +1,5 @@
 // ombrix: the getting-started window, then the site manager.
+#include "ModelessMsgBoxWindow.h"
 #include "LauncherStart.h"
 #include "Paths.h"
 #include "frmIntro.h"
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    modModelessMsgBox::InstallWindow();
     QApplication::setApplicationName(QStringLiteral("ombrix"));
     LauncherStart::Run(Paths::programFolder(), [] {
         frmIntro intro;

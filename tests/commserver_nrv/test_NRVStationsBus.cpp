@@ -4,7 +4,9 @@
 #include "DataStore.h"
 #include "NrvDefinitions.h"
 #include "OmbrixFixture.h"
+#include "RepliesState.h"
 #include "ReplyRoadState.h"
+#include "SiteSetupRecord.h"
 #include "SerialPortNames.h"
 #include "SimulatorProcess.h"
 #include "TrellonServerExClient.h"
@@ -60,7 +62,7 @@ protected:
         ASSERT_TRUE(NrvDefinitions::addStationRows());
         ASSERT_TRUE(NrvDefinitions::addConsoleRows());
         ZtDefinitions::close();
-        ReplyRoad::resetState();
+        replies::ResetState();
         ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label]) VALUES (11, 'Alpha')"));
         for (int t = 1; t <= 2; ++t)
             ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (11, ?, 2)", {t}));
@@ -80,11 +82,11 @@ protected:
             {"line-P", "P\r\nCOMMAND ?\r\n"}};
         for (const auto &[command, reply] : replies)
             ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, command, reply));
-        ReplyRoad::resetState();
+        replies::ResetState();
     }
     void TearDown() override
     {
-        ReplyRoad::resetState();
+        replies::ResetState();
         OmbrixTest::TearDown();
     }
 
