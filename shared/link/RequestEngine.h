@@ -87,6 +87,16 @@ public:
     // The last failed servlet reply of a site-box link: the long message of error-log entries.
     void setBoxLastReply(const QString &text) { m_boxLastReply = text; }
 
+    // Seconds without a complete reply before a request times out: normally, and while dialling.
+    void setReplyTimeLimits(int seconds, int diallingSeconds)
+    {
+        m_replyLimit = seconds;
+        m_diallingReplyLimit = diallingSeconds;
+    }
+    int replyTimeLimit() const { return m_s.LinkState == LinkDialling ? m_diallingReplyLimit : m_replyLimit; }
+    // Closes the link (a modem is hung up first).
+    void closeLink();
+
     QByteArray securityPrefix() const { return m_securityPrefix; }
     ReplyEndStrings endStrings() const;
 
@@ -109,7 +119,6 @@ private:
     void modemResults();
     void dropClosedWindowWork(QChar letter);
     void setCompletionRule(const QString &command);
-    void closeLink();
     void onLinkState(LinkStatus status);
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
@@ -137,4 +146,6 @@ private:
     PortSettings m_portSettings;
     ModemDialogue m_modem{*this};
     QString m_lastStatusLine; // the selected line of the connection list
+    int m_replyLimit = 30;
+    int m_diallingReplyLimit = 180;
 };

@@ -1,0 +1,118 @@
+// The real ombrix_p against the console simulator (TCP, a pseudo-terminal) and the modem simulator.
+#include "PollerRunFixture.h"
+#include "ReplyBuilder.h"
+#include "SerialPortNames.h"
+#include <QFileInfo>
+
+namespace rb = ReplyBuilder;
+
+namespace {
+QByteArray inventoryReply()
+{
+    QByteArray data;
+    for (int t = 1; t <= 2; ++t)
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990) + rb::single(40);
+    return rb::computer("i20100", data);
+}
+}
+
+class PollerRun_ : public PollerRunTest {
+protected:
+    void consoleReplies()
+    {
+        reply("i11300", rb::computer("i11300"));
+        reply("i90200", rb::computer("i90200"));
+        reply("i20100", inventoryReply());
+        reply("i11100", rb::computer("i11100", "02" "00" "05" "01" "02" "0512311000"));
+        for (const char *c : {"i50201", "i50202", "i50203", "i50204", "i20400", "i11200"}) reply(c, rb::computer(c));
+    }
+};
+
+// Over TCP: the due rows are collected, stored and moved on; the run ends by itself and leaves
+// nothing in process.
+TEST_F(PollerRun_, TcpRunStoresTheDueRowsAndMovesThemOn)
+{
+    consoleReplies();
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    const qint64 inv = addRow("5", "2", 3);
+    const qint64 alh = addRow("1", "1", 3);
+    ASSERT_TRUE(runPoller());
+    EXPECT_TRUE(recorded().contains("i20100")) << recorded().join(' ').toStdString();
+    EXPECT_EQ(count("[Inventory Data]"), 2);
+    EXPECT_GT(QFileInfo(txtFile("inv00070.txt")).size(), 0);
+    EXPECT_GT(QFileInfo(txtFile("alh00070.txt")).size(), 0);
+    for (qint64 id : {inv, alh}) {
+        EXPECT_GT(dueTime(id), QDateTime::currentDateTime()) << id;
+        EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {id}).toInt(), 0);
+    }
+    EXPECT_EQ(inProcessRows(), 0);
+    EXPECT_TRUE(commAlarms().isEmpty()) << commAlarms().join(',').toStdString();
+}
+
+// A console that never answers, with no retries left: one alarm "02", the row restarted from now.
+TEST_F(PollerRun_, SilentConsoleWithoutRetriesGivesOneTimeoutAlarm)
+{
+    silence("i11300");
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    const qint64 row = addRow("5", "0", 0);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(commAlarms(), QStringList({"02"}));
+    EXPECT_GT(dueTime(row), QDateTime::currentDateTime());
+    EXPECT_EQ(inProcessRows(), 0);
+}
+
+// On a serial port (a pseudo-terminal): the port is reserved for the run and freed after it.
+TEST_F(PollerRun_, SerialRunFreesItsPortReservation)
+{
+    consoleReplies();
+    startConsole({"--pty"});
+    ASSERT_TRUE(SerialPortNames::setDeviceName(1, console->ptyPath()));
+    addSite("1");
+    const qint64 inv = addRow("5", "0", 3);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(count("[Inventory Data]"), 2);
+    EXPECT_GT(dueTime(inv), QDateTime::currentDateTime());
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(inProcessRows(), 0);
+}
+
+// A port held by another program: the run ends at once and says why; the holder keeps the port.
+TEST_F(PollerRun_, ReservedPortEndsTheRunAndIsRecorded)
+{
+    ASSERT_TRUE(exec("UPDATE [OpenPorts] SET [Open] = 1 WHERE [Port] = 1"));
+    addSite("1");
+    const qint64 row = addRow("5", "0", 3);
+    ASSERT_TRUE(runPoller(30000));
+    EXPECT_EQ(portOpen(1), 1);
+    EXPECT_EQ(inProcessRows(), 0);
+    EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {row}).toInt(), 1);
+    QFile log(env().path("log/ombrix_p.log"));
+    bool found = false;
+    for (const QFileInfo &f : QDir(env().path("log")).entryInfoList(QDir::Files)) {
+        QFile file(f.filePath());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains("Port 1 of site 70 is reserved")) found = true;
+    }
+    EXPECT_TRUE(found);
+}
+
+// A modem that answers BUSY, with no retries left: one alarm "05".
+TEST_F(PollerRun_, BusyModemGivesAlarm05)
+{
+    reply("i11300", rb::computer("i11300"));
+    startConsole({"--port", "0"});
+    SimulatorProcess modem(QStringLiteral("modemsim"));
+    ASSERT_TRUE(modem.start({"--console-port", QString::number(console->tcpPort()), "--dial-ms", "50", "--number",
+                             "111=busy"}))
+        << modem.errorText().toStdString();
+    ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    addSite("2");
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '111' WHERE [Site ID] = ?", {kSite}));
+    const qint64 row = addRow("5", "0", 0);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(commAlarms(), QStringList({"05"}));
+    EXPECT_GT(dueTime(row), QDateTime::currentDateTime());
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(inProcessRows(), 0);
+}
