@@ -116,3 +116,27 @@ TEST_F(PollerRun_, BusyModemGivesAlarm05)
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(inProcessRows(), 0);
 }
+
+// A secured console: the code goes out with every command but never into the trace log; a label
+// that reads as a path still names its logs inside the log folder.
+TEST_F(PollerRun_, SecurityCodeMaskedAndLogNamesStayInTheLogFolder)
+{
+    consoleReplies();
+    startConsole({"--port", "0", "--security", "ABC123"});
+    addSite("3", console->tcpPort());
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Label] = '../../Beta', [Security Enabled] = -1, [Security Code] = 'ABC123'"
+                     " WHERE [Site ID] = ?",
+                     {kSite}));
+    addRow("5", "0", 3);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(count("[Inventory Data]"), 2);
+    const QFileInfoList logs = QDir(env().path("log")).entryInfoList({"*Zt.trc"}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(logs.size(), 1);
+    EXPECT_TRUE(logs.first().fileName().startsWith(".._.._Beta")) << logs.first().fileName().toStdString();
+    QFile trace(logs.first().filePath());
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QByteArray text = trace.readAll();
+    EXPECT_TRUE(text.contains("i20100"));
+    EXPECT_FALSE(text.contains("ABC123"));
+    EXPECT_TRUE(QDir(env().path("..")).entryList({"Beta*"}).isEmpty());
+}
