@@ -9,7 +9,7 @@
 #include "SiteSetupRecord.h"
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcPollFailures, "ombrix.poller")
+Q_LOGGING_CATEGORY(lcPollFailures, "ombrix.poller", QtInfoMsg)
 
 namespace {
 // The console's answers to a command it does not know carry no alarm.

@@ -12,7 +12,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 
-Q_LOGGING_CATEGORY(lcPoller, "ombrix.poller")
+Q_LOGGING_CATEGORY(lcPoller, "ombrix.poller", QtInfoMsg)
 
 namespace {
 const QString kProgram = QStringLiteral("ombrix_p");
