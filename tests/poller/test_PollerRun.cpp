@@ -140,3 +140,46 @@ TEST_F(PollerRun_, SecurityCodeMaskedAndLogNamesStayInTheLogFolder)
     EXPECT_FALSE(text.contains("ABC123"));
     EXPECT_TRUE(QDir(env().path("..")).entryList({"Beta*"}).isEmpty());
 }
+
+// A console that never answers while retries are left: no alarm on serial or TCP alike; the
+// overdue row moves on by its retry interval (5 minutes for period 1) and is not due at once.
+TEST_F(PollerRun_, SilentConsoleWithRetriesLeftMovesTheRowOnQuietly)
+{
+    for (const QString connection : {"3", "1"}) {
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Polling Queue]");
+        silence("i11300");
+        startConsole(connection == "3" ? QStringList{"--port", "0"} : QStringList{"--pty"});
+        if (connection == "1") ASSERT_TRUE(SerialPortNames::setDeviceName(1, console->ptyPath()));
+        addSite(connection, console->tcpPort());
+        const qint64 row = addRow("5", "0", 3);
+        const QDateTime oldDue = dueTime(row);
+        ASSERT_TRUE(runPoller()) << connection.toStdString();
+        EXPECT_TRUE(commAlarms().isEmpty()) << connection.toStdString();
+        EXPECT_EQ(dueTime(row).toString("yyyy-MM-dd HH:mm:ss"), oldDue.addSecs(300).toString("yyyy-MM-dd HH:mm:00"))
+            << connection.toStdString();
+        EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {row}).toInt(), 1);
+        EXPECT_EQ(inProcessRows(), 0);
+        console.reset();
+    }
+}
+
+// A capture-file item whose files cannot be written (no txtfiles folder can be made) fails with
+// its alarm; the run goes on with the next item and ends by itself.
+TEST_F(PollerRun_, UnwritableCaptureFolderFailsTheItemNotTheRun)
+{
+    consoleReplies();
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    QFile blocker(txtFile("").chopped(1));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly)); // a file where the folder would be
+    blocker.close();
+    const qint64 capture = addRow("5", "1", 3);
+    const qint64 database = addRow("1", "0", 3);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(commAlarms(), QStringList({"13"}));
+    EXPECT_GT(dueTime(capture), QDateTime::currentDateTime());
+    EXPECT_GT(dueTime(database), QDateTime::currentDateTime());
+    EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] <> '99'"), 1); // the alarm item's row
+    EXPECT_EQ(inProcessRows(), 0);
+}
