@@ -36,6 +36,10 @@ int CodeOfLinkFailure(int stringId)
     case 3689: return ModemError;
     case 3666:
     case 3669: return LinkTimeout;
+    case 4725: return LineBreak;
+    case 4730: return FramingError;
+    case 4733: return ParityError;
+    case 4735: return TransmitBufferFull;
     default: return 0;
     }
 }

@@ -10,7 +10,8 @@ namespace PollFailures {
 // Failure codes of the poller's own alarms (category 99).
 enum Code : int {
     ReplyTimeout = 2, BadReply = 3, Busy = 5, NoCarrier = 7, NoDialTone = 8, ModemError = 9,
-    LinkTimeout = 10, NoLink = 11, NoCommandList = 13, RowsExhausted = 24
+    LinkTimeout = 10, NoLink = 11, NoCommandList = 13, LineBreak = 14, FramingError = 19, ParityError = 21,
+    TransmitBufferFull = 22, RowsExhausted = 24
 };
 
 // The code of a link failure reported by its message string; 0 when it has none.

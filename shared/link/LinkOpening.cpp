@@ -223,6 +223,7 @@ void RequestEngine::onLineError(LineError error)
         m_host.clearConnectionList();
         print(StringTable::text(k.stringId));
         m_host.enableControls(false);
+        m_host.linkFailed(k.stringId);
     }
 }
 

@@ -25,7 +25,8 @@ TEST(PollFailureCodes, LinkFailureTexts)
 {
     const struct {
         int stringId, code;
-    } cases[] = {{3691, 5}, {3688, 7}, {3690, 8}, {3689, 9}, {3666, 10}, {3669, 10}, {1, 0}};
+    } cases[] = {{3691, 5}, {3688, 7}, {3690, 8}, {3689, 9}, {3666, 10}, {3669, 10},
+                 {4725, 14}, {4730, 19}, {4733, 21}, {4735, 22}, {1, 0}};
     for (const auto &c : cases) EXPECT_EQ(PollFailures::CodeOfLinkFailure(c.stringId), c.code) << c.stringId;
 }
 
