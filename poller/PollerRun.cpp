@@ -49,6 +49,7 @@ bool PollerRun::start()
     parser::context().ParseSiteID = m_siteId;
     m_engine = std::make_unique<RequestEngine>(*this, m_factory);
     m_engine->setReplyTimeLimits(15, 90);
+    m_engine->setEveryUnlistedKindCustom(true);
     m_engine->state().CurrentPollingItem.ConnectionTypeTag = site.ConnectionType;
     QTimer::singleShot(m_startDelayMs, this, &PollerRun::connectStep);
     return true;

@@ -94,6 +94,12 @@ public:
         m_diallingReplyLimit = diallingSeconds;
     }
     int replyTimeLimit() const { return m_s.LinkState == LinkDialling ? m_diallingReplyLimit : m_replyLimit; }
+    // Data kinds taken as custom commands: 101 to 150 (the site window), or every kind that has no
+    // list of its own (the poller).
+    void setEveryUnlistedKindCustom(bool on) { m_everyUnlistedKindCustom = on; }
+    bool isCustomDataKind(int dataType) const;
+    // The letter in front of the commands of a polling item of that data kind (none: null).
+    QChar itemLetter(int dataType) const;
     // Closes the link (a modem is hung up first).
     void closeLink();
 
@@ -148,4 +154,5 @@ private:
     QString m_lastStatusLine; // the selected line of the connection list
     int m_replyLimit = 30;
     int m_diallingReplyLimit = 180;
+    bool m_everyUnlistedKindCustom = false;
 };

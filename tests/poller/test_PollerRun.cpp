@@ -183,3 +183,31 @@ TEST_F(PollerRun_, UnwritableCaptureFolderFailsTheItemNotTheRun)
     EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] <> '99'"), 1); // the alarm item's row
     EXPECT_EQ(inProcessRows(), 0);
 }
+
+// Custom data kinds outside 101 to 150 are collected like the others: their replies go to the
+// command's own capture file (its name made valid) and the row moves on.
+TEST_F(PollerRun_, CustomDataKindsOutsideTheSiteWindowRange)
+{
+    consoleReplies();
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    for (int kind : {100, 151}) {
+        exec("DELETE FROM [CustomCommands]");
+        exec("INSERT INTO [CustomCommands] ([Command_Number], [Command_Name], [Command], [DataType])"
+             " VALUES (1, '../Tanks', 'i20100&&i11200', ?)",
+             {kind});
+        const qint64 row = addRow(QString::number(kind), "1", 3);
+        ASSERT_TRUE(runPoller()) << kind;
+        EXPECT_GT(dueTime(row), QDateTime::currentDateTime()) << kind;
+        EXPECT_TRUE(commAlarms().isEmpty()) << kind;
+        const QFileInfoList files = QDir(txtFile("")).entryInfoList({".._Tanks00070*.txt"}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(files.size(), 1) << kind;
+        QFile f(files.first().filePath());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.contains("i20100") && text.contains("i11200")) << kind;
+        f.close();
+        f.remove();
+    }
+    EXPECT_EQ(inProcessRows(), 0);
+}
