@@ -211,3 +211,20 @@ TEST_F(PollerRun_, CustomDataKindsOutsideTheSiteWindowRange)
     }
     EXPECT_EQ(inProcessRows(), 0);
 }
+
+// Three due rows without retries and a silent console: the current row's alarm "02", then one
+// alarm "24" at the end for the two other exhausted rows; all three restart from now.
+TEST_F(PollerRun_, ExhaustedRowsLeftAtTheEndGiveOneAlarm24)
+{
+    silence("i11300");
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    const QList<qint64> rows = {addRow("5", "0", 0), addRow("1", "0", 0), addRow("4", "0", 0)};
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(commAlarms(), QStringList({"02", "24"}));
+    for (qint64 id : rows) {
+        EXPECT_GT(dueTime(id), QDateTime::currentDateTime()) << id;
+        EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {id}).toInt(), 0) << id;
+    }
+    EXPECT_EQ(inProcessRows(), 0);
+}
