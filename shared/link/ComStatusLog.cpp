@@ -1,4 +1,5 @@
 #include "ComStatusLog.h"
+#include "GeneralText.h"
 #include "Paths.h"
 #include <QDir>
 
@@ -9,7 +10,7 @@ void ComStatusLog::open(const QString &siteLabel)
     m_log.setCreateOrAppend(true);
     m_log.setMaxSizeBytes(64000);
     m_log.setRewriteBytes(40000);
-    m_log.setFileName(QDir(folder).filePath(siteLabel + QStringLiteral(" ComStatus.log")));
+    m_log.setFileName(QDir(folder).filePath(General::MakeValidFileName(siteLabel) + QStringLiteral(" ComStatus.log")));
 }
 
 void ComStatusLog::write(const QString &tag, const QString &text)

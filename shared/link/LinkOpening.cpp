@@ -68,6 +68,7 @@ void RequestEngine::connectToSiteNative()
     case LinkModemSetup:
         if (m_s.SecondsSinceCommandSent >= 6) {
             connectError(StringTable::text(3666));
+            m_host.linkFailed(3666);
             m_s.LinkState = LinkFailed;
             stopTimer();
         }
@@ -75,6 +76,7 @@ void RequestEngine::connectToSiteNative()
     case LinkDialling:
         if (m_s.SecondsSinceCommandSent >= 91) {
             connectError(StringTable::text(3669));
+            m_host.linkFailed(3669);
             m_s.LinkState = LinkFailed;
             stopTimer();
         }
@@ -221,6 +223,7 @@ void RequestEngine::onLineError(LineError error)
         m_host.clearConnectionList();
         print(StringTable::text(k.stringId));
         m_host.enableControls(false);
+        m_host.linkFailed(k.stringId);
     }
 }
 

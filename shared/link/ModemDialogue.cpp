@@ -78,6 +78,7 @@ void ModemDialogue::linkUp(int speed)
 void ModemDialogue::failure(int stringId, const QString &procedure)
 {
     m_engine.logAndDisplayError(procedure, StringTable::text(stringId));
+    m_engine.host().linkFailed(stringId);
     hangUpModem();
     m_engine.state().LinkState = LinkFailed;
     m_engine.stopTimer();

@@ -207,16 +207,16 @@ void RequestEngine::route(const QByteArray &reply)
         if (RequestType::isPolling(type)) pollingItemReply(true, reply);
     } else {
         const int d = m_s.CurrentPollingItem.DataType.toInt();
-        const bool customItem = RequestType::isPolling(type) && d >= 101 && d <= 150;
+        const bool customItem = RequestType::isPolling(type) && isCustomDataKind(d);
         if (customItem) {
             pollingItemReply(false, reply);
         } else if (m_s.RequestRetriesLeft >= 1 && !m_s.bCompleteOnEndString
                    && (type == RequestType::Setup || type == RequestType::ManualCollect || RequestType::isPolling(type)
                        || type == RequestType::SetupBatch)
-                   && !(RequestType::isPolling(type) && RequestType::dataTypeLetter(d).isNull())) {
+                   && !(RequestType::isPolling(type) && itemLetter(d).isNull())) {
             --m_s.RequestRetriesLeft;
             QString command = head.mid(1);
-            if (RequestType::isPolling(type)) command.prepend(RequestType::dataTypeLetter(d));
+            if (RequestType::isPolling(type)) command.prepend(itemLetter(d));
             // the retry must not lose its place, however its text splits
             m_queue.insertAfterHead(type, command);
             m_s.bRequeuedRequest = true;
@@ -228,7 +228,7 @@ void RequestEngine::route(const QByteArray &reply)
                 handlePollFailure(FailureBadReply);
             }
             if (RequestType::isPolling(type)) {
-                const QChar l = RequestType::dataTypeLetter(d);
+                const QChar l = itemLetter(d);
                 if (m_queue.size() <= 1) m_s.bPollingItemInProcess = false;
                 else if (RequestType::charAt(m_queue.at(1), 1) != l || l.isNull()) completePollingItem(d);
             }
@@ -240,10 +240,22 @@ void RequestEngine::route(const QByteArray &reply)
 void RequestEngine::pollingItemReply(bool accepted, const QByteArray &reply)
 {
     const int d = m_s.CurrentPollingItem.DataType.toInt();
-    const QChar l = RequestType::dataTypeLetter(d);
+    const QChar l = itemLetter(d);
+    // Every reply of a custom command item goes to its capture file, not only the last.
+    if (isCustomDataKind(d) && m_s.CurrentRequestType == RequestType::PollTextFile) writeCustomCommandLine(reply);
     if (accepted && m_queue.size() > 1 && !l.isNull() && RequestType::charAt(m_queue.at(1), 1) == l) return; // item goes on
-    if (d >= 101 && d <= 150 && m_s.CurrentRequestType == RequestType::PollTextFile) writeCustomCommandLine(reply);
     completePollingItem(d);
+}
+
+bool RequestEngine::isCustomDataKind(int d) const
+{
+    if (!m_everyUnlistedKindCustom) return d >= 101 && d <= 150;
+    return !((d >= 0 && d <= 12) || d == 14 || d == 15 || d == 16 || d == 23);
+}
+
+QChar RequestEngine::itemLetter(int d) const
+{
+    return isCustomDataKind(d) ? QChar(65 + d) : RequestType::dataTypeLetter(d);
 }
 
 void RequestEngine::completePollingItem(int d)

@@ -87,6 +87,22 @@ public:
     // The last failed servlet reply of a site-box link: the long message of error-log entries.
     void setBoxLastReply(const QString &text) { m_boxLastReply = text; }
 
+    // Seconds without a complete reply before a request times out: normally, and while dialling.
+    void setReplyTimeLimits(int seconds, int diallingSeconds)
+    {
+        m_replyLimit = seconds;
+        m_diallingReplyLimit = diallingSeconds;
+    }
+    int replyTimeLimit() const { return m_s.LinkState == LinkDialling ? m_diallingReplyLimit : m_replyLimit; }
+    // Data kinds taken as custom commands: 101 to 150 (the site window), or every kind that has no
+    // list of its own (the poller).
+    void setEveryUnlistedKindCustom(bool on) { m_everyUnlistedKindCustom = on; }
+    bool isCustomDataKind(int dataType) const;
+    // The letter in front of the commands of a polling item of that data kind (none: null).
+    QChar itemLetter(int dataType) const;
+    // Closes the link (a modem is hung up first).
+    void closeLink();
+
     QByteArray securityPrefix() const { return m_securityPrefix; }
     ReplyEndStrings endStrings() const;
 
@@ -109,7 +125,6 @@ private:
     void modemResults();
     void dropClosedWindowWork(QChar letter);
     void setCompletionRule(const QString &command);
-    void closeLink();
     void onLinkState(LinkStatus status);
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
@@ -137,4 +152,7 @@ private:
     PortSettings m_portSettings;
     ModemDialogue m_modem{*this};
     QString m_lastStatusLine; // the selected line of the connection list
+    int m_replyLimit = 30;
+    int m_diallingReplyLimit = 180;
+    bool m_everyUnlistedKindCustom = false;
 };

@@ -59,6 +59,12 @@ public:
     virtual void waitSeconds(int seconds) { Q_UNUSED(seconds); }
     // The one-second timer.
     virtual void stopTimer() {}
+    // A program that ends its run on a reply time-out takes it over here (true: the engine only
+    // clears the request); the site window keeps the engine's own alarm and redial rule.
+    virtual bool replyTimedOut() { return false; }
+    // The link failed for good with the text of that string (modem answers, link time-outs),
+    // before the engine stops its timer.
+    virtual void linkFailed(int stringId) { Q_UNUSED(stringId); }
     // The program's normal shutdown (the engine has freed its port and queue rows first).
     virtual void endProgram() = 0;
 };

@@ -59,7 +59,7 @@ bool RequestFailures::replyTimeoutStep()
     RequestEngineState &s = m_engine.state();
     RequestEngineHost &host = m_engine.m_host;
     RequestQueue &queue = m_engine.m_queue;
-    const int limit = s.LinkState == LinkDialling ? 180 : 30;
+    const int limit = m_engine.replyTimeLimit();
     if (!s.bRequestInProcess) {
         if (s.SecondsSinceDataReceived > limit) s.SecondsSinceDataReceived = 0;
         return false;
@@ -68,6 +68,12 @@ bool RequestFailures::replyTimeoutStep()
 
     const QString h = queue.head();
     const QString command = h.mid(1);
+    if (host.replyTimedOut()) {
+        s.SecondsSinceDataReceived = 0;
+        s.bRequestInProcess = false;
+        s.bPollingItemInProcess = false;
+        return true;
+    }
     if (parser::context().bNotJqxConsole
         && (command == QLatin1String("AD0") || command == QLatin1String("1G0") || command == QLatin1String("1E0")
             || command.startsWith(QLatin1String("A3")))) {

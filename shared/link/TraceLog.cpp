@@ -1,5 +1,6 @@
 #include "TraceLog.h"
 #include "GeneralSettings.h"
+#include "GeneralText.h"
 #include "Paths.h"
 #include <QDir>
 
@@ -10,13 +11,15 @@ void TraceLog::open(const QString &siteLabel, const QString &startedStamp)
     m_log.setWrapAtCols(80);
     m_log.setWriteNonAlphaNumericsAsHex(true);
     m_log.setCreateOrAppend(true);
+    // The label is database text: it names a file only inside the log folder.
+    const QString label = General::MakeValidFileName(siteLabel);
     QString name;
     if (General::GetZtTraceGrowthLimited()) {
         m_log.setMaxSizeBytes(64000);
         m_log.setRewriteBytes(40000);
-        name = siteLabel + QStringLiteral(" Zt.trc");
+        name = label + QStringLiteral(" Zt.trc");
     } else {
-        name = siteLabel + QStringLiteral(" [") + startedStamp + QStringLiteral("] Zt.trc");
+        name = label + QStringLiteral(" [") + startedStamp + QStringLiteral("] Zt.trc");
     }
     m_log.setFileName(QDir(folder).filePath(name));
 }

@@ -14,6 +14,16 @@ bool setDueTime(qint64 id, const QDateTime &t)
                                         {QueueTime::minuteOf(t), id});
 }
 
+// [Minutes Past Hour] of an hourly row's schedule row. A row made without a schedule row
+// (Collection Type Id 0, as the site configuration makes them) keeps the minute of its own due
+// time, so it still moves on by the hour instead of staying due.
+QString hourlyMinutes(qint64 id, qint64 collectionTypeId)
+{
+    if (collectionTypeId > 0) return PollDB::GetMinutesPastHour(collectionTypeId);
+    const QDateTime due = PollDB::GetQueueItemTime(id);
+    return due.isValid() ? QStringLiteral("%1").arg(due.time().minute(), 2, 10, QLatin1Char('0')) : QString();
+}
+
 bool failed(const QString &function, const QString &why)
 {
     QueueSql::logFailure(function, why);
@@ -49,7 +59,7 @@ QDateTime GetNextPollTime(qint64 id, int period, qint64 collectionTypeId, QStrin
         return fail(QStringLiteral("No due time for queue row %1").arg(id));
     QString minutes;
     if (period == Hourly) {
-        minutes = GetMinutesPastHour(collectionTypeId);
+        minutes = hourlyMinutes(id, collectionTypeId);
         if (minutes.isEmpty())
             return fail(QStringLiteral("No minutes past the hour for schedule row %1").arg(collectionTypeId));
     }
@@ -81,7 +91,7 @@ bool RescheduleFromNow(qint64 id, int period, qint64 collectionTypeId)
     case Hourly: {
         QString minutes;
         if (period == Hourly) {
-            minutes = GetMinutesPastHour(collectionTypeId);
+            minutes = hourlyMinutes(id, collectionTypeId);
             if (minutes.isEmpty())
                 return failed(QStringLiteral("RescheduleFromNow"),
                               QStringLiteral("No minutes past the hour for schedule row %1").arg(collectionTypeId));

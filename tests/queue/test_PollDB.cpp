@@ -239,3 +239,16 @@ TEST_F(PollQueue, SitesWithOpenItems)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(PollDB::GetSitesWithOpenItems(), expected);
 }
+
+// An hourly row made without a schedule row (Collection Type Id 0) moves on by the hour at the
+// minute of its own due time, rather than staying due.
+TEST_F(PollQueue, HourlyRowWithoutScheduleRowMovesOnAtItsOwnMinute)
+{
+    freeze("2026-12-14 10:20:00");
+    const qint64 collected = addQueueRow(8, "2026-12-14 10:07:00", "5", "4", 0, 3, 2, 1);
+    EXPECT_TRUE(PollDB::ScheduleNextPoll(collected, 4, 0));
+    EXPECT_EQ(dueOf(collected), "2026-12-14 11:07:00");
+    const qint64 failed = addQueueRow(8, "2026-12-14 10:07:00", "5", "4", 0, 3, 2, 1);
+    EXPECT_TRUE(PollDB::RescheduleFromNow(failed, 4, 0));
+    EXPECT_EQ(dueOf(failed), "2026-12-14 11:07:00");
+}

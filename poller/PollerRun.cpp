@@ -1,0 +1,164 @@
+#include "PollerRun.h"
+#include "DecodingContext.h"
+#include "NativeLinks.h"
+#include "OpenPorts.h"
+#include "PollDB.h"
+#include "PollFailures.h"
+#include "PollerItems.h"
+#include "PortSettings.h"
+#include "SiteSEtupADOR.h"
+#include "SiteSetupRecord.h"
+#include "modErrorLog.h"
+#include <QLoggingCategory>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcPoller, "ombrix.poller", QtInfoMsg)
+
+namespace {
+const QString kProgram = QStringLiteral("ombrix_p");
+}
+
+PollerRun::PollerRun(qint32 siteId, LinkFactory factory, QObject *parent)
+    : QObject(parent), m_siteId(siteId), m_factory(factory ? std::move(factory) : NativeLinks::factory())
+{
+    m_tick.setInterval(1000);
+    connect(&m_tick, &QTimer::timeout, this, &PollerRun::runTick);
+}
+
+PollerRun::~PollerRun()
+{
+    if (!m_finished) endPoll();
+}
+
+qint32 PollerRun::siteIdFromArguments(const QStringList &args)
+{
+    const QString text = args.join(QLatin1Char(' ')).trimmed();
+    int end = 0;
+    if (end < text.size() && (text[end] == QLatin1Char('-') || text[end] == QLatin1Char('+'))) ++end;
+    while (end < text.size() && text[end].isDigit()) ++end;
+    bool ok = false;
+    const qint32 id = text.left(end).toInt(&ok);
+    return ok ? id : 0;
+}
+
+bool PollerRun::start()
+{
+    SiteSetupRecord site = SiteSEtupADOR::LoadSiteSetup(m_siteId);
+    if (site.SiteID == -99) return false;
+    CurrentSite() = site;
+    parser::context().ParseSiteID = m_siteId;
+    m_engine = std::make_unique<RequestEngine>(*this, m_factory);
+    m_engine->setReplyTimeLimits(15, 90);
+    m_engine->setEveryUnlistedKindCustom(true);
+    m_engine->state().CurrentPollingItem.ConnectionTypeTag = site.ConnectionType;
+    QTimer::singleShot(m_startDelayMs, this, &PollerRun::connectStep);
+    return true;
+}
+
+bool PollerRun::reservePort()
+{
+    const SiteSetupRecord &site = CurrentSite();
+    const int port = OpenPorts::SitePortNumber(site.ConnectionType, site.COMPort.trimmed().toInt(),
+                                               site.ModemCOMPort.trimmed().toInt());
+    const OpenPorts::Reservation r = m_engine->portReservation().reserve(port);
+    if (r == OpenPorts::Reservation::Reserved) return true;
+    // Recorded, so that a reservation left behind by a program that was killed is found.
+    const QString why = r == OpenPorts::Reservation::Busy ? QStringLiteral("is reserved by another program")
+                        : r == OpenPorts::Reservation::NoRow ? QStringLiteral("has no row in [OpenPorts]")
+                                                              : QStringLiteral("could not be reserved");
+    modErrorLog::LogError(kProgram, QStringLiteral("FirstConnection"), QStringLiteral("Port busy"),
+                          QStringLiteral("Port %1 of site %2 %3").arg(port).arg(m_siteId).arg(why));
+    qCWarning(lcPoller) << "port" << port << "of site" << m_siteId << why;
+    return false;
+}
+
+void PollerRun::connectStep()
+{
+    if (m_finished) return;
+    PollDB::CountSiteAttempt(m_siteId);
+    const bool tcp = ConnectionKind::isTcp(CurrentSite());
+    if (!tcp && !reservePort()) {
+        endPoll();
+        return;
+    }
+    PollDB::MarkSiteItemsInProcess(m_siteId);
+    m_rowsMarked = true;
+    m_engine->loadSite();
+    m_engine->tick(); // the connect step of the engine
+    m_tick.start();
+}
+
+void PollerRun::runTick()
+{
+    if (m_finished || m_ending) return;
+    m_engine->tick();
+}
+
+void PollerRun::printListBoxText(const QString &line) { qCDebug(lcPoller) << line; }
+
+void PollerRun::queueSetupCollectionRequests()
+{
+    // The poller's first commands take the place of the site window's set-up collection.
+    m_engine->state().bSetupCollectionDone = true;
+    m_firstRequestsQueued = true;
+    PollerItems::QueueFirstRequests(*m_engine);
+}
+
+void PollerRun::processPollingQueue()
+{
+    RequestEngineState &s = m_engine->state();
+    if (m_ending || s.bRequestInProcess || !m_engine->queue().isEmpty() || s.bPollingItemInProcess) return;
+    if (s.LinkState != LinkUp) {
+        endPoll();
+        return;
+    }
+    // Items that need no console work are finished in the same tick.
+    for (;;) {
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone);
+        if (b == PollerItems::Build::Queued) return;
+        if (b == PollerItems::Build::NoItem) {
+            endPoll();
+            return;
+        }
+    }
+}
+
+void PollerRun::pause(int ms) { QThread::msleep(ulong(qBound(0, ms, 1000))); }
+
+void PollerRun::stopTimer()
+{
+    // The engine stops only when the run cannot go on.
+    QTimer::singleShot(0, this, &PollerRun::endPoll);
+}
+
+bool PollerRun::replyTimedOut()
+{
+    handlePollFailure(PollFailures::ReplyTimeout);
+    QTimer::singleShot(0, this, &PollerRun::endPoll);
+    return true;
+}
+
+void PollerRun::linkFailed(int stringId)
+{
+    const int code = PollFailures::CodeOfLinkFailure(stringId);
+    if (code != 0) handlePollFailure(code);
+}
+
+void PollerRun::handlePollFailure(int code) { PollFailures::HandlePollFailure(*m_engine, code); }
+
+void PollerRun::endPoll()
+{
+    if (m_finished || m_ending) return;
+    m_ending = true;
+    m_tick.stop();
+    if (m_engine) {
+        m_engine->state().bTimerStopped = true;
+        m_engine->closeLink();
+        if (m_rowsMarked) PollFailures::RestartExhaustedRows(*m_engine, m_siteId);
+        m_engine->portReservation().release();
+    }
+    if (m_rowsMarked) PollDB::ClearSiteInProcess(m_siteId);
+    m_rowsMarked = false;
+    m_finished = true;
+    emit finished();
+}

@@ -1,0 +1,66 @@
+#pragma once
+#include "Link.h"
+#include "RequestEngine.h"
+#include "RequestEngineHost.h"
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <memory>
+
+// One run of the poller for one site: the start-up delay, the connect step (attempt counted,
+// port reserved, rows marked), the one-second run tick over the request engine, the failure
+// handler and the clean-up that frees the port and the rows' in-process marks.
+class PollerRun : public QObject, public RequestEngineHost {
+    Q_OBJECT
+public:
+    explicit PollerRun(qint32 siteId, LinkFactory factory = {}, QObject *parent = nullptr);
+    ~PollerRun() override;
+
+    // The number at the start of the first argument (leading blanks skipped); 0 otherwise.
+    static qint32 siteIdFromArguments(const QStringList &args);
+
+    // Loads the site; false when there is none (nothing to do). The connect step follows after
+    // the start-up delay.
+    bool start();
+    void setStartDelay(int ms) { m_startDelayMs = ms; }
+    void setTickInterval(int ms) { m_tick.setInterval(ms); }
+
+    RequestEngine *engine() const { return m_engine.get(); }
+    bool isFinished() const { return m_finished; }
+
+    // The failure handler: a quiet move-on while attempts are left, else the alarm of the code.
+    void handlePollFailure(int code);
+    // Ends the run: exhausted rows, in-process marks, port, link.
+    void endPoll();
+
+    // --- RequestEngineHost ---
+    void printListBoxText(const QString &line) override;
+    void setStatus(const QString &text) override { m_status = text; }
+    void queueSetupCollectionRequests() override;
+    void processPollingQueue() override;
+    void pause(int ms) override;
+    void stopTimer() override;
+    bool replyTimedOut() override;
+    void linkFailed(int stringId) override;
+    void endProgram() override { endPoll(); }
+
+signals:
+    void finished();
+
+private:
+    void connectStep();
+    void runTick();
+    bool reservePort();
+
+    qint32 m_siteId;
+    LinkFactory m_factory;
+    std::unique_ptr<RequestEngine> m_engine;
+    QTimer m_tick;
+    int m_startDelayMs = 3000;
+    bool m_rowsMarked = false;
+    bool m_firstRequestsQueued = false;
+    bool m_finished = false;
+    bool m_ending = false;
+    QSet<qint64> m_itemsDone; // rows built in this run: one that comes back is not built again
+    QString m_status;
+};
