@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "PreparedStatements.h"
 #include "DataSourceConnection.h"
+#include "StoredText.h"
 #include "TemplateDatabase.h"
 #include <QDateTime>
 #include <QDir>
@@ -95,12 +96,14 @@ void resetHooks()
 QVariant sqlValue(const QVariant &v)
 {
     switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime when = v.toDateTime();
+        return when.isValid() ? StoredText::dateTime(when.date(), when.time()) : QString();
+    }
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        return StoredText::date(v.toDate());
     case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return StoredText::time(v.toTime());
     case QMetaType::Bool:
         return v.toBool() ? -1 : 0;
     default:

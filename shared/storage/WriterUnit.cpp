@@ -1,6 +1,7 @@
 #include "WriterUnit.h"
 #include "OmbrixADODB.h"
 #include "PreparedStatements.h"
+#include "StoredText.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -138,9 +139,7 @@ QVariantList minuteRange(const QDateTime &when)
     const QTime start = when.isValid() ? QTime(when.time().hour(), when.time().minute()) : QTime(0, 0);
     const QTime next = start.addSecs(60);
     const QDate nextDay = next < start ? day.addDays(1) : day;
-    const QString format = QStringLiteral("HH:mm:ss");
-    return {day.toString(Qt::ISODate) + QLatin1Char(' ') + start.toString(format),
-            nextDay.toString(Qt::ISODate) + QLatin1Char(' ') + next.toString(format)};
+    return {StoredText::dateTime(day, start), StoredText::dateTime(nextDay, next)};
 }
 
 QString twoDigits(int value)

@@ -2,6 +2,8 @@
 #include "GeneralFiles.h"
 #include "GeneralText.h"
 #include "OmbrixFixture.h"
+#include "OmbrixADODB.h"
+#include "StoredText.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +42,26 @@ TEST_F(Helpers, TextsForSql)
     EXPECT_EQ(General::RemoveLineFeeds(none), "a\rb");
     EXPECT_EQ(none, "a\rb");
     EXPECT_EQ(General::GetLabelWidthCorrection("x"), 0);
+}
+
+// The stored texts are Qt's own formats, also at the edges of the year range and when invalid.
+TEST_F(Helpers, StoredDateTexts)
+{
+    const QList<QDateTime> cases = {
+        QDateTime(QDate(2005, 1, 1), QTime(0, 0)),        QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59, 999)), QDateTime(QDate(1, 1, 1), QTime(1, 2, 3)),
+        QDateTime(QDate(999, 7, 4), QTime(12, 0, 9)),     QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)),
+        QDateTime(QDate(10000, 1, 1), QTime(0, 0)),       QDateTime(QDate(-44, 3, 15), QTime(6, 30)),
+        QDateTime(QDate(2020, 1, 1), QTime(7, 8, 9), Qt::UTC), QDateTime()};
+    for (const QDateTime &when : cases) {
+        SCOPED_TRACE(qPrintable(when.toString(Qt::ISODateWithMs)));
+        EXPECT_EQ(OmbrixADODB::sqlValue(when), QVariant(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))));
+        EXPECT_EQ(OmbrixADODB::sqlValue(when.date()), QVariant(when.date().toString(QStringLiteral("yyyy-MM-dd"))));
+        EXPECT_EQ(OmbrixADODB::sqlValue(when.time()), QVariant(when.time().toString(QStringLiteral("HH:mm:ss"))));
+    }
+    EXPECT_EQ(StoredText::dateTime(QDate(2007, 3, 5), QTime(9, 7, 45)), "2007-03-05 09:07:45");
+    EXPECT_TRUE(StoredText::dateTime(QDate(), QTime(9, 7)).isEmpty());
+    EXPECT_TRUE(StoredText::time(QTime()).isEmpty());
 }
 
 TEST_F(Helpers, RegionalSeparators)
