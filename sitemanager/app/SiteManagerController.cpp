@@ -29,7 +29,12 @@ QString read(const QString &key, const QString &fallback) { return SettingsStore
 }
 
 SiteManagerController::SiteManagerController(ISiteSelectionView &view, VornLink &link, SiteManagerSeams seams)
-    : m_view(view)
+    : queue([this](qint32 id) { return tree.FindSiteLabel(id); })
+    , processes(state.nProcessSlots, state.nDialInCallPort,
+                ActiveProcessList::DialIn{seams.DialInPort, seams.IsDialInPortOpen, seams.CloseDialInPort,
+                                          seams.InitializeModemDialIn})
+    , launchPass(state, queue, processes, [this] { RefreshQueue(); }, [&view](bool on) { view.setTickEnabled(on); })
+    , m_view(view)
     , m_link(link)
     , m_seams(std::move(seams))
 {
@@ -76,6 +81,7 @@ void SiteManagerController::InitializeSiteManager()
         return;
     }
     OpenPorts::ClearAllPorts();
+    processes.ClearProcessList();
     if (PollDB::DeleteAllQueueItems())
         PollDB::BuildPollingQueue();
     else
@@ -155,7 +161,9 @@ void SiteManagerController::Unload()
     m_unloaded = true;
     emit lifeState(QStringLiteral("closing"));
     m_view.setTickEnabled(false);
+    launchPass.stop();
     if (!state.bStartupPending) {
+        processes.EndAllChildren();
         if (m_view.isNormalState()) {
             const QRect r = m_view.placementTwips();
             save(QStringLiteral("Left"), QString::number(r.x()));
@@ -264,23 +272,40 @@ void SiteManagerController::onVornNotice(const QString &text)
     }
 }
 
+void SiteManagerController::RefreshQueue()
+{
+    queue.RefreshQueue();
+    emit queueRefreshed();
+}
+
 void SiteManagerController::onTick()
 {
     if (state.bStartupPending) {
         InitializeSiteManager();
         return;
     }
-    ++state.nTickCount;
-    SiteManagerSeams::run(m_seams.DialInWatchdog);
-    if (state.bVornStarting && !state.bVornReady) {
+    if (state.nTickCount % 3600 == 0)
+        OmbrixADODB::ReopenConnectionIfIdle();
+    if (!state.bVornReady && state.bVornStarting) {
         frmLaunchStatus::AppendLine(T(6120), true);
         ++state.nVornStartSeconds;
         return;
     }
+    SiteManagerSeams::run(m_seams.DialInWatchdog);
+    processes.CleanActiveProcessList();
     if (state.bTreeRebuildPending) {
         RebuildTree();
+        ombrixdb::LoadAlarmTypeInformation();
         SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
         state.bTreeRebuildPending = false;
+    } else {
+        tree.CountTreeSites();
     }
-    SiteManagerSeams::run(m_seams.SchedulerTick);
+    ++state.nTickCount;
+    if (state.nTickCount % 30 == 0)
+        SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
+    RefreshQueue();
+    if (--state.SecondsUntilRefreshQueue > 0)
+        return;
+    launchPass.start();
 }
