@@ -126,6 +126,7 @@ void SiteManagerController::RebuildTree()
     state.bBuildingTree = true;
     state.bExpandingAll = state.bCollapsingAll = false;
     tree.RebuildTree(m_view.alphabeticOrder());
+    queue.labelsChanged();
     m_view.showTree();
     state.bBuildingTree = false;
     state.bSiteNodeSelected = false;

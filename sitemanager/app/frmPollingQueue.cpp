@@ -94,7 +94,10 @@ void frmPollingQueue::RefreshQueue() { m_controller.RefreshQueue(); }
 void frmPollingQueue::UpdateView()
 {
     const QList<QueueNode> &nodes = m_controller.queue.nodes();
-    if (!isVisible() || nodes == m_shown)
+    if (!isVisible() || m_shownGeneration == m_controller.queue.generation())
+        return;
+    m_shownGeneration = m_controller.queue.generation();
+    if (nodes == m_shown)
         return;
     setUpdatesEnabled(false);
     trvPollingQueueView->clear();
@@ -150,6 +153,7 @@ void frmPollingQueue::showEvent(QShowEvent *event)
     // Shown anew: the whole list is copied.
     trvPollingQueueView->clear();
     m_shown.clear();
+    m_shownGeneration = 0;
     RefreshQueue();
     UpdateView();
     UpdateRemoveButton();

@@ -39,6 +39,7 @@ private:
 
     SiteManagerController &m_controller;
     QList<QueueNode> m_shown; // what the visible tree holds
+    quint64 m_shownGeneration = 0;
     int m_helpTopic = 21;
     int m_rebuilds = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 #include <QHash>
+#include <QStringList>
+#include <array>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -28,6 +30,10 @@ public:
     void RefreshQueue();
 
     const QList<QueueNode> &nodes() const { return m_nodes; }
+    // Advanced each time the nodes were built anew.
+    quint64 generation() const { return m_generation; }
+    // The site labels changed (the site index was reloaded): the next refresh builds the texts anew.
+    void labelsChanged() { m_labelsChanged = true; }
     qint32 NumItemsOpen = 0;
     // The sites with open items, each once, in the order of their first open item. The launch
     // pass takes them from the front.
@@ -43,10 +49,18 @@ public:
     QString nodeText(qint32 siteId, const QString &dataType, const QString &storageType);
 
 private:
-    void addRows(const QString &sql, bool open);
+    bool fetch(const QString &sql, QStringList &packedRows);
+    void addRows(const QStringList &packedRows, bool open);
     QString dataTypeLabel(const QString &dataType);
 
     std::function<QString(qint32)> m_siteLabel;
     QList<QueueNode> m_nodes;
-    QHash<QString, QString> m_typeLabels; // per refresh
+    QHash<QString, QString> m_typeLabels; // per build
+    std::array<QStringList, 3> m_lastRead; // what the three queries gave last time
+    QStringList m_lastSignature;
+    qint32 m_lastOpen = 0;
+    QList<qint32> m_lastSites;
+    bool m_labelsChanged = false;
+    int m_unchangedReads = 0;
+    quint64 m_generation = 0;
 };

@@ -58,6 +58,45 @@ TEST_F(QueueList, ListsThreeGroupsAndCountsOpenItems)
     EXPECT_TRUE(list.SiteIdsWOpenItems.isEmpty());
 }
 
+// Any change that the list shows is seen by the next refresh (it is read again only when the
+// queue, the live sites or the labels changed), and an unchanged queue gives the same list.
+TEST_F(QueueList, EveryChangeShownIsSeenByTheNextRefresh)
+{
+    addLinkSite(5, label(5), 3);
+    addLinkSite(6, label(6), 3);
+    const qint64 a = addOpenRow(5, "5", 2);
+    const qint64 b = addOpenRow(6, "5", 2);
+    const auto snapshot = [&] {
+        QStringList out;
+        for (const QueueNode &n : list.nodes())
+            out << n.tag + '|' + n.text + '|' + n.dataType;
+        return out.join(',') + '#' + QString::number(list.NumItemsOpen) + list.strSiteIdsWOpenItems();
+    };
+    const char *changes[] = {
+        "UPDATE [Polling Queue] SET [Data Type] = '4' WHERE [ID] = :a",
+        "UPDATE [Polling Queue] SET [Storage Type] = '2' WHERE [ID] = :a",
+        "UPDATE [Site Setup] SET [Label] = 'Site 0' WHERE [Site ID] = 6", // site 6 sorts first
+        "UPDATE [Polling Queue] SET [Last Attempt] = datetime([Date & time], '-1 day') WHERE [ID] = :b", // then last
+        "UPDATE [Polling Queue] SET [Poll in Process] = 1 WHERE [ID] = :b",
+        "UPDATE [Polling Queue] SET [Current Item Polling] = 1 WHERE [ID] = :b",
+        "UPDATE [Polling Queue] SET [Attempts] = 9 WHERE [ID] = :a",
+        "UPDATE [Polling Queue] SET [Attempts] = 0 WHERE [ID] = :a",
+        "UPDATE [Site Setup] SET [Remove] = 1 WHERE [Site ID] = 5",
+    };
+    list.RefreshQueue();
+    for (const char *sql : changes) {
+        const QString before = snapshot();
+        exec(QString::fromLatin1(sql).replace(":a", QString::number(a)).replace(":b", QString::number(b)));
+        if (QByteArray(sql).contains("[Label]"))
+            list.labelsChanged(); // as a rebuilt tree tells it
+        list.RefreshQueue();
+        EXPECT_NE(snapshot(), before) << sql;
+        const QString after = snapshot();
+        list.RefreshQueue();
+        EXPECT_EQ(snapshot(), after) << sql;
+    }
+}
+
 // Past 32,767 open items the count and the site list still hold (site ids past 16 bits too).
 TEST_F(QueueList, CountsPastSixteenBits)
 {
