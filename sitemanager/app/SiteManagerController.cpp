@@ -12,6 +12,7 @@
 #include "SiteSetupRecord.h"
 #include "SoftVer.h"
 #include "StringTable.h"
+#include "TreeTags.h"
 #include "VornLink.h"
 #include "frmLaunchStatus.h"
 #include "modErrorLog.h"
@@ -294,6 +295,20 @@ void SiteManagerController::onTick()
     }
     SiteManagerSeams::run(m_seams.DialInWatchdog);
     processes.CleanActiveProcessList();
+    if (state.bSiteSettingsChanged) {
+        const int selected = m_view.selectedNodeIndex();
+        if (selected > 0 && General::IsSiteTag(m_view.selectedNodeTag())) {
+            state.strOldLabel = tree.node(selected).text;
+            tree.setNodeText(selected, state.NewSiteLabel);
+            if (!tree.UpdateTreeSiteLabels(state.strOldLabel, state.NewSiteLabel))
+                tree.UpdateSiteIndex();
+            queue.labelsChanged();
+            m_view.showNodeTexts();
+        } else {
+            state.bTreeRebuildPending = true;
+        }
+        state.bSiteSettingsChanged = false;
+    }
     if (state.bTreeRebuildPending) {
         RebuildTree();
         ombrixdb::LoadAlarmTypeInformation();

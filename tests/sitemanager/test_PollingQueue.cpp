@@ -226,3 +226,35 @@ TEST_F(QueueWindow, TickRunsAPassEveryRefreshInterval)
     EXPECT_EQ(controller.state.nTickCount, 11);
     EXPECT_TRUE(main.tmrOneSecond.isActive());
 }
+
+// A site saved in its properties: with a site node selected, it and every site node of the old
+// label take the new one on the next tick; with the root selected the tree is rebuilt that tick.
+TEST_F(QueueWindow, SavedSiteLabelReachesTheTreeOnTheNextTick)
+{
+    controller.state.bVornReady = true;
+    controller.state.SecondsUntilRefreshQueue = 100;
+    addLinkSite(5, "Depot", 3);
+    addLinkSite(6, "depot", 3);
+    exec("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) VALUES (2, 2, 5), (2, 2, 6)");
+    main.setController(&controller);
+    controller.RebuildTree();
+    ASSERT_EQ(main.nodeItem(3)->data(0, Qt::UserRole).toString(), "S5");
+    main.trvSite->setCurrentItem(main.nodeItem(3));
+    exec("UPDATE [Site Setup] SET [Label] = 'Depot North' WHERE [Site ID] = 5");
+    controller.state.NewSiteLabel = "Depot North";
+    controller.state.bSiteSettingsChanged = true;
+    controller.onTick();
+    EXPECT_FALSE(controller.state.bSiteSettingsChanged);
+    EXPECT_EQ(controller.state.strOldLabel, "Depot");
+    EXPECT_EQ(main.nodeItem(3)->text(0), "Depot North");
+    EXPECT_EQ(main.nodeItem(4)->text(0), "Depot North");
+    EXPECT_EQ(controller.tree.FindSiteLabel(5), "Depot North");
+
+    main.selectRootNode();
+    exec("UPDATE [Site Setup] SET [Label] = 'West' WHERE [Site ID] = 6");
+    controller.state.NewSiteLabel = "West";
+    controller.state.bSiteSettingsChanged = true;
+    controller.onTick();
+    EXPECT_FALSE(controller.state.bTreeRebuildPending);
+    EXPECT_EQ(main.nodeItem(4)->text(0), "West");
+}
