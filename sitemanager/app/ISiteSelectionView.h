@@ -15,6 +15,11 @@ public:
     // Shows the controller's tree anew; then selects the root node.
     virtual void showTree() = 0;
     virtual void selectRootNode() = 0;
+    // The selected node by its 1-based index (0 when none), and its tag.
+    virtual int selectedNodeIndex() const = 0;
+    virtual QString selectedNodeTag() const = 0;
+    // Shows the controller's node texts again (after a rename).
+    virtual void showNodeTexts() = 0;
     virtual void setVersionText(const QString &text) = 0;
     // cmdSettings, cmdViewQueue and cmdViewErrors.
     virtual void enableStartupButtons() = 0;

@@ -12,6 +12,7 @@
 #include "SiteSetupRecord.h"
 #include "SoftVer.h"
 #include "StringTable.h"
+#include "TreeTags.h"
 #include "VornLink.h"
 #include "frmLaunchStatus.h"
 #include "modErrorLog.h"
@@ -29,7 +30,12 @@ QString read(const QString &key, const QString &fallback) { return SettingsStore
 }
 
 SiteManagerController::SiteManagerController(ISiteSelectionView &view, VornLink &link, SiteManagerSeams seams)
-    : m_view(view)
+    : queue([this](qint32 id) { return tree.FindSiteLabel(id); })
+    , processes(state.nProcessSlots, state.nDialInCallPort,
+                ActiveProcessList::DialIn{seams.DialInPort, seams.IsDialInPortOpen, seams.CloseDialInPort,
+                                          seams.InitializeModemDialIn})
+    , launchPass(state, queue, processes, [this] { RefreshQueue(); }, [&view](bool on) { view.setTickEnabled(on); })
+    , m_view(view)
     , m_link(link)
     , m_seams(std::move(seams))
 {
@@ -76,6 +82,7 @@ void SiteManagerController::InitializeSiteManager()
         return;
     }
     OpenPorts::ClearAllPorts();
+    processes.ClearProcessList();
     if (PollDB::DeleteAllQueueItems())
         PollDB::BuildPollingQueue();
     else
@@ -120,6 +127,7 @@ void SiteManagerController::RebuildTree()
     state.bBuildingTree = true;
     state.bExpandingAll = state.bCollapsingAll = false;
     tree.RebuildTree(m_view.alphabeticOrder());
+    queue.labelsChanged();
     m_view.showTree();
     state.bBuildingTree = false;
     state.bSiteNodeSelected = false;
@@ -155,7 +163,9 @@ void SiteManagerController::Unload()
     m_unloaded = true;
     emit lifeState(QStringLiteral("closing"));
     m_view.setTickEnabled(false);
+    launchPass.stop();
     if (!state.bStartupPending) {
+        processes.EndAllChildren();
         if (m_view.isNormalState()) {
             const QRect r = m_view.placementTwips();
             save(QStringLiteral("Left"), QString::number(r.x()));
@@ -264,23 +274,54 @@ void SiteManagerController::onVornNotice(const QString &text)
     }
 }
 
+void SiteManagerController::RefreshQueue()
+{
+    queue.RefreshQueue();
+    emit queueRefreshed();
+}
+
 void SiteManagerController::onTick()
 {
     if (state.bStartupPending) {
         InitializeSiteManager();
         return;
     }
-    ++state.nTickCount;
-    SiteManagerSeams::run(m_seams.DialInWatchdog);
-    if (state.bVornStarting && !state.bVornReady) {
+    if (state.nTickCount % 3600 == 0)
+        OmbrixADODB::ReopenConnectionIfIdle();
+    if (!state.bVornReady && state.bVornStarting) {
         frmLaunchStatus::AppendLine(T(6120), true);
         ++state.nVornStartSeconds;
         return;
     }
+    SiteManagerSeams::run(m_seams.DialInWatchdog);
+    processes.CleanActiveProcessList();
+    if (state.bSiteSettingsChanged) {
+        const int selected = m_view.selectedNodeIndex();
+        if (selected > 0 && General::IsSiteTag(m_view.selectedNodeTag())) {
+            state.strOldLabel = tree.node(selected).text;
+            tree.setNodeText(selected, state.NewSiteLabel);
+            if (!tree.UpdateTreeSiteLabels(state.strOldLabel, state.NewSiteLabel))
+                tree.UpdateSiteIndex();
+            queue.labelsChanged();
+            m_view.showNodeTexts();
+        } else {
+            state.bTreeRebuildPending = true;
+        }
+        state.bSiteSettingsChanged = false;
+    }
     if (state.bTreeRebuildPending) {
         RebuildTree();
+        ombrixdb::LoadAlarmTypeInformation();
         SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
         state.bTreeRebuildPending = false;
+    } else {
+        tree.CountTreeSites();
     }
-    SiteManagerSeams::run(m_seams.SchedulerTick);
+    ++state.nTickCount;
+    if (state.nTickCount % 30 == 0)
+        SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
+    RefreshQueue();
+    if (--state.SecondsUntilRefreshQueue > 0)
+        return;
+    launchPass.start();
 }

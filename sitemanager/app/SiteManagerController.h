@@ -1,4 +1,7 @@
 #pragma once
+#include "ActiveProcessList.h"
+#include "LaunchPass.h"
+#include "PollingQueueList.h"
 #include "SiteManagerSeams.h"
 #include "SiteManagerState.h"
 #include "SiteTree.h"
@@ -19,6 +22,9 @@ public:
 
     SiteManagerState state;
     SiteTree tree;
+    PollingQueueList queue;      // the queue window's working list
+    ActiveProcessList processes; // the child programs
+    LaunchPass launchPass;
     std::function<void(int code)> endProcess;
 
     // Start-up: sets bStartupPending, then runs InitializeSiteManager. False when the start-up
@@ -33,6 +39,8 @@ public:
 
     // One tick of tmrOneSecond.
     void onTick();
+    // The queue window's RefreshQueue: the working list read again, then shown if the window is.
+    void RefreshQueue();
     // One notice of the status link.
     void onVornNotice(const QString &text);
     // Clears and rebuilds the tree, shows it, selects the root and refreshes the markers.
@@ -46,6 +54,7 @@ public:
 signals:
     // "waiting" (for the web application), "running", "closing": for the program's own output.
     void lifeState(const QString &state);
+    void queueRefreshed();
 
 private:
     void failMissingDatabase(const QString &path);

@@ -3,10 +3,12 @@
 #include "SiteManagerController.h"
 #include "StringTable.h"
 #include "VornListener.h"
+#include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
 #include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
+#include <QPushButton>
 #include <QDir>
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -57,6 +59,16 @@ int run(int argc, char **argv)
     frmSiteSelection window;
     SiteManagerController controller(window, wskVorn);
     window.setController(&controller);
+    frmPollingQueue queueWindow(controller);
+    queueWindow.showCommWindow = [&window] {
+        window.show();
+        window.raise();
+    };
+    QObject::connect(window.cmdViewQueue, &QPushButton::clicked, &window, [&window, &queueWindow] {
+        queueWindow.move(window.pos());
+        window.hide();
+        queueWindow.show();
+    });
     controller.endProcess = [](int code) { QCoreApplication::exit(code); };
     QObject::connect(&controller, &SiteManagerController::lifeState, [](const QString &s) {
         if (s == QLatin1String("waiting"))

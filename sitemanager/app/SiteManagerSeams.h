@@ -13,7 +13,8 @@ struct SiteManagerSeams {
     std::function<void()> CloseDialInSockets;       // wskAlarmListener, then wskTCPComm
     std::function<void()> CheckForAlarmsAndWarnings; // the tree markers
     std::function<void()> EnableButtonsForRoot;
-    std::function<void()> SchedulerTick;             // the tick's supervision, queue refresh and launches
+    std::function<int()> DialInPort;                 // the dial-in modem's serial port (from 1); -1 none
+    std::function<bool()> IsDialInPortOpen;
 
     static void run(const std::function<void()> &f)
     {

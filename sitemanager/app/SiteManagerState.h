@@ -23,6 +23,9 @@ struct SiteManagerState {
     bool bDragging = false;
     bool bSiteNodeSelected = false;
     bool bQueuePaused = false;
+    bool bSiteSettingsChanged = false; // the site properties saved a site (with NewSiteLabel)
+    QString NewSiteLabel;
+    QString strOldLabel;
     bool bForwardingAlarms = false;
     bool bDialinStarted = false;
     qint32 nDialInSiteId = -99;

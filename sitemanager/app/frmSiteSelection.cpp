@@ -225,6 +225,28 @@ void frmSiteSelection::fillTree(const SiteTree &tree)
     trvSite->setUpdatesEnabled(true);
 }
 
+int frmSiteSelection::selectedNodeIndex() const
+{
+    QTreeWidgetItem *item = trvSite->currentItem();
+    return item ? int(m_items.indexOf(item)) + 1 : 0;
+}
+
+QString frmSiteSelection::selectedNodeTag() const
+{
+    QTreeWidgetItem *item = trvSite->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}
+
+void frmSiteSelection::showNodeTexts()
+{
+    if (!m_controller)
+        return;
+    const SiteTree &tree = m_controller->tree;
+    for (int i = 0; i < m_items.size() && i < tree.nodeCount(); ++i)
+        if (m_items[i]->text(0) != tree.node(i + 1).text)
+            m_items[i]->setText(0, tree.node(i + 1).text);
+}
+
 QTreeWidgetItem *frmSiteSelection::nodeItem(int index) const
 {
     return index >= 1 && index <= m_items.size() ? m_items.at(index - 1) : nullptr;

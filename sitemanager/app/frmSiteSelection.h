@@ -37,6 +37,9 @@ public:
     void setAlphabeticOrder(bool on) override;
     void showTree() override;
     void selectRootNode() override;
+    int selectedNodeIndex() const override;
+    QString selectedNodeTag() const override;
+    void showNodeTexts() override;
     void setVersionText(const QString &text) override;
     void enableStartupButtons() override;
     void setBusy(bool busy) override;

@@ -1,0 +1,54 @@
+#include "Clock.h"
+#include "SchedulerFixture.h"
+#include "SettingsStore.h"
+#include "SiteManagerFakes.h"
+#include <QProcess>
+#include <csignal>
+
+using namespace SiteManagerFakes;
+
+namespace {
+qint64 pidOfNote(const QStringList &notes, const QString &prefix)
+{
+    for (const QString &n : notes)
+        if (n.startsWith(prefix))
+            return n.section(' ', 2, 2).toLongLong();
+    return 0;
+}
+}
+
+// The real site manager with the shipped stand-in and the fake poller beside it: its tick finds the
+// open items, launches a poller for each site, the rows are collected and moved on; closing it ends
+// a poller that still runs and frees that site's rows.
+TEST_F(SchedulerTest, SiteManagerLaunchesPollersAndEndsThemWhenClosing)
+{
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
+    QProcess sm;
+    sm.setEnvironment(env().processEnvironment());
+    sm.setProgram(binary("ombrix_s"));
+    sm.setStandardErrorFile(QProcess::nullDevice());
+    sm.start();
+    QByteArray out;
+    ASSERT_TRUE(waitUntil([&] {
+        out += sm.readAllStandardOutput();
+        return out.contains("ombrix_s: running");
+    }, 30000)) << out.toStdString();
+
+    behave(6, "hang", 1);
+    addLinkSite(5, "Collected", 3);
+    addLinkSite(6, "Hung", 3);
+    const qint64 row = addOpenRow(5);
+    addOpenRow(6);
+    ASSERT_TRUE(waitForNote("done 5", 40000));
+    EXPECT_EQ(count("[Polling Queue]", "[ID] = ? AND [Date & time] > ? AND [Poll in Process] = 0", {row, Clock::now()}), 1);
+    ASSERT_TRUE(waitForNote("start 6", 20000));
+    const qint64 hung = pidOfNote(pollerNotes(), "start 6");
+    ASSERT_GT(hung, 0);
+    EXPECT_EQ(count("[Polling Queue]", "[Site ID] = 6 AND [Poll in Process] = 1"), 1);
+
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
+    EXPECT_NE(::kill(pid_t(hung), 0), 0);
+    EXPECT_EQ(count("[Polling Queue]", "[Site ID] = 6 AND [Poll in Process] <> 0"), 0);
+}
