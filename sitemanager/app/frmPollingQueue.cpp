@@ -1,4 +1,5 @@
 #include "frmPollingQueue.h"
+#include "GeneralFontWidgets.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
 #include "SiteManagerController.h"
