@@ -1,5 +1,6 @@
 #include "EmailProcessorAdapter.h"
 #include "EmailSettings.h"
+#include "SettingsStore.h"
 #include "StringTable.h"
 #include "clsEmailOptions.h"
 #include "frmEmailProcessor.h"
@@ -30,6 +31,8 @@ TransportSettings EmailProcessorAdapter::settingsFromOptions()
     s.ReplyToEmailAddress = o.ReplyToEmailAddress();
     s.ReplyToFullName = o.ReplyToFullName();
     s.AlarmVerboseDescriptionEnabled = EmailSettings::IsOn(o.AlarmVerboseDescriptionEnabled());
+    // The certificate authorities the server's certificate is checked against; empty: the system's.
+    s.CaFile = SettingsStore::GetSetting(SettingsStore::kApp, EmailSettings::kSection, QStringLiteral("CaFile"), QString());
     if (StringTable::contains(6020))
         s.GeneratedNotice = LoadResString(6020);
     return s;

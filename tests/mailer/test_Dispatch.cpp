@@ -1,6 +1,9 @@
 // The send cycle with the sending window scripted: results, the failure rule, parked and deferred
 // results, refusals, the cycle's re-read, limits, alarm lines and the retries timer.
 #include "Clock.h"
+#include "EmailProcessorAdapter.h"
+#include "EmailSettings.h"
+#include "SettingsStore.h"
 #include "MessagePackaging.h"
 #include "PackagerFixture.h"
 #include "StringTable.h"
@@ -252,4 +255,14 @@ TEST_F(DispatchTest, TheRetriesTimerStartsSendingEveryRetryIntervalMinutes)
     EXPECT_EQ(modUtilities::senderView()->retriesTimer.interval(), 60000);
     EXPECT_EQ(modUtilities::senderView()->newAlarmTimer.interval(), 1000);
     Clock::reset();
+}
+
+// The transport checks the server's certificate against the CA file the "Email" settings name
+// (none: the system's store); the check itself is never switched off.
+TEST_F(DispatchTest, TransportTakesItsCertificateAuthoritiesFromTheSettings)
+{
+    EXPECT_TRUE(EmailProcessorAdapter::settingsFromOptions().CaFile.isEmpty());
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, EmailSettings::kSection, QStringLiteral("CaFile"),
+                                           QStringLiteral("/etc/ombrix/ca.pem")));
+    EXPECT_EQ(EmailProcessorAdapter::settingsFromOptions().CaFile, QStringLiteral("/etc/ombrix/ca.pem"));
 }
