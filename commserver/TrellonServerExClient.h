@@ -1,5 +1,6 @@
 #pragma once
 #include "TrellonServerExProxy.h"
+#include "OwnServerProcess.h"
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -20,11 +21,10 @@ public:
     // Releases the object and waits (up to timeoutMs) for the server process to end.
     bool release(int timeoutMs);
     TrellonServerExProxy *proxy() const { return m_proxy.get(); }
-    QProcess &process() { return m_process; }
-    QString busName() const { return m_busName; }
+    QProcess &process() { return m_server.process(); }
+    QString busName() const { return m_server.busName(); }
 
 private:
-    QProcess m_process;
-    QString m_busName;
+    OwnServerProcess m_server;
     std::unique_ptr<TrellonServerExProxy> m_proxy;
 };

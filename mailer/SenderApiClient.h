@@ -1,5 +1,6 @@
 #pragma once
 #include "SenderApiProxy.h"
+#include "OwnServerProcess.h"
 #include <QProcess>
 #include <QString>
 #include <memory>
@@ -21,12 +22,11 @@ public:
     // Releases the object and waits (up to timeoutMs) for the sender process to end.
     bool release(int timeoutMs);
     SenderApiProxy *proxy() const { return m_proxy.get(); }
-    QProcess &process() { return m_process; }
-    QString busName() const { return m_busName; }
+    QProcess &process() { return m_server.process(); }
+    QString busName() const { return m_server.busName(); }
 
 private:
-    QProcess m_process;
-    QString m_busName;
+    OwnServerProcess m_server;
     QString m_outputFile;
     std::unique_ptr<SenderApiProxy> m_proxy;
 };

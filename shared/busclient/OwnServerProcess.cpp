@@ -1,0 +1,71 @@
+#include "OwnServerProcess.h"
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <atomic>
+
+OwnServerProcess::~OwnServerProcess() { kill(); }
+
+QString OwnServerProcess::uniqueBusName(const QString &prefix)
+{
+    static std::atomic_int counter{0};
+    return QStringLiteral("%1.p%2_%3").arg(prefix).arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+QString OwnServerProcess::besideThisProgram(const QString &name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+bool OwnServerProcess::start(const QString &program, const QString &prefix, const QString &what, int timeoutMs,
+                             QString *error, const QStringList &environment, const QString &outputFile)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        if (error)
+            *error = QStringLiteral("no session bus");
+        return false;
+    }
+    m_busName = uniqueBusName(prefix);
+    if (!environment.isEmpty())
+        m_process.setEnvironment(environment);
+    if (outputFile.isEmpty()) {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    } else {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setStandardOutputFile(outputFile, QIODevice::Append);
+    }
+    m_process.start(program, {QStringLiteral("--name"), m_busName, QStringLiteral("--client"), bus.baseService()});
+    if (!m_process.waitForStarted(timeoutMs)) {
+        if (error)
+            *error = m_process.errorString();
+        return false;
+    }
+    QDeadlineTimer deadline(timeoutMs);
+    while (!bus.interface()->isServiceRegistered(m_busName)) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+            if (error)
+                *error = QStringLiteral("the %1 did not appear on the bus").arg(what);
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+bool OwnServerProcess::waitForEnd(int timeoutMs)
+{
+    return !running() || m_process.waitForFinished(timeoutMs);
+}
+
+void OwnServerProcess::kill()
+{
+    if (running()) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
