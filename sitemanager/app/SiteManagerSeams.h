@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 #include <functional>
 
 // Where the e-mail engine, dial-in, the tree markers and the scheduler hang on the main window.
@@ -15,6 +16,10 @@ struct SiteManagerSeams {
     std::function<void()> EnableButtonsForRoot;
     std::function<int()> DialInPort;                 // the dial-in modem's serial port (from 1); -1 none
     std::function<bool()> IsDialInPortOpen;
+    // Alarm forwarding's timer, armed by the end of every dial-in call (HangupDialInPort).
+    std::function<qint32()> GetNewAlarmsToEmailTimerValue;
+    std::function<void(qint32)> SetSendAlarmsToEmailTimerInterval;
+    std::function<void(bool)> ToggleSendAlarmsToEmailTimer;
 
     static void run(const std::function<void()> &f)
     {

@@ -26,9 +26,11 @@ struct SiteManagerState {
     bool bSiteSettingsChanged = false; // the site properties saved a site (with NewSiteLabel)
     QString NewSiteLabel;
     QString strOldLabel;
-    bool bForwardingAlarms = false;
+    bool bForwardingAlarms = false;   // a forwarding run is in progress
+    bool &SendingAlarmsToEmail = bForwardingAlarms;
     bool bDialinStarted = false;
-    qint32 nDialInSiteId = -99;
+    qint32 nDialInSiteId = -99;       // the call's site; CloseDialInPort resets it
+    qint32 DialInSiteID = 0;          // the latest call's site, read by alarm forwarding; never reset
     qint32 nDialInCallPort = -1;
     bool bNoActiveAlarms = false;
     qint16 nRefreshQueueInterval = 5;
