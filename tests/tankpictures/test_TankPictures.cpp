@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QSlider>
@@ -157,6 +158,35 @@ TEST_F(TankPictures, AreaMeasuresAndEmptyArea)
         EXPECT_EQ(pic(i)->twips(), before[i]) << i;
         EXPECT_EQ(shown(i), i < 2) << i;
     }
+}
+
+// As the site window hosts it: over the client area, under a status bar "staVorn".
+TEST_F(TankPictures, HostedInAWindow)
+{
+    w.reset();
+    QMainWindow window;
+    auto *central = new QWidget(&window);
+    window.setCentralWidget(central);
+    auto *bar = new QStatusBar(&window);
+    bar->setObjectName(QStringLiteral("staVorn"));
+    window.setStatusBar(bar);
+    auto *pictures = new TankPicturesWidget(central);
+    pictures->setTwipsPerPixel(15, 15);
+    window.show();
+    window.resize(1000 - (window.frameGeometry().width() - window.width()), 700);
+    pictures->setGeometry(central->rect());
+    pictures->lower();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    site(2);
+    tank(1, 1);
+    pictures->ArrangeTankPictures();
+    pictures->ArrangeTankPictures();
+    pictures->DrawTanks();
+    const int h = 10500 - bar->height() * 15 - 200;
+    EXPECT_EQ(pictures->picTank[1]->twips(), QRect(1920 + 6340, 200, 6340, h));
+    EXPECT_EQ(pictures->picTank[0]->mapTo(&window, QPoint()), QPoint(128, 13));
+    EXPECT_FALSE(pictures->picTank[0]->image().isNull());
+    EXPECT_EQ(pictures->FrameTanksPaging->mapTo(&window, QPoint()), QPoint(8, 344));
 }
 
 TEST_F(TankPictures, PagesAndTheSlider)
