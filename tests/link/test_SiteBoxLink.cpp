@@ -108,6 +108,15 @@ TEST_F(SiteBoxEngine, BoxSiteIsCollectedThroughTheWebApplicationAndTheBoxsConsol
          " VALUES (?, ?, '5', '0', 3, 0, 0, 0, ?, 1, 0)",
          {kSite, due, due.addSecs(-3600)});
     const qint64 row = scalar("SELECT last_insert_rowid()").toLongLong();
+    // A due row of the box's alarms: fetched and parsed again by the polling pass.
+    exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
+         " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
+         " VALUES (?, ?, '14', '0', 3, 0, 0, 0, ?, 1, 0)",
+         {kSite, due.addSecs(30), due.addSecs(-3500)});
+    const qint64 boxRow = scalar("SELECT last_insert_rowid()").toLongLong();
+    auto moved = [&](qint64 id) {
+        return scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {id}).toDateTime() > Clock::now();
+    };
     QByteArray inventory;
     for (int t = 1; t <= 2; ++t)
         inventory += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990) + rb::single(40);
@@ -120,13 +129,11 @@ TEST_F(SiteBoxEngine, BoxSiteIsCollectedThroughTheWebApplicationAndTheBoxsConsol
     // The status words come in pieces: the listener puts each one together.
     start({"[KL_ev_trigger]", "split=true"}, {"--security", "432198"});
 
-    ASSERT_TRUE(tickUntil([&] {
-        return scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime() > Clock::now() && idle();
-    }, 300)) << chost.lines.join('/').toStdString() << " | " << servlets().join(' ').toStdString() << " | "
+    ASSERT_TRUE(tickUntil([&] { return moved(row) && moved(boxRow) && idle(); }, 300)) << chost.lines.join('/').toStdString() << " | " << servlets().join(' ').toStdString() << " | "
              << engine->queue().entries().join(' ').toStdString() << " link " << engine->state().LinkState << " stopped "
              << engine->state().bTimerStopped << " setup " << engine->state().bSetupCollectionDone << " stops " << chost.timerStops;
     EXPECT_EQ(servlets(), (QStringList{"connectorOn", "KL_cfg_trigger", "KL_ev_trigger", "KL_tr_trigger", "ParseAlarmData",
-                                       "ParseRegulatoryData", "ParseTransactionData"}));
+                                       "ParseRegulatoryData", "ParseTransactionData", "KL_ev_trigger", "ParseAlarmData"}));
     EXPECT_EQ(CurrentSite().TCPAddress, "127.0.0.1");
     EXPECT_EQ(CurrentSite().TCPPort, console->tcpPort());
     EXPECT_EQ(count("[Inventory Data]"), 2);
@@ -186,4 +193,20 @@ TEST_F(SiteBoxEngine, BoxSequenceFailures)
         console.reset();
     }
     EXPECT_TRUE(QFile(QDir(qEnvironmentVariable("OMBRIX_HOME")).filePath("log/Alpha_log.txt")).exists());
+}
+
+// The web application gives up on the box during a step: the sequence ends there, the timer runs
+// on, and later ticks do not start it again (the web application is not asked over and over).
+TEST_F(SiteBoxEngine, ABrokenBoxLinkEndsTheSequenceOnce)
+{
+    start({"[KL_ev_trigger]", "status=STATUS 16387"});
+    for (int i = 0; i < 5; ++i) {
+        engine->tick();
+        QTest::qWait(30);
+    }
+    EXPECT_EQ(servlets(), (QStringList{"connectorOn", "KL_ev_trigger"}));
+    EXPECT_TRUE(chost.lines.contains("Error Status: 16387 Connection error. Terminating.")) << chost.lines.join('/').toStdString();
+    EXPECT_TRUE(modKelmo::vars().bBoxAbort);
+    EXPECT_EQ(chost.timerStops, 0);
+    EXPECT_NE(engine->state().LinkState, LinkUp);
 }

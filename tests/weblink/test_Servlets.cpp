@@ -7,6 +7,8 @@
 #include "StringTable.h"
 #include "modKelmo.h"
 #include <QTcpServer>
+#include <QTimer>
+#include "modURL.h"
 #include <QTest>
 
 using namespace modKelmo;
@@ -89,4 +91,17 @@ TEST_F(Servlets, ATriggerThatNeverReportsEndsAtTheDownloadTimeOut)
     EXPECT_FALSE(GetEventLogFromBox());
     EXPECT_EQ(owner.errors, QStringList{StringTable::text(6142)});
     EXPECT_EQ(vars().BoxLinkState, BoxTimedOut);
+}
+
+// A request started while an earlier one still runs waits for it, then cancels it and goes ahead.
+TEST_F(Servlets, ABusyRequestIsCancelledAfterItsWaits)
+{
+    startVorn({"[UpdateSite]", "silent=true"});
+    fetcher.setBusyWait(20, 3);
+    QString second;
+    QTimer::singleShot(100, [&] { second = OpenServletURL(modURL::GetURL(modURL::DelSite, modURL::UrlArgs().site(2))); });
+    const QString first = OpenServletURL(modURL::GetURL(modURL::UpdateSite, modURL::UrlArgs().site(2)));
+    EXPECT_TRUE(first.isEmpty());
+    EXPECT_EQ(second, "SUCCESS");
+    EXPECT_FALSE(fetcher.StillExecuting());
 }
