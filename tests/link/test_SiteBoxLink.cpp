@@ -8,6 +8,7 @@
 #include "ServletFetcher.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
+#include "VornSimProcess.h"
 #include "SiteSetupRecord.h"
 #include "StatusListener.h"
 #include "StringTable.h"
@@ -56,13 +57,9 @@ protected:
     void setVorn(const char *key, const QString &value) { ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", key, value)); }
     void start(const QStringList &behaviour, const QStringList &consoleArgs = {})
     {
-        QFile ini(dir.filePath("behaviour.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(behaviour.join('\n').toLatin1() + '\n');
-        ini.close();
-        vorn = std::make_unique<SimulatorProcess>(QStringLiteral("vornsim"));
-        ASSERT_TRUE(vorn->start({"--record", dir.filePath("calls.txt"), "--behaviour", ini.fileName()}));
-        setVorn("HTTPPort", QString::number(vorn->tcpPort()));
+        vorn = std::make_unique<VornSimProcess>();
+        QString error;
+        ASSERT_TRUE(vorn->start(dir.path(), behaviour, &error)) << error.toStdString();
         console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
         ASSERT_TRUE(console->start(QStringList{"--fixtures", dir.path(), "--port", "0"} + consoleArgs));
         setVorn("KelmoJQXPort", QString::number(console->tcpPort()));
@@ -71,16 +68,7 @@ protected:
         modKelmo::vars().BoxOwnerForm = &engine->boxOwner();
         engine->loadSite();
     }
-    // The servlets called, by name, in order.
-    QStringList servlets() const
-    {
-        QFile f(dir.filePath("calls.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray &line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QString::fromLatin1(line.left(line.indexOf('?')).mid(line.lastIndexOf('/') + 1));
-        return out;
-    }
+    QStringList servlets() const { return vorn ? vorn->servlets() : QStringList(); }
     bool tickUntil(const std::function<bool()> &done, int maxTicks = 100)
     {
         for (int i = 0; i < maxTicks && !done(); ++i) {
@@ -96,7 +84,8 @@ protected:
     StatusListener listener;
     ServletFetcher fetcher;
     BoxWatchdog watchdog;
-    std::unique_ptr<SimulatorProcess> vorn, console;
+    std::unique_ptr<VornSimProcess> vorn;
+    std::unique_ptr<SimulatorProcess> console;
 };
 
 TEST_F(SiteBoxEngine, BoxSiteIsCollectedThroughTheWebApplicationAndTheBoxsConsolePort)
@@ -145,7 +134,7 @@ TEST_F(SiteBoxEngine, BoxSiteIsCollectedThroughTheWebApplicationAndTheBoxsConsol
 
     engine->closeLink();
     EXPECT_TRUE(engine->disconnectSiteBox());
-    EXPECT_EQ(servlets().last(), "connectorOff");
+    EXPECT_TRUE(servlets().endsWith("connectorOff")) << servlets().join(QLatin1Char(' ')).toStdString();
     // The console's security code is never written in clear.
     QDirIterator logs(qEnvironmentVariable("OMBRIX_HOME"), QDir::Files, QDirIterator::Subdirectories);
     while (logs.hasNext()) {

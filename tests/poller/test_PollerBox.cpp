@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "StatusListener.h"
 #include "StringTable.h"
+#include "VornSimProcess.h"
 #include "modKelmo.h"
 #include <QDir>
 #include <QDirIterator>
@@ -29,23 +30,11 @@ protected:
     }
     void startVorn(const QStringList &behaviour = {})
     {
-        QFile ini(fixtures.filePath("behaviour.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(behaviour.join('\n').toLatin1() + '\n');
-        ini.close();
-        vorn = std::make_unique<SimulatorProcess>(QStringLiteral("vornsim"));
-        ASSERT_TRUE(vorn->start({"--record", fixtures.filePath("calls.txt"), "--behaviour", ini.fileName()}));
-        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "HTTPPort", QString::number(vorn->tcpPort())));
+        vorn = std::make_unique<VornSimProcess>();
+        QString error;
+        ASSERT_TRUE(vorn->start(fixtures.path(), behaviour, &error)) << error.toStdString();
     }
-    QStringList servlets() const
-    {
-        QFile f(fixtures.filePath("calls.txt"));
-        QStringList out;
-        if (!f.open(QIODevice::ReadOnly)) return out;
-        for (const QByteArray &line : f.readAll().split('\n'))
-            if (!line.isEmpty()) out << QString::fromLatin1(line.left(line.indexOf('?')).mid(line.lastIndexOf('/') + 1));
-        return out;
-    }
+    QStringList servlets() const { return vorn ? vorn->servlets() : QStringList(); }
     QString errorLog() const
     {
         QFile f(QDir(qEnvironmentVariable("OMBRIX_HOME")).filePath("log/Alpha_log.txt"));
@@ -56,7 +45,7 @@ protected:
         vorn.reset();
         PollerRunTest::TearDown();
     }
-    std::unique_ptr<SimulatorProcess> vorn;
+    std::unique_ptr<VornSimProcess> vorn;
 };
 
 TEST_F(PollerBox, BoxDataKindsAndConsoleItemsAreCollectedThroughTheBox)
@@ -113,7 +102,7 @@ TEST_F(PollerBox, ABoxThatCannotBeReachedEndsTheRun)
         ASSERT_TRUE(runPoller());
         for (const QString &text : c.logged) EXPECT_TRUE(errorLog().contains(text)) << text.toStdString() << errorLog().toStdString();
         EXPECT_EQ(inProcessRows(), 0);
-        EXPECT_EQ(servlets().last(), "connectorOff");
+        EXPECT_TRUE(servlets().endsWith("connectorOff")) << servlets().join(QLatin1Char(' ')).toStdString();
         vorn.reset();
     }
 }

@@ -22,23 +22,12 @@ void KelmoTest::TearDown()
 
 void KelmoTest::startVorn(const QStringList &behaviour)
 {
-    const QString ini = dir.filePath(QStringLiteral("behaviour.ini"));
-    QFile f(ini);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(behaviour.join(QLatin1Char('\n')).toLatin1() + '\n');
-    f.close();
-    vorn = std::make_unique<SimulatorProcess>(QStringLiteral("vornsim"));
-    ASSERT_TRUE(vorn->start({"--record", dir.filePath(QStringLiteral("calls.txt")), "--behaviour", ini}))
-        << vorn->errorText().toStdString();
-    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "HTTPPort", QString::number(vorn->tcpPort())));
+    vorn = std::make_unique<VornSimProcess>();
+    QString error;
+    ASSERT_TRUE(vorn->start(dir.path(), behaviour, &error)) << error.toStdString();
 }
 
-QStringList KelmoTest::calls() const
-{
-    QFile f(dir.filePath(QStringLiteral("calls.txt")));
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+QStringList KelmoTest::calls() const { return vorn ? vorn->calls() : QStringList(); }
 
 QString KelmoTest::errorLog(const QString &name) const
 {

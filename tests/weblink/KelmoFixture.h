@@ -1,7 +1,7 @@
 #pragma once
 #include "KelmoOwner.h"
 #include "OmbrixFixture.h"
-#include "SimulatorProcess.h"
+#include "VornSimProcess.h"
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -29,5 +29,5 @@ protected:
 
     RecordingOwner owner;
     QTemporaryDir dir;
-    std::unique_ptr<SimulatorProcess> vorn;
+    std::unique_ptr<VornSimProcess> vorn;
 };

@@ -27,7 +27,7 @@ protected:
         listener.close();
         KelmoTest::TearDown();
     }
-    QString last() const { return calls().isEmpty() ? QString() : calls().last(); }
+    QString last() const { return calls().value(calls().size() - 1); }
 
     ServletFetcher fetcher;
     StatusListener listener;
