@@ -73,7 +73,7 @@ protected:
     {
         for (int i = 0; i < maxTicks && !done(); ++i) {
             engine->tick();
-            QTest::qWaitFor(done, 30);
+            (void)QTest::qWaitFor(done, 30);
         }
         return done();
     }
@@ -198,4 +198,15 @@ TEST_F(SiteBoxEngine, ABrokenBoxLinkEndsTheSequenceOnce)
     EXPECT_TRUE(modKelmo::vars().bBoxAbort);
     EXPECT_EQ(chost.timerStops, 0);
     EXPECT_NE(engine->state().LinkState, LinkUp);
+}
+
+// No listener port could be taken: the engine asks the web application nothing and stops.
+TEST_F(SiteBoxEngine, WithoutAStatusPortNothingIsAsked)
+{
+    start({});
+    modKelmo::vars().bStatusPortBusy = true;
+    engine->tick();
+    EXPECT_EQ(chost.timerStops, 1);
+    EXPECT_TRUE(servlets().isEmpty());
+    EXPECT_EQ(engine->state().LinkState, LinkNone);
 }
