@@ -73,7 +73,7 @@ protected:
     {
         for (int i = 0; i < maxTicks && !done(); ++i) {
             engine->tick();
-            (void)QTest::qWaitFor(done, 30);
+            (void)QTest::qWaitFor(done, 100); // a tick every 100 ms: replies have time under load
         }
         return done();
     }

@@ -133,3 +133,17 @@ TEST_F(PollerBox, StatusPortBusyEndsTheRun)
     EXPECT_EQ(inProcessRows(), 0);
     modKelmo::resetState();
 }
+
+// A box without a console behind it: a console item finds no console link (code 11) and the run
+// ends with the connector turned off.
+TEST_F(PollerBox, ConsoleItemOfABoxWithoutConsoleFindsNoLink)
+{
+    startVorn();
+    addBoxSite("Z");
+    const qint64 row = addRow("5", "0", 0);
+    ASSERT_TRUE(runPoller());
+    EXPECT_EQ(commAlarms(), QStringList{"11"});
+    EXPECT_EQ(servlets(), (QStringList{"connectorOn", "connectorOff"}));
+    EXPECT_GT(dueTime(row), started);
+    EXPECT_EQ(inProcessRows(), 0);
+}
