@@ -131,6 +131,7 @@ TEST_F(SiteBoxEngine, BoxSiteIsCollectedThroughTheWebApplicationAndTheBoxsConsol
         EXPECT_TRUE(std::any_of(chost.lines.begin(), chost.lines.end(), [id](const QString &l) { return l.startsWith(StringTable::text(id)); }))
             << id << ": " << chost.lines.join('/').toStdString();
     EXPECT_EQ(chost.timerStops, 0);
+    EXPECT_FALSE(engine->state().bBoxFirstReplyWatch) << "the console's first reply ends the watch";
 
     engine->closeLink();
     EXPECT_TRUE(engine->disconnectSiteBox());
