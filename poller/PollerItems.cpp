@@ -2,6 +2,7 @@
 #include "CaptureFiles.h"
 #include "PollDB.h"
 #include "PollFailures.h"
+#include "PollerBoxLink.h"
 #include "RequestEngine.h"
 #include "RequestType.h"
 #include "SiteCollections.h"
@@ -69,6 +70,17 @@ Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built)
     if (requester != RequestType::PollDatabase && numeric && d >= 0 && d <= 9
         && !CaptureFiles::EmptyForItem(d, site.EquipmentType, site.SiteID, true)) {
         failItem(engine);
+        return Build::Handled;
+    }
+
+    // The site box's own kinds: no console commands.
+    if (numeric && d >= 14 && d <= 16) {
+        if (!site.IsKelmoSite) {
+            failItem(engine);
+            return Build::Handled;
+        }
+        PollerBoxData::Collect(d);
+        SiteCollections::SkipPollingItem(engine);
         return Build::Handled;
     }
 

@@ -2,6 +2,7 @@
 #include "DecodingContext.h"
 #include "NativeLinks.h"
 #include "OpenPorts.h"
+#include "PollerBoxLink.h"
 #include "PollDB.h"
 #include "PollFailures.h"
 #include "PollerItems.h"
@@ -76,6 +77,10 @@ void PollerRun::connectStep()
 {
     if (m_finished) return;
     PollDB::CountSiteAttempt(m_siteId);
+    if (CurrentSite().IsKelmoSite) {
+        connectBoxStep();
+        return;
+    }
     const bool tcp = ConnectionKind::isTcp(CurrentSite());
     if (!tcp && !reservePort()) {
         endPoll();
@@ -91,6 +96,7 @@ void PollerRun::connectStep()
 void PollerRun::runTick()
 {
     if (m_finished || m_ending) return;
+    if (m_box && boxSiteTick()) return;
     m_engine->tick();
 }
 
@@ -115,7 +121,7 @@ void PollerRun::processPollingQueue()
     // Items that need no console work are finished in the same tick.
     for (;;) {
         const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone);
-        if (b == PollerItems::Build::Queued) return;
+        if (b == PollerItems::Build::Queued || m_finished) return;
         if (b == PollerItems::Build::NoItem) {
             endPoll();
             return;
@@ -159,6 +165,7 @@ void PollerRun::endPoll()
     }
     if (m_rowsMarked) PollDB::ClearSiteInProcess(m_siteId);
     m_rowsMarked = false;
+    if (m_box) m_box->cleanup();
     m_finished = true;
     emit finished();
 }

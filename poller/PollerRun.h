@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <memory>
 
+class PollerBoxLink;
+
 // One run of the poller for one site: the start-up delay, the connect step (attempt counted,
 // port reserved, rows marked), the one-second run tick over the request engine, the failure
 // handler and the clean-up that frees the port and the rows' in-process marks.
@@ -51,6 +53,10 @@ private:
     void connectStep();
     void runTick();
     bool reservePort();
+    // The site-box site: listener, connector on, the box's console port (PollerBoxLink.cpp).
+    void connectBoxStep();
+    // A tick of a box site while its console link is not up; false: the engine's tick runs.
+    bool boxSiteTick();
 
     qint32 m_siteId;
     LinkFactory m_factory;
@@ -63,4 +69,6 @@ private:
     bool m_ending = false;
     QSet<qint64> m_itemsDone; // rows built in this run: one that comes back is not built again
     QString m_status;
+    std::unique_ptr<PollerBoxLink> m_box;
+    bool m_boxConsoleTried = false;
 };

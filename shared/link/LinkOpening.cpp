@@ -44,7 +44,11 @@ void RequestEngine::connectToConsole()
         connectToSiteNative();
         return;
     }
-    // Site-box and server sites: their link opens as one step and reports when it is up.
+    if (site.IsKelmoSite) {
+        if (m_s.LinkState == LinkNone && !m_linkOpening) connectToSiteKelmo();
+        return;
+    }
+    // Server sites: their link opens as one step and reports when it is up.
     if (m_s.LinkState != LinkNone || m_linkOpening || (m_link && m_link->status() != LinkStatus::Closed)) return;
     if (!makeLink()) return;
     m_s.RedialCount = 0;
@@ -156,6 +160,7 @@ void RequestEngine::onLinkState(LinkStatus status)
 
 void RequestEngine::onLinkBytes(const QByteArray &piece)
 {
+    if (!piece.isEmpty()) m_s.bBoxFirstReplyWatch = false;
     if (!CurrentSite().IsServerSite && m_host.handleModelCheckReply(piece)) return;
     processReceivedData(piece);
 }

@@ -11,6 +11,7 @@
 #include "SiteSetUp.h"
 #include "SiteSetupRecord.h"
 #include "comm.h"
+#include "modKelmo.h"
 #include "decoders/SystemSetupDecoders.h"
 #include "decoders/TankConfigDecoders.h"
 #include <QDir>
@@ -282,8 +283,17 @@ void ProcessPollingQueue(RequestEngine &engine)
         queueAll();
         if (plan.clearTankSetupArray) decoders::tank::ClearTankSetupArray();
         break;
-    case PollingPlan::Finish:
-    case PollingPlan::BoxData: SkipPollingItem(engine); break;
+    case PollingPlan::Finish: SkipPollingItem(engine); break;
+    case PollingPlan::BoxData:
+        // The box's data, fetched and parsed by the web application; the item finishes either way.
+        if (d == 16) {
+            if (modKelmo::GetTransactionLogFromBox()) modKelmo::ParseFlowDataInVorn();
+        } else if (modKelmo::GetEventLogFromBox()) {
+            if (d == 14) modKelmo::ParseAlarmDataInVorn();
+            else modKelmo::ParseRegulatoryDataInVorn();
+        }
+        SkipPollingItem(engine);
+        break;
     case PollingPlan::Fail: failItem(engine); break;
     case PollingPlan::FinishThenFail:
         SkipPollingItem(engine);

@@ -1,6 +1,7 @@
 #pragma once
 #include "ComStatusLog.h"
 #include "FollowUpRequests.h"
+#include "KelmoOwner.h"
 #include "Link.h"
 #include "ModemDialogue.h"
 #include "PortSettings.h"
@@ -87,6 +88,19 @@ public:
     // The last failed servlet reply of a site-box link: the long message of error-log entries.
     void setBoxLastReply(const QString &text) { m_boxLastReply = text; }
 
+    // --- site-box link (the host's always-on timer runs the box watchdog, BoxWatchdog) ---
+    // The box sequence: connector on, the box's address, the dispenser data, then the console
+    // behind the box over TCP.
+    void connectToSiteKelmo();
+    // The console behind the box (the site already points at the box): the TCP link opens and the
+    // link comes up. False when it could not be opened (the timer is stopped).
+    bool openBoxConsoleLink();
+    // The site window closes: a running transaction parse is aborted and the connector turned off;
+    // false (string 6109 listed) when the web application did not answer.
+    bool disconnectSiteBox();
+    // The engine's side of the box module's owner: errors and lines to the connection list.
+    KelmoOwner &boxOwner();
+
     // Seconds without a complete reply before a request times out: normally, and while dialling.
     void setReplyTimeLimits(int seconds, int diallingSeconds)
     {
@@ -146,6 +160,10 @@ private:
     QByteArrayList m_pendingPieces;
     QString m_strippedPollingHead;
     QString m_boxLastReply;
+    std::unique_ptr<KelmoOwner> m_boxOwner;
+    QString m_boxShownAddress; // what the connection list showed as the box's way
+    bool m_boxConnecting = false;
+    bool m_boxSequenceRan = false; // one box sequence per engine; the console link may open again
     bool m_linkOpening = false;
     bool m_inOpen = false;
     ComStatusLog m_comLog;

@@ -1,0 +1,55 @@
+#pragma once
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QTcpServer>
+
+class QTcpSocket;
+class QTimer;
+
+// The status listener `wskOmbrix` of the terminal program and the poller: the web application
+// opens a connection and sends one status line. It listens on loopback (the web application runs on
+// the same computer), or on the local address the setting Vorn\StatusListenerAddress names; only
+// peers on this computer are served. A line is assembled until it ends or the peer closes (at most
+// 4 KiB, at most 10 s).
+class StatusListener : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kFirstPort = 5555;
+    static constexpr int kLastPort = 5854;
+
+    explicit StatusListener(QObject *parent = nullptr);
+    ~StatusListener() override;
+
+    // The first port of the range that can be listened on; -1 when none can.
+    int ListenForStatus(int firstPort = kFirstPort, int lastPort = kLastPort);
+    // The port range every listener of this program searches (tests pick free ranges).
+    static void setPortRange(int firstPort, int lastPort);
+    static std::pair<int, int> portRange();
+    int ListenForStatusInRange();
+
+    void close();
+    bool isListening() const { return m_server.isListening(); }
+    QString localIP() const;
+    int localPort() const { return m_server.isListening() ? int(m_server.serverPort()) : 0; }
+    // Hands the address and port to the site-box module and each line to its status handling.
+    void attachToKelmo();
+
+signals:
+    // One status line as its connection delivered it (trimmed).
+    void statusLine(const QString &text);
+    // A failure of the listening socket.
+    void listenerError(int number, const QString &description);
+
+private:
+    void accept();
+    void finishCurrent();
+    bool allowed(const QHostAddress &peer) const;
+
+    QTcpServer m_server;
+    QHostAddress m_bind;
+    QPointer<QTcpSocket> m_current;
+    QByteArray m_buffer;
+    QTimer *m_timer;
+    bool m_attached = false;
+};

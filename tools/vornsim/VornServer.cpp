@@ -1,0 +1,158 @@
+#include "VornServer.h"
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrlQuery>
+
+namespace {
+struct Default {
+    const char *servlet;
+    const char *reply;
+    const char *status; // lines joined by "|"
+};
+// {store}, {site} and {box} stand for the request's StoreId, SiteID and the box's address.
+const Default kDefaults[] = {
+    {"connectorOn", "connectorOn servlet was called.\n", "JQXONLINE {store} {box}"},
+    {"connectorOff", "CONNECTOROFF SERVLET WAS CALLED.", ""},
+    {"KL_cfg_trigger", "KL_cfg_trigger servlet was called.", "CONFIGURATIONDATADOWNLOADED"},
+    {"KL_ev_trigger", "KL_ev_trigger servlet was called.", "ALARMLOGOPERATIONALIVE|ALARMLOGDOWNLOADED"},
+    {"KL_tr_trigger", "KL_tr_trigger servlet was called.", "TRANSACTIONDATAOPERATIONALIVE|TRANSACTIONDATADOWNLOADED"},
+    {"ParseAlarmData", "SUCCESS", ""},
+    {"ParseRegulatoryData", "SUCCESS", ""},
+    {"ParseTransactionData", "ParseTransactionData was called successfully",
+     "PARSETRANSACTIONDATAOPERATIONALIVE {site} 45.27|PARSETRANSACTIONDATAPARSED"},
+    {"UpdateSite", "SUCCESS", ""},
+    {"DelSite", "SUCCESS", ""},
+    {"UnviewedAlarmsExist", "NONE", ""},
+    {"SiteIsActive", "TRUE", ""},
+    {"PurgeAlarmData", "SUCCESS", ""},
+    {"PurgeRegulatoryData", "SUCCESS", ""},
+    {"PurgeFlowData", "SUCCESS", ""},
+};
+}
+
+VornServer::VornServer(const QString &behaviourFile, const QString &boxAddress, QObject *parent)
+    : QObject(parent), m_boxAddress(boxAddress)
+{
+    if (!behaviourFile.isEmpty()) m_behaviour = std::make_unique<QSettings>(behaviourFile, QSettings::IniFormat);
+    connect(&m_server, &QTcpServer::newConnection, this, &VornServer::accept);
+}
+
+bool VornServer::openRecord(const QString &path, QString *error)
+{
+    if (path.isEmpty()) return true;
+    m_record.setFileName(path);
+    if (m_record.open(QIODevice::Append | QIODevice::Text)) return true;
+    *error = m_record.errorString();
+    return false;
+}
+
+bool VornServer::listen(quint16 port, QString *error)
+{
+    if (m_server.listen(QHostAddress::LocalHost, port)) return true;
+    *error = m_server.errorString();
+    return false;
+}
+
+void VornServer::accept()
+{
+    while (QTcpSocket *s = m_server.nextPendingConnection()) {
+        s->setParent(this);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            QByteArray head = s->property("head").toByteArray() + s->readAll();
+            s->setProperty("head", head);
+            const int end = head.indexOf("\r\n\r\n");
+            if (end < 0 || s->property("answered").toBool()) return;
+            s->setProperty("answered", true);
+            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+            request(s, first.size() >= 2 ? first[1] : QByteArray());
+        });
+    }
+}
+
+VornServer::Answer VornServer::answerFor(const QString &servlet, const QHash<QString, QString> &query)
+{
+    Answer a;
+    const Default *d = nullptr;
+    for (const Default &x : kDefaults)
+        if (servlet == QLatin1String(x.servlet)) d = &x;
+    if (d) {
+        a.body = d->reply;
+        a.status = QString::fromLatin1(d->status).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    } else {
+        a.httpStatus = 404;
+        a.body = "Not Found";
+    }
+    if (servlet == QLatin1String("ParseTransactionData") && query.value(QStringLiteral("Command")) == QLatin1String("Abort"))
+        a.status.clear();
+    if (m_behaviour && m_behaviour->childGroups().contains(servlet)) {
+        m_behaviour->beginGroup(servlet);
+        if (m_behaviour->contains(QStringLiteral("reply"))) a.body = m_behaviour->value(QStringLiteral("reply")).toString().toLatin1();
+        if (m_behaviour->contains(QStringLiteral("status")))
+            a.status = m_behaviour->value(QStringLiteral("status")).toString().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+        a.httpStatus = m_behaviour->value(QStringLiteral("http"), a.httpStatus).toInt();
+        a.split = m_behaviour->value(QStringLiteral("split"), false).toBool();
+        a.silent = m_behaviour->value(QStringLiteral("silent"), false).toBool();
+        a.delayMs = m_behaviour->value(QStringLiteral("delay"), a.delayMs).toInt();
+        m_behaviour->endGroup();
+    }
+    for (QString &line : a.status) {
+        line.replace(QStringLiteral("{store}"), query.value(QStringLiteral("StoreId")));
+        line.replace(QStringLiteral("{site}"), query.value(QStringLiteral("SiteID")));
+        line.replace(QStringLiteral("{box}"), m_boxAddress);
+    }
+    return a;
+}
+
+void VornServer::request(QTcpSocket *socket, const QByteArray &target)
+{
+    if (m_record.isOpen()) {
+        m_record.write(target + '\n');
+        m_record.flush();
+    }
+    const int q = target.indexOf('?');
+    const QString path = QString::fromLatin1(q < 0 ? target : target.left(q));
+    QHash<QString, QString> query;
+    if (q >= 0)
+        for (const QByteArray &pair : target.mid(q + 1).split('&')) {
+            const int eq = pair.indexOf('=');
+            query.insert(QString::fromLatin1(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1)));
+        }
+    QString servlet = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (path.startsWith(QLatin1String("/vornSimWebApp/")) && servlet.endsWith(QLatin1String("_s"))) servlet.chop(2);
+    const Answer a = answerFor(servlet, query);
+    if (a.silent) return;
+    const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
+    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: text/plain\r\n"
+                  "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
+    socket->disconnectFromHost();
+    const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
+    if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);
+}
+
+void VornServer::sendStatus(int port, QStringList lines, bool split, int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [this, port, lines, split, delayMs]() mutable {
+        if (lines.isEmpty()) return;
+        const QByteArray text = lines.takeFirst().toLatin1();
+        auto *s = new QTcpSocket(this);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::connected, s, [s, text, split] {
+            if (!split) {
+                s->write(text);
+                s->disconnectFromHost();
+                return;
+            }
+            // In pieces, a little apart: the listener must put them together.
+            for (int i = 0, n = 0; i < text.size(); i += 3, ++n)
+                QTimer::singleShot(40 * n, s, [s, piece = text.mid(i, 3)] { s->write(piece); s->flush(); });
+            QTimer::singleShot(40 * ((text.size() + 2) / 3) + 40, s, [s] { s->disconnectFromHost(); });
+        });
+        s->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
+        // The next line after this one is delivered.
+        connect(s, &QObject::destroyed, this, [this, port, lines, split, delayMs] {
+            if (!lines.isEmpty()) sendStatus(port, lines, split, delayMs);
+        });
+    });
+}

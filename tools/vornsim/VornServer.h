@@ -1,0 +1,40 @@
+#pragma once
+#include <QFile>
+#include <QHash>
+#include <QObject>
+#include <QSettings>
+#include <QTcpServer>
+#include <memory>
+
+class QTcpSocket;
+
+// The servlets of the web application: each request is recorded, answered with its reply text,
+// and followed by its status lines, each sent over its own connection to the caller's listener
+// (the query's OmbrixPort).
+class VornServer : public QObject {
+    Q_OBJECT
+public:
+    VornServer(const QString &behaviourFile, const QString &boxAddress, QObject *parent = nullptr);
+    bool openRecord(const QString &path, QString *error);
+    bool listen(quint16 port, QString *error);
+    quint16 port() const { return m_server.serverPort(); }
+
+private:
+    struct Answer {
+        int httpStatus = 200;
+        QByteArray body;
+        QStringList status; // lines sent after the reply
+        bool split = false; // each line in pieces
+        bool silent = false;
+        int delayMs = 50;
+    };
+    void accept();
+    void request(QTcpSocket *socket, const QByteArray &target);
+    Answer answerFor(const QString &servlet, const QHash<QString, QString> &query);
+    void sendStatus(int port, QStringList lines, bool split, int delayMs);
+
+    QTcpServer m_server;
+    std::unique_ptr<QSettings> m_behaviour;
+    QString m_boxAddress;
+    QFile m_record;
+};
