@@ -4,7 +4,7 @@
 #include "GeneralSettings.h"
 #include "GeneralText.h"
 #include "NativeLinks.h"
-#include "PortSettings.h"
+#include "ServerConnectArguments.h"
 #include "ServerConnectStatus.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
@@ -33,11 +33,6 @@ bool serverGone(const QDBusError &e)
     case QDBusError::NoServer: return true;
     default: return false;
     }
-}
-
-QString phoneText(const SiteSetupRecord &site)
-{
-    return site.DataDialPrefix.trimmed() + QLatin1Char(',') + site.DataDialNumber.trimmed() + site.DataDialPostfix.trimmed();
 }
 
 // A call that raises events while it runs (Disconnect): the events are answered meanwhile.
@@ -143,38 +138,20 @@ void ServerLink::open()
 void ServerLink::callConnect()
 {
     TrellonServerExProxy *p = m_client->proxy();
-    const QString type = m_site.ConnectionType;
-    const PortSettings port = PortSettings::fromSite(m_site);
-    const int parity = !port.bParityOn ? optNone : port.bParityEven ? optEven : optOdd;
-    const bool tcp = type == QLatin1String("3");
-    const bool modem = type == QLatin1String("2");
-    const int timeout = int(General::numericValue(tcp ? General::GetConnectTimeoutIP() : General::GetConnectTimeout()));
-    p->setConnectTimeOut(timeout);
-    if (modem) {
-        const QString init = m_site.ModemInit.trimmed();
-        p->setInitializationString(QStringLiteral("AT") + (init.isEmpty() ? General::GetModemInitString() : init));
-    }
-    QDBusPendingReply<int> call;
+    const ServerConnectArguments a = ServerConnectArguments::forSite(m_site);
+    p->setConnectTimeOut(a.ConnectTimeOut);
+    if (a.setInitializationString) p->setInitializationString(a.InitializationString);
     // The outcome is given up once the server's own connect time-out is well past.
-    const int limitMs = (qMax(0, timeout) + m_options.marginSeconds) * 1000;
+    const int limitMs = (qMax(0, a.ConnectTimeOut) + m_options.marginSeconds) * 1000;
     p->setTimeout(limitMs + 10000); // the outcome limit below comes first
     m_serverState = Connecting;
     m_connectReturned = false;
-    if (tcp) {
-        emit statusLine(m_site.TCPAddress + QLatin1Char(' ') + StringTable::text(3673));
-        call = p->Connect(oIP, QString(), m_site.TCPAddress, QString::number(m_site.TCPPort), QString(), 9600, optOdd, 7,
-                          1.0, m_site.DataDialSwitch);
+    emit statusLine(a.line);
+    QDBusPendingReply<int> call = p->Connect(a.ConnectionType, a.CommResource, a.Address, a.Port, a.PhoneNumber, a.BaudRate,
+                                             a.Parity, a.DataBits, a.StopBits, a.PostConnectPort);
+    if (a.ConnectionType == oIP)
         SettingsStore::SaveSetting(SettingsStore::kApp, QStringLiteral("System"), QStringLiteral("ConnectedSite"),
                                    QString::number(m_site.SiteID));
-    } else if (modem) {
-        emit statusLine(phoneText(m_site) + QLatin1Char(' ') + StringTable::text(3673));
-        call = p->Connect(oMODEM, m_site.ModemName, QString(), QString(), phoneText(m_site), port.PortSpeed, parity,
-                          port.PortDataBits, double(float(port.PortStopBits)), m_site.DataDialSwitch);
-    } else {
-        emit statusLine(StringTable::text(3673));
-        call = p->Connect(oCOM_PORT, QString::number(port.PortNumber), QString(), QString(), QString(), port.PortSpeed,
-                          parity, port.PortDataBits, double(float(port.PortStopBits)), m_site.DataDialSwitch);
-    }
     m_outcomeLimit.start(limitMs);
     auto *watcher = new QDBusPendingCallWatcher(call, this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
