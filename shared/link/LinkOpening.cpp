@@ -171,8 +171,9 @@ void RequestEngine::onLinkState(LinkStatus status)
         if (status == LinkStatus::Open) linkOpened();
         else linkOpenFailed();
     } else if (status == LinkStatus::Closed && m_link && m_link->lastErrorNumber() == Link::kLinkGone
-               && CurrentSite().IsServerSite) {
-        // The communication server has ended: the run cannot go on.
+               && CurrentSite().IsServerSite && !m_s.bTimerStopped) {
+        // The communication server has ended: the run cannot go on (once: not when the engine
+        // itself closes the link after that).
         m_s.ReplyBuffer.clear();
         m_s.bRequestInProcess = false;
         m_s.LinkState = LinkFailed;
