@@ -59,7 +59,7 @@ protected:
         ServerLink::Options options;
         options.program = StationRows::probeProgram();
         options.environment = StationRows::probeEnvironment(env().processEnvironment());
-        options.marginSeconds = 2;
+        options.marginSeconds = marginSeconds;
         LinkFactory servers = ServerLink::over(NativeLinks::factory(), options);
         engine = std::make_unique<RequestEngine>(host, [this, servers](const SiteSetupRecord &site) {
             std::unique_ptr<Link> l = servers(site);
@@ -101,6 +101,7 @@ protected:
     std::unique_ptr<RequestEngine> engine;
     ServerLink *link = nullptr;
     std::function<void()> beforeConnect;
+    int marginSeconds = 30; // beyond the connect time-out, for the server's outcome
     QTimer tick;
 };
 }
@@ -180,6 +181,7 @@ TEST_F(ServerLinkTest, FailedConnectsEndTheLink)
         qint64 frozen = 0;
         beforeConnect = c.freeze ? std::function<void()>([&] { ::kill(pid_t(frozen = link->serverProcessId()), SIGSTOP); })
                                  : std::function<void()>();
+        marginSeconds = c.freeze ? 2 : 30;
         addSite(c.port ? c.port : station.serverPort());
         tick.start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return host.timerStops > 0; }, 30000)) << host.lines.join('\n').toStdString();
