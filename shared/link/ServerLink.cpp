@@ -3,7 +3,6 @@
 #include "DataStoreEvents.h"
 #include "GeneralSettings.h"
 #include "GeneralText.h"
-#include "NativeLinks.h"
 #include "ServerConnectArguments.h"
 #include "ServerConnectStatus.h"
 #include "SettingsStore.h"
@@ -22,6 +21,8 @@ Q_LOGGING_CATEGORY(lcServerLink, "ombrix.link.server", QtInfoMsg)
 namespace {
 // The limit of a call that returns at once (DirectZtSend) or soon (Abort, Disconnect).
 constexpr int kCallMs = 15000;
+// The server object could not be made (its process did not start or refused this client).
+constexpr int kNotCreated = -1;
 
 // The calls of a server that is no longer on the bus fail with one of these.
 bool serverGone(const QDBusError &e)
@@ -76,7 +77,7 @@ bool ServerLink::startServer()
     const QString program = m_options.program.isEmpty() ? defaultProgram() : m_options.program;
     if (!m_client->start(program, m_options.startMs, &error, m_options.environment)) {
         release();
-        failOpen(kLinkGone, StringTable::text(3699) + QStringLiteral(" Creation: ") + error);
+        failOpen(kNotCreated, StringTable::text(3699) + QStringLiteral(" Creation: ") + error);
         return false;
     }
     TrellonServerExProxy *p = m_client->proxy();
@@ -99,7 +100,7 @@ bool ServerLink::startServer()
     if (advised.isError() || advised.value() != 0) {
         const QString why = advised.error().message();
         release();
-        failOpen(kLinkGone, StringTable::text(3699) + QStringLiteral(" Advise: ") + why);
+        failOpen(kNotCreated, StringTable::text(3699) + QStringLiteral(" Advise: ") + why);
         return false;
     }
     return true;

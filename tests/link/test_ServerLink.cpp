@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(CurrentSite().IsServerSite);
         parser::context().ParseSiteID = kSite;
         ServerLink::Options options;
-        options.program = StationRows::probeProgram();
+        options.program = program.isEmpty() ? StationRows::probeProgram() : program;
         options.environment = StationRows::probeEnvironment(env().processEnvironment());
         options.marginSeconds = marginSeconds;
         LinkFactory servers = ServerLink::over(NativeLinks::factory(), options);
@@ -102,6 +102,7 @@ protected:
     ServerLink *link = nullptr;
     std::function<void()> beforeConnect;
     int marginSeconds = 30; // beyond the connect time-out, for the server's outcome
+    QString program;        // the server program (empty: the probe server)
     QTimer tick;
 };
 }
@@ -162,7 +163,7 @@ TEST_F(ServerLinkTest, SetUpCollectionThroughTheServerThenTheServerGoesAway)
 }
 
 // A connect that fails shows its reason once and stops the timer: a station that cannot be
-// reached, and a server that never tells the outcome (the wait has a limit).
+// reached, a server that never tells the outcome (the wait has a limit), no server at all.
 TEST_F(ServerLinkTest, FailedConnectsEndTheLink)
 {
     ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "System", "ConnectTimeoutIP", "1"));
@@ -170,9 +171,10 @@ TEST_F(ServerLinkTest, FailedConnectsEndTheLink)
         const char *name;
         bool freeze;
         quint16 port;
-        QString reason;
+        QString reason, program;
     } cases[] = {{"unreachable", false, 1, comm::GetConnectErrorText(109)},
-                 {"silent server", true, 0, StringTable::text(3696)}};
+                 {"silent server", true, 0, StringTable::text(3696)},
+                 {"no server program", false, 0, StringTable::text(3699) + " Creation: ", env().path("missing")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         exec("DELETE FROM [Site Setup]");
@@ -182,15 +184,17 @@ TEST_F(ServerLinkTest, FailedConnectsEndTheLink)
         beforeConnect = c.freeze ? std::function<void()>([&] { ::kill(pid_t(frozen = link->serverProcessId()), SIGSTOP); })
                                  : std::function<void()>();
         marginSeconds = c.freeze ? 2 : 30;
+        program = c.program;
         addSite(c.port ? c.port : station.serverPort());
         tick.start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return host.timerStops > 0; }, 30000)) << host.lines.join('\n').toStdString();
         tick.stop();
-        EXPECT_NE(engine->state().LinkState, LinkUp);
-        // The connect line, then the reason.
-        ASSERT_GE(host.lines.size(), 2) << host.lines.join('\n').toStdString();
-        EXPECT_EQ(host.lines.at(1), c.reason) << host.lines.join('\n').toStdString();
         if (frozen) ::kill(pid_t(frozen), SIGCONT);
+        EXPECT_NE(engine->state().LinkState, LinkUp);
+        // The connect line (none without a server), then the reason.
+        const int at = c.program.isEmpty() ? 1 : 0;
+        ASSERT_GT(host.lines.size(), at) << host.lines.join('\n').toStdString();
+        EXPECT_TRUE(host.lines.at(at).startsWith(c.reason)) << host.lines.join('\n').toStdString();
         engine.reset();
     }
 }
