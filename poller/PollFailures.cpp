@@ -40,6 +40,7 @@ int CodeOfLinkFailure(int stringId)
     case 4730: return FramingError;
     case 4733: return ParityError;
     case 4735: return TransmitBufferFull;
+    case 6117: return ReplyTimeout; // the link is gone: the reply never comes
     default: return 0;
     }
 }

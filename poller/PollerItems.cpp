@@ -5,7 +5,11 @@
 #include "PollerBoxLink.h"
 #include "RequestEngine.h"
 #include "RequestType.h"
+#include "ConsoleSetupModel.h"
+#include "DecodingContext.h"
 #include "SiteCollections.h"
+#include "SiteSEtupADOR.h"
+#include "dbutil.h"
 #include "SiteSetUp.h"
 #include "SiteSetupRecord.h"
 #include "decoders/TankConfigDecoders.h"
@@ -48,7 +52,16 @@ QString FirstRequestsText(const QString &t)
 
 void QueueFirstRequests(RequestEngine &engine)
 {
-    engine.addRequests(RequestType::Setup, FirstRequestsText(CurrentSite().EquipmentType));
+    SiteSetupRecord &site = CurrentSite();
+    engine.addRequests(RequestType::Setup, FirstRequestsText(site.EquipmentType));
+    if (site.IsComputerFormat) return;
+    // A console without computer format tells its set-up again in the replies of the run.
+    parser::context().ParseSiteID = site.SiteID;
+    consoleSetupModel().identification.ConsoleRevisionText1.clear();
+    consoleSetupModel().identification.ConsoleRevisionText2.clear();
+    site.SoftwareVersion = QStringLiteral("0");
+    dbutil::SaveSoftwareVersion();
+    SiteSEtupADOR::ResetSiteFeaturesForCollection();
 }
 
 Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built)

@@ -7,6 +7,7 @@
 #include "PollFailures.h"
 #include "PollerItems.h"
 #include "PortSettings.h"
+#include "ServerLink.h"
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "modErrorLog.h"
@@ -20,7 +21,7 @@ const QString kProgram = QStringLiteral("ombrix_p");
 }
 
 PollerRun::PollerRun(qint32 siteId, LinkFactory factory, QObject *parent)
-    : QObject(parent), m_siteId(siteId), m_factory(factory ? std::move(factory) : NativeLinks::factory())
+    : QObject(parent), m_siteId(siteId), m_factory(factory ? std::move(factory) : ServerLink::over(NativeLinks::factory()))
 {
     m_tick.setInterval(1000);
     connect(&m_tick, &QTimer::timeout, this, &PollerRun::runTick);
@@ -148,6 +149,12 @@ void PollerRun::linkFailed(int stringId)
 {
     const int code = PollFailures::CodeOfLinkFailure(stringId);
     if (code != 0) handlePollFailure(code);
+}
+
+void PollerRun::sendRefused()
+{
+    handlePollFailure(PollFailures::ReplyTimeout);
+    QTimer::singleShot(0, this, &PollerRun::endPoll);
 }
 
 void PollerRun::handlePollFailure(int code) { PollFailures::HandlePollFailure(*m_engine, code); }

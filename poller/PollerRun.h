@@ -44,6 +44,7 @@ public:
     void stopTimer() override;
     bool replyTimedOut() override;
     void linkFailed(int stringId) override;
+    void sendRefused() override;
     void endProgram() override { endPoll(); }
 
 signals:

@@ -68,6 +68,12 @@ signals:
     void stateChanged(LinkStatus status);
     void errorOccurred(int number, const QString &text);
     void lineErrorOccurred(LineError error);
+    // A progress line of the link's own connect steps (the connection list shows it).
+    void statusLine(const QString &line);
+    // The peer is still at work (a heartbeat, a question of its own): no reply time-out yet.
+    void keptAlive();
+    // The peer's own wait for the reply ran out: the reply time-out follows soon.
+    void replyWaitEnded();
 
 protected:
     // Records the error and emits errorOccurred.

@@ -34,6 +34,13 @@ bool RequestEngine::makeLink()
     connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
+    connect(m_link.get(), &Link::statusLine, this, &RequestEngine::print);
+    connect(m_link.get(), &Link::keptAlive, this, [this] {
+        m_s.SecondsSinceDataReceived = 0;
+        m_host.setRxLamp(true);
+    });
+    // The reply time-out follows on the 16th tick after it (the poller's on the next tick).
+    connect(m_link.get(), &Link::replyWaitEnded, this, [this] { m_s.SecondsSinceDataReceived = 15; });
     return true;
 }
 
@@ -52,7 +59,13 @@ void RequestEngine::connectToConsole()
     if (m_s.LinkState != LinkNone || m_linkOpening || (m_link && m_link->status() != LinkStatus::Closed)) return;
     if (!makeLink()) return;
     m_s.RedialCount = 0;
-    print(StringTable::text(3673));
+    if (CurrentSite().IsServerSite) {
+        // The connection view, and the server link's own line (with the address or number).
+        m_host.showConnectionView();
+        m_host.clearConnectionList();
+    } else {
+        print(StringTable::text(3673));
+    }
     openLink();
 }
 
@@ -123,6 +136,18 @@ void RequestEngine::linkOpenFailed()
 {
     const SiteSetupRecord &site = CurrentSite();
     const int number = m_link->lastErrorNumber();
+    if (site.IsServerSite && !site.IsKelmoSite) {
+        // The server's outcome is shown once and the timer stops: no redial.
+        m_s.bPortReady = false;
+        if (number == Link::kLinkGone) {
+            linkGone();
+            return;
+        }
+        if (!m_link->lastErrorText().isEmpty()) connectError(m_link->lastErrorText());
+        m_s.LinkState = LinkFailed;
+        stopTimer();
+        return;
+    }
     QString text;
     if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
         m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
@@ -149,6 +174,14 @@ void RequestEngine::onLinkState(LinkStatus status)
         m_linkOpening = false;
         if (status == LinkStatus::Open) linkOpened();
         else linkOpenFailed();
+    } else if (status == LinkStatus::Closed && m_link && m_link->lastErrorNumber() == Link::kLinkGone
+               && CurrentSite().IsServerSite && !m_s.bTimerStopped) {
+        // The communication server has ended: the run cannot go on (once: not when the engine
+        // itself closes the link after that).
+        m_s.ReplyBuffer.clear();
+        m_s.bRequestInProcess = false;
+        m_s.LinkState = LinkFailed;
+        linkGone();
     } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
         // The peer went away: the reply being assembled is lost; the next tick connects again and
         // sends the head once more.
@@ -230,6 +263,14 @@ void RequestEngine::onLineError(LineError error)
         m_host.enableControls(false);
         m_host.linkFailed(k.stringId);
     }
+}
+
+void RequestEngine::linkGone()
+{
+    connectError(QStringLiteral("*") + StringTable::text(6117));
+    m_host.setStatus(StringTable::text(6117));
+    m_host.linkFailed(6117);
+    stopTimer();
 }
 
 void RequestEngine::closeLink()

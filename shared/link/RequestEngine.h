@@ -114,6 +114,8 @@ public:
     bool isCustomDataKind(int dataType) const;
     // The letter in front of the commands of a polling item of that data kind (none: null).
     QChar itemLetter(int dataType) const;
+    // The link is gone for good (the communication server has ended): "*" + string 6117, timer stopped.
+    void linkGone();
     // Closes the link (a modem is hung up first).
     void closeLink();
 

@@ -65,6 +65,8 @@ public:
     // The link failed for good with the text of that string (modem answers, link time-outs),
     // before the engine stops its timer.
     virtual void linkFailed(int stringId) { Q_UNUSED(stringId); }
+    // The link refused a request (other than by being gone); the site window only shows it.
+    virtual void sendRefused() {}
     // The program's normal shutdown (the engine has freed its port and queue rows first).
     virtual void endProgram() = 0;
 };

@@ -62,13 +62,11 @@ void RequestEngine::sendRequest(const QByteArray &s)
     LastCommandSent() = QString::fromLatin1(s);
     if (m_link && !written) {
         if (m_link->lastErrorNumber() == Link::kLinkGone) {
-            connectError(QStringLiteral("*") + StringTable::text(6117));
-            m_host.setStatus(StringTable::text(6117));
-            m_s.bTimerStopped = true;
-            m_host.stopTimer();
+            linkGone();
         } else {
             connectError(QStringLiteral("*") + StringTable::text(1006) + QStringLiteral("#")
                          + QString::number(m_link->lastErrorNumber()) + QStringLiteral(":") + m_link->lastErrorText());
+            m_host.sendRefused();
         }
     }
     if (!m_s.bRequeuedRequest) m_s.RequestRetriesLeft = 3;

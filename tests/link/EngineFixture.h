@@ -26,6 +26,7 @@ public:
     void pause(int ms) override { pauses << ms; }
     void stopTimer() override { ++timerStops; }
     void endProgram() override { ++programEnds; }
+    void sendRefused() override { ++sendRefusals; }
 
     QStringList lines, terminal, reports;
     QString status;
@@ -33,7 +34,7 @@ public:
     QList<int> pauses;
     QByteArrayList consoleReplies;
     std::function<void(const QByteArray &)> onConsoleResponse;
-    int batchReplies = 0, batchErrors = 0, setupQueued = 0, timerStops = 0, programEnds = 0;
+    int batchReplies = 0, batchErrors = 0, setupQueued = 0, timerStops = 0, programEnds = 0, sendRefusals = 0;
     int waitMaximum = 0, waitValue = 0;
     bool waitUp = false;
 };

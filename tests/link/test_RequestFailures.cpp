@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
+#include <QRegularExpression>
 
 namespace rb = ReplyBuilder;
 
@@ -216,4 +217,39 @@ TEST_F(Failures, DisconnectMidReplyResendsAfterReconnect)
     EXPECT_EQ(link->written, QByteArrayList(2, "\x01i20100\r"));
     EXPECT_TRUE(engine->queue().isEmpty());
     EXPECT_TRUE(commAlarms().isEmpty());
+}
+
+// What a link says of its peer moves the reply time-out: the peer's own reply wait running out
+// brings it on the 16th tick instead of the 31st; a heartbeat keeps a long collection alive.
+TEST_F(Failures, LinkEventsMoveTheReplyTimeout)
+{
+    linkUp();
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    emit link->replyWaitEnded();
+    ticks(15);
+    EXPECT_TRUE(commAlarms().isEmpty());
+    ticks(1);
+    EXPECT_EQ(commAlarms(), QStringList({"02"}));
+
+    engine->clearRequestList();
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    for (int i = 0; i < 6; ++i) {
+        ticks(20);
+        emit link->keptAlive();
+    }
+    EXPECT_EQ(commAlarms().size(), 1);
+    EXPECT_TRUE(engine->state().bRequestInProcess);
+}
+
+// A link that refuses a request (other than by being gone): the line says why and the host hears
+// of it; the timer goes on.
+TEST_F(Failures, RefusedRequestIsShownAndTold)
+{
+    linkUp();
+    link->writeError = 5;
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    EXPECT_EQ(host.sendRefusals, 1);
+    EXPECT_EQ(host.lines.filter(QRegularExpression("^\\*" + StringTable::text(1006) + "#5:")).size(), 1)
+        << host.lines.join('\n').toStdString();
+    EXPECT_EQ(host.timerStops, 0);
 }

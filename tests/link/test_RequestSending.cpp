@@ -97,4 +97,6 @@ TEST_F(EngineTest, ALostLinkStopsTheTimer)
     engine->addRequests(RequestType::TankRefresh, "i20100");
     EXPECT_EQ(host.timerStops, 1);
     EXPECT_TRUE(host.lines.contains("*" + StringTable::text(6117)));
+    EXPECT_EQ(host.status, StringTable::text(6117));
+    EXPECT_EQ(host.sendRefusals, 0);
 }

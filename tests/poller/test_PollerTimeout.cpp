@@ -49,3 +49,43 @@ TEST_F(PollerTimeout, ReplyLimitIsConfiguredAndTheHostTakesTheTimeOut)
     EXPECT_FALSE(engine.state().bCommAlarm); // the engine wrote no alarm of its own
     EXPECT_EQ(count("[Alarm Data]"), 0);
 }
+
+#include "PollerRun.h"
+#include <QTest>
+
+// A request the link will not take ends the run with failure 2 (no retries left: its alarm): a
+// socket that refuses the bytes, and a communication server that is gone.
+TEST_F(PollerTimeout, RefusedOrGoneLinkEndsTheRunWithFailure2)
+{
+    const struct {
+        const char *name;
+        const char *type;
+        int writeError;
+    } cases[] = {{"refused", "3", 10054}, {"server gone", "6", Link::kLinkGone}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Alarm Data]");
+        exec("DELETE FROM [Polling Queue]");
+        ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort])"
+                         " VALUES (70, 'Alpha', ?, '3', '127.0.0.1', 1)",
+                         {QString::fromLatin1(c.type)}));
+        const QDateTime due = QDateTime::currentDateTime().addSecs(-60);
+        ASSERT_TRUE(exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
+                         " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
+                         " VALUES (70, ?, '5', '0', 0, 0, 0, 0, ?, 1, 0)",
+                         {due, due.addSecs(-3600)}));
+        FakeLink *link = nullptr;
+        PollerRun run(70, [&](const SiteSetupRecord &site) {
+            std::unique_ptr<Link> l = fakeLinkFactory(&link)(site);
+            link->writeError = c.writeError;
+            return l;
+        });
+        run.setStartDelay(0);
+        run.setTickInterval(10);
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+        EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '99' AND [Alarm Type] = '02'"), 1);
+        EXPECT_EQ(count("[Polling Queue]", "[Poll in Process] <> 0"), 0);
+    }
+}
