@@ -63,6 +63,7 @@ void DialInCallSession::callUp(int linkType)
     m_d.sDialInReply.clear();
     m_d.sPendingDialInData.clear();
     m_s.bDialinStarted = true;
+    m_s.nDialInSiteId = -99;
     // A new caller is nobody yet: the defaults row's end strings serve its first replies.
     CurrentSite().SiteID = -99;
     DialInSession();

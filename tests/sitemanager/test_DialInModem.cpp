@@ -1,0 +1,124 @@
+// The dial-in modem line: modemsim answers a call on a pseudo-terminal and bridges it to
+// consolesim; the session runs over the modem, hangs up and initialises the modem again.
+#include "DialInFixture.h"
+#include "SerialPortNames.h"
+#include "SimulatorProcess.h"
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+constexpr int kPort = 3;
+
+QStringList readRecord(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// True when `want` appear in `lines` in this order (other lines may come between).
+bool inOrder(const QStringList &lines, const QStringList &want)
+{
+    qsizetype at = 0;
+    for (const QString &w : want) {
+        at = lines.indexOf(w, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+}
+
+class DialInModem : public DialInTest {
+protected:
+    void SetUp() override
+    {
+        DialInTest::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        const QString fixtures = m_dir.filePath(QStringLiteral("fixtures"));
+        ASSERT_TRUE(QDir().mkpath(fixtures));
+        addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+        const auto a = answers(headersOf("North"));
+        for (auto it = a.begin(); it != a.end(); ++it)
+            ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, it.key(), it.value()));
+        ASSERT_TRUE(console.start({"--fixtures", fixtures, "--port", "0", "--dial-in", "--frame-gap-ms", "5", "--record",
+                                   path("console.txt")}))
+            << console.errorText().toStdString();
+        ASSERT_TRUE(modem.start({"--console-port", QString::number(console.tcpPort()), "--guard-ms", "40", "--call-after-ms",
+                                 "200", "--connect-code", "10", "--record", path("modem.txt")}))
+            << modem.errorText().toStdString();
+        SerialPortNames::setDeviceName(kPort, modem.ptyPath());
+        setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+        setSystem(QStringLiteral("0DialInModemPort"), QString::number(kPort));
+        setSystem(QStringLiteral("0DialInModemBPS"), QStringLiteral("9600"));
+        // A pseudo-terminal keeps neither parity nor 7 data bits: the line runs 8N1 here.
+        setSystem(QStringLiteral("0DialInModemParity"), QStringLiteral("N"));
+        setSystem(QStringLiteral("0DialInModemDataBits"), QStringLiteral("8"));
+        setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
+        makeService();
+    }
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    int openMark() { return scalar("SELECT [Open] FROM [OpenPorts] WHERE [Port] = ?", {kPort}).toInt(); }
+
+    QTemporaryDir m_dir;
+    SimulatorProcess console{QStringLiteral("consolesim")};
+    SimulatorProcess modem{QStringLiteral("modemsim")};
+};
+
+TEST_F(DialInModem, ACallIsAnsweredCollectedHungUpAndTheModemInitialisedAgain)
+{
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen()) << service->modem.comDialIn.lastErrorText().toStdString();
+    EXPECT_EQ(service->modem.comDialIn.settings().settingsString(), "9600,N,8,1");
+    const auto odd = DialInSerialPort::parseSettings(kPort, "9600,O,7,1");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->settingsString(), "9600,O,7,1");
+    for (const char *bad : {",O,7,1", "9600,X,7,1", "9600,O,7", "fast,O,7,1"})
+        EXPECT_FALSE(DialInSerialPort::parseSettings(kPort, bad)) << bad;
+    EXPECT_EQ(openMark(), 1);
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    EXPECT_TRUE(state.bDialInCallActive);
+    EXPECT_EQ(state.nDialInCallPort, kPort);
+    // The session, the hang-up and the token-by-token initialisation once the modem answers.
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("ATV0S0=1"); }, 30000));
+    EXPECT_FALSE(service->dialIn.bModemInitialising);
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_FALSE(state.bDialInCallActive);
+    EXPECT_EQ(state.nDialInCallPort, -1);
+    EXPECT_EQ(readRecord(path("console.txt")).join(' ').toStdString(),
+              "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+    EXPECT_EQ(count("[Alarm Data]", "[Site ID] = 12 AND [Sent To Email Engine] = 0"), 1);
+    EXPECT_EQ(intervals, QList<qint32>{7000});
+    EXPECT_EQ(toggles, QList<bool>{true});
+    const QString init = QStringLiteral("ATE0X4&C1&D2Q0S7=90V0S0 = 1");
+    const QStringList m = readRecord(path("modem.txt"));
+    EXPECT_TRUE(inOrder(m, {init, "<RING>", "<ANSWER>", "ATH0", "ATE0", init, "ATX4", "AT&C1", "AT&D2", "ATQ0",
+                            "ATS7=90", "ATV0S0=1"}))
+        << m.join(' ').toStdString();
+    EXPECT_EQ(openMark(), 1);
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
+}
+
+TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
+{
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(openMark(), 1);
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("0"));
+    service->modem.InitializeModemDialIn();
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(openMark(), 0);
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("ATS0 = 0"); }, 5000));
+    // Switched off while closed: nothing is sent. Settings the port refuses, or no port: quietly closed.
+    service->modem.InitializeModemDialIn();
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+    for (auto [key, value] : {std::pair{"0DialInModemBPS", ""}, {"0DialInModemParity", "X"}, {"0DialInModemPort", ""}}) {
+        setSystem(QString::fromLatin1(key), QString::fromLatin1(value));
+        service->modem.InitializeModemDialIn();
+        EXPECT_FALSE(service->modem.comDialIn.PortOpen()) << key;
+        EXPECT_TRUE(env().prompts.isEmpty()) << key;
+    }
+    EXPECT_EQ(readRecord(path("modem.txt")).count("ATS0 = 0"), 1);
+}
