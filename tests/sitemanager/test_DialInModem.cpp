@@ -2,7 +2,9 @@
 // consolesim; the session runs over the modem, hangs up and initialises the modem again.
 #include "DialInFixture.h"
 #include "SerialPortNames.h"
+#include "SettingsStore.h"
 #include "SimulatorProcess.h"
+#include "SiteManagerFakes.h"
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -37,7 +39,7 @@ protected:
     {
         DialInTest::SetUp();
         ASSERT_TRUE(m_dir.isValid());
-        const QString fixtures = m_dir.filePath(QStringLiteral("fixtures"));
+        fixtures = m_dir.filePath(QStringLiteral("fixtures"));
         ASSERT_TRUE(QDir().mkpath(fixtures));
         addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
         const auto a = answers(headersOf("North"));
@@ -47,7 +49,7 @@ protected:
                                    path("console.txt")}))
             << console.errorText().toStdString();
         ASSERT_TRUE(modem.start({"--console-port", QString::number(console.tcpPort()), "--guard-ms", "40", "--call-after-ms",
-                                 "200", "--connect-code", "10", "--record", path("modem.txt")}))
+                                 QString::number(callAfterMs), "--connect-code", "10", "--record", path("modem.txt")}))
             << modem.errorText().toStdString();
         SerialPortNames::setDeviceName(kPort, modem.ptyPath());
         setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
@@ -63,12 +65,15 @@ protected:
     int openMark() { return scalar("SELECT [Open] FROM [OpenPorts] WHERE [Port] = ?", {kPort}).toInt(); }
 
     QTemporaryDir m_dir;
+    QString fixtures;
+    int callAfterMs = 200; // a call rings this long after the modem is set to answer
     SimulatorProcess console{QStringLiteral("consolesim")};
     SimulatorProcess modem{QStringLiteral("modemsim")};
 };
 
 TEST_F(DialInModem, ACallIsAnsweredCollectedHungUpAndTheModemInitialisedAgain)
 {
+    setSystem(QStringLiteral("ComPortInitRetry"), QStringLiteral("x"));
     service->modem.InitializeModemDialIn();
     ASSERT_TRUE(service->modem.comDialIn.PortOpen()) << service->modem.comDialIn.lastErrorText().toStdString();
     EXPECT_EQ(service->modem.comDialIn.settings().settingsString(), "9600,N,8,1");
@@ -99,10 +104,51 @@ TEST_F(DialInModem, ACallIsAnsweredCollectedHungUpAndTheModemInitialisedAgain)
         << m.join(' ').toStdString();
     EXPECT_EQ(openMark(), 1);
     EXPECT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ComPortInitRetry"), "2");
+}
+
+TEST_F(DialInModem, ClosingThePortDuringACallDropsTheLineAndReleasesThePort)
+{
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    service->modem.CloseDialInPort();
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_EQ(state.nDialInSiteId, -99);
+    EXPECT_EQ(openMark(), 0);
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("+++"); }, 5000));
+    const QStringList m = readRecord(path("modem.txt"));
+    EXPECT_TRUE(inOrder(m, {"<ANSWER>", "+++", "AT"})) << m.join(' ').toStdString();
+}
+
+// A modem on which no call rings during the test.
+class DialInModemQuiet : public DialInModem {
+protected:
+    DialInModemQuiet() { callAfterMs = 600000; }
+};
+
+TEST_F(DialInModemQuiet, ATcpCallClosesTheModemPortUntilItEnds)
+{
+    const quint16 port = SiteManagerFakes::freePort();
+    setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
+    setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+    service->tcp.InitializeTCPDialIn();
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+    SimulatorProcess caller(QStringLiteral("consolesim"));
+    ASSERT_TRUE(caller.start({"--fixtures", fixtures, "--call-in", QString::number(port), "--frame-gap-ms", "5"}))
+        << caller.errorText().toStdString();
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    ASSERT_TRUE(tickUntil([&] { return caller.process().state() == QProcess::NotRunning && !service->dialIn.bDialInCallUp; }));
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_TRUE(service->tcp.isListening());
 }
 
 TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
 {
+    setSystem(QStringLiteral("ModemInitString1.10"), QStringLiteral("ATV1E0X4"));
     service->modem.InitializeModemDialIn();
     ASSERT_TRUE(service->modem.comDialIn.PortOpen());
     EXPECT_EQ(openMark(), 1);
@@ -111,6 +157,7 @@ TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
     EXPECT_FALSE(service->modem.comDialIn.PortOpen());
     EXPECT_EQ(openMark(), 0);
     ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("ATS0 = 0"); }, 5000));
+    EXPECT_TRUE(readRecord(path("modem.txt")).contains("ATE0X4V0S0 = 1"));
     // Switched off while closed: nothing is sent. Settings the port refuses, or no port: quietly closed.
     service->modem.InitializeModemDialIn();
     setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
