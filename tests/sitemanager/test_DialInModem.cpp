@@ -3,9 +3,12 @@
 #include "DialInFixture.h"
 #include "SerialPortNames.h"
 #include "SettingsStore.h"
+#include "PtyPort.h"
 #include "SimulatorProcess.h"
 #include "SiteManagerFakes.h"
 #include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 
 namespace {
@@ -141,6 +144,10 @@ TEST_F(DialInModemQuiet, ATcpCallClosesTheModemPortUntilItEnds)
         << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
     EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    // The launcher freeing the modem's port for a child leaves the socket call alone.
+    service->modem.CloseDialInPort();
+    EXPECT_TRUE(service->dialIn.bDialInCallUp);
+    EXPECT_GE(service->dialIn.nDialInStep, 1);
     ASSERT_TRUE(tickUntil([&] { return caller.process().state() == QProcess::NotRunning && !service->dialIn.bDialInCallUp; }));
     EXPECT_TRUE(service->modem.comDialIn.PortOpen());
     EXPECT_TRUE(service->tcp.isListening());
@@ -168,4 +175,54 @@ TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
         EXPECT_TRUE(env().prompts.isEmpty()) << key;
     }
     EXPECT_EQ(readRecord(path("modem.txt")).count("ATS0 = 0"), 1);
+}
+
+// The modem's results on a line the test plays itself: what starts a call and what does not,
+// however the results are cut into reads.
+class DialInModemResults : public DialInTest {};
+
+TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
+{
+    struct Case {
+        const char *name;
+        QList<QByteArray> reads;
+        bool call;
+    } cases[] = {
+        {"numeric ring and connect", {"2\r", "10\r"}, true},
+        {"ring and connect in one read", {"2\r10\r"}, true},
+        {"connect split over two reads", {"2\r", "1", "0\r"}, true},
+        {"ring split, then a text connect", {"\r\n2", "\r\nCONNECT 9600\r\n"}, true},
+        {"no carrier", {"2\r", "3\r"}, false},
+        {"text ring is no ring", {"\r\nRING\r\n", "\r\nCONNECT 9600\r\n"}, false},
+        {"a result not yet ended", {"2\r", "10"}, false},
+        {"a connect code that is none", {"2\r", "20\r"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPort line;
+        QString error;
+        ASSERT_TRUE(line.open(&error)) << error.toStdString();
+        QByteArray fromManager;
+        QObject::connect(&line, &PtyPort::received, [&](const QByteArray &b) { fromManager += b; });
+        SerialPortNames::setDeviceName(4, line.slaveName());
+        setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+        setSystem(QStringLiteral("0DialInModemPort"), QStringLiteral("4"));
+        setSystem(QStringLiteral("0DialInModemBPS"), QStringLiteral("9600"));
+        setSystem(QStringLiteral("0DialInModemParity"), QStringLiteral("N"));
+        setSystem(QStringLiteral("0DialInModemDataBits"), QStringLiteral("8"));
+        setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
+        makeService();
+        service->modem.InitializeModemDialIn();
+        ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+        ASSERT_TRUE(tickUntil([&] { return fromManager.contains("V0S0 = 1\r"); }, 5000));
+        for (const QByteArray &r : c.reads) {
+            line.write(r);
+            QDeadlineTimer settle(150);
+            while (!settle.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_EQ(service->dialIn.bDialInCallUp, c.call);
+        EXPECT_EQ(fromManager.contains("\x01i50301"), c.call);
+        service.reset();
+    }
 }

@@ -115,6 +115,11 @@ TEST_F(DialInSession_, ChunksLineFeedsAndNoiseGiveTheSameReplies)
 
 TEST_F(DialInSession_, ASilentConsoleGetsTheFirstHeaderSixTimesThenTheNext)
 {
+    // A known site called first: its header lines are still in the site record.
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
+    ScriptedCall known(state, answers(headersOf("North")));
+    known.run();
+    ASSERT_EQ(state.nDialInSiteId, 12);
     ScriptedCall call(state, {{"i50301", QByteArray()}, {"i50302", QByteArray()}, {"i50303", QByteArray()}, {"i50304", QByteArray()}});
     call.session.callUp(0);
     for (int i = 0; i < 70 && !call.requests.contains("i50302"); ++i)
@@ -125,6 +130,7 @@ TEST_F(DialInSession_, ASilentConsoleGetsTheFirstHeaderSixTimesThenTheNext)
     for (int i = 0; i < 200 && call.d.nDialInStep != 32001; ++i)
         call.tick();
     EXPECT_EQ(call.d.nDialInStep, 32001);
+    EXPECT_EQ(state.nDialInSiteId, 0);
     EXPECT_FALSE(call.requests.contains("i90200"));
     EXPECT_EQ(call.hangups, 1);
 }
