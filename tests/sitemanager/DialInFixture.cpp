@@ -12,6 +12,9 @@
 void DialInTest::SetUp()
 {
     OmbrixTest::SetUp();
+    ASSERT_TRUE(m_dir.isValid());
+    fixtures = m_dir.filePath(QStringLiteral("fixtures"));
+    ASSERT_TRUE(QDir().mkpath(fixtures));
     DialInModemLine::setPauseScale(0.1);
     seams.GetNewAlarmsToEmailTimerValue = [] { return 7000; };
     seams.SetSendAlarmsToEmailTimerInterval = [this](qint32 ms) { intervals.append(ms); };
@@ -59,6 +62,20 @@ QHash<QByteArray, QByteArray> DialInTest::answers(const QStringList &headers) co
     a.insert("i90200", rb::computer("i90200"));
     a.insert("i11100", alarmHistory());
     return a;
+}
+
+void DialInTest::writeAnswers(const QHash<QByteArray, QByteArray> &replies)
+{
+    for (auto it = replies.begin(); it != replies.end(); ++it)
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, it.key(), it.value()));
+}
+
+QStringList DialInTest::readRecord(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void DialInTest::setSystem(const QString &key, const QString &value)

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 namespace rb = ReplyBuilder;
@@ -30,6 +31,10 @@ protected:
     // other request gets the answer of `others` (empty: the unknown-command answer).
     QHash<QByteArray, QByteArray> answers(const QStringList &headers) const;
     static QByteArray alarmHistory();
+    // The calling console's fixture files (in `fixtures`), and a simulator's record file read back.
+    void writeAnswers(const QHash<QByteArray, QByteArray> &replies);
+    static QStringList readRecord(const QString &path);
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     void setSystem(const QString &key, const QString &value);
     QString logText(const QString &name);
 
@@ -39,6 +44,8 @@ protected:
     // `done` held within `ms`.
     bool tickUntil(const std::function<bool()> &done, int ms = 20000, int periodMs = 150);
 
+    QTemporaryDir m_dir;
+    QString fixtures;
     SiteManagerState state;
     SiteManagerSeams seams;
     std::unique_ptr<DialInService> service;

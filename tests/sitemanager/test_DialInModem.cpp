@@ -14,14 +14,6 @@
 namespace {
 constexpr int kPort = 3;
 
-QStringList readRecord(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // True when `want` appear in `lines` in this order (other lines may come between).
 bool inOrder(const QStringList &lines, const QStringList &want)
 {
@@ -41,13 +33,8 @@ protected:
     void SetUp() override
     {
         DialInTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        fixtures = m_dir.filePath(QStringLiteral("fixtures"));
-        ASSERT_TRUE(QDir().mkpath(fixtures));
         addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
-        const auto a = answers(headersOf("North"));
-        for (auto it = a.begin(); it != a.end(); ++it)
-            ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, it.key(), it.value()));
+        writeAnswers(answers(headersOf("North")));
         ASSERT_TRUE(console.start({"--fixtures", fixtures, "--port", "0", "--dial-in", "--frame-gap-ms", "5", "--record",
                                    path("console.txt")}))
             << console.errorText().toStdString();
@@ -64,11 +51,8 @@ protected:
         setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
         makeService();
     }
-    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
     int openMark() { return scalar("SELECT [Open] FROM [OpenPorts] WHERE [Port] = ?", {kPort}).toInt(); }
 
-    QTemporaryDir m_dir;
-    QString fixtures;
     int callAfterMs = 200; // a call rings this long after the modem is set to answer
     SimulatorProcess console{QStringLiteral("consolesim")};
     SimulatorProcess modem{QStringLiteral("modemsim")};

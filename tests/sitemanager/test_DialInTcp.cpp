@@ -8,35 +8,17 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
-namespace {
-QStringList readRecord(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-}
-
 class DialInTcp : public DialInTest {
 protected:
     void SetUp() override
     {
         DialInTest::SetUp();
-        ASSERT_TRUE(m_dir.isValid());
-        fixtures = m_dir.filePath(QStringLiteral("fixtures"));
-        ASSERT_TRUE(QDir().mkpath(fixtures));
         port = SiteManagerFakes::freePort();
         setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
         setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
         makeService();
         service->tcp.InitializeTCPDialIn();
         ASSERT_TRUE(service->tcp.isListening());
-    }
-    void console(const QHash<QByteArray, QByteArray> &replies)
-    {
-        for (auto it = replies.begin(); it != replies.end(); ++it)
-            ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, it.key(), it.value()));
     }
     bool call(const QStringList &extra = {})
     {
@@ -45,10 +27,8 @@ protected:
                             + extra);
     }
     bool callEnded() { return caller.process().state() == QProcess::NotRunning; }
-    QString record() const { return m_dir.filePath(QStringLiteral("console.txt")); }
+    QString record() const { return path("console.txt"); }
 
-    QTemporaryDir m_dir;
-    QString fixtures;
     quint16 port = 0;
     SimulatorProcess caller{QStringLiteral("consolesim")};
 };
@@ -56,7 +36,7 @@ protected:
 TEST_F(DialInTcp, AConsoleCallsInIsCollectedAndTheListenerIsBack)
 {
     addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
-    console(answers(headersOf("North")));
+    writeAnswers(answers(headersOf("North")));
     ASSERT_TRUE(call()) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return callEnded() && !service->dialIn.bDialInCallUp; }));
     EXPECT_EQ(caller.process().exitCode(), 0);
@@ -76,7 +56,7 @@ TEST_F(DialInTcp, AConsoleCallsInIsCollectedAndTheListenerIsBack)
 TEST_F(DialInTcp, AConsoleThatStaysAfterTheEndIsDroppedAndTheTimerArmedOnce)
 {
     addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
-    console(answers(headersOf("North")));
+    writeAnswers(answers(headersOf("North")));
     ASSERT_TRUE(call({"--stay"})) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return service->dialIn.nDialInStep == 81; }));
     // The silence passes 100 ticks: the console is dropped by the site manager.
@@ -91,7 +71,7 @@ TEST_F(DialInTcp, AConsoleThatStaysAfterTheEndIsDroppedAndTheTimerArmedOnce)
 TEST_F(DialInTcp, AnUnknownConsoleEndsAfterTheHeadersAndASecondCallerCannotDisturbACall)
 {
     addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
-    console(answers(headersOf("Stranger")));
+    writeAnswers(answers(headersOf("Stranger")));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i50301", "delay-ms 300\n"));
     ASSERT_TRUE(call()) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
@@ -107,7 +87,7 @@ TEST_F(DialInTcp, AnUnknownConsoleEndsAfterTheHeadersAndASecondCallerCannotDistu
 
 TEST_F(DialInTcp, ASilentConsoleIsAskedSixTimesForItsFirstHeader)
 {
-    console(answers(headersOf("North")));
+    writeAnswers(answers(headersOf("North")));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i50301", "silence\n"));
     ASSERT_TRUE(call()) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return readRecord(record()).contains("i50302"); }, 30000, 30));
@@ -120,7 +100,7 @@ TEST_F(DialInTcp, TheListenerFollowsTheTcpSwitch)
 {
     // Off after the call: the end of the call does not listen again.
     addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
-    console(answers(headersOf("North")));
+    writeAnswers(answers(headersOf("North")));
     ASSERT_TRUE(call()) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
     setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("0"));
