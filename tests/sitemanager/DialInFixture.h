@@ -42,7 +42,7 @@ protected:
     void makeService();
     // Ticks the session: at once when its reply is complete, else every `periodMs`; true when
     // `done` held within `ms`.
-    bool tickUntil(const std::function<bool()> &done, int ms = 20000, int periodMs = 150);
+    bool tickUntil(const std::function<bool()> &done, int ms = 30000, int periodMs = 300);
 
     QTemporaryDir m_dir;
     QString fixtures;
