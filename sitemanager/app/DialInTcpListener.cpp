@@ -156,12 +156,18 @@ void DialInTcpListener::Close()
 
 void DialInTcpListener::socketError()
 {
+    // A peer that closes is the end of its call, not an error.
     if (!m_socket || m_socket->error() == QAbstractSocket::RemoteHostClosedError)
         return;
+    Error(int(m_socket->error()), m_socket->errorString(), QStringLiteral("wskTCPComm"));
+}
+
+void DialInTcpListener::Error(int number, const QString &description, const QString &source)
+{
     const QString text = QStringLiteral("Err #%1\r\nDesc: %2\r\nScode:%3\r\nSource:%4\r\n")
-                             .arg(int(m_socket->error()))
-                             .arg(m_socket->errorString())
-                             .arg(int(m_socket->error()))
-                             .arg(QStringLiteral("wskTCPComm"));
+                             .arg(number)
+                             .arg(description)
+                             .arg(number)
+                             .arg(source);
     modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("wskTCPComm_Error"), QStringLiteral("none"), text);
 }

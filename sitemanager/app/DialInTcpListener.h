@@ -32,6 +32,9 @@ public:
     // Closes the listener and any call's socket without further ado (the window's unload, a modem call).
     void closeSocket();
 
+    // The Error handler: one entry in the site manager's log; the call is left as it is.
+    void Error(int number, const QString &description, const QString &source);
+
     bool connected() const;
     void SendData(const QByteArray &bytes);
     bool isListening() const;

@@ -75,6 +75,14 @@ TEST_F(DialInTcp, AnUnknownConsoleEndsAfterTheHeadersAndASecondCallerCannotDistu
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i50301", "delay-ms 300\n"));
     ASSERT_TRUE(call()) << caller.errorText().toStdString();
     ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    // A socket error is logged once and leaves the call as it is.
+    const qint16 step = service->dialIn.nDialInStep;
+    service->tcp.Error(10053, QStringLiteral("Connection is aborted"), QStringLiteral("wskTCPComm"));
+    const QString log = logText("ombrix_s");
+    EXPECT_EQ(log.count("wskTCPComm_Error"), 1);
+    EXPECT_TRUE(log.contains("Err #10053\r\nDesc: Connection is aborted\r\nScode:10053\r\nSource:wskTCPComm")) << log.toStdString();
+    EXPECT_TRUE(service->dialIn.bDialInCallUp);
+    EXPECT_EQ(service->dialIn.nDialInStep, step);
     QTcpSocket intruder;
     intruder.connectToHost(QHostAddress::LocalHost, port);
     intruder.write("\x01i50301");
