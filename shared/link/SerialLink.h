@@ -23,6 +23,8 @@ public:
 
     QString deviceName() const;
     const PortSettings &settings() const { return m_settings; }
+    // The settings the next open() uses.
+    void setSettings(const PortSettings &settings) { m_settings = settings; }
 
 protected:
     void log(const QString &text);

@@ -21,6 +21,7 @@ public:
     SiteManagerController(ISiteSelectionView &view, VornLink &link, SiteManagerSeams seams = {});
 
     SiteManagerState state;
+    const SiteManagerSeams &seams() const { return m_seams; }
     SiteTree tree;
     PollingQueueList queue;      // the queue window's working list
     ActiveProcessList processes; // the child programs

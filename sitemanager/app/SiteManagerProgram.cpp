@@ -1,4 +1,5 @@
 #include "SiteManagerProgram.h"
+#include "DialInService.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
@@ -57,7 +58,11 @@ int run(int argc, char **argv)
 
     VornListener wskVorn;
     frmSiteSelection window;
-    SiteManagerController controller(window, wskVorn);
+    std::unique_ptr<DialInService> dialIn;
+    SiteManagerSeams seams;
+    DialInService::fillSeams(seams, [&dialIn] { return dialIn.get(); });
+    SiteManagerController controller(window, wskVorn, seams);
+    dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
     window.setController(&controller);
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {

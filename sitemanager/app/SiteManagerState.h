@@ -32,6 +32,7 @@ struct SiteManagerState {
     qint32 nDialInSiteId = -99;       // the call's site; CloseDialInPort resets it
     qint32 DialInSiteID = 0;          // the latest call's site, read by alarm forwarding; never reset
     qint32 nDialInCallPort = -1;
+    bool bDialInCallActive = false;   // a dial-in modem call is connected
     bool bNoActiveAlarms = false;
     qint16 nRefreshQueueInterval = 5;
     qint32 SecondsUntilRefreshQueue = 0;

@@ -1,4 +1,5 @@
 #include "SiteManagerFakes.h"
+#include <QProcess>
 #include "SettingsStore.h"
 #include "modTabulonSupport.h"
 #include <QDir>
@@ -11,6 +12,18 @@
 
 namespace SiteManagerFakes {
 QString binary(const QString &name) { return QStringLiteral(OMBRIX_BINARY_DIR "/bin/") + name; }
+
+bool startSiteManager(QProcess &sm, const QStringList &environment, QByteArray *out, int ms)
+{
+    sm.setEnvironment(environment);
+    sm.setProgram(binary(QStringLiteral("ombrix_s")));
+    sm.setStandardErrorFile(QProcess::nullDevice());
+    sm.start();
+    return waitUntil([&] {
+        *out += sm.readAllStandardOutput();
+        return out->contains("ombrix_s: running");
+    }, ms);
+}
 
 bool waitUntil(const std::function<bool()> &done, int ms)
 {

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <functional>
 
+class QProcess;
+
 // The site manager's companions for tests: the fakes of tools/fakes linked into a folder of the
 // test's base folder, which the settings then name as VornPath (and the processor's folder).
 namespace SiteManagerFakes {
@@ -18,6 +20,9 @@ QStringList calls(const QString &folder);
 // A folder with TabulonFileProcessor.ini and the fake processor; the support module looks there.
 QString installTabulon(const QString &base);
 quint16 freePort();
+// Starts the real ombrix_s in the test's world and waits for its "running" line; false with what
+// it printed in `out`.
+bool startSiteManager(QProcess &sm, const QStringList &environment, QByteArray *out, int ms = 30000);
 // Lets events run until `done` holds or `ms` pass; true when it holds.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);
 }

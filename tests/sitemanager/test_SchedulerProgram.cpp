@@ -24,15 +24,8 @@ TEST_F(SchedulerTest, SiteManagerLaunchesPollersAndEndsThemWhenClosing)
 {
     SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
     QProcess sm;
-    sm.setEnvironment(env().processEnvironment());
-    sm.setProgram(binary("ombrix_s"));
-    sm.setStandardErrorFile(QProcess::nullDevice());
-    sm.start();
     QByteArray out;
-    ASSERT_TRUE(waitUntil([&] {
-        out += sm.readAllStandardOutput();
-        return out.contains("ombrix_s: running");
-    }, 30000)) << out.toStdString();
+    ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
 
     behave(6, "hang", 1);
     addLinkSite(5, "Collected", 3);

@@ -12,8 +12,13 @@ public:
 
     void feed(const QByteArray &bytes);
     void reset();
+    // Without CR: a new SOH ends the frame before it, and flush() ends the frame in progress.
+    void setCrOptional(bool on) { m_crOptional = on; }
+    void flush();
+    bool inFrame() const { return m_inFrame; }
 
 private:
+    bool m_crOptional = false;
     QByteArray m_frame;
     bool m_inFrame = false;
 };

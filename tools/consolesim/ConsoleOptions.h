@@ -10,4 +10,9 @@ struct ConsoleOptions {
     QByteArray computerEnd = QByteArray(1, '\x03'); // after computer-format and model-M2 replies
     QByteArray displayEnd = QByteArray(1, '\x03');  // after display-format and set replies
     QByteArray unknownText = "9999FF1B";       // the unknown-command answer between SOH and the end
+    // A called site manager's framing: a command ends at CR, at the next SOH or after a pause of
+    // frameGapMs; SOH "S01000" ends the call (unless `stay`) and is not answered.
+    bool dialIn = false;
+    bool stay = false;
+    int frameGapMs = 50;
 };

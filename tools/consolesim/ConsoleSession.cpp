@@ -12,7 +12,15 @@ ConsoleSession::ConsoleSession(SimChannel *channel, const ConsoleOptions &option
 {
     m_framer.onFrame = [this](const QByteArray &f) { frame(f); };
     m_framer.onAbort = [this] { abort(); };
-    connect(channel, &SimChannel::received, this, [this](const QByteArray &bytes) { m_framer.feed(bytes); });
+    m_framer.setCrOptional(options.dialIn);
+    m_gap.setSingleShot(true);
+    m_gap.setInterval(options.frameGapMs);
+    connect(&m_gap, &QTimer::timeout, this, [this] { m_framer.flush(); });
+    connect(channel, &SimChannel::received, this, [this](const QByteArray &bytes) {
+        m_framer.feed(bytes);
+        if (m_options.dialIn && m_framer.inFrame()) m_gap.start();
+        else m_gap.stop();
+    });
     // A client that leaves ends what the console was doing for it.
     connect(channel, &SimChannel::peerLeft, this, [this] {
         m_framer.reset();
@@ -28,6 +36,11 @@ void ConsoleSession::frame(const QByteArray &frame)
     const QByteArray command = frame.mid(code.size()); // the code itself never goes to the record
     const bool badCode = !frame.startsWith(code);
     m_record->add(badCode ? "!badcode " + command : command);
+    if (m_options.dialIn && command == "S01000") {
+        // The site manager's closing command: the console hangs up, unless told to stay.
+        if (!m_options.stay) m_channel->hangUp();
+        return;
+    }
     if (badCode && !m_options.answerBadCode) return;
     m_waiting.append({command, badCode});
     next();

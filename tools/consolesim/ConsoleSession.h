@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class CommandRecord;
 class ReplySender;
@@ -29,6 +30,7 @@ private:
     CommandRecord *m_record;
     QHash<QByteArray, int> *m_askCounts;
     CommandFramer m_framer;
+    QTimer m_gap; // ends a frame without CR (dial-in framing)
     ReplySender *m_sender;
     struct Pending {
         QByteArray command;

@@ -46,3 +46,25 @@ void ConsoleSimulator::attach(SimChannel *channel)
     new ConsoleSession(channel, m_options, &m_record, &m_askCounts, channel);
     connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
 }
+
+void ConsoleSimulator::callIn(quint16 port)
+{
+    auto *socket = new QTcpSocket(this);
+    connect(socket, &QTcpSocket::connected, this, [this, socket] {
+        socket->disconnect(this);
+        auto *channel = new TcpChannel(socket, this);
+        attach(channel);
+        connect(channel, &SimChannel::closed, this, [this] {
+            m_announce("closed");
+            emit callEnded(true);
+        });
+        m_announce("connected");
+    });
+    connect(socket, &QTcpSocket::errorOccurred, this, [this, socket] {
+        QTextStream(stderr) << "consolesim: call-in: " << socket->errorString() << Qt::endl;
+        socket->disconnect(this);
+        socket->deleteLater();
+        emit callEnded(false);
+    });
+    socket->connectToHost(QHostAddress::LocalHost, port);
+}

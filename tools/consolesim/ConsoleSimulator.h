@@ -19,6 +19,12 @@ public:
     bool openRecord(const QString &path, QString *error) { return m_record.open(path, error); }
     bool listenTcp(quint16 port, QString *error);
     bool openPty(QString *error);
+    // Calls a site manager: connects to 127.0.0.1:port and answers there ("connected"), then
+    // announces "closed" and emits callEnded once the connection is gone.
+    void callIn(quint16 port);
+
+signals:
+    void callEnded(bool connected);
 
 private:
     void attach(SimChannel *channel);

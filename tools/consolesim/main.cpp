@@ -1,4 +1,4 @@
-// consolesim [--port N] [--pty] --fixtures DIR [options]
+// consolesim [--port N] [--pty] [--call-in PORT] --fixtures DIR [options]
 // A console of the JQX family for tests: answers commands from fixture files over loopback TCP
 // and a pseudo-terminal. Prints "tcp 127.0.0.1:PORT", "pty /dev/pts/N" and then "ready".
 #include "ConsoleSimulator.h"
@@ -56,6 +56,12 @@ int main(int argc, char *argv[])
          QStringLiteral("9999FF1B")},
         {QStringLiteral("record"), QStringLiteral("Write every command received to this file."), QStringLiteral("FILE")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
+        {QStringLiteral("call-in"), QStringLiteral("Call a site manager on this loopback TCP port; end when the call ends."),
+         QStringLiteral("PORT")},
+        {QStringLiteral("dial-in"), QStringLiteral("Dial-in framing: commands without CR; SOH S01000 hangs up.")},
+        {QStringLiteral("stay"), QStringLiteral("With dial-in framing: keep the line after S01000.")},
+        {QStringLiteral("frame-gap-ms"), QStringLiteral("With dial-in framing: a pause that ends a command (default 50)."),
+         QStringLiteral("MS"), QStringLiteral("50")},
     });
     cli.process(app);
 
@@ -65,9 +71,16 @@ int main(int argc, char *argv[])
     options.securityCode = cli.value(QStringLiteral("security")).toLatin1();
     options.answerBadCode = cli.isSet(QStringLiteral("answer-bad-code"));
     options.unknownText = cli.value(QStringLiteral("unknown")).toLatin1();
+    bool callOk = true, gapOk = true;
+    const bool callIn = cli.isSet(QStringLiteral("call-in"));
+    const int callPort = callIn ? cli.value(QStringLiteral("call-in")).toInt(&callOk) : 0;
+    options.dialIn = callIn || cli.isSet(QStringLiteral("dial-in"));
+    options.stay = cli.isSet(QStringLiteral("stay"));
+    options.frameGapMs = cli.value(QStringLiteral("frame-gap-ms")).toInt(&gapOk);
     bool portOk = true;
     const int port = cli.isSet(QStringLiteral("port")) ? cli.value(QStringLiteral("port")).toInt(&portOk) : 0;
     if (options.fixtures.isEmpty() || !QDir(options.fixtures).exists() || !portOk || port < 0 || port > 65535
+        || !callOk || (callIn && (callPort < 1 || callPort > 65535)) || !gapOk || options.frameGapMs < 1
         || !parseEnd(cli.value(QStringLiteral("etx-computer")), &options.computerEnd)
         || !parseEnd(cli.value(QStringLiteral("etx-display")), &options.displayEnd)) {
         err << cli.helpText();
@@ -82,7 +95,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const bool wantPty = cli.isSet(QStringLiteral("pty"));
-    if ((cli.isSet(QStringLiteral("port")) || !wantPty) && !console.listenTcp(quint16(port), &error)) {
+    if ((cli.isSet(QStringLiteral("port")) || (!wantPty && !callIn)) && !console.listenTcp(quint16(port), &error)) {
         err << "consolesim: " << error << Qt::endl;
         return 1;
     }
@@ -91,5 +104,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     announce("ready");
+    if (callIn) {
+        QObject::connect(&console, &ConsoleSimulator::callEnded, &app, [](bool connected) {
+            QCoreApplication::exit(connected ? 0 : 1);
+        });
+        console.callIn(quint16(callPort));
+    }
     return app.exec();
 }

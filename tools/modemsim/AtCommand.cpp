@@ -58,13 +58,17 @@ bool parse(const QByteArray &body, QList<Item> *items)
         }
         ++i;
         if (c == 'S') {
+            // Blanks are ignored inside a command line, as by a real modem ("S0 = 1").
+            auto skipBlanks = [&] { while (i < body.size() && body[i] == ' ') ++i; };
             item.number = readNumber(body, &i);
+            skipBlanks();
             if (item.number < 0 || item.number > 255 || i >= body.size()) return false;
             if (body[i] == '?') {
                 item.kind = Item::QueryRegister;
                 ++i;
             } else if (body[i] == '=') {
                 ++i;
+                skipBlanks();
                 item.kind = Item::SetRegister;
                 item.value = readNumber(body, &i);
                 if (item.value < 0 || item.value > 255) return false;

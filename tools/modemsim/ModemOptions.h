@@ -13,6 +13,13 @@ struct ModemOptions {
     int guardMs = 500;           // escape guard time (S12 in fiftieths of a second)
     DialOutcome defaultOutcome = DialOutcome::Connect;
     QHash<QByteArray, DialOutcome> numbers; // dialled number (digits) -> outcome
+    int connectCode = 1;         // the numeric CONNECT result (V0)
+    // Answering mode: a call rings callAfterMs after the modem was set to answer (S0 above 0),
+    // `calls` times in all, a RING every ringMs until S0 rings have come; then it answers by
+    // bridging to the console. callAfterMs < 0: no calls come in.
+    int callAfterMs = -1;
+    int calls = 1;
+    int ringMs = 2000;
 };
 
 bool parseDialOutcome(const QString &text, DialOutcome *outcome);

@@ -20,6 +20,9 @@ ModemSimulator::ModemSimulator(const ModemOptions &options, QObject *parent)
 {
     m_dialTimer.setSingleShot(true);
     connect(&m_dialTimer, &QTimer::timeout, this, &ModemSimulator::dialDone);
+    m_callsLeft = options.callAfterMs >= 0 ? options.calls : 0;
+    m_callTimer.setSingleShot(true);
+    connect(&m_callTimer, &QTimer::timeout, this, &ModemSimulator::ring);
     connect(m_port, &PtyPort::received, this, &ModemSimulator::received);
     // The client closing the port is the modem's DTR dropping (&D2): hang up, stay in command mode.
     connect(m_port, &PtyPort::peerClosed, this, [this] {
@@ -103,6 +106,33 @@ void ModemSimulator::runLine(const QByteArray &line)
     for (qsizetype i = 0; step == Step::Next && i < items.size(); ++i) step = runItem(items[i]);
     if (step == Step::Next) result(Result::Ok);
     if (step == Step::Error) result(Result::Error);
+    scheduleCall();
+}
+
+void ModemSimulator::scheduleCall()
+{
+    if (m_state != State::Command || m_callsLeft <= 0 || m_registers.value(0) < 1) {
+        if (m_registers.value(0) < 1) m_callTimer.stop(); // auto-answer off: no call rings
+        return;
+    }
+    if (m_callTimer.isActive()) return;
+    m_rings = 0;
+    m_callTimer.start(m_options.callAfterMs);
+}
+
+void ModemSimulator::ring()
+{
+    if (m_state != State::Command || m_registers.value(0) < 1) return;
+    m_record.add("<RING>");
+    result(Result::Ring);
+    if (++m_rings < m_registers.value(0)) {
+        m_callTimer.start(m_options.ringMs);
+        return;
+    }
+    --m_callsLeft;
+    m_record.add("<ANSWER>");
+    m_state = State::Dialling;
+    bridge();
 }
 
 ModemSimulator::Step ModemSimulator::setFlag(bool *flag, int value)
@@ -179,6 +209,11 @@ void ModemSimulator::dialDone()
     case DialOutcome::NoCarrier: m_state = State::Command; result(Result::NoCarrier); return;
     case DialOutcome::Connect: break;
     }
+    bridge();
+}
+
+void ModemSimulator::bridge()
+{
     if (m_options.consolePort == 0) {
         m_state = State::Command;
         result(Result::NoCarrier);
@@ -230,7 +265,7 @@ void ModemSimulator::result(Result r)
         {int(Result::Busy), "BUSY"},
     };
     if (!m_verbose) {
-        send(QByteArray::number(int(r)) + '\r');
+        send(QByteArray::number(r == Result::Connect ? m_options.connectCode : int(r)) + '\r');
         return;
     }
     QByteArray text = texts.value(int(r));

@@ -37,6 +37,9 @@ private:
     Step setFlag(bool *flag, int value); // E, V, Q: 0 or 1
     void dial(const QByteArray &dialString);
     void dialDone();
+    void bridge(); // connects to the console; CONNECT once it is there
+    void scheduleCall();
+    void ring();
     void farEndGone();
     void hangUp();
     void reset();
@@ -50,6 +53,9 @@ private:
     CommandRecord m_record;
     EscapeDetector m_escape;
     QTimer m_dialTimer;
+    QTimer m_callTimer;
+    int m_callsLeft = 0;
+    int m_rings = 0;
     State m_state = State::Command;
     QByteArray m_line;
     QByteArray m_dialled;

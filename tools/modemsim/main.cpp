@@ -43,6 +43,11 @@ int main(int argc, char *argv[])
         {QStringLiteral("guard-ms"), QStringLiteral("Escape guard time (default 500)."), QStringLiteral("MS")},
         {QStringLiteral("record"), QStringLiteral("Write every AT command received to this file."), QStringLiteral("FILE")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
+        {QStringLiteral("connect-code"), QStringLiteral("Numeric CONNECT result under V0 (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("call-after-ms"), QStringLiteral("Answering mode: a call rings this long after S0 was set above 0."),
+         QStringLiteral("MS")},
+        {QStringLiteral("calls"), QStringLiteral("Answering mode: how many calls come in (default 1)."), QStringLiteral("N")},
+        {QStringLiteral("ring-ms"), QStringLiteral("Answering mode: time between rings (default 2000)."), QStringLiteral("MS")},
     });
     cli.process(app);
 
@@ -52,7 +57,11 @@ int main(int argc, char *argv[])
     bool ok = readInt(cli, QStringLiteral("console-port"), 1, 65535, &consolePort)
               && readInt(cli, QStringLiteral("speed"), 0, 10000000, &options.speed)
               && readInt(cli, QStringLiteral("dial-ms"), 0, 600000, &options.dialMs)
-              && readInt(cli, QStringLiteral("guard-ms"), 20, 5100, &options.guardMs);
+              && readInt(cli, QStringLiteral("guard-ms"), 20, 5100, &options.guardMs)
+              && readInt(cli, QStringLiteral("connect-code"), 0, 255, &options.connectCode)
+              && readInt(cli, QStringLiteral("call-after-ms"), 0, 600000, &options.callAfterMs)
+              && readInt(cli, QStringLiteral("calls"), 0, 1000, &options.calls)
+              && readInt(cli, QStringLiteral("ring-ms"), 1, 600000, &options.ringMs);
     options.consolePort = quint16(consolePort);
     if (cli.isSet(QStringLiteral("default-outcome")))
         ok = ok && parseDialOutcome(cli.value(QStringLiteral("default-outcome")), &options.defaultOutcome);

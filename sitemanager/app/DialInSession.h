@@ -1,0 +1,46 @@
+#pragma once
+#include "DialInState.h"
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+struct SiteManagerState;
+
+// One dial-in session with a calling console: its four header requests, the site lookup by
+// them, then one request of the step table a tick, every reply checked and stored, and the
+// hang-up. Clocked by DialInWatchdog, which the main window's one-second tick calls.
+class DialInCallSession {
+public:
+    // What the session needs of the call's line and of the window.
+    struct Hooks {
+        std::function<void(const QByteArray &)> writeModem; // comDialIn.Output
+        std::function<bool()> socketConnected;              // wskTCPComm is connected
+        std::function<void(const QByteArray &)> socketSend;
+        std::function<void()> socketClosed;                 // the Close handler of wskTCPComm
+        std::function<void()> hangup;                       // HangupDialInPort
+        std::function<void()> showStatusBox;                // frmRptDial for CurrentSite
+    };
+
+    DialInCallSession(DialInState &dialIn, SiteManagerState &state, Hooks hooks);
+
+    // A call came up on a channel (0 modem, 1 socket): the per-call state starts afresh and the
+    // first request goes out.
+    void callUp(int linkType);
+    // Examines the steps from the current one on and sends at most one request.
+    void DialInSession();
+    // Once a second: repeats or gives up unanswered requests, advances, hangs up a silent call.
+    void DialInWatchdog();
+    // Frames and sends one request; `request` is left holding the framed text.
+    void SendRequest(QString &request);
+    void AssembleDialInReply(const QByteArray &chunk);
+    // The site whose four header lines equal those of CurrentSite, or 0.
+    static qint32 SiteIDfromHeaders();
+
+private:
+    void identify();
+    void completed(const QByteArray &reply);
+
+    DialInState &m_d;
+    SiteManagerState &m_s;
+    Hooks m_hooks;
+};

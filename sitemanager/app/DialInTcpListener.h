@@ -1,0 +1,57 @@
+#pragma once
+#include "DialInState.h"
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class DialInCallSession;
+class QTcpServer;
+class QTcpSocket;
+struct SiteManagerState;
+
+// The TCP dial-in `wskTCPComm`: the listener started and stopped from the Dial-in settings and
+// the socket of a call. It accepts any peer (consoles call from anywhere) but holds one call at a
+// time: while a call is up nothing listens, and a connection that slips in is closed at once.
+class DialInTcpListener : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<bool()> modemPortOpen;
+        std::function<void()> closeModemPort;  // no modem call while a socket call lasts
+        std::function<void()> InitializeModemDialIn;
+        std::function<void()> unloadStatusBox;
+    };
+
+    DialInTcpListener(DialInState &dialIn, SiteManagerState &state, DialInCallSession &session, Hooks hooks,
+                      QObject *parent = nullptr);
+    ~DialInTcpListener() override;
+
+    void InitializeTCPDialIn();
+    // The Close handler: ends the socket call and listens again (while the TCP path is on).
+    void Close();
+    // Closes the listener and any call's socket without further ado (the window's unload, a modem call).
+    void closeSocket();
+
+    // The Error handler: one entry in the site manager's log; the call is left as it is.
+    void Error(int number, const QString &description, const QString &source);
+
+    bool connected() const;
+    void SendData(const QByteArray &bytes);
+    bool isListening() const;
+    quint16 localPort() const { return m_localPort; }
+
+private:
+    void ConnectionRequest();
+    void DataArrival();
+    void socketError();
+    bool listen(QString *error);
+    void failStart();
+
+    DialInState &m_d;
+    SiteManagerState &m_s;
+    DialInCallSession &m_session;
+    Hooks m_hooks;
+    QTcpServer *m_server;
+    QPointer<QTcpSocket> m_socket;
+    quint16 m_localPort = 0;
+};

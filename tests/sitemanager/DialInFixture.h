@@ -1,0 +1,54 @@
+#pragma once
+#include "ConsoleFixtures.h"
+#include "DialInService.h"
+#include "OmbrixFixture.h"
+#include "ReplyBuilder.h"
+#include "SiteManagerSeams.h"
+#include "SiteManagerState.h"
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace rb = ReplyBuilder;
+
+// Dial-in calls on a database with sites identified by their header lines: the calling console's
+// answers, the service over real sockets or lines, and the alarm forwarding's timer seen through
+// the seams it is armed by.
+class DialInTest : public OmbrixTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void resetProgramState() override;
+
+    // A site whose set-up was collected, with four header lines "<label> 1".."<label> 4" (or the
+    // given ones) and [Site Setup] columns set from `columns` ("Collect Inventory" = -1 ...).
+    void addSite(qint32 id, const QString &label, const QString &type, const QString &version,
+                 const QHash<QString, QVariant> &columns = {}, const QStringList &headers = {});
+    static QStringList headersOf(const QString &label);
+    // The console's answers: header lines, identification and one alarm history record; every
+    // other request gets the answer of `others` (empty: the unknown-command answer).
+    QHash<QByteArray, QByteArray> answers(const QStringList &headers) const;
+    static QByteArray alarmHistory();
+    // The calling console's fixture files (in `fixtures`), and a simulator's record file read back.
+    void writeAnswers(const QHash<QByteArray, QByteArray> &replies);
+    static QStringList readRecord(const QString &path);
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    void setSystem(const QString &key, const QString &value);
+    QString logText(const QString &name);
+
+    // The service as the program builds it, with the forwarding timer's seams recorded.
+    void makeService();
+    // Ticks the session: at once when its reply is complete, else every `periodMs`; true when
+    // `done` held within `ms`.
+    bool tickUntil(const std::function<bool()> &done, int ms = 30000, int periodMs = 300);
+
+    QTemporaryDir m_dir;
+    QString fixtures;
+    SiteManagerState state;
+    SiteManagerSeams seams;
+    std::unique_ptr<DialInService> service;
+    QList<qint32> intervals; // SetSendAlarmsToEmailTimerInterval
+    QList<bool> toggles;     // ToggleSendAlarmsToEmailTimer
+};

@@ -1,0 +1,212 @@
+// The dial-in modem line: modemsim answers a call on a pseudo-terminal and bridges it to
+// consolesim; the session runs over the modem, hangs up and initialises the modem again.
+#include "DialInFixture.h"
+#include "SerialPortNames.h"
+#include "SettingsStore.h"
+#include "PtyPort.h"
+#include "SimulatorProcess.h"
+#include "SiteManagerFakes.h"
+#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+namespace {
+constexpr int kPort = 3;
+
+// True when `want` appear in `lines` in this order (other lines may come between).
+bool inOrder(const QStringList &lines, const QStringList &want)
+{
+    qsizetype at = 0;
+    for (const QString &w : want) {
+        at = lines.indexOf(w, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+}
+
+class DialInModem : public DialInTest {
+protected:
+    void SetUp() override
+    {
+        DialInTest::SetUp();
+        addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+        writeAnswers(answers(headersOf("North")));
+        ASSERT_TRUE(console.start({"--fixtures", fixtures, "--port", "0", "--dial-in", "--frame-gap-ms", "5", "--record",
+                                   path("console.txt")}))
+            << console.errorText().toStdString();
+        ASSERT_TRUE(modem.start({"--console-port", QString::number(console.tcpPort()), "--guard-ms", "40", "--call-after-ms",
+                                 QString::number(callAfterMs), "--connect-code", "10", "--record", path("modem.txt")}))
+            << modem.errorText().toStdString();
+        SerialPortNames::setDeviceName(kPort, modem.ptyPath());
+        setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+        setSystem(QStringLiteral("0DialInModemPort"), QString::number(kPort));
+        setSystem(QStringLiteral("0DialInModemBPS"), QStringLiteral("9600"));
+        // A pseudo-terminal keeps neither parity nor 7 data bits: the line runs 8N1 here.
+        setSystem(QStringLiteral("0DialInModemParity"), QStringLiteral("N"));
+        setSystem(QStringLiteral("0DialInModemDataBits"), QStringLiteral("8"));
+        setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
+        makeService();
+    }
+    int openMark() { return scalar("SELECT [Open] FROM [OpenPorts] WHERE [Port] = ?", {kPort}).toInt(); }
+
+    int callAfterMs = 200; // a call rings this long after the modem is set to answer
+    SimulatorProcess console{QStringLiteral("consolesim")};
+    SimulatorProcess modem{QStringLiteral("modemsim")};
+};
+
+TEST_F(DialInModem, ACallIsAnsweredCollectedHungUpAndTheModemInitialisedAgain)
+{
+    setSystem(QStringLiteral("ComPortInitRetry"), QStringLiteral("x"));
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen()) << service->modem.comDialIn.lastErrorText().toStdString();
+    EXPECT_EQ(service->modem.comDialIn.settings().settingsString(), "9600,N,8,1");
+    const auto odd = DialInSerialPort::parseSettings(kPort, "9600,O,7,1");
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->settingsString(), "9600,O,7,1");
+    for (const char *bad : {",O,7,1", "9600,X,7,1", "9600,O,7", "fast,O,7,1"})
+        EXPECT_FALSE(DialInSerialPort::parseSettings(kPort, bad)) << bad;
+    EXPECT_EQ(openMark(), 1);
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    EXPECT_TRUE(state.bDialInCallActive);
+    EXPECT_EQ(state.nDialInCallPort, kPort);
+    // The session, the hang-up and the token-by-token initialisation once the modem answers.
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("ATV0S0=1"); }, 30000));
+    EXPECT_FALSE(service->dialIn.bModemInitialising);
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_FALSE(state.bDialInCallActive);
+    EXPECT_EQ(state.nDialInCallPort, -1);
+    EXPECT_EQ(readRecord(path("console.txt")).join(' ').toStdString(),
+              "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+    EXPECT_EQ(count("[Alarm Data]", "[Site ID] = 12 AND [Sent To Email Engine] = 0"), 1);
+    EXPECT_EQ(intervals, QList<qint32>{7000});
+    EXPECT_EQ(toggles, QList<bool>{true});
+    const QString init = QStringLiteral("ATE0X4&C1&D2Q0S7=90V0S0 = 1");
+    const QStringList m = readRecord(path("modem.txt"));
+    EXPECT_TRUE(inOrder(m, {init, "<RING>", "<ANSWER>", "ATH0", "ATE0", init, "ATX4", "AT&C1", "AT&D2", "ATQ0",
+                            "ATS7=90", "ATV0S0=1"}))
+        << m.join(' ').toStdString();
+    EXPECT_EQ(openMark(), 1);
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ComPortInitRetry"), "2");
+}
+
+TEST_F(DialInModem, ClosingThePortDuringACallDropsTheLineAndReleasesThePort)
+{
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    service->modem.CloseDialInPort();
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_EQ(state.nDialInSiteId, -99);
+    EXPECT_EQ(openMark(), 0);
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("+++"); }, 5000));
+    const QStringList m = readRecord(path("modem.txt"));
+    EXPECT_TRUE(inOrder(m, {"<ANSWER>", "+++", "AT"})) << m.join(' ').toStdString();
+}
+
+// A modem on which no call rings during the test.
+class DialInModemQuiet : public DialInModem {
+protected:
+    DialInModemQuiet() { callAfterMs = 600000; }
+};
+
+TEST_F(DialInModemQuiet, ATcpCallClosesTheModemPortUntilItEnds)
+{
+    const quint16 port = SiteManagerFakes::freePort();
+    setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
+    setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+    service->tcp.InitializeTCPDialIn();
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+    SimulatorProcess caller(QStringLiteral("consolesim"));
+    ASSERT_TRUE(caller.start({"--fixtures", fixtures, "--call-in", QString::number(port), "--frame-gap-ms", "5"}))
+        << caller.errorText().toStdString();
+    ASSERT_TRUE(tickUntil([this] { return service->dialIn.bDialInCallUp; }));
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    // The launcher freeing the modem's port for a child leaves the socket call alone.
+    service->modem.CloseDialInPort();
+    EXPECT_TRUE(service->dialIn.bDialInCallUp);
+    EXPECT_GE(service->dialIn.nDialInStep, 1);
+    ASSERT_TRUE(tickUntil([&] { return caller.process().state() == QProcess::NotRunning && !service->dialIn.bDialInCallUp; }));
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_TRUE(service->tcp.isListening());
+}
+
+TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
+{
+    setSystem(QStringLiteral("ModemInitString1.10"), QStringLiteral("ATV1E0X4"));
+    service->modem.InitializeModemDialIn();
+    ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(openMark(), 1);
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("0"));
+    service->modem.InitializeModemDialIn();
+    EXPECT_FALSE(service->modem.comDialIn.PortOpen());
+    EXPECT_EQ(openMark(), 0);
+    ASSERT_TRUE(tickUntil([this] { return readRecord(path("modem.txt")).contains("ATS0 = 0"); }, 5000));
+    EXPECT_TRUE(readRecord(path("modem.txt")).contains("ATE0X4V0S0 = 1"));
+    // Switched off while closed: nothing is sent. Settings the port refuses, or no port: quietly closed.
+    service->modem.InitializeModemDialIn();
+    setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+    for (auto [key, value] : {std::pair{"0DialInModemBPS", ""}, {"0DialInModemParity", "X"}, {"0DialInModemPort", ""}}) {
+        setSystem(QString::fromLatin1(key), QString::fromLatin1(value));
+        service->modem.InitializeModemDialIn();
+        EXPECT_FALSE(service->modem.comDialIn.PortOpen()) << key;
+        EXPECT_TRUE(env().prompts.isEmpty()) << key;
+    }
+    EXPECT_EQ(readRecord(path("modem.txt")).count("ATS0 = 0"), 1);
+}
+
+// The modem's results on a line the test plays itself: what starts a call and what does not,
+// however the results are cut into reads.
+class DialInModemResults : public DialInTest {};
+
+TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
+{
+    struct Case {
+        const char *name;
+        QList<QByteArray> reads;
+        bool call;
+    } cases[] = {
+        {"numeric ring and connect", {"2\r", "10\r"}, true},
+        {"ring and connect in one read", {"2\r10\r"}, true},
+        {"connect split over two reads", {"2\r", "1", "0\r"}, true},
+        {"ring split, then a text connect", {"\r\n2", "\r\nCONNECT 9600\r\n"}, true},
+        {"no carrier", {"2\r", "3\r"}, false},
+        {"text ring is no ring", {"\r\nRING\r\n", "\r\nCONNECT 9600\r\n"}, false},
+        {"a result not yet ended", {"2\r", "10"}, false},
+        {"a connect code that is none", {"2\r", "20\r"}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyPort line;
+        QString error;
+        ASSERT_TRUE(line.open(&error)) << error.toStdString();
+        QByteArray fromManager;
+        QObject::connect(&line, &PtyPort::received, [&](const QByteArray &b) { fromManager += b; });
+        SerialPortNames::setDeviceName(4, line.slaveName());
+        setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
+        setSystem(QStringLiteral("0DialInModemPort"), QStringLiteral("4"));
+        setSystem(QStringLiteral("0DialInModemBPS"), QStringLiteral("9600"));
+        setSystem(QStringLiteral("0DialInModemParity"), QStringLiteral("N"));
+        setSystem(QStringLiteral("0DialInModemDataBits"), QStringLiteral("8"));
+        setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
+        makeService();
+        service->modem.InitializeModemDialIn();
+        ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+        ASSERT_TRUE(tickUntil([&] { return fromManager.contains("V0S0 = 1\r"); }, 5000));
+        for (const QByteArray &r : c.reads) {
+            line.write(r);
+            QDeadlineTimer settle(150);
+            while (!settle.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_EQ(service->dialIn.bDialInCallUp, c.call);
+        EXPECT_EQ(fromManager.contains("\x01i50301"), c.call);
+        service.reset();
+    }
+}
