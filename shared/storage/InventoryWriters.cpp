@@ -1,7 +1,7 @@
 #include "InventoryWriters.h"
+#include "InventoryRows.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
-#include "ReplyTables.h"
 #include "WriterUnit.h"
 #include "ombrixdb.h"
 
@@ -11,26 +11,9 @@ using StoreValues::minuteRange;
 namespace dbutil {
 void SaveTankInventoryData(const InventoryRecord &r)
 {
-    const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteInventoryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
-    const MassDensityReadingTable &md = MassDensityReadings();
-    const double mass = md.Mass[r.TankNumber];
-    const double density = md.TCDensity[r.TankNumber] > 0 ? md.TCDensity[r.TankNumber] : md.Density[r.TankNumber];
-    const QDateTime when = date(ctx.ResponseDate);
-    WriterUnit::insertUnlessPresent(
-        QStringLiteral("SaveTankInventoryData"), QStringLiteral("[Inventory Data]"),
-        QStringLiteral("[Tank ID], [Date & time], [Inventory Type], [Volume], [Ullage], [TC Volume], [Height], "
-                       "[Water Volume], [Water Height], [Temperature], [Mass], [Density]"),
-        {tankId, when, 0, r.Volume, r.Ullage, r.TCVolume, r.Height, r.WaterVolume, r.WaterHeight, r.Temperature, mass,
-         density},
-        QStringLiteral("[Tank ID] = ? AND [Date & time] >= ? AND [Date & time] < ?"), QVariantList{tankId} + minuteRange(when));
+    InventoryRows rows;
+    rows.add(r);
+    rows.store();
 }
 
 namespace {
