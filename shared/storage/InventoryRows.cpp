@@ -1,10 +1,10 @@
 #include "InventoryRows.h"
+#include "TankRowKey.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
 #include "OmbrixADODB.h"
 #include "ReplyTables.h"
 #include "WriterUnit.h"
-#include "ombrixdb.h"
 #include <QSet>
 
 using StoreValues::date;
@@ -44,15 +44,11 @@ QString togetherStatement(int rows)
 
 void InventoryRows::add(const InventoryRecord &r)
 {
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteInventoryLine);
+    if (!found)
+        return;
+    const qint64 tankId = *found;
     const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteInventoryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
     const MassDensityReadingTable &md = MassDensityReadings();
     const double mass = md.Mass[r.TankNumber];
     const double density = md.TCDensity[r.TankNumber] > 0 ? md.TCDensity[r.TankNumber] : md.Density[r.TankNumber];

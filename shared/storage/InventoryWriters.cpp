@@ -1,4 +1,5 @@
 #include "InventoryWriters.h"
+#include "TankRowKey.h"
 #include "InventoryRows.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
@@ -30,15 +31,11 @@ const char *kDeliveryWhere = " WHERE [Tank ID] = ? AND [Site ID] = ? AND [Starti
 
 void SaveDeliveryData(const DeliveryRecord &r)
 {
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteDeliveryLine);
+    if (!found)
+        return;
+    const qint64 tankId = *found;
     const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteDeliveryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
     const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
     const QString where = QString::fromLatin1(kDeliveryWhere);
     WriterUnit::run(QStringLiteral("SaveDeliveryData"), [&](WriterUnit &u) {
@@ -60,15 +57,11 @@ void SaveDeliveryData(const DeliveryRecord &r)
 
 void SaveDeliveryDataMassDensity(const MassDensityDeliveryRecord &r)
 {
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteMassDensityDeliveryLine);
+    if (!found)
+        return;
+    const qint64 tankId = *found;
     const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteMassDensityDeliveryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
     const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
     const QString where = QString::fromLatin1(kDeliveryWhere);
     WriterUnit::run(QStringLiteral("SaveDeliveryDataMassDensity"), [&](WriterUnit &u) {
