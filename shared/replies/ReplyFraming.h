@@ -11,8 +11,8 @@ public:
     // True when the reply starting at `start` (an SOH) is a display-format or set reply.
     static bool isDisplayReply(const QByteArray &bytes, qsizetype start);
     // Length of the reply that starts at `start` (an SOH), up to the next SOH at most: through
-    // the first end string after the "&&" of a computer-format reply, else through the last end
-    // string before the next SOH, else up to that SOH.
+    // the end string after the "&&" and the checksum of a computer-format reply (computerEnd),
+    // else through the last end string before the next SOH, else up to that SOH.
     static qsizetype replyLength(const QByteArray &bytes, qsizetype start, const ReplyEndStrings &ends);
     // The rules the request engine's incremental assembly cuts by as well. Each gives the position
     // just after an end string that lies wholly in bytes [from, limit) (limit -1: the end of the
