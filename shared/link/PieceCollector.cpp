@@ -1,4 +1,5 @@
 #include "PieceCollector.h"
+#include "ReplyFraming.h"
 
 void PieceCollector::setEnds(const QList<QByteArray> &ends, bool passThrough, bool lineEnds)
 {
@@ -6,21 +7,15 @@ void PieceCollector::setEnds(const QList<QByteArray> &ends, bool passThrough, bo
     for (const QByteArray &e : ends)
         if (!e.isEmpty() && !m_ends.contains(e)) m_ends << e;
     if (m_ends.isEmpty()) m_ends << QByteArray(1, '\x03');
+    if (lineEnds && !m_ends.contains(QByteArrayLiteral("\r\n"))) m_ends << QByteArrayLiteral("\r\n");
     m_passThrough = passThrough;
-    m_lineEnds = lineEnds;
 }
 
 QByteArray PieceCollector::add(const QByteArray &bytes)
 {
     m_held += bytes;
     if (m_passThrough) return flush();
-    qsizetype cut = -1;
-    auto consider = [&](const QByteArray &end) {
-        const qsizetype p = m_held.lastIndexOf(end);
-        if (p >= 0) cut = qMax(cut, p + end.size());
-    };
-    for (const QByteArray &e : m_ends) consider(e);
-    if (m_lineEnds) consider(QByteArrayLiteral("\r\n"));
+    const qsizetype cut = ReplyFraming::lastEnd(m_held, m_ends);
     if (cut < 0) return QByteArray();
     const QByteArray piece = m_held.left(cut);
     m_held.remove(0, cut);

@@ -3,7 +3,7 @@
 #include <QList>
 
 // Cuts the bytes a transport reads into the pieces it hands to the engine: everything through the
-// last end string read so far; what follows waits for the next piece. Pure.
+// last end string read so far (ReplyFraming's rule); what follows waits for the next piece. Pure.
 class PieceCollector {
 public:
     // The site's end strings (ETX when none is given); `lineEnds` also ends a piece at CR LF (the
@@ -16,8 +16,7 @@ public:
     bool holding() const { return !m_held.isEmpty(); }
 
 private:
-    QList<QByteArray> m_ends{QByteArray(1, '\x03')};
+    QList<QByteArray> m_ends{QByteArray(1, '\x03')}; // with CR LF when lines end pieces too
     bool m_passThrough = false;
-    bool m_lineEnds = false;
     QByteArray m_held;
 };

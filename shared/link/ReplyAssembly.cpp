@@ -1,4 +1,5 @@
 #include "ReplyAssembly.h"
+#include "ReplyFraming.h"
 
 namespace ReplyAssembly {
 
@@ -7,51 +8,49 @@ bool holdsUnknownCommand(const QByteArray &buffer)
     return buffer.contains("9999FF1B") || buffer.contains("999FF54");
 }
 
+// Where the reply closes is ReplyFraming's rule; what is awaited (the start of the search and
+// the form) is the head request's.
 Result test(const QByteArray &buffer, const Rule &rule)
 {
     Result r;
     r.unknownCommand = buffer.contains("9999FF1B");
     const QByteArray &end = rule.expectedEnd;
     if (end.isEmpty()) return r;
-    qsizetype start = 0;
+    qsizetype close = -1;
     if (rule.completeOnEndString || buffer.left(3).contains("0@")) {
-        start = 0;
+        // A model-M2 reply runs through its last end string.
+        close = rule.m2 ? ReplyFraming::lastEnd(buffer, end) : ReplyFraming::firstEnd(buffer, end);
     } else if (!rule.m2) {
         const qsizetype a = buffer.indexOf("&&");
-        if (a < 0) {
+        if (a >= 0) {
+            close = ReplyFraming::computerEnd(buffer, a, end);
+        } else {
             const qsizetype b = buffer.indexOf("9999FF1B");
             if (b < 0) {
                 r.unknownCommand = true;
                 return r;
             }
-            start = b;
-        } else {
-            // "&&" and four checksum characters before the end string
-            if (buffer.size() < a + 6) return r;
-            start = a + 5;
+            close = ReplyFraming::firstEnd(buffer, end, b);
         }
     } else {
-        if (!buffer.contains(end)) return r;
+        close = ReplyFraming::lastEnd(buffer, end);
+        if (close < 0) return r;
         if (buffer.size() < 10) {
             r.outcome = Outcome::ShortM2;
             return r;
         }
-        const qsizetype e = buffer.lastIndexOf(end);
-        // "9", four checksum characters and the end character close a model-M2 reply
-        if (e + end.size() < 6 || buffer.at(e + end.size() - 6) != '9') return r;
-        start = 0;
+        if (!ReplyFraming::m2Closed(buffer, close)) return r;
     }
-    const qsizetype e = buffer.indexOf(end, start);
-    if (e < 0) return r;
+    if (close < 0) return r;
     r.outcome = Outcome::Complete;
-    r.length = rule.m2 ? buffer.lastIndexOf(end) + end.size() : e + end.size();
+    r.length = close;
     return r;
 }
 
 bool endStringReplyStarted(const QByteArray &buffer, bool m2)
 {
-    qsizetype a = buffer.indexOf("&&");
-    if (a < 0 && m2 && buffer.size() > 9 && buffer.at(buffer.size() - 6) == '9') a = buffer.size() - 6;
-    return a >= 0 || holdsUnknownCommand(buffer);
+    const bool amp = buffer.contains("&&");
+    const bool m2Closed = m2 && buffer.size() > 9 && ReplyFraming::m2Closed(buffer, buffer.size());
+    return amp || m2Closed || holdsUnknownCommand(buffer);
 }
 }

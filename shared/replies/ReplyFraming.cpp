@@ -5,6 +5,50 @@ bool ReplyFraming::isDisplayReply(const QByteArray &bytes, qsizetype start)
     return start + 2 < bytes.size() && (bytes.at(start + 2) == 'I' || bytes.at(start + 2) == 'S');
 }
 
+qsizetype ReplyFraming::firstEnd(const QByteArray &bytes, const QByteArray &end, qsizetype from, qsizetype limit)
+{
+    if (limit < 0)
+        limit = bytes.size();
+    if (end.isEmpty())
+        return -1;
+    const qsizetype at = bytes.indexOf(end, qMax(from, qsizetype(0)));
+    return at >= 0 && at + end.size() <= limit ? at + end.size() : -1;
+}
+
+qsizetype ReplyFraming::lastEnd(const QByteArray &bytes, const QByteArray &end, qsizetype from, qsizetype limit)
+{
+    if (limit < 0)
+        limit = bytes.size();
+    // A negative start would make lastIndexOf count from the end of the bytes.
+    const qsizetype latest = limit - end.size();
+    if (end.isEmpty() || latest < qMax(from, qsizetype(0)))
+        return -1;
+    const qsizetype at = bytes.lastIndexOf(end, latest);
+    return at >= from ? at + end.size() : -1;
+}
+
+qsizetype ReplyFraming::lastEnd(const QByteArray &bytes, const QList<QByteArray> &ends, qsizetype from, qsizetype limit)
+{
+    qsizetype close = -1;
+    for (const QByteArray &end : ends)
+        close = qMax(close, lastEnd(bytes, end, from, limit));
+    return close;
+}
+
+qsizetype ReplyFraming::computerEnd(const QByteArray &bytes, qsizetype amp, const QByteArray &end, qsizetype limit)
+{
+    if (limit < 0)
+        limit = bytes.size();
+    if (limit < amp + 6)
+        return -1; // "&&" and the checksum are not all in
+    return firstEnd(bytes, end, amp + 5, limit);
+}
+
+bool ReplyFraming::m2Closed(const QByteArray &bytes, qsizetype close)
+{
+    return close >= 6 && close <= bytes.size() && bytes.at(close - 6) == '9';
+}
+
 qsizetype ReplyFraming::replyLength(const QByteArray &bytes, qsizetype start, const ReplyEndStrings &ends)
 {
     const qsizetype next = bytes.indexOf('\x01', start + 1);
@@ -17,17 +61,14 @@ qsizetype ReplyFraming::replyLength(const QByteArray &bytes, qsizetype start, co
     if (start + 1 < bytes.size() && bytes.at(start + 1) == 'i') {
         const qsizetype amp = bytes.indexOf("&&", start + 1);
         if (amp >= 0 && amp < limit) {
-            const qsizetype close = bytes.indexOf(end, amp + 2);
-            if (close >= 0 && close + end.size() <= limit)
-                return close + end.size() - start;
+            const qsizetype close = computerEnd(bytes, amp, end, limit);
+            if (close >= 0)
+                return close - start;
         }
     }
     // Otherwise the last end string before the next reply; what follows it lies between replies.
-    const qsizetype from = limit - end.size();
-    const qsizetype close = from > start ? bytes.lastIndexOf(end, from) : -1;
-    if (close > start)
-        return close + end.size() - start;
-    return limit - start;
+    const qsizetype close = lastEnd(bytes, end, start + 1, limit);
+    return close >= 0 ? close - start : limit - start;
 }
 
 QList<QByteArray> ReplyFraming::split(const QByteArray &bytes, const ReplyEndStrings &ends)

@@ -1,4 +1,5 @@
 #include "HistoryWriters.h"
+#include "TankRowKey.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
 #include "DeviceSetupWriters.h"
@@ -41,15 +42,10 @@ void SaveDPXData(const DPXRecord &r)
 
 void SaveTankLeakTestData(const TankLeakTestRecord &r)
 {
-    const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteTankLeakTestLine(r);
-    if (!ctx.storesRows())
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteTankLeakTestLine);
+    if (!found)
         return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
+    const qint64 tankId = *found;
     const QString reportType = QString::number(r.ReportType);
     WriterUnit::run(QStringLiteral("SaveTankLeakTestData"), [&](WriterUnit &u) {
         if (u.exists(QStringLiteral("SELECT 1 FROM [Tank Leak Test Compliance Data] WHERE [Tank ID] = ? "

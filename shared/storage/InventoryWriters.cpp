@@ -1,7 +1,8 @@
 #include "InventoryWriters.h"
+#include "TankRowKey.h"
+#include "InventoryRows.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
-#include "ReplyTables.h"
 #include "WriterUnit.h"
 #include "ombrixdb.h"
 
@@ -11,26 +12,9 @@ using StoreValues::minuteRange;
 namespace dbutil {
 void SaveTankInventoryData(const InventoryRecord &r)
 {
-    const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteInventoryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
-    const MassDensityReadingTable &md = MassDensityReadings();
-    const double mass = md.Mass[r.TankNumber];
-    const double density = md.TCDensity[r.TankNumber] > 0 ? md.TCDensity[r.TankNumber] : md.Density[r.TankNumber];
-    const QDateTime when = date(ctx.ResponseDate);
-    WriterUnit::insertUnlessPresent(
-        QStringLiteral("SaveTankInventoryData"), QStringLiteral("[Inventory Data]"),
-        QStringLiteral("[Tank ID], [Date & time], [Inventory Type], [Volume], [Ullage], [TC Volume], [Height], "
-                       "[Water Volume], [Water Height], [Temperature], [Mass], [Density]"),
-        {tankId, when, 0, r.Volume, r.Ullage, r.TCVolume, r.Height, r.WaterVolume, r.WaterHeight, r.Temperature, mass,
-         density},
-        QStringLiteral("[Tank ID] = ? AND [Date & time] >= ? AND [Date & time] < ?"), QVariantList{tankId} + minuteRange(when));
+    InventoryRows rows;
+    rows.add(r);
+    rows.store();
 }
 
 namespace {
@@ -47,15 +31,11 @@ const char *kDeliveryWhere = " WHERE [Tank ID] = ? AND [Site ID] = ? AND [Starti
 
 void SaveDeliveryData(const DeliveryRecord &r)
 {
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteDeliveryLine);
+    if (!found)
+        return;
+    const qint64 tankId = *found;
     const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteDeliveryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
     const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
     const QString where = QString::fromLatin1(kDeliveryWhere);
     WriterUnit::run(QStringLiteral("SaveDeliveryData"), [&](WriterUnit &u) {
@@ -77,15 +57,11 @@ void SaveDeliveryData(const DeliveryRecord &r)
 
 void SaveDeliveryDataMassDensity(const MassDensityDeliveryRecord &r)
 {
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteMassDensityDeliveryLine);
+    if (!found)
+        return;
+    const qint64 tankId = *found;
     const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteMassDensityDeliveryLine(r);
-    if (!ctx.storesRows())
-        return;
-    bool ok = false;
-    const qint64 tankId = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
     const QVariantList key = deliveryKey(tankId, ctx.ParseSiteID, r.StartDate);
     const QString where = QString::fromLatin1(kDeliveryWhere);
     WriterUnit::run(QStringLiteral("SaveDeliveryDataMassDensity"), [&](WriterUnit &u) {

@@ -7,6 +7,7 @@
 // check and the insert are one transaction.
 namespace dbutil {
 // [Inventory Data] keyed by tank and reply minute; [Mass] and [Density] from MassDensityReadings.
+// A reply's tanks go together through InventoryRows.
 void SaveTankInventoryData(const InventoryRecord &r);
 // [Delivery Data] keyed by site, tank and start minute; an existing row gets its TC volumes.
 void SaveDeliveryData(const DeliveryRecord &r);

@@ -1,4 +1,5 @@
 #include "ProductWriters.h"
+#include "TankRowKey.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
 #include "OmbrixADODB.h"
@@ -17,15 +18,10 @@ void SaveProductSetup(qint32 siteId, int productNumber, const QString &label)
 
 void SaveTankerLoadData(const TankerLoadRecord &r)
 {
-    const parser::DecodingContext &ctx = parser::context();
-    if (ctx.storesCaptureLines())
-        WriteTankerLoadLine(r);
-    if (!ctx.storesRows())
+    const std::optional<qint64> found = lineThenTankKey(r, &WriteTankerLoadLine);
+    if (!found)
         return;
-    bool ok = false;
-    const qint64 key = ombrixdb::GetTankID(ctx.ParseSiteID, r.TankNumber, &ok);
-    if (!ok)
-        return;
+    const qint64 key = *found;
     WriterUnit::run(QStringLiteral("SaveTankerLoadData"), [&](WriterUnit &u) {
         if (u.exists(QStringLiteral("SELECT 1 FROM [Tanker Load Data] WHERE [TankID] = ? AND [StartDate] >= ? "
                                     "AND [StartDate] < ?"),

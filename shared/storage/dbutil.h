@@ -8,6 +8,7 @@
 #include "DeviceSetupWriters.h"
 #include "FollowUpRequests.h"
 #include "HistoryWriters.h"
+#include "InventoryRows.h"
 #include "InventoryWriters.h"
 #include "ProductWriters.h"
 #include "SetupTableWriters.h"

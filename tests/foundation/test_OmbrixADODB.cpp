@@ -2,6 +2,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
+#include "PreparedStatements.h"
 #include "TemplateDatabase.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -83,6 +84,24 @@ TEST_F(AccessLayer, BoundValuesRoundTrip)
     ASSERT_TRUE(OmbrixADODB::ExecuteSqlWRet("SELECT [Version] FROM [Scratch] WHERE [Version] = ?", rs, {"O'Brien"}));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(rs.text("[Version]"), "O'Brien");
+}
+
+// A kept statement binds its values to its marks in order, run after run; a "?" or ":" inside a
+// quoted text is no mark.
+TEST_F(AccessLayer, KeptStatementsBindTheirMarksInOrder)
+{
+    ASSERT_TRUE(exec(QStringLiteral("CREATE TABLE [Marks] ([a] TEXT, [b] TEXT, [c] REAL)")));
+    const QString sql = QStringLiteral("INSERT INTO [Marks] ([a], [b], [c]) VALUES ('?:x', ?, ?)");
+    for (int run = 0; run < 2; ++run) {
+        QSqlError e;
+        ASSERT_TRUE(PreparedStatements::run(sql, {QStringLiteral("v:%1").arg(run), 2.5 + run}, &e)) << e.text().toStdString();
+    }
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT [a] || '|' || [b] || '|' || [c] FROM [Marks] ORDER BY rowid")));
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    EXPECT_EQ(rows, QStringList({QStringLiteral("?:x|v:0|2.5"), QStringLiteral("?:x|v:1|3.5")}));
 }
 
 TEST_F(AccessLayer, StatementThatFailsTwiceThenSucceedsPausesTwiceAndShowsNothing)

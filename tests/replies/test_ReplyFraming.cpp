@@ -47,4 +47,35 @@ TEST(ReplyFraming, NamesTheEchoedCommandAndFunctionCode)
     EXPECT_EQ(ReplyFraming::functionCode(QByteArray("\x01")), QStringLiteral("?"));
 }
 
+// The end rules the request engine's assembly shares: the position after the end string, -1 when
+// none lies wholly in the range.
+TEST(ReplyFraming, EndRulesGiveThePositionAfterTheEndString)
+{
+    const QByteArray etx(1, '\x03'), crlf("\r\n");
+    const QByteArray reply("\x01i20100AB&&F00D\x03" "x\x03");
+    struct Case {
+        const char *name;
+        qsizetype got, expected;
+    };
+    const Case cases[] = {
+        {"first end", ReplyFraming::firstEnd(reply, etx), 16},
+        {"first end from a later start", ReplyFraming::firstEnd(reply, etx, 16), 18},
+        {"first end beyond the limit", ReplyFraming::firstEnd(reply, etx, 16, 17), -1},
+        {"last end", ReplyFraming::lastEnd(reply, etx), 18},
+        {"last end before the limit", ReplyFraming::lastEnd(reply, etx, 0, 17), 16},
+        {"last end before the start", ReplyFraming::lastEnd(reply, etx, 17, 17), -1},
+        {"a limit shorter than the end", ReplyFraming::lastEnd(QByteArray("\r\n\r"), crlf, 0, 1), -1},
+        {"the latest of several ends", ReplyFraming::lastEnd(QByteArray("a\r\nb\x03" "c"), {etx, crlf}), 5},
+        {"after the checksum", ReplyFraming::computerEnd(reply, 9, etx), 16},
+        {"checksum not all in", ReplyFraming::computerEnd(reply.left(14), 9, etx), -1},
+        {"end inside the checksum is not it", ReplyFraming::computerEnd(QByteArray("&&\x03" "BCD\x03"), 0, etx), 7},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.name;
+    const QByteArray closed = m2("100", "1234567");
+    EXPECT_TRUE(ReplyFraming::m2Closed(closed, closed.size()));
+    EXPECT_FALSE(ReplyFraming::m2Closed(closed, closed.size() - 1));
+    EXPECT_FALSE(ReplyFraming::m2Closed(closed, 3));
+}
+
 }

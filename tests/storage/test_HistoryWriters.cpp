@@ -1,8 +1,10 @@
 #include "HistoryWriters.h"
+#include "InventoryRows.h"
 #include "InventoryWriters.h"
 #include "OmbrixADODB.h"
 #include "SiteSetupSetters.h"
 #include "StorageFixture.h"
+#include <QSqlQuery>
 
 using namespace dbutil;
 
@@ -36,6 +38,116 @@ TEST_F(HistoryWriters, InventoryStoredOncePerTankAndMinute)
     MassDensityReadings().TCDensity[3] = 0.75;
     SaveTankInventoryData(r);
     EXPECT_EQ(scalar(QStringLiteral("SELECT max([Density]) FROM [Inventory Data] WHERE [Date & time] > '2004-03-05 14:21:30'")).toDouble(), 0.75);
+}
+
+namespace {
+struct TogetherCase {
+    const char *name;
+    QList<int> tanks;    // the reply's records in order (9 and 10 have no set-up row)
+    QList<int> stored;   // tanks with a row of the minute before the reply
+    int rows;            // rows of the minute afterwards
+};
+}
+
+// A reply's records handed over together give exactly the rows that writing each on its own gives.
+TEST_F(HistoryWriters, AReplysRowsTogetherAreTheRowsOneByOne)
+{
+    for (int t = 1; t <= 3; ++t)
+        addTank(t);
+    const TogetherCase cases[] = {
+        {"three tanks", {1, 2, 3}, {}, 3},
+        {"a tank named twice keeps its first row", {1, 2, 1, 2}, {}, 2},
+        {"a stored tank gets no second row", {1, 2, 3}, {2}, 3},
+        {"tanks without a set-up row share key 0", {9, 1, 10}, {}, 2},
+        {"one record", {3}, {}, 1},
+    };
+    const QString allColumns = QStringLiteral(
+        "SELECT [Tank ID] || '|' || [Date & time] || '|' || [Inventory Type] || '|' || [Volume] || '|' || [Ullage] || '|' || "
+        "[TC Volume] || '|' || [Height] || '|' || [Water Volume] || '|' || [Water Height] || '|' || [Temperature] || '|' || "
+        "[Mass] || '|' || [Density] FROM [Inventory Data] ORDER BY [ID]");
+    auto snapshot = [&] {
+        QStringList rows;
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        EXPECT_TRUE(q.exec(allColumns));
+        while (q.next())
+            rows << q.value(0).toString();
+        return rows;
+    };
+    auto record = [](int tank, int nth) {
+        InventoryRecord r;
+        r.TankNumber = tank;
+        r.markInventoryNotReported();
+        r.Volume = 1000 * tank + nth;
+        r.Ullage = 20.5;
+        r.TCVolume = 990 + nth;
+        r.Height = 40.25;
+        r.WaterVolume = 3;
+        r.WaterHeight = 0.5;
+        r.Temperature = 15.75;
+        return r;
+    };
+    MassDensityReadings().Mass[2] = 7;
+    MassDensityReadings().Density[2] = 0.8;
+    MassDensityReadings().TCDensity[3] = 0.75;
+    for (const TogetherCase &c : cases) {
+        QStringList results[2];
+        for (int together = 0; together < 2; ++together) {
+            ASSERT_TRUE(exec(QStringLiteral("DELETE FROM [Inventory Data]")));
+            setContext(1);
+            for (int t : c.stored)
+                SaveTankInventoryData(record(t, 99));
+            if (together) {
+                ASSERT_TRUE(OmbrixADODB::InTransaction(QStringLiteral("test"), [&] {
+                    InventoryRows rows;
+                    for (int i = 0; i < c.tanks.size(); ++i)
+                        rows.add(record(c.tanks[i], i));
+                    rows.store();
+                    return true;
+                }));
+            } else {
+                for (int i = 0; i < c.tanks.size(); ++i)
+                    SaveTankInventoryData(record(c.tanks[i], i));
+            }
+            results[together] = snapshot();
+        }
+        EXPECT_EQ(results[1], results[0]) << c.name;
+        EXPECT_EQ(results[1].size(), c.rows) << c.name;
+    }
+    EXPECT_TRUE(env().prompts.isEmpty());
+}
+
+// Whatever way the database refuses one row of a reply, the reply's other rows are stored once.
+TEST_F(HistoryWriters, ARefusedRowOfAReplyKeepsTheOthers)
+{
+    const qint64 refused = addTank(2);
+    addTank(1);
+    addTank(3);
+    struct Case {
+        const char *raise;
+        int reports;
+    };
+    for (const Case &c : {Case{"ABORT, 'refused'", 1}, Case{"FAIL, 'refused'", 1}, Case{"IGNORE", 0}}) {
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM [Inventory Data]")));
+        ASSERT_TRUE(exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse")));
+        ASSERT_TRUE(exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON [Inventory Data] WHEN NEW.[Tank ID] = %1 "
+                                        "BEGIN SELECT RAISE(%2); END").arg(refused).arg(QLatin1String(c.raise))));
+        env().prompts.clear();
+        setContext(1);
+        ASSERT_TRUE(OmbrixADODB::InTransaction(QStringLiteral("test"), [&] {
+            InventoryRows rows;
+            for (int t : {1, 2, 3}) {
+                InventoryRecord r;
+                r.TankNumber = t;
+                r.Volume = 100 * t;
+                rows.add(r);
+            }
+            rows.store();
+            return true;
+        }));
+        EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 2) << c.raise;
+        EXPECT_EQ(count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Tank ID] = ?"), {refused}), 0) << c.raise;
+        EXPECT_EQ(env().prompts.size(), c.reports) << c.raise;
+    }
 }
 
 TEST_F(HistoryWriters, StorageModesAndUnknownTanks)

@@ -5,7 +5,7 @@
 #include "CaptureLines.h"
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
-#include "InventoryWriters.h"
+#include "InventoryRows.h"
 #include "RecordCursor.h"
 #include "ReplyTables.h"
 #include <map>
@@ -133,6 +133,8 @@ void ResetMassDensityReadings()
 //              temperature, water volume ("3F800000" ...); values after the seventh are skipped.
 void ParseInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qint32 endPosition)
 {
+    // The tanks go to the writer together, also those read before a damaged record.
+    dbutil::InventoryRows rows;
     try {
         CaptureScope capture(CaptureFiles::inv);
         RecordCursor c(reply, 18, endPosition);
@@ -155,13 +157,14 @@ void ParseInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qin
             if (r.Volume > 0 || r.TCVolume > 0 || r.Ullage > 0 || r.Height > 0 || r.WaterHeight > 0
                 || r.Temperature > 0 || r.WaterVolume > 0) {
                 SelectMassDensityReadings(r.TankNumber);
-                dbutil::SaveTankInventoryData(r);
+                rows.add(r);
             }
             if (displayFlag) StoreLiveInventory(r);
         }
     } catch (...) {
         replies::LogDecodeFailure(__func__);
     }
+    rows.store();
 }
 
 void ParseMassDensityInventoryReport(bool displayFlag, qint16, const QByteArray &reply, qint32 endPosition)

@@ -4,7 +4,7 @@
 #include "ConsoleSetupModel.h"
 #include "DecodingContext.h"
 #include "InventoryDecoders.h"
-#include "InventoryWriters.h"
+#include "InventoryRows.h"
 #include "TankSetupWriter.h"
 #include "RecordCursor.h"
 #include "SiteSetupRecord.h"
@@ -19,6 +19,8 @@ namespace tank {
 //      tank prod state height  volume   temp    ullage   water height (4 digits: units 2, short set-up)
 void ParseM2InventoryReport(bool displayFlag, qint16, const QByteArray &reply, qint32 endPosition, qint16 unitsCode)
 {
+    // The tanks go to the writer together, also those read before a damaged record.
+    dbutil::InventoryRows rows;
     try {
         const parser::DecodingContext &ctx = parser::context();
         CaptureScope capture(CaptureFiles::inv);
@@ -62,13 +64,14 @@ void ParseM2InventoryReport(bool displayFlag, qint16, const QByteArray &reply, q
 
             if (r.Volume > 0 || r.Ullage > 0 || r.Height > 0 || r.WaterHeight > 0 || r.Temperature > 0) {
                 SelectMassDensityReadings(r.TankNumber);
-                dbutil::SaveTankInventoryData(r);
+                rows.add(r);
             }
             if (displayFlag) StoreLiveInventory(r);
         }
     } catch (...) {
         replies::LogDecodeFailure(__func__);
     }
+    rows.store();
 }
 
 }
