@@ -1,4 +1,5 @@
 #include "SiteManagerProgram.h"
+#include "EmailForwarding.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
@@ -57,7 +58,11 @@ int run(int argc, char **argv)
 
     VornListener wskVorn;
     frmSiteSelection window;
-    SiteManagerController controller(window, wskVorn);
+    AlarmForwarding forwarding; // the e-mail sender object goes with it, at the end
+    SiteManagerSeams seams;
+    forwarding.installSeams(seams);
+    SiteManagerController controller(window, wskVorn, std::move(seams));
+    forwarding.attach(controller.state);
     window.setController(&controller);
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {
