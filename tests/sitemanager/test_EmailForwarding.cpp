@@ -169,6 +169,13 @@ TEST_F(Forwarding, ARefusedPushMarksTheRowsRefused)
     forwarding.onTimer();
     EXPECT_EQ(count("NewAlarms"), 0);
     EXPECT_TRUE(env().prompts.isEmpty());
+
+    // A site without a [Group Data] row: nothing is selected, its rows stay 0.
+    exec("INSERT INTO [Site Setup] ([Site ID], [Label]) VALUES (14, 'Loose')");
+    const qint64 loose = addAlarm(14, 1, kT0, "02", "05");
+    state.DialInSiteID = 14;
+    forwarding.onTimer();
+    EXPECT_EQ(mark(loose), 0);
 }
 
 // A row another program stores while the push is under way is not in the document: it keeps 0
@@ -187,9 +194,19 @@ TEST_F(Forwarding, ARowStoredDuringThePushKeepsItsZero)
     };
     EmailEngine::setObject(std::move(sender));
     const qint64 first = addAlarm(12, 1, kT0, "02", "05");
+    const qint64 odd = addAlarm(12, 1, kT0.addSecs(-60), "A2", "05"); // a code that is no number
+    exec("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) VALUES (17, 17, 12)"); // a second row
     state.DialInSiteID = 12;
     forwarding.onTimer();
     EXPECT_EQ(mark(first), 1);
+    EXPECT_EQ(mark(odd), 1);
+    MailDocuments::AlarmEvents firstDoc;
+    MailDocuments::ReadFailure bad;
+    ASSERT_TRUE(MailDocuments::ReadAlarmEvents(documents.value(0), firstDoc, bad));
+    ASSERT_EQ(firstDoc.alarms.size(), 2); // each alarm once
+    EXPECT_EQ(firstDoc.alarms.at(1).alarmCategory, "A2");
+    EXPECT_EQ(firstDoc.alarms.at(1).alarmText, "");
+    EXPECT_TRUE(env().prompts.isEmpty());
     EXPECT_EQ(mark(meanwhile), 0);
     forwarding.onTimer();
     EXPECT_EQ(mark(meanwhile), 1);
@@ -261,4 +278,46 @@ TEST_F(Forwarding, TenFailedPushesEndTheRunNineAreAbsorbed)
     EXPECT_TRUE(forwarding.sendAlarmsToEmailTimer.isActive());
     forwarding.onTimer();
     EXPECT_EQ(count("[Alarm Data]", "[Sent To Email Engine] = 1"), 1);
+}
+
+// The repeated-alarm check has its own retry count: ten failures give its own report, and the run
+// goes on (the current row then goes with the others); the timer stays armed.
+TEST_F(Forwarding, AFailingRepeatCheckIsReportedAndTheRunGoesOn)
+{
+    EmailEngine::setObject(std::make_unique<ScriptedSender>());
+    exec("CREATE TRIGGER refuse_repeat BEFORE UPDATE OF [Sent To Email Engine] ON [Alarm Data] "
+         "WHEN NEW.[Sent To Email Engine] = 3 AND OLD.[Priority Code] = '3' BEGIN SELECT RAISE(ABORT, 'locked row'); END");
+    const qint64 history = addAlarm(12, 1, kT0, "02", "05", "2", "1");
+    const qint64 current = addAlarm(12, 1, kT0.addSecs(30), "02", "05", "2", "3");
+    state.DialInSiteID = 12;
+    forwarding.ToggleSendAlarmsToEmailTimer(true);
+    forwarding.SetSendAlarmsToEmailTimerInterval(60000);
+    forwarding.onTimer();
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts.first().contains("Function Name: CheckForDuplicateAlarms"));
+    EXPECT_TRUE(env().prompts.first().contains("locked row"));
+    EXPECT_EQ(env().pauses.size(), 9);
+    EXPECT_EQ(mark(history), 1);
+    EXPECT_EQ(mark(current), 1);
+    EXPECT_TRUE(forwarding.sendAlarmsToEmailTimer.isActive());
+}
+
+// The object is made once: a second connect says so and keeps it; one that cannot be made ends
+// the program with the ProgID in a stop box.
+TEST_F(Forwarding, TheSenderObjectIsMadeOnceOrTheProgramEnds)
+{
+    connectSender();
+    ISenderApi *first = EmailEngine::object();
+    EmailEngine::ConnectToEmailEngine();
+    EXPECT_EQ(EmailEngine::object(), first);
+    EXPECT_EQ(env().prompts, QStringList({"Already Connected To E-mail!"}));
+    EXPECT_TRUE(ended.isEmpty());
+
+    EmailEngine::Release();
+    env().prompts.clear();
+    EmailEngine::setSenderProgram(env().path("no such program"));
+    EmailEngine::ConnectToEmailEngine();
+    EXPECT_EQ(EmailEngine::object(), nullptr);
+    EXPECT_EQ(env().prompts, QStringList({"Could not create the instance for: ombrix_eMS.clsSenderApi"}));
+    EXPECT_EQ(ended, QList<int>({1}));
 }
