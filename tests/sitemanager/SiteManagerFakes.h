@@ -18,6 +18,8 @@ QStringList calls(const QString &folder);
 // A folder with TabulonFileProcessor.ini and the fake processor; the support module looks there.
 QString installTabulon(const QString &base);
 quint16 freePort();
+// Every file of a folder (the error logs of log/) as one text.
+QString folderText(const QString &folder);
 // Lets events run until `done` holds or `ms` pass; true when it holds.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);
 }

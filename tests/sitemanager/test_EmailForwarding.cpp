@@ -5,6 +5,7 @@
 #include "MailDocuments.h"
 #include "MailerWorld.h"
 #include "SettingsStore.h"
+#include "SiteManagerFakes.h"
 #include "SiteManagerSeams.h"
 #include "OmbrixADODB.h"
 #include <QDir>
@@ -15,16 +16,7 @@
 namespace {
 const QDateTime kT0(QDate(2024, 5, 6), QTime(7, 0, 0));
 
-QString logText(const TestEnvironment &env)
-{
-    QString all;
-    for (const QString &name : QDir(env.path("log")).entryList(QDir::Files)) {
-        QFile f(env.path("log/" + name));
-        if (f.open(QIODevice::ReadOnly))
-            all += QString::fromLocal8Bit(f.readAll());
-    }
-    return all;
-}
+QString logText(const TestEnvironment &env) { return SiteManagerFakes::folderText(env.path("log")); }
 }
 
 class Forwarding : public EmailTest {
