@@ -156,7 +156,6 @@ TEST_F(AlarmRoad, ActiveAlarmsOfTheCallingSiteArriveAsOneMailAndAreMarked)
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmailEngine::object()->SendPendingMessages().value == 1; }, 10000));
     ASSERT_TRUE(messageIs(1, 1));
     ASSERT_TRUE(again.waitForDeliveries(1, 10000));
-    QTest::qWait(300);
     EXPECT_EQ(again.deliveries().size(), 1);
     EXPECT_TRUE(ended.isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "SiteManagerSeams.h"
 #include "OmbrixADODB.h"
 #include <QDir>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 #include <QFile>
@@ -87,7 +88,8 @@ TEST_F(Forwarding, NothingIsForwardedUntilAHangUpArmsTheTimer)
 
     state.DialInSiteID = 0; // the next call matched no site
     const qint64 later12 = addAlarm(12, 1, kT0.addSecs(60), "02", "05");
-    QTest::qWait(2500);
+    QSignalSpy ticks(&forwarding.sendAlarmsToEmailTimer, &QTimer::timeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, 10000));
     EXPECT_EQ(mark(later12), 0);
     EXPECT_EQ(mark(a13), 0);
     seams.ToggleSendAlarmsToEmailTimer(false);
