@@ -86,6 +86,7 @@ void frmSendOptions::build()
     lblSenderPassword = new QLabel(T(2617), fraServer);
     txtSenderPassword = box(fraServer, "txtSenderPassword", 255);
     txtSenderPassword->setEchoMode(QLineEdit::Password);
+    txtSenderPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     cmdTestServer = named(new QPushButton(T(2520), fraServer), "cmdTestServer");
     cmdTestServer->setToolTip(T(2597));
     auto *server = new QGridLayout(fraServer);
