@@ -85,6 +85,8 @@ ErrorReport::Failure DatabaseFailure(const QSqlError &error) { return failureOf(
 
 int pauseMillis(double r) { return int(r * 2500) + 100; }
 
+void RetryPause() { pause(pauseMillis(draw())); }
+
 void setPauseFunction(std::function<void(int)> p) { g_pause = std::move(p); }
 void setRandomFunction(std::function<double()> r) { g_random = std::move(r); }
 void resetHooks()

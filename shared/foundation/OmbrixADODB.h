@@ -99,6 +99,9 @@ ErrorReport::Failure DatabaseFailure(const QSqlError &error);
 // A value as it is bound: dates as ISO text, booleans as -1/0.
 QVariant sqlValue(const QVariant &v);
 
+// One pause of the retry rule (100 to 2599 ms), for callers that keep their own failure count.
+void RetryPause();
+
 // Test hooks: the pause between attempts, and the random draw (0 <= r < 1).
 void setPauseFunction(std::function<void(int ms)> pause);
 void setRandomFunction(std::function<double()> random);

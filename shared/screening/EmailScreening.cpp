@@ -1,4 +1,5 @@
 #include "EmailScreening.h"
+#include "SentToEmailEngine.h"
 #include "ErrorReport.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
@@ -123,9 +124,10 @@ bool SiteFirstManualDataCollect(qint32 siteId)
 
 void MarkAllMessagesNotYetSentToEmailAsNeverToBeSent(qint32 siteId)
 {
-    OmbrixADODB::ExecuteSQL(QStringLiteral("UPDATE [Alarm Data] SET [Sent To Email Engine] = 3 "
-                                           "WHERE (([Alarm Data].[Site ID] = ?) AND ([Alarm Data].[Sent To Email Engine] = 0))"),
-                            OmbrixADODB::MainConnection(), nullptr, {siteId});
+    OmbrixADODB::ExecuteSQL(QStringLiteral("UPDATE [Alarm Data] SET [Sent To Email Engine] = ? "
+                                           "WHERE (([Alarm Data].[Site ID] = ?) AND ([Alarm Data].[Sent To Email Engine] = ?))"),
+                            OmbrixADODB::MainConnection(), nullptr,
+                            {int(SentToEmailEngine::kNever), siteId, int(SentToEmailEngine::kNotYet)});
 }
 
 void ScreenAlarmsForEmail(qint32 siteId)

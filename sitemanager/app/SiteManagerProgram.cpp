@@ -1,5 +1,6 @@
 #include "SiteManagerProgram.h"
 #include "DialInService.h"
+#include "EmailForwarding.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
@@ -58,10 +59,13 @@ int run(int argc, char **argv)
 
     VornListener wskVorn;
     frmSiteSelection window;
+    AlarmForwarding forwarding; // the e-mail sender object goes with it, at the end
     std::unique_ptr<DialInService> dialIn;
     SiteManagerSeams seams;
+    forwarding.installSeams(seams);
     DialInService::fillSeams(seams, [&dialIn] { return dialIn.get(); });
-    SiteManagerController controller(window, wskVorn, seams);
+    SiteManagerController controller(window, wskVorn, std::move(seams));
+    forwarding.attach(controller.state);
     dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
     window.setController(&controller);
     frmPollingQueue queueWindow(controller);

@@ -37,6 +37,17 @@ bool waitUntil(const std::function<bool()> &done, int ms)
     return true;
 }
 
+QString folderText(const QString &folder)
+{
+    QString all;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile f(folder + QLatin1Char('/') + name);
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromLocal8Bit(f.readAll());
+    }
+    return all;
+}
+
 quint16 freePort()
 {
     QTcpServer s;

@@ -23,6 +23,8 @@ quint16 freePort();
 // Starts the real ombrix_s in the test's world and waits for its "running" line; false with what
 // it printed in `out`.
 bool startSiteManager(QProcess &sm, const QStringList &environment, QByteArray *out, int ms = 30000);
+// Every file of a folder (the error logs of log/) as one text.
+QString folderText(const QString &folder);
 // Lets events run until `done` holds or `ms` pass; true when it holds.
 bool waitUntil(const std::function<bool()> &done, int ms = 10000);
 }

@@ -27,16 +27,7 @@ QString setting(const QString &section, const QString &key)
     return SettingsStore::GetSetting(SettingsStore::kApp, section, key, QStringLiteral("<none>"));
 }
 
-QString logText(const TestEnvironment &env)
-{
-    QString all;
-    for (const QString &name : QDir(env.path("log")).entryList(QDir::Files)) {
-        QFile f(env.path("log/" + name));
-        if (f.open(QIODevice::ReadOnly))
-            all += QString::fromLocal8Bit(f.readAll());
-    }
-    return all;
-}
+QString logText(const TestEnvironment &env) { return SiteManagerFakes::folderText(env.path("log")); }
 }
 
 // The main window in this process, on a fixture database, with the fake control command.

@@ -1,0 +1,58 @@
+#pragma once
+#include "ErrorReport.h"
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+struct SiteManagerSeams;
+struct SiteManagerState;
+
+// Alarm forwarding: the main window's timer sendAlarmsToEmailTimer, armed by the end of every
+// dial-in call, hands the unsent active alarms of the latest dial-in site (DialInSiteID) to the
+// e-mail sender in one "alarmevents" document and marks the rows that went into it.
+class AlarmForwarding : public QObject {
+    Q_OBJECT
+public:
+    AlarmForwarding();
+    // The e-mail sender object lives as long as the program: it is released here, at the end.
+    ~AlarmForwarding() override;
+
+    // The main window's state (DialInSiteID, SendingAlarmsToEmail); set before the first tick.
+    void attach(SiteManagerState &state) { m_state = &state; }
+    // ConnectToEmailEngine and the three timer operations that the dial-in hang-up calls.
+    void installSeams(SiteManagerSeams &seams);
+
+    // Disabled and without interval until the first hang-up arms it.
+    QTimer sendAlarmsToEmailTimer;
+
+    // NewAlarmsTimerDelaySecs (1 to 20 s) in ms; 7000 for any other number, and after one error
+    // report for a text that is no number.
+    qint32 GetNewAlarmsToEmailTimerValue();
+    void SetSendAlarmsToEmailTimerInterval(qint32 ms);
+    void ToggleSendAlarmsToEmailTimer(bool on);
+    // Enabled (it fires once it also has an interval).
+    bool timerEnabled() const { return m_timerEnabled; }
+
+    // One tick: dropped while a run is in progress.
+    void onTimer();
+    // One run for DialInSiteID.
+    void SendNewAlarmsToEmailEngine();
+    void CheckForDuplicateAlarms();
+
+private:
+    // The retry rule of one call: a failing step runs again after a pause until the tenth
+    // failure, which is reported (module frmSiteSelection, `function`); false then.
+    class Retry {
+    public:
+        explicit Retry(QString function) : m_function(std::move(function)) {}
+        bool step(const std::function<bool(ErrorReport::Failure &)> &attempt);
+
+    private:
+        QString m_function;
+        int m_failures = 0;
+    };
+    bool PushAlarmToEmailEngine(const QString &xml, bool &taken, ErrorReport::Failure &f);
+
+    SiteManagerState *m_state = nullptr;
+    bool m_timerEnabled = false;
+};

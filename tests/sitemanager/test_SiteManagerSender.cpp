@@ -1,0 +1,72 @@
+// The real ombrix_s and its e-mail sender: the sender is started by the start-up work and ends
+// with the site manager; a site manager without its sender says so and ends.
+#include "OmbrixFixture.h"
+#include "SettingsStore.h"
+#include "SiteManagerFakes.h"
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <csignal>
+
+using namespace SiteManagerFakes;
+
+namespace {
+bool senderOnBus(qint64 pid)
+{
+    const QString prefix = QStringLiteral("ombrix_eMS.clsSenderApi.p%1_").arg(pid);
+    for (const QString &name : QDBusConnection::sessionBus().interface()->registeredServiceNames().value())
+        if (name.startsWith(prefix))
+            return true;
+    return false;
+}
+}
+
+class SiteManagerSender : public OmbrixTest {
+protected:
+    void SetUp() override
+    {
+        OmbrixTest::SetUp();
+        if (!QDBusConnection::sessionBus().isConnected())
+            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
+    }
+    void start(QProcess &sm, const QString &program)
+    {
+        sm.setEnvironment(env().processEnvironment());
+        sm.setProgram(program);
+        sm.start();
+        ASSERT_TRUE(sm.waitForStarted(10000));
+    }
+};
+
+TEST_F(SiteManagerSender, TheSenderStartsWithTheSiteManagerAndEndsWithIt)
+{
+    QProcess sm;
+    sm.setStandardErrorFile(QProcess::nullDevice());
+    start(sm, binary("ombrix_s"));
+    QByteArray out;
+    ASSERT_TRUE(waitUntil([&] {
+        out += sm.readAllStandardOutput();
+        return out.contains("ombrix_s: running") || out.contains("waiting for the web application");
+    }, 30000)) << out.toStdString();
+    EXPECT_TRUE(senderOnBus(sm.processId()));
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !senderOnBus(sm.processId()); }, 10000));
+}
+
+TEST_F(SiteManagerSender, WithoutItsSenderTheSiteManagerSaysSoAndEnds)
+{
+    const QString folder = env().path("alone");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(QFile::copy(binary("ombrix_s"), folder + "/ombrix_s"));
+    QProcess sm;
+    start(sm, folder + "/ombrix_s");
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_NE(sm.exitCode(), 0);
+    EXPECT_TRUE(sm.readAllStandardError().contains("Could not create the instance for: ombrix_eMS.clsSenderApi"));
+    EXPECT_FALSE(sm.readAllStandardOutput().contains("running"));
+}
