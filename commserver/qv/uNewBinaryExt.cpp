@@ -425,6 +425,12 @@ void TNewBinaryExtract::ProcessSubPacket(const QByteArray &image, int n, int dat
             if (row + 1 >= m_subColumns.size()) {
                 left -= step;
                 recordOffset += step;
+                if (m_keyCount == 0 && left > 0) {
+                    // Without keys nothing repeats: bytes after the last row read (a "NotUsed"
+                    // field) are passed over, not read again as the first fields.
+                    recordOffset += left;
+                    left = 0;
+                }
                 nextKey();
                 row = 0;
             } else if (m_subColumns.at(row + 1).Offset != c.Offset) {

@@ -88,7 +88,15 @@ TEST_F(QVConfiguration, FieldValuesDecodeByType)
 
 TEST_F(QVConfiguration, ImageIsStoredFieldByFieldWithDefaultsForMissingTanks)
 {
-    TNewBinaryExtract file(ds);
+    // Every property is written once: the bytes of a "NotUsed" field at a packet's end are not
+    // read again as its first fields.
+    QHash<QString, int> writes;
+    TDataStore counted = ds;
+    counted.WriteConfigDataStore = [this, &writes](const QString &o, const QString &i, const QString &p, const QString &v) {
+        ++writes[o + '/' + i + '/' + p];
+        ds.WriteConfigDataStore(o, i, p, v);
+    };
+    TNewBinaryExtract file(counted);
     const QByteArray image = QvStationData::image();
     EXPECT_EQ(file.ConfigSize(image), image.size());
     EXPECT_EQ(file.ConfigSize(image.left(8)), 0);
@@ -107,6 +115,7 @@ TEST_F(QVConfiguration, ImageIsStoredFieldByFieldWithDefaultsForMissingTanks)
     } expected[] = {
         {"Stations", "0", "Version", "12"},
         {"StationQVSetup", "0", "TankConfig", "2"},
+        {"StationQVSetup", "0", "TankActive", "2"},
         {"Stations", "0", "AutoDaylightSavings", "TRUE"},
         {"StationQVSetup", "0", "CutoffPFLeakRate", "0.1"},
         {"Stations", "0", "Desc1", "DEPOT FIVE"},
@@ -132,6 +141,8 @@ TEST_F(QVConfiguration, ImageIsStoredFieldByFieldWithDefaultsForMissingTanks)
     };
     for (const auto &e : expected)
         EXPECT_EQ(config(e.object, e.index, e.property), e.value) << e.object << "/" << e.index.toStdString() << "/" << e.property;
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << it.key().toStdString();
 }
 
 TEST_F(QVConfiguration, FaultyImagesAreRefusedWithTheirPacket)

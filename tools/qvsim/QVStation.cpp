@@ -199,6 +199,7 @@ void QVStation::header(int pn, const QList<Value> &content)
             for (int i = 2; i < 8; ++i)
                 v = (v << 8) | data[i];
             const QDateTime epoch(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC);
+            reply += clockBytes(); // the clock as it was
             m_opt.clockOffsetSecs = v / 100000 - epoch.secsTo(QDateTime::currentDateTimeUtc());
         } else {
             reply += clockBytes();
