@@ -144,6 +144,9 @@ inline QList<TableDef> tables()
         {"RECON", 100, {{4, "Key1", 1}, {12, "tSTART", 1}, {12, "tEND", 1}, {8, "vST_GRS", 1}, {8, "vST_NET", 1}, {8, "vDEL_GRS", 1},
                         {8, "vDEL_NET", 1}, {8, "vDSP_GRS", 1}, {8, "vDSP_NET", 1}, {8, "vEND_GRS", 1}, {8, "vEND_NET", 1}, {8, "vEND_WAT", 1}}},
         {"EMPTY", 0, {}},
+        {"DELIV", 100, {{4, "Key1", 1}, {12, "tSTART", 1}, {12, "tEND", 1}, {8, "vST_GRS", 1}, {8, "vEND_GRS", 1}, {8, "vST_NET", 1}, {8, "vEND_NET", 1}}},
+        {"DELIV2", 100, {{4, "Key1", 1}, {8, "vST_GRS", 1}, {8, "vEND_GRS", 1}}},
+        {"LEAKS", 100, {{4, "Key1", 1}, {12, "tSTART", 1}, {12, "tEND", 1}, {8, "vLK_RATE", 1}, {8, "vGROSS", 1}}},
     };
 }
 inline QByteArray tableRecord(const TableDef &t)
@@ -191,6 +194,18 @@ inline QByteArray reconRecord(int tank, double start, double delivered, double s
     return be(seconds(when(3, 0)), 4) + be(quint32(tank), 1) + be(seconds(when(2, 0)), 4) + be(seconds(when(3, 0)), 4) + real(start)
            + real(start - 10) + real(delivered) + real(delivered - 5) + real(sold) + real(sold - 2) + real(end) + real(end - 13) + real(2);
 }
+// A delivery with net values (table DELIV), one without (DELIV2); leak tests of two tanks.
+inline QByteArray deliveryRecord()
+{
+    return be(seconds(when(3, 0)), 4) + be(1, 1) + be(seconds(when(2, 10)), 4) + be(seconds(when(2, 11)), 4) + real(1000) + real(3000)
+           + real(990) + real(2950);
+}
+inline QByteArray delivery2Record() { return be(seconds(when(3, 0)), 4) + be(2, 1) + real(500) + real(1500); }
+inline QByteArray leakRecord(int tank, double rate)
+{
+    return be(seconds(when(3, 0)), 4) + be(quint32(tank), 1) + be(seconds(when(2, 1)), 4) + be(seconds(when(2, 3)), 4) + real(rate)
+           + real(5000);
+}
 inline bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);
@@ -206,7 +221,15 @@ inline bool addArchiveRows()
          {{"Key1", "<Tank>"}, {"tSTART", "StartTime"}, {"tEND", "EndTime"}, {"vST_GRS", "StartVolGross"}, {"vST_NET", "StartVolNet"},
           {"vDEL_GRS", "DeliveredGross"}, {"vDEL_NET", "DeliveredNet"}, {"vDSP_GRS", "DispensedGross"}, {"vDSP_NET", "DispensedNet"},
           {"vEND_GRS", "EndVolGross"}, {"vEND_NET", "EndVolNet"}, {"vEND_WAT", "EndWater"}},
-         "RECON"}};
+         "RECON"},
+        {203, "Delivery", "Delivery",
+         {{"Key1", "<Tank>"}, {"tSTART", "StartTime"}, {"tEND", "EndTime"}, {"vST_GRS", "StartGrossVol"}, {"vEND_GRS", "EndGrossVol"},
+          {"vST_NET", "StartNetVol"}, {"vEND_NET", "EndNetVol"}},
+         "DELIV"},
+        {204, "Delivery", "Delivery", {{"Key1", "<Tank>"}, {"vST_GRS", "StartGrossVol"}, {"vEND_GRS", "EndGrossVol"}}, "DELIV2"},
+        {205, "Tank Leaks", "TankLeak",
+         {{"Key1", "<Tank>"}, {"tSTART", "StartTime"}, {"tEND", "EndTime"}, {"vLK_RATE", "LeakRate"}, {"vGROSS", "GrossVol"}},
+         "LEAKS"}};
     for (const auto &[no, type, table, fields, station] : defs) {
         if (!exec("INSERT INTO [ArchiveDef] ([ArchiveDefNo], [StatDefNo], [Version], [ArchiveType], [ArchiveTable]) VALUES (?, 2, '12', ?, ?)",
                   {no, type, table}))

@@ -148,7 +148,7 @@ TEST_F(QVStationBus, ConnectStoresConfigurationAndAnswersInConsoleFormat)
     EXPECT_NE(config("Stations", "0", "LastCalled"), "<1169>");
     int32_t tables = 0;
     ASSERT_EQ(client->store.ReadDataStoreTableDefCount(kSite, tables), 0);
-    EXPECT_EQ(tables, 4);
+    EXPECT_EQ(tables, 7);
     int32_t fields = 0;
     ASSERT_EQ(client->store.ReadDataStoreFieldDefCount(kSite, 3, fields), 0);
     EXPECT_EQ(fields, 12);
