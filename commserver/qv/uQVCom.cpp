@@ -42,7 +42,9 @@ TQVComModule::TQVComModule(QObject *owner, quint8 equipmentType, const QString &
     Modem->ReportedStatuses.insert(msGotErrCorrection);
     Modem->ReportedStatuses.insert(msGotDataCompression);
     Modem->OnAbortCleared = [this] { TStatComModule::SetRequestAbort(false); };
-    Modem->ComPort.TraceFileName = LogFileName(QStringLiteral("%s%s %s QV.trc")).left(255);
+    // The port's own byte trace ("QV.trc") stays off: it would show the security word of every
+    // packet in the clear; the block-mode trace holds the same bytes with the word masked.
+    Modem->ComPort.TraceFileName.clear();
     DataModule = std::make_unique<TdmNewQVCom>();
     ConfigFile = std::make_unique<TQVBinaryFile>(DS);
     ConfigFile->OnDefComplete = [this] { Bmp->SetStatus(4); };

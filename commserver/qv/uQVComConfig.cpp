@@ -219,6 +219,7 @@ void TQVComModule::GetVersionAndAlarmState()
                             QStringLiteral("The PROM version, the SIB version, or the alarm state could not be determined."), &e);
     }
     Request.reset();
+    Bmp->CurrentRequest = nullptr;
     if (ConnectStatus == csOnline)
         SetTaskStatus(tsIdle);
 }

@@ -4,6 +4,7 @@
 #include "OmbrixFixture.h"
 #include "QvDataStore.h"
 #include "QvStationData.h"
+#include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "uComManager.h"
 #include "uQVCom.h"
@@ -232,5 +233,26 @@ TEST_F(QVArchives, ConnectsThatAreRefused)
         manager.DestroyComModule();
         module = nullptr;
         store.ClearDataStore(kSite);
+    }
+}
+
+// The configured code read as four digits; a code that is no number falls back on the setting
+// System/QVDefaultSecurityCode (5172 unless set).
+TEST_F(QVArchives, SecurityCodeGuessesAndTheDefaultSetting)
+{
+    const struct {
+        QByteArray configured;
+        int stationCode;
+        const char *setting; // nullptr: not set
+    } cases[] = {{"12", 12, nullptr}, {"4-3-2-1", 4321, nullptr}, {"99999999999", 5172, nullptr}, {"99999999999", 777, "777"}};
+    for (const auto &c : cases) {
+        if (c.setting)
+            ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "System", "QVDefaultSecurityCode", c.setting));
+        QStringList args{"--security", QString::number(c.stationCode)};
+        EXPECT_EQ(connect(args, c.configured), 0) << c.configured.constData();
+        EXPECT_EQ(module->SecurityCodeValue, c.stationCode);
+        module->Disconnect(true);
+        manager.DestroyComModule();
+        module = nullptr;
     }
 }
