@@ -1,13 +1,6 @@
 #include "dm_NewQVCom.h"
-#include "OmbrixADODB.h"
 #include "uExceptions.h"
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-
-namespace {
-int g_instances = 0;
-}
 
 TArchStruct::TArchStruct()
 {
@@ -62,37 +55,8 @@ const QList<TQVFuel> &QVFuelTable()
     return fuels;
 }
 
-TdmNewQVCom::TdmNewQVCom() : m_connection(QStringLiteral("Trellon.NewQVCom.%1").arg(++g_instances))
-{
-    QString error;
-    if (!OmbrixADODB::OpenDataSource(QStringLiteral("Trellon"), m_connection, QStringLiteral("Trellon"), &error)) {
-        if (QSqlDatabase::contains(m_connection))
-            QSqlDatabase::removeDatabase(m_connection);
-        throw EFatalError(QStringLiteral("Could not open all of dmNewQVCom's tables.  [OpenAllTables]\r") + error);
-    }
-}
-
-TdmNewQVCom::~TdmNewQVCom()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
-}
-
-QSqlQuery TdmNewQVCom::run(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Exception(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(q.lastError().text());
-    return q;
-}
+TdmNewQVCom::TdmNewQVCom() = default;
+TdmNewQVCom::~TdmNewQVCom() = default;
 
 QList<TArchiveDefRow> TdmNewQVCom::Archives(int statDefNo, const QString &version, const QString &type)
 {

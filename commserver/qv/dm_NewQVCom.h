@@ -1,12 +1,11 @@
 #pragma once
+#include "uDefinitionConnection.h"
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
-
-class QSqlQuery;
 
 // The server-side archive layout: each archive name with its fields in order, and the current one.
 class TArchStruct {
@@ -57,6 +56,6 @@ public:
     std::optional<TCodeRow> Code(const QString &archiveTable, int qvCode);
 
 private:
-    QSqlQuery run(const QString &sql, const QVariantList &values);
-    QString m_connection;
+    QSqlQuery run(const QString &sql, const QVariantList &values) { return m_db.run(sql, values); }
+    TDefinitionConnection m_db{QStringLiteral("dmNewQVCom")};
 };

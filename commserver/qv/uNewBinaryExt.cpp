@@ -1,35 +1,17 @@
 #include "uNewBinaryExt.h"
 #include "Clock.h"
-#include "OmbrixADODB.h"
 #include "uBmpPacket.h"
 #include "uExceptions.h"
 #include "uQVValues.h"
 #include "uStrings.h"
 #include "unt_DateUtils.h"
 #include <QCoreApplication>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
 
 using uStrings::Fmt;
 
 namespace {
-int g_instances = 0;
-
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(QSqlDatabase::database(connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Exception(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(q.lastError().text());
-    return q;
-}
-
 bool skippedTable(const QString &name)
 {
     for (const char *s : {"Discontinued", "NotUsed", "Discard"})
@@ -61,25 +43,7 @@ const QList<std::pair<QString, QString>> &defaultTankRows()
 }
 }
 
-TNewBinaryExtract::TNewBinaryExtract(const TDataStore &dataStore)
-    : DS(dataStore), m_connection(QStringLiteral("Trellon.NewBinaryExt.%1").arg(++g_instances))
-{
-    QString error;
-    if (!OmbrixADODB::OpenDataSource(QStringLiteral("Trellon"), m_connection, QStringLiteral("Trellon"), &error)) {
-        if (QSqlDatabase::contains(m_connection))
-            QSqlDatabase::removeDatabase(m_connection);
-        throw EFatalError(QStringLiteral("Could not open all of dmNewBinaryExt's tables.") + QLatin1String(CRLF) + error);
-    }
-}
-
-TNewBinaryExtract::~TNewBinaryExtract()
-{
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connection);
-}
+TNewBinaryExtract::TNewBinaryExtract(const TDataStore &dataStore) : DS(dataStore) {}
 
 void TNewBinaryExtract::writeConfig(const QString &object, const QString &index, const QString &property, const QString &value)
 {
@@ -127,7 +91,7 @@ int TNewBinaryExtract::GetPacketCount()
         "select sum(round((PacketNumber / 64) - 0.499) * ? + 1) as PacketCount from QVColumnsDef "
         "where (FieldType = '#') and (? between StartVersion and EndVersion)");
     try {
-        QSqlQuery q = run(m_connection, sql, {m_tanks - 1, BufVersion});
+        QSqlQuery q = m_db.run(sql, {m_tanks - 1, BufVersion});
         return q.next() ? q.value(0).toInt() : 0;
     } catch (Exception &e) {
         throw EFatalError(Fmt(QStringLiteral("Unable to process query %s!  [%s]\r  %s\r  %s"),
@@ -143,7 +107,7 @@ int TNewBinaryExtract::ConfigSize(const QByteArray &image)
 int TNewBinaryExtract::ExpectedSize(int version, int tankCount)
 {
     try {
-        QSqlQuery q = run(m_connection,
+        QSqlQuery q = m_db.run(
                           QStringLiteral("select sum((round((PacketNumber / 64) - 0.499) * ? + 1) * FieldLength) + 2 as TotalSize "
                                          "from QVColumnsDef where (FieldType = '#') and (? between StartVersion and EndVersion)"),
                           {tankCount - 1, version});
@@ -174,7 +138,7 @@ void TNewBinaryExtract::StoreConfigInfo(const QByteArray &image)
 QList<TNewBinaryExtract::Column> TNewBinaryExtract::columns(int packet, int version)
 {
     QList<Column> out;
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = m_db.run(
                       QStringLiteral("SELECT [Offset], [BitOffset], [FieldType], [FieldLength], [TableName], [FieldName] FROM [QVColumnsDef] "
                                      "WHERE [PacketNumber] = ? AND ? BETWEEN [StartVersion] AND [EndVersion] AND [FieldType] <> '*' "
                                      "AND COALESCE([TableName], '') <> 'NotUsed' ORDER BY [Offset], [BitOffset]"),
@@ -183,7 +147,7 @@ QList<TNewBinaryExtract::Column> TNewBinaryExtract::columns(int packet, int vers
         out.append({q.value(0).toInt(), q.value(1).isNull() ? -1 : q.value(1).toInt(), q.value(3).isNull() ? 1 : q.value(3).toInt(),
                     q.value(2).toString(), q.value(4).toString(), q.value(5).toString()});
     m_keys.clear();
-    QSqlQuery k = run(m_connection,
+    QSqlQuery k = m_db.run(
                       QStringLiteral("SELECT [Offset], [FieldLength], [KeyFirstValue], [KeyLastValue], [TableName], [FieldName] FROM [QVColumnsDef] "
                                      "WHERE [PacketNumber] = ? AND ? BETWEEN [StartVersion] AND [EndVersion] AND [FieldType] = '*' ORDER BY [Offset]"),
                       {packet, version});

@@ -1,5 +1,6 @@
 #pragma once
 #include "uDataStore.h"
+#include "uDefinitionConnection.h"
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -14,7 +15,7 @@ enum TQVEventType { etNone = 0, etDownload = 1, etSafe = 2, etUpload = 3 };
 class TNewBinaryExtract {
 public:
     explicit TNewBinaryExtract(const TDataStore &dataStore);
-    virtual ~TNewBinaryExtract();
+    virtual ~TNewBinaryExtract() = default;
 
     void ExtractData(const QByteArray &image);
     void ExtractDefsData(const QByteArray &buffer);
@@ -62,7 +63,7 @@ private:
     bool readConfig(const QString &object, const QString &index, const QString &property, QString &value);
     QList<Column> columns(int packet, int version);
 
-    QString m_connection;
+    TDefinitionConnection m_db{QStringLiteral("dmNewBinaryExt")};
     int m_tanks = 8;
     int m_pos = 0;
     int m_expected = 0;

@@ -327,6 +327,16 @@ void TQVComModule::VirtualDisconnect(bool)
         Bmp->ClearWinsockEvents();
 }
 
+void TQVComModule::FailAndDisconnect(const QString &text, const Exception &e, const QString &routine)
+{
+    const QString report = ReportError(text, &e, ConnectStatus, TaskStatus, stError, routine);
+    try {
+        TComModule::Disconnect(true);
+    } catch (...) {
+    }
+    throw EFatalError(report);
+}
+
 double TQVComModule::HoursBetween(const QDateTime &later, const QDateTime &earlier) { return earlier.msecsTo(later) / 3600000.0; }
 
 QDateTime TQVComModule::RuleDate(int year, int month, int week, int weekday, const QTime &time)
@@ -436,13 +446,7 @@ QDateTime TQVComModule::GetClock()
     } catch (EComAbort &e) {
         throw EComAbort(ReportError(QStringLiteral("Read clock command aborted."), &e, ConnectStatus, tsIdle, stWarning, QStringLiteral("GetClock")));
     } catch (Exception &e) {
-        const QString text = ReportError(QStringLiteral("No response to read clock command."), &e, ConnectStatus, TaskStatus, stError,
-                                         QStringLiteral("GetClock"));
-        try {
-            TComModule::Disconnect(true);
-        } catch (...) {
-        }
-        throw EFatalError(text);
+        FailAndDisconnect(QStringLiteral("No response to read clock command."), e, QStringLiteral("GetClock"));
     }
 }
 
@@ -468,13 +472,7 @@ void TQVComModule::SetClock(const QDateTime &t)
         throw ENonFatalError(ReportError(QStringLiteral("The clock on the QV was not changed."), &e, ConnectStatus, tsIdle, stWarning,
                                          QStringLiteral("SetClock")));
     } catch (Exception &e) {
-        const QString text = ReportError(QStringLiteral("The clock on the QV was not changed."), &e, ConnectStatus, TaskStatus, stError,
-                                         QStringLiteral("SetClock"));
-        try {
-            TComModule::Disconnect(true);
-        } catch (...) {
-        }
-        throw EFatalError(text);
+        FailAndDisconnect(QStringLiteral("The clock on the QV was not changed."), e, QStringLiteral("SetClock"));
     }
 }
 

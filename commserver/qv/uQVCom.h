@@ -102,6 +102,9 @@ public:
     void WriteConfig(const QString &object, const QString &index, const QString &property, const QString &value);
     void AddValue(const QString &table, const QString &field, const QString &value, int recordNo, int subRecordNo);
 
+    // The error report of text around e, a forced disconnect, and the report raised as fatal.
+    [[noreturn]] void FailAndDisconnect(const QString &text, const Exception &e, const QString &routine);
+
 private:
     void wireDriver();
     QByteArray imageBytes() const { return Image.mid(1, ImageSize); }

@@ -114,13 +114,7 @@ void TQVComModule::ProcessConfiguration(TQVEventType eventType)
         throw EComAbort(ReportError(QStringLiteral("Process configuration command aborted."), &e, ConnectStatus, tsIdle, stWarning,
                                     QStringLiteral("ProcessConfiguration")));
     } catch (Exception &e) {
-        const QString text = ReportError(QStringLiteral("Configuration information could not be processed."), &e, ConnectStatus, TaskStatus,
-                                         stError, QStringLiteral("ProcessConfiguration"));
-        try {
-            TComModule::Disconnect(true);
-        } catch (...) {
-        }
-        throw EFatalError(text);
+        FailAndDisconnect(QStringLiteral("Configuration information could not be processed."), e, QStringLiteral("ProcessConfiguration"));
     }
 }
 
@@ -182,13 +176,7 @@ void TQVComModule::GetTables(bool onlyWhenNoneStored)
         throw EComAbort(ReportError(QStringLiteral("Get table definitions command aborted."), &e, ConnectStatus, tsIdle, stWarning,
                                     QStringLiteral("GetTables")));
     } catch (EFatalError &e) {
-        const QString text = ReportError(QStringLiteral("Error while retrieving table definitions."), &e, ConnectStatus, TaskStatus, stError,
-                                         QStringLiteral("GetTables"));
-        try {
-            TComModule::Disconnect(true);
-        } catch (...) {
-        }
-        throw EFatalError(text);
+        FailAndDisconnect(QStringLiteral("Error while retrieving table definitions."), e, QStringLiteral("GetTables"));
     }
 }
 
@@ -333,13 +321,7 @@ void TQVComModule::HoleCollect()
     } catch (EComAbort &e) {
         throw EComAbort(ReportError(QStringLiteral("Data collection aborted."), &e, ConnectStatus, tsIdle, stWarning, QStringLiteral("HoleCollect")));
     } catch (Exception &e) {
-        const QString text = ReportError(QStringLiteral("No response to hole collect command."), &e, ConnectStatus, TaskStatus, stError,
-                                         QStringLiteral("HoleCollect"));
-        try {
-            TComModule::Disconnect(true);
-        } catch (...) {
-        }
-        throw EFatalError(text);
+        FailAndDisconnect(QStringLiteral("No response to hole collect command."), e, QStringLiteral("HoleCollect"));
     }
 }
 

@@ -249,6 +249,12 @@ inline bool addArchiveRows()
     return true;
 }
 
+// Opens the test's "Trellon" (left open) and writes the station's QVColumnsDef and archive rows.
+inline bool addStationRows(QString *error)
+{
+    return ZtDefinitions::open(error) && addColumns() && addArchiveRows();
+}
+
 // The console answers i111 (alarm history) and iC0701 (periodic reconciliation).
 inline bool addConsoleRows()
 {

@@ -21,9 +21,7 @@ protected:
     {
         OmbrixTest::SetUp();
         QString error;
-        ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
-        ASSERT_TRUE(QvStationData::addColumns());
-        ASSERT_TRUE(QvStationData::addArchiveRows());
+        ASSERT_TRUE(QvStationData::addStationRows(&error)) << error.toStdString();
         ZtDefinitions::close();
         ASSERT_EQ(store.OpenDataStore("TrellonDataStore"), 0);
         ds = QvDataStore::over(store, kSite);

@@ -19,9 +19,7 @@ protected:
     {
         OmbrixTest::SetUp();
         QString error;
-        ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
-        ASSERT_TRUE(QvStationData::addColumns());
-        ASSERT_TRUE(QvStationData::addArchiveRows());
+        ASSERT_TRUE(QvStationData::addStationRows(&error)) << error.toStdString();
         ASSERT_EQ(store.OpenDataStore("TrellonDataStore"), 0);
         ds = QvDataStore::over(store, kSite);
     }
@@ -182,7 +180,7 @@ TEST_F(QVConfiguration, TableDefinitionsKeepTheirProgressWhenRebuilt)
     EXPECT_EQ(defs, 1);
     int32_t count = 0;
     ASSERT_EQ(store.ReadDataStoreTableDefCount(kSite, count), 0);
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 7);
     QString name;
     int32_t size = 0, time = 0, sig = 0, last = 0, type = 0;
     float into = 0, interval = 0;

@@ -33,9 +33,7 @@ protected:
         if (!QDBusConnection::sessionBus().isConnected())
             GTEST_SKIP() << "no session bus (run under dbus-run-session)";
         QString error;
-        ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
-        ASSERT_TRUE(QvStationData::addColumns());
-        ASSERT_TRUE(QvStationData::addArchiveRows());
+        ASSERT_TRUE(QvStationData::addStationRows(&error)) << error.toStdString();
         ASSERT_TRUE(NrvDefinitions::addConsoleRows()); // the i201 answer
         ASSERT_TRUE(QvStationData::addConsoleRows());
         ZtDefinitions::close();
