@@ -151,6 +151,16 @@ TEST_F(QVArchives, ArchiveRulesAndTheRecordLimit)
     EXPECT_EQ(lastRecord(2), 120);
     EXPECT_NE(item("Alarms", "CodePriAlarmCat", 22), "<none>");
     EXPECT_EQ(item("Alarms", "CodePriAlarmCat", 23), "<none>");
+
+    // Fetching the configuration again downloads image and definitions; the progress stays.
+    const int images = recorded("type=5 "), definitions = recorded("type=14 ");
+    module->VirtualFetchConfiguration();
+    EXPECT_EQ(recorded("type=5 ") - images, 1);
+    EXPECT_EQ(recorded("type=14 ") - definitions, 1);
+    EXPECT_EQ(lastRecord(2), 120);
+    QString version;
+    ASSERT_EQ(store.ReadDataStoreConfig(kSite, "StationQVSetup", "0", "SIBVersion", version), 0);
+    EXPECT_EQ(version, "V1.2/SIB-2.03X");
 }
 
 TEST_F(QVArchives, LostSignatureFetchesTheDefinitionsTwiceThenGivesUp)
