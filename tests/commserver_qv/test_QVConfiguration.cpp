@@ -84,6 +84,22 @@ TEST_F(QVConfiguration, FieldValuesDecodeByType)
     EXPECT_THROW(uQVValues::Convert(QByteArray(4, '\0'), 40, pos), EConvertError);
 }
 
+TEST_F(QVConfiguration, ArchiveLayoutAndFuelTable)
+{
+    TArchStruct layout;
+    layout.Current = QStringLiteral("Inventory");
+    EXPECT_EQ(layout.FieldCount(), 10);
+    EXPECT_EQ(layout.FieldAt(3), "Height");
+    layout.Current = QStringLiteral("Nothing");
+    EXPECT_EQ(layout.FieldCount(), 0);
+    EXPECT_THROW(layout.FieldAt(0), Exception);
+    layout.AddField(QStringLiteral("Extra"));
+    EXPECT_EQ(layout.FieldAt(0), "Extra");
+    ASSERT_EQ(QVFuelTable().size(), 13);
+    EXPECT_EQ(QString::number(QVFuelTable().at(8).InitVel, 'g', 15), "0.583000004291534"); // single precision, widened
+    EXPECT_STREQ(QVFuelTable().at(12).Name, "Water");
+}
+
 TEST_F(QVConfiguration, ImageIsStoredFieldByFieldWithDefaultsForMissingTanks)
 {
     // Every property is written once: the bytes of a "NotUsed" field at a packet's end are not
