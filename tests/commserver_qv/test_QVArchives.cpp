@@ -4,6 +4,8 @@
 #include "OmbrixFixture.h"
 #include "QvDataStore.h"
 #include "QvStationData.h"
+#include "ModemList.h"
+#include "SerialPortNames.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "uComManager.h"
@@ -60,7 +62,8 @@ protected:
                 "--records-per-reply", "50"};
     }
     // Starts the station and connects a module to it; the failure value, 0 when connected.
-    int connect(const QStringList &extra = {}, const QByteArray &securityCode = "4321", QString *message = nullptr)
+    int connect(const QStringList &extra = {}, const QByteArray &securityCode = "4321", QString *message = nullptr,
+                const std::function<TAddress(const SimulatorProcess &)> &address = {})
     {
         sim = std::make_unique<SimulatorProcess>(QStringLiteral("qvsim"));
         if (!sim->start(QStringList{"--port", "0", "--security", "4321", "--config-file", dir + "/config", "--tables-file", dir + "/tables",
@@ -81,6 +84,8 @@ protected:
         TAddress a;
         a.ConnectionType = 1;
         a.IPAddress = {"127.0.0.1", QByteArray::number(sim->tcpPort())};
+        if (address)
+            a = address(*sim);
         try {
             module->Connect(a, TCommSettings{9600, 0, 8, 1});
             return 0;
@@ -260,6 +265,44 @@ TEST_F(QVArchives, SecurityCodeGuessesAndTheDefaultSetting)
         EXPECT_EQ(connect(args, c.configured), 0) << c.configured.constData();
         EXPECT_EQ(module->SecurityCodeValue, c.stationCode);
         module->Disconnect(true);
+        manager.DestroyComModule();
+        module = nullptr;
+    }
+}
+
+// Over a modem: only the speeds of the 300, 1200 and 9600 classes are accepted.
+TEST_F(QVArchives, ModemSpeedsOutsideTheBaudClassesAreRefused)
+{
+    ModemList::Register();
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "ModemCount", "1");
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "Model0", "Test Modem");
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "AttachedTo0", "COM3");
+    const struct {
+        int speed, failure;
+    } cases[] = {{2400, 116}, {14400, 116}, {9600, 0}};
+    for (const auto &c : cases) {
+        std::unique_ptr<SimulatorProcess> modem;
+        QString message;
+        const int failure = connect({}, "4321", &message, [&](const SimulatorProcess &station) {
+            modem = std::make_unique<SimulatorProcess>(QStringLiteral("modemsim"));
+            EXPECT_TRUE(modem->start({"--console-port", QString::number(station.tcpPort()), "--speed", QString::number(c.speed)}))
+                << modem->errorText().toStdString();
+            EXPECT_TRUE(SerialPortNames::setDeviceName(3, modem->ptyPath()));
+            TAddress a;
+            a.ConnectionType = 2;
+            a.CommResource = "Test Modem";
+            a.PhoneNumber = "5551234";
+            return a;
+        });
+        EXPECT_EQ(failure, c.failure) << c.speed << " " << message.toStdString();
+        if (c.failure)
+            EXPECT_TRUE(message.contains(QString("Cannot connect to an QV at %1 baud.").arg(c.speed))) << message.toStdString();
+        else
+            EXPECT_EQ(module->LineSpeedInUse, 9600);
+        try {
+            module->Disconnect(true);
+        } catch (...) {
+        }
         manager.DestroyComModule();
         module = nullptr;
     }
