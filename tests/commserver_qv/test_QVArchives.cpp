@@ -307,3 +307,24 @@ TEST_F(QVArchives, ModemSpeedsOutsideTheBaudClassesAreRefused)
         module = nullptr;
     }
 }
+
+// A station clock more than a day away from the computer's gets the advice to set it.
+TEST_F(QVArchives, ClockFarFromTheComputersGetsAWarning)
+{
+    const struct {
+        int hours;
+        bool warned;
+    } cases[] = {{23, false}, {25, true}, {-25, true}};
+    for (const auto &c : cases) {
+        // qvsim keeps its clock on UTC; the station's own is local time.
+        const int offset = c.hours * 3600 + QDateTime::currentDateTime().offsetFromUtc();
+        ASSERT_EQ(connect({"--clock-offset", QString::number(offset), "--memory", "82=00"}), 0);
+        QFile log(module->StatusLogFileName());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll().contains("You may want to adjust the clock at the QV."), c.warned) << c.hours;
+        EXPECT_LE(qAbs(module->StationClockAtConnect.secsTo(QDateTime::currentDateTime().addSecs(c.hours * 3600))), 60);
+        module->Disconnect(true);
+        manager.DestroyComModule();
+        module = nullptr;
+    }
+}

@@ -68,6 +68,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("tables-file"), QStringLiteral("The table definitions: the bytes of this file."), QStringLiteral("FILE")},
         {QStringLiteral("table"), QStringLiteral("An archive table: NUMBER:SIGNATURE:RECORDSIZE=FILE (signature -1: any; repeatable)."),
          QStringLiteral("N:S:R=FILE")},
+        {QStringLiteral("clock-offset"), QStringLiteral("The station clock runs this many seconds ahead of the machine's."), QStringLiteral("SECS"),
+         QStringLiteral("0")},
         {QStringLiteral("records-per-reply"), QStringLiteral("Records in one collect reply (default 20)."), QStringLiteral("N"), QStringLiteral("20")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
     });
@@ -105,6 +107,7 @@ int main(int argc, char *argv[])
         table.records = readFile(t.mid(eq + 1));
         o.archives.insert(number, table);
     }
+    o.clockOffsetSecs = cli.value(QStringLiteral("clock-offset")).toLongLong();
     o.recordsPerReply = qBound(1, cli.value(QStringLiteral("records-per-reply")).toInt(), 200);
     for (const QString &f : cli.values(QStringLiteral("corrupt")))
         ok = ok && addFault(o.corrupt, f);
