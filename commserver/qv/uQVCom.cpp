@@ -232,9 +232,9 @@ void TQVComModule::VirtualConnect()
         AddStatus(QStringLiteral("Communication with QV successfully established."), stNormal);
         AfterConnect();
     } catch (ENonFatalError &e) {
-        const QString text = ReportError(e.Message(), nullptr, ConnectStatus, TaskStatus, stWarning, QStringLiteral("VirtualConnect"));
+        // Reported and logged; the connect goes on as successful.
+        ReportError(e.Message(), nullptr, ConnectStatus, TaskStatus, stWarning, QStringLiteral("VirtualConnect"));
         uErrorLog::LogError(0, UnitName(), QStringLiteral("Connect"), QStringLiteral("Could not connect to QV."), &e);
-        Q_UNUSED(text);
     } catch (EComNoSession &) {
         try {
             TComModule::Disconnect(true);

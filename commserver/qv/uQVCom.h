@@ -109,7 +109,7 @@ private:
     void wireDriver();
     QByteArray imageBytes() const { return Image.mid(1, ImageSize); }
     std::unique_ptr<TdmComModem> m_ownModem;
-    void fetchArchiveType(const QString &type, int tankCount, QStringList &done);
+    void fetchArchiveType(const QString &type, int tankCount);
 };
 
 namespace uQVCom {

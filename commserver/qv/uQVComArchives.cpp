@@ -477,9 +477,8 @@ void ArchiveRun::rules(int row, int)
 }
 }
 
-void TQVComModule::fetchArchiveType(const QString &type, int tankCount, QStringList &done)
+void TQVComModule::fetchArchiveType(const QString &type, int tankCount)
 {
-    Q_UNUSED(done);
     ArchiveRun run(*this, type, tankCount, ArchiveAlarmItems);
     run.run();
     if (run.stoppedByClient)
@@ -508,7 +507,7 @@ void TQVComModule::VirtualFetchArchives(const QStringList &types)
             for (const QString &type : types) {
                 current = type;
                 try {
-                    fetchArchiveType(type, tanks, done);
+                    fetchArchiveType(type, tanks);
                 } catch (EComAbort &) {
                     throw;
                 } catch (Exception &e) {
