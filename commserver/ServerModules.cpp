@@ -4,6 +4,7 @@
 #include "uZtCom.h"
 #include "uHalvixCom.h"
 #include "uNRVCom.h"
+#include "uQVCom.h"
 
 namespace ServerModules {
 void RegisterAll()
@@ -14,5 +15,6 @@ void RegisterAll()
     uZtCom::Register();
     uNRVCom::Register();
     uHalvixCom::Register();
+    uQVCom::Register();
 }
 }

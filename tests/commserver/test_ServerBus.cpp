@@ -154,16 +154,16 @@ TEST_F(ServerBusTest, RealServerKnowsEveryTypeAndEndsWhenReleased)
     EXPECT_EQ(p->dLLUnitsLengthGross(), int(olFeet));
     EXPECT_FALSE(p->myIPAddress().isEmpty());
 
-    // Only the console module has joined this server: the station types fail to create their
-    // module; the console types reach the port, where nothing listens (connection refused).
-    const QList<int> consoleTypes{oetVARROW, oetJQXM1, oetJQXM2, oetJQXM5};
+    // The console types and the QV stations reach the port, where nothing listens (connection
+    // refused); the other station types fail before.
+    const QList<int> consoleTypes{oetQV, oetVARROW, oetJQXM1, oetJQXM2, oetJQXM5};
     for (int type = oetQV; type <= oetJQXM5; ++type)
         EXPECT_EQ(connectTo(p, type, "1"), consoleTypes.contains(type) ? 10061 : -1) << type;
     EXPECT_FALSE(client.statuses.contains(occConnected));
     QFile log(env().path("Log/ErrorLog.csv"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString reasons = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 5);
+    EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 4);
     EXPECT_EQ(reasons.count("Couldn't connect to station."), 8); // the module's record and the Connect reason
     EXPECT_EQ(reasons.count(",Invalid equipment type.,"), 1);
     EXPECT_EQ(p->SendConfig().value(), -1);

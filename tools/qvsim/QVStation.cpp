@@ -199,6 +199,7 @@ void QVStation::header(int pn, const QList<Value> &content)
             for (int i = 2; i < 8; ++i)
                 v = (v << 8) | data[i];
             const QDateTime epoch(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC);
+            reply += clockBytes(); // the clock as it was
             m_opt.clockOffsetSecs = v / 100000 - epoch.secsTo(QDateTime::currentDateTimeUtc());
         } else {
             reply += clockBytes();
@@ -240,10 +241,37 @@ void QVStation::header(int pn, const QList<Value> &content)
         break;
     }
     case 7: break;
-    case 9: reply += '\0'; break;
+    case 9: reply = collect(data); break;
     default: reply[0] = 2; break;
     }
     answer(type, reply);
+}
+
+// A collect: table number, signature and first record; the answer holds the records from there
+// (at most recordsPerReply) and a last byte saying whether more follow.
+QByteArray QVStation::collect(const QList<quint8> &data)
+{
+    const int table = word(data, 1), signature = word(data, 3);
+    const quint32 first = (quint32(word(data, 5)) << 16) | word(data, 7);
+    const auto it = m_opt.archives.constFind(table);
+    if (it == m_opt.archives.constEnd())
+        return QByteArray(2, '\0');
+    if (it->signature >= 0 && it->signature != signature)
+        return QByteArray(1, '\x07');
+    const qint64 total = it->records.size() / qMax(1, it->recordSize);
+    if (qint64(first) >= total)
+        return QByteArray(2, '\0');
+    const int count = int(qMin<qint64>(m_opt.recordsPerReply, total - first));
+    QByteArray out(1, '\0');
+    out += char(table >> 8);
+    out += char(table);
+    for (int s = 24; s >= 0; s -= 8)
+        out += char(first >> s);
+    out += char(count >> 8);
+    out += char(count);
+    out += it->records.mid(qsizetype(first) * it->recordSize, qsizetype(count) * it->recordSize);
+    out += char(qint64(first) + count < total ? 1 : 0);
+    return out;
 }
 
 QByteArray QVStation::clockBytes() const

@@ -16,6 +16,15 @@ struct QVStationOptions {
     QHash<int, int> corrupt, lose, wrongNumber;
     int silentAfter = -1; // answer this many packets, then nothing
     QByteArray status;    // a status notification (class byte + text) before the next reply
+    // Archive tables by table number: their records (each recordSize bytes, numbered from 0) and
+    // the signature a collect must carry (-1: any).
+    struct Table {
+        int signature = -1;
+        int recordSize = 1;
+        QByteArray records;
+    };
+    QHash<int, Table> archives;
+    int recordsPerReply = 20;
 };
 
 // A QV station on one line: takes the client's block-mode packets and answers them.
@@ -48,6 +57,7 @@ private:
     void record(const QByteArray &line);
     int takeFault(QHash<int, int> &table);
     QByteArray clockBytes() const;
+    QByteArray collect(const QList<quint8> &data);
 
     QVStationOptions m_opt;
     QByteArray m_frame;

@@ -6,6 +6,7 @@
 #include "QVStation.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -63,6 +64,13 @@ int main(int argc, char *argv[])
         {QStringLiteral("silent-after"), QStringLiteral("Answer N packets, then stay silent."), QStringLiteral("N")},
         {QStringLiteral("status"), QStringLiteral("A status notification before the first reply: CLASS:TEXT."), QStringLiteral("C:TEXT")},
         {QStringLiteral("record"), QStringLiteral("Write every packet received and sent to this file."), QStringLiteral("FILE")},
+        {QStringLiteral("config-file"), QStringLiteral("The configuration image: the bytes of this file."), QStringLiteral("FILE")},
+        {QStringLiteral("tables-file"), QStringLiteral("The table definitions: the bytes of this file."), QStringLiteral("FILE")},
+        {QStringLiteral("table"), QStringLiteral("An archive table: NUMBER:SIGNATURE:RECORDSIZE=FILE (signature -1: any; repeatable)."),
+         QStringLiteral("N:S:R=FILE")},
+        {QStringLiteral("clock-offset"), QStringLiteral("The station clock runs this many seconds ahead of the machine's."), QStringLiteral("SECS"),
+         QStringLiteral("0")},
+        {QStringLiteral("records-per-reply"), QStringLiteral("Records in one collect reply (default 20)."), QStringLiteral("N"), QStringLiteral("20")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
     });
     cli.process(app);
@@ -75,6 +83,32 @@ int main(int argc, char *argv[])
     o.configuration = pattern(cli.value(QStringLiteral("config-size")).toInt(), 3);
     o.tables = pattern(cli.value(QStringLiteral("tables-size")).toInt(), 11);
     o.fragmentSize = qMax(1, cli.value(QStringLiteral("fragment")).toInt());
+    auto readFile = [&ok](const QString &name) {
+        QFile f(name);
+        if (!f.open(QIODevice::ReadOnly)) {
+            ok = false;
+            return QByteArray();
+        }
+        return f.readAll();
+    };
+    if (cli.isSet(QStringLiteral("config-file")))
+        o.configuration = readFile(cli.value(QStringLiteral("config-file")));
+    if (cli.isSet(QStringLiteral("tables-file")))
+        o.tables = readFile(cli.value(QStringLiteral("tables-file")));
+    for (const QString &t : cli.values(QStringLiteral("table"))) {
+        const qsizetype eq = t.indexOf(QLatin1Char('='));
+        const QStringList parts = t.left(eq).split(QLatin1Char(':'));
+        bool a = false, b = false, c = false;
+        QVStationOptions::Table table;
+        const int number = parts.value(0).toInt(&a);
+        table.signature = parts.value(1).toInt(&b);
+        table.recordSize = parts.value(2).toInt(&c);
+        ok = ok && eq > 0 && parts.size() == 3 && a && b && c && table.recordSize > 0;
+        table.records = readFile(t.mid(eq + 1));
+        o.archives.insert(number, table);
+    }
+    o.clockOffsetSecs = cli.value(QStringLiteral("clock-offset")).toLongLong();
+    o.recordsPerReply = qBound(1, cli.value(QStringLiteral("records-per-reply")).toInt(), 200);
     for (const QString &f : cli.values(QStringLiteral("corrupt")))
         ok = ok && addFault(o.corrupt, f);
     for (const QString &f : cli.values(QStringLiteral("lose")))
