@@ -18,38 +18,36 @@ bool ReportIdLists::load(QString &list, const QString &sql, const QVariantList &
 
 QVariantList ReportIdLists::period() const { return {m_run.s.dtStartDate, m_run.s.dtEndDate}; }
 
-void ReportIdLists::LoadTankIdList(qint32 siteId)
+QString ReportIdLists::tankListQuery(int reportType)
 {
-    QString sql;
-    QVariantList params{siteId};
-    switch (m_run.s.nReportType) {
+    switch (reportType) {
     case 4: case 21: case 25:
-        sql = QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Delivery Data] WHERE [Site ID] = ?"
-                             " AND [Starting Date & time] BETWEEN ? AND ?");
-        params << period();
-        break;
+        return QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Delivery Data] WHERE [Site ID] = ?"
+                              " AND [Starting Date & time] BETWEEN ? AND ?");
     case 5: case 13: case 19: case 24:
         // The site's tanks that have an inventory row in the period (one index probe per tank).
-        sql = QStringLiteral("SELECT t.[Tank ID] FROM [Tank Setup Information] t WHERE t.[Site ID] = ?"
-                             " AND EXISTS (SELECT 1 FROM [Inventory Data] d WHERE d.[Tank ID] = t.[Tank ID]"
-                             " AND d.[Date & time] BETWEEN ? AND ?)");
-        params << period();
-        break;
+        return QStringLiteral("SELECT t.[Tank ID] FROM [Tank Setup Information] t WHERE t.[Site ID] = ?"
+                              " AND EXISTS (SELECT 1 FROM [Inventory Data] d WHERE d.[Tank ID] = t.[Tank ID]"
+                              " AND d.[Date & time] BETWEEN ? AND ?)");
     case 9:
-        sql = QStringLiteral("SELECT t.[Tank ID] FROM [Tank Setup Information] t WHERE t.[Site ID] = ?"
-                             " AND EXISTS (SELECT 1 FROM [Tank Leak Test Compliance Data] d"
-                             " WHERE d.[Tank ID] = t.[Tank ID] AND d.[Date & time] BETWEEN ? AND ?)");
-        params << period();
-        break;
+        return QStringLiteral("SELECT t.[Tank ID] FROM [Tank Setup Information] t WHERE t.[Site ID] = ?"
+                              " AND EXISTS (SELECT 1 FROM [Tank Leak Test Compliance Data] d"
+                              " WHERE d.[Tank ID] = t.[Tank ID] AND d.[Date & time] BETWEEN ? AND ?)");
     case 0: case 2: case 8: case 18: case 20:
-        sql = QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?"
-                             " AND [Active Flag] = 2");
-        break;
+        return QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?"
+                              " AND [Active Flag] = 2");
     default:
-        sql = QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?"
-                             " AND [Active Flag] <> 0");
-        break;
+        return QStringLiteral("SELECT DISTINCT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?"
+                              " AND [Active Flag] <> 0");
     }
+}
+
+void ReportIdLists::LoadTankIdList(qint32 siteId)
+{
+    const QString sql = tankListQuery(m_run.s.nReportType);
+    QVariantList params{siteId};
+    if (sql.count(QLatin1Char('?')) == 3)
+        params << period();
     load(m_run.s.strTankIdList, sql, params);
 }
 
@@ -79,9 +77,14 @@ void ReportIdLists::LoadProductIdList(qint32 siteId)
         listed = load(s.strProductIdList,
                       QStringLiteral("SELECT [Product ID] FROM [Product Setup Information] WHERE [Site ID] = ?"), {siteId});
     }
-    if (listed && !s.strTankIdList.isEmpty()) {
+    if (listed && !s.strTankIdList.isEmpty() && !s.strProductIdList.isEmpty()) {
+        const bool refill = m_run.inTransaction;
+        if (refill && !m_run.commitTransaction())
+            return;
         for (const QString &id : s.strProductIdList.split(QLatin1Char(','), Qt::SkipEmptyParts))
             UpdateTankLabel(siteId, id.toInt());
+        if (refill && !m_run.beginTransaction())
+            return;
     }
     m_run.host.BumpProgress();
     m_run.host.BumpProgress();

@@ -23,6 +23,9 @@ public:
     // [Tank5 Label]; positions without a tank become one blank.
     void UpdateTankLabel(qint32 siteId, qint32 productId);
 
+    // The tank list's query of a report type: the site, then the period when the type reads one.
+    static QString tankListQuery(int reportType);
+
 private:
     // Runs the query and replaces the list with its first column; false when it failed.
     bool load(QString &list, const QString &sql, const QVariantList &params);

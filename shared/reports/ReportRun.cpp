@@ -10,6 +10,7 @@
 #include "modModelessMsgBox.h"
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSqlDatabase>
 
 Q_LOGGING_CATEGORY(lcReports, "ombrix.reports")
 
@@ -20,6 +21,32 @@ QString &strReportDbSuffix()
 }
 
 using ReportTypes::Step;
+
+bool RunContext::beginTransaction()
+{
+    inTransaction = OmbrixADODB::NewDBConnection().transaction();
+    if (!inTransaction)
+        failed = true;
+    return inTransaction;
+}
+
+bool RunContext::commitTransaction()
+{
+    if (!inTransaction)
+        return !failed;
+    inTransaction = false;
+    if (!OmbrixADODB::NewDBConnection().commit())
+        failed = true;
+    return !failed;
+}
+
+void RunContext::rollbackTransaction()
+{
+    if (inTransaction)
+        OmbrixADODB::NewDBConnection().rollback();
+    inTransaction = false;
+    failed = true;
+}
 
 void ReportRun::message(const QString &prompt, int style)
 {
@@ -95,6 +122,9 @@ bool ReportRun::OpenReportDatabase(RunContext &run, int type)
         || !OmbrixADODB::ExecuteSqlNoRetNewDB(QStringLiteral("ATTACH DATABASE ? AS ") + RunContext::kMain,
                                               {m_state.strMainDbPath}))
         return cannotUse(m_state.strMainDbPath);
+    // The whole refill is one transaction: a run that fails leaves the previous report whole.
+    if (!run.beginTransaction())
+        return cannotUse(file);
     ReportFills(run).Empty(info->emptyTables);
     return true;
 }
@@ -190,6 +220,8 @@ void ReportRun::RunReport(int type, int count, int index)
             break;
     }
     ReportFills(run).CopySiteSetup();
+    if (run.failed || !run.commitTransaction())
+        run.rollbackTransaction();
     OmbrixADODB::CloseNewDBConnection();
     m_lastFailed = run.failed;
     if (run.failed) {

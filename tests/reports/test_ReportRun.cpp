@@ -122,12 +122,14 @@ TEST_F(ReportRunTest, IdListsAndLabelsFollowTheirReport)
         exec("INSERT INTO [Tank Setup Information] ([Site ID], [Product ID], [Tank Number], [Active Flag], [Label])"
              " VALUES (101, 1011, ?, 2, ?)", {n, QStringLiteral("T%1").arg(n)});
     run.runRequest(0);
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join(";").toStdString();
+    EXPECT_FALSE(run.lastRunFailed());
     EXPECT_EQ(scalar("SELECT [Tank1 Label] || '|' || [Tank2 Label] || '|' || [Tank3 Label] || '|' || [Tank5 Label]"
                      " FROM [Product Setup Information] WHERE [Product ID] = 1011").toString(),
               "1 Reg'ular|2|4 T4|6 T6");
     EXPECT_EQ(scalar("SELECT count(*) FROM [Product Setup Information] WHERE [Product ID] = 1012 AND [Tank1 Label] IS NULL"), 1);
     EXPECT_EQ(state.strProductIdList, "1011,1012");
-    EXPECT_EQ(reportScalar(dsn(0), "SELECT [Tank2 Label] FROM [Product Setup Information] WHERE [Product ID] = 1011"), "2");
+    EXPECT_EQ(reportScalar(dsn(0), "SELECT typeof([Tank2 Label]) || ':' || [Tank2 Label] FROM [Product Setup Information] WHERE [Product ID] = 1011").toString(), "text:2");
 
     // Lists that count each test, sensors by type, and the inactive tanks of the alarm history.
     run.runRequest(6);
@@ -246,7 +248,9 @@ TEST_F(ReportRunTest, NoViewerForAdjustedDeliveriesWithoutReconciliationOrForAFa
     EXPECT_TRUE(host.opened.isEmpty());
     ASSERT_EQ(env().prompts.size(), 1);
     EXPECT_TRUE(env().prompts[0].contains("Delivery Report")) << env().prompts[0].toStdString();
-    EXPECT_EQ(reportScalar(dsn(4), "SELECT count(*) FROM [Site Setup]").toInt(), 0);
+    // The failed run is rolled back: the previous report stays whole.
+    EXPECT_EQ(reportScalar(dsn(4), "SELECT count(*) FROM [Site Setup]").toInt(), 6);
+    EXPECT_EQ(reportScalar(dsn(4), "SELECT count(*) FROM [Site ID Report]").toInt(), 1);
 }
 
 TEST_F(ReportRunTest, ReportDatabasesFileAndMessages)
