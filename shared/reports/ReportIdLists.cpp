@@ -121,42 +121,21 @@ void ReportIdLists::LoadSensorIdListByType(qint32 siteId, int sensorType, int va
     m_run.host.BumpProgress();
 }
 
-namespace {
-QString siteListSql(const char *idColumn, const char *table)
+void ReportIdLists::loadSiteList(QString &list, const char *idColumn, const char *table, qint32 siteId)
 {
-    return QStringLiteral("SELECT [%1] FROM [%2] WHERE [Site ID] = ?").arg(QLatin1String(idColumn), QLatin1String(table));
-}
-}
-
-void ReportIdLists::LoadPumpIdList(qint32 siteId)
-{
-    load(m_run.s.strPumpIdList, siteListSql("Pump ID", "Pump Setup Information"), {siteId});
+    load(list, QStringLiteral("SELECT [%1] FROM [%2] WHERE [Site ID] = ?").arg(QLatin1String(idColumn), QLatin1String(table)),
+         {siteId});
     m_run.host.BumpProgress();
 }
 
-void ReportIdLists::LoadRelayIdList(qint32 siteId)
-{
-    load(m_run.s.strRelayIdList, siteListSql("Relay ID", "Relay Setup Information"), {siteId});
-    m_run.host.BumpProgress();
-}
-
-void ReportIdLists::LoadInputIdList(qint32 siteId)
-{
-    load(m_run.s.strInputIdList, siteListSql("Input ID", "Input Setup Information"), {siteId});
-    m_run.host.BumpProgress();
-}
-
+void ReportIdLists::LoadPumpIdList(qint32 siteId) { loadSiteList(m_run.s.strPumpIdList, "Pump ID", "Pump Setup Information", siteId); }
+void ReportIdLists::LoadRelayIdList(qint32 siteId) { loadSiteList(m_run.s.strRelayIdList, "Relay ID", "Relay Setup Information", siteId); }
+void ReportIdLists::LoadInputIdList(qint32 siteId) { loadSiteList(m_run.s.strInputIdList, "Input ID", "Input Setup Information", siteId); }
 void ReportIdLists::LoadContactIdList(qint32 siteId)
 {
-    load(m_run.s.strContactIdList, siteListSql("Contact ID", "Contact Setup Information"), {siteId});
-    m_run.host.BumpProgress();
+    loadSiteList(m_run.s.strContactIdList, "Contact ID", "Contact Setup Information", siteId);
 }
-
-void ReportIdLists::LoadCommIdList(qint32 siteId)
-{
-    load(m_run.s.strCommIdList, siteListSql("Comm ID", "Comm Setup Information"), {siteId});
-    m_run.host.BumpProgress();
-}
+void ReportIdLists::LoadCommIdList(qint32 siteId) { loadSiteList(m_run.s.strCommIdList, "Comm ID", "Comm Setup Information", siteId); }
 
 void ReportIdLists::UpdateTankLabel(qint32 siteId, qint32 productId)
 {

@@ -29,6 +29,8 @@ public:
 private:
     // Runs the query and replaces the list with its first column; false when it failed.
     bool load(QString &list, const QString &sql, const QVariantList &params);
+    // Every id of the site in one set-up table.
+    void loadSiteList(QString &list, const char *idColumn, const char *table, qint32 siteId);
     QVariantList period() const;
     RunContext &m_run;
 };

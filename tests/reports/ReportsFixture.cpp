@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "OmbrixADODB.h"
 #include "ReportState.h"
+#include "ReportTypes.h"
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -106,6 +107,15 @@ QString ReportsTest::programFolder(const QStringList &templates)
         f.open(QIODevice::WriteOnly);
     }
     return folder;
+}
+
+QString ReportsTest::programFolderWithAllTemplates()
+{
+    QStringList templates;
+    for (int type : ReportTypes::allTypes())
+        if (const ReportTypes::TypeInfo *i = ReportTypes::info(type))
+            templates << i->templateBase << i->templateBase + QStringLiteral("-t");
+    return programFolder(templates);
 }
 
 QList<qint64> ReportsTest::reportColumn(const QString &dsn, const QString &sql)

@@ -27,6 +27,8 @@ protected:
 
     // The program folder holding reports/<name>.rpt for the template names given.
     QString programFolder(const QStringList &templates);
+    // The same with every template of every report type, plain and with the "-t" suffix.
+    QString programFolderWithAllTemplates();
     // A query on a report data source, the first column of the first row.
     QVariant reportScalar(const QString &dsn, const QString &sql, const QVariantList &params = {});
     QList<qint64> reportColumn(const QString &dsn, const QString &sql);

@@ -43,11 +43,7 @@ protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
-        QStringList templates;
-        for (int type : ReportTypes::allTypes())
-            if (const ReportTypes::TypeInfo *i = ReportTypes::info(type))
-                templates << i->templateBase << i->templateBase + QStringLiteral("-t");
-        state.strBasePath = programFolder(templates);
+        state.strBasePath = programFolderWithAllTemplates();
         state.strMainDbPath = OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn);
         state.start = PeriodControls{3, 9, 2026, 12, 0, 2};
         state.end = PeriodControls{3, 10, 2026, 12, 0, 2};

@@ -15,27 +15,12 @@
 #include <QToolButton>
 
 namespace {
-class RecordingViewers : public ReportViewerHandoff {
-public:
-    void OpenReportViewer(const QString &templateFile, const QString &title, const QString &dataSource) override
-    {
-        opened << QStringList{QFileInfo(templateFile).fileName(), title, dataSource};
-    }
-    void ShowReportViewer(int count, int index) override { shown << std::pair{count, index}; }
-    QList<QStringList> opened;
-    QList<std::pair<int, int>> shown;
-};
-
 class ReportWindowTest : public ReportsTest {
 protected:
     void SetUp() override
     {
         ReportsTest::SetUp();
-        QStringList templates;
-        for (int type : ReportTypes::allTypes())
-            if (const ReportTypes::TypeInfo *i = ReportTypes::info(type))
-                templates << i->templateBase << i->templateBase + QStringLiteral("-t");
-        folder = programFolder(templates);
+        folder = programFolderWithAllTemplates();
     }
     std::unique_ptr<frmReports> window(const QString &tag, const QString &name)
     {
@@ -59,7 +44,7 @@ protected:
             (times > 0 ? ud->upButton() : ud->downButton())->click();
     }
     QString folder;
-    RecordingViewers viewers;
+    RecordingHost viewers;
 };
 }
 
@@ -159,7 +144,7 @@ TEST_F(ReportWindowTest, ComplianceShowsItsReportsInTurn)
         sources << o[2];
     EXPECT_EQ(sources, (QStringList{"Linetsts", "Sensors", "Tanktsts", "VacSenss", "ZSLDTsts"}));
     EXPECT_EQ(viewers.shown, (QList<std::pair<int, int>>{{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}));
-    EXPECT_EQ(viewers.opened[0][0], "Linetest-t.rpt");
+    EXPECT_EQ(viewers.opened[0][0], folder + "/reports/Linetest-t.rpt");
 }
 
 TEST_F(ReportWindowTest, ARefusedPeriodShowsItsMessagesAndWritesNothing)
