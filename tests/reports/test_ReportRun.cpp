@@ -125,6 +125,11 @@ TEST_F(ReportRunTest, IdListsAndLabelsFollowTheirReport)
               "1 Reg'ular|2|4 T4|6 T6");
     EXPECT_EQ(scalar("SELECT count(*) FROM [Product Setup Information] WHERE [Product ID] = 1012 AND [Tank1 Label] IS NULL"), 1);
     EXPECT_EQ(state.strProductIdList, "1011,1012");
+    bind("S", 102); // two tanks: the third label of an earlier run is emptied
+    run.runRequest(0);
+    EXPECT_EQ(scalar("SELECT [Tank3 Label] FROM [Product Setup Information] WHERE [Product ID] = 1021").toString(), " ");
+    bind("S", 101);
+    run.runRequest(0);
     EXPECT_EQ(reportScalar(dsn(0), "SELECT typeof([Tank2 Label]) || ':' || [Tank2 Label] FROM [Product Setup Information] WHERE [Product ID] = 1011").toString(), "text:2");
 
     // Lists that count each test, sensors by type, and the inactive tanks of the alarm history.
