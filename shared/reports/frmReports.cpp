@@ -9,6 +9,9 @@
 #include "ReportTypes.h"
 #include "StringTable.h"
 #include "UpDown.h"
+#include "frmReportView.h"
+#include "modModelessMsgBox.h"
+#include <QPointer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -283,16 +286,55 @@ void frmReports::setBusy(bool busy)
 
 void frmReports::waitSeconds(int seconds) { General::WaitSeconds(qint16(seconds)); }
 
+namespace {
+std::array<QPointer<frmReportView>, 10> &viewerSlots()
+{
+    static std::array<QPointer<frmReportView>, 10> s;
+    return s;
+}
+}
+
+frmReportView *frmReports::viewer(int slot) { return slot >= 1 && slot <= 10 ? viewerSlots()[slot - 1].data() : nullptr; }
+
+void frmReports::DeleteCRViewer(int iIndex)
+{
+    if (iIndex >= 1 && iIndex <= 10)
+        viewerSlots()[iIndex - 1] = nullptr;
+}
+
 void frmReports::OpenReportViewer(const QString &templateFile, const QString &title, const QString &dataSource)
 {
-    if (m_viewers)
+    if (m_viewers) {
         m_viewers->OpenReportViewer(templateFile, title, dataSource);
+        return;
+    }
+    nCurrentViewer = -1;
+    for (int i = 0; i < 10; ++i) {
+        if (!viewerSlots()[i]) {
+            nCurrentViewer = i + 1;
+            viewerSlots()[i] = new frmReportView(this);
+            break;
+        }
+    }
+    if (nCurrentViewer < 1) {
+        modModelessMsgBox::ModelessMsgBox(QStringLiteral("Too many reports view opened. Please close them and try again"), 0);
+        return;
+    }
+    frmReportView *v = viewer(nCurrentViewer);
+    v->setHead(ReportHead{title, m_state.dtStartDate, m_state.bEndDateSet ? m_state.dtEndDate : QDateTime(), Clock::now()});
+    v->SelectCrystalReport(templateFile, title, dataSource);
 }
 
 void frmReports::ShowReportViewer(int count, int index)
 {
-    if (m_viewers)
+    if (m_viewers) {
         m_viewers->ShowReportViewer(count, index);
+        return;
+    }
+    if (frmReportView *v = viewer(nCurrentViewer))
+        v->DisplayCrystalReport(count, index, nCurrentViewer);
+    else
+        modModelessMsgBox::ModelessMsgBox(QStringLiteral("No Report Viewer available"), 0);
 }
 
 void frmReports::onTimer()

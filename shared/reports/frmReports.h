@@ -13,6 +13,7 @@ class QProgressBar;
 class QPushButton;
 class QTimer;
 class UpDown;
+class frmReportView;
 
 // The report window: a report type and a period for a site, a group or all sites; its run fills
 // the type's report database and hands it to a viewer.
@@ -36,6 +37,11 @@ public:
     // Whether the console lists no alarm that lights its LED or sounds its beeper; while false
     // the caption flashes.
     void setNoConsoleAlarms(std::function<bool()> f) { m_noConsoleAlarms = std::move(f); }
+    // The viewer slots 1 to 10 (shared by every report window of the program), the slot of the
+    // viewer opened last (-1 for none) and freeing a slot.
+    static frmReportView *viewer(int slot);
+    int nCurrentViewer = -1;
+    void DeleteCRViewer(int iIndex);
     // The report types of the list, in order.
     QList<int> listedTypes() const { return m_listed; }
 
