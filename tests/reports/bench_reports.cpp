@@ -1,17 +1,21 @@
 // Report runs over a main database of 1,000,000 [Inventory Data] rows (100 sites of 16 tanks, one
 // reading an hour) through the real ODBC driver: one site over all its rows, the root over one
 // day, and the root over every row (to show that memory stays flat). Reports the time to the
-// viewer hand-off, rows copied per second, the peak memory, and the tank list's query plan.
+// viewer hand-off, rows copied per second, the peak memory, and the tank list's query plan; then
+// the viewer over a report of about 100,000 rows: page 1, and the PDF's pages per second.
 #include "Clock.h"
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "ReportIdLists.h"
+#include "ReportLayout.h"
+#include "ReportPages.h"
 #include "ReportRun.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -149,6 +153,77 @@ void BM_InventoryRootAllRows(benchmark::State &state)
 BENCHMARK(BM_InventorySiteAllRows)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InventoryRootOneDay)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InventoryRootAllRows)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The viewer over a report of about 100,000 inventory rows (the root over 63 hours): page 1 laid
+// out and drawn at 70 %, then every page written to PDF.
+struct ViewerWorld {
+    QSqlDatabase db;
+    ReportLayout layout;
+    ReportHead head;
+    ViewerWorld()
+    {
+        World &w = world();
+        ReportState s;
+        s.strNodeKind = QStringLiteral("R");
+        s.lNodeId = 2;
+        s.strBasePath = w.dir.path() + QStringLiteral("/program");
+        s.strMainDbPath = OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn);
+        s.start = PeriodControls{1, 1, 2026, 12, 0, 1};
+        s.end = PeriodControls{1, 3, 2026, 2, 0, 2};
+        s.bEndDateSet = true;
+        TimingHost host;
+        ReportRun(s, host).runRequest(5);
+        OmbrixADODB::OpenDataSource(QStringLiteral("Inventrs"), QStringLiteral("viewer"), QString());
+        db = QSqlDatabase::database(QStringLiteral("viewer"));
+        ReportLayout::load(QCoreApplication::applicationDirPath() + QStringLiteral("/reports/Inventor.rpt"), layout);
+        head = ReportHead{QStringLiteral("Inventory"), ReportPeriod::moment(s.start), ReportPeriod::moment(s.end),
+                          QDateTime::currentDateTime(), QString()};
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT count(*) FROM [Inventory Report]"));
+        q.next();
+        std::printf("viewer report rows: %lld\n", q.value(0).toLongLong());
+    }
+};
+
+ViewerWorld &viewerWorld()
+{
+    static ViewerWorld w;
+    return w;
+}
+
+void BM_ViewerFirstPage(benchmark::State &state)
+{
+    ViewerWorld &w = viewerWorld();
+    const double before = peakMb();
+    for (auto _ : state) {
+        ReportPages pages(w.layout, w.db, w.head);
+        pages.open();
+        if (pages.renderPage(1, 0.7).isNull())
+            state.SkipWithError("no page 1");
+    }
+    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_growth_MB"] = peakMb() - before;
+}
+BENCHMARK(BM_ViewerFirstPage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ViewerPdf(benchmark::State &state)
+{
+    ViewerWorld &w = viewerWorld();
+    const double before = peakMb();
+    qint64 pagesWritten = 0;
+    for (auto _ : state) {
+        ReportPages pages(w.layout, w.db, w.head);
+        pages.open();
+        if (!pages.writePdf(world().dir.path() + QStringLiteral("/report.pdf")))
+            state.SkipWithError("the PDF was not written");
+        pagesWritten += pages.pageNumber();
+    }
+    state.counters["pages"] = double(pagesWritten) / double(state.iterations());
+    state.counters["pages/s"] = benchmark::Counter(double(pagesWritten), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMb();
+    state.counters["peak_growth_MB"] = peakMb() - before;
+}
+BENCHMARK(BM_ViewerPdf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The plan of the inventory tank list: an index search per tank, no scan of [Inventory Data].
 void printTankListPlan()
