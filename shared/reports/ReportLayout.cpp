@@ -37,7 +37,9 @@ bool ReportLayout::parse(const QString &text, ReportLayout &out, QString *error)
         QStringList parts = value.split(QLatin1Char('|'));
         for (QString &p : parts)
             p = p.trimmed();
-        if (word == QLatin1String("report")) {
+        if (line == QLatin1String("form")) {
+            out.form = true;
+        } else if (word == QLatin1String("report")) {
             bool ok = false;
             out.reportId = value.toInt(&ok);
             if (!ok)

@@ -13,6 +13,7 @@
 //   site Site ID                                    (instead of key) the table's own site column
 //   order r.[Tank ID], r.[Date & time] DESC         the order the rows are printed in
 //   column Date & time | Date and time | datetime   column, heading, kind (text, number, datetime)
+//   form                                            each row as heading and value lines, not a table row
 struct ReportLayout {
     struct Column {
         QString name, heading, kind;
@@ -25,6 +26,7 @@ struct ReportLayout {
     QString siteColumn;
     QString order;
     QList<Column> columns;
+    bool form = false;
 
     // False, with `error` naming the line, when the text is no layout.
     static bool parse(const QString &text, ReportLayout &out, QString *error = nullptr);

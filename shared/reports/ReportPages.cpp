@@ -163,7 +163,7 @@ bool ReportPages::next(QTextDocument &page)
             continue;
         }
         const QVariant group = m_layout.keyColumn.isEmpty() ? QVariant() : m_rows->value(int(m_layout.columns.size()));
-        if (!inTable || group != m_group) {
+        if (!m_layout.form && (!inTable || group != m_group)) {
             closeTable();
             if (!m_layout.keyColumn.isEmpty())
                 html += QStringLiteral("<h4>") + esc(groupText()) + QStringLiteral("</h4>");
@@ -172,8 +172,21 @@ bool ReportPages::next(QTextDocument &page)
             m_group = group;
             lines += 3;
         }
-        html += rowHtml();
-        ++lines;
+        if (m_layout.form) {
+            // One heading and value line per column; a row that does not fit goes to the next page.
+            if (lines + int(m_layout.columns.size()) > kLinesPerPage && lines > 10)
+                break;
+            closeTable();
+            html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+            for (const ReportLayout::Column &c : m_layout.columns)
+                html += QStringLiteral("<tr><td><b>") + esc(c.heading) + QStringLiteral("</b></td><td>") + esc(value(c))
+                      + QStringLiteral("</td></tr>");
+            html += QStringLiteral("</table>");
+            lines += int(m_layout.columns.size());
+        } else {
+            html += rowHtml();
+            ++lines;
+        }
         m_rowPending = m_rows->next();
     }
     closeTable();

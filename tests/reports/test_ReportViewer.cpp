@@ -77,34 +77,57 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
         GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    auto w = window(QStringLiteral("G10"));
     const QLocale locale = QLocale::system();
     const QString period = locale.toString(periodStart(), QLocale::ShortFormat);
-    for (int type : w->listedTypes()) {
-        if (type == ReportTypes::kCompliance)
-            continue;
-        SCOPED_TRACE(type);
-        frmReportView *v = run(*w, type);
-        ASSERT_NE(v, nullptr);
-        const QString title = LoadResString(ReportTypes::info(type)->previewTitle);
-        EXPECT_EQ(v->windowTitle(), "Ombrix " + title);
-        EXPECT_EQ(v->currentPage(), 1);
-        EXPECT_EQ(w->ProgressBar1->value(), 88);
-        const QString pdf = env().path(QStringLiteral("report%1.pdf").arg(type));
-        ASSERT_TRUE(v->writePdf(pdf));
-        const QString text = pdfText(pdf).simplified();
-        EXPECT_TRUE(text.contains(title)) << text.left(300).toStdString();
-        EXPECT_TRUE(text.contains(period)) << text.left(300).toStdString();
-        for (const char *site : {"Alpha", "Bravo", "Charlie"})
-            EXPECT_TRUE(text.contains(QLatin1String(site))) << site;
-        EXPECT_LT(text.indexOf("Alpha"), text.indexOf("Bravo"));
-        if (QList<int>{4, 5, 9, 12, 13}.contains(type))
-            EXPECT_TRUE(text.contains("1 Reg'ular")) << text.left(600).toStdString();
-        if (type == 5)
-            EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
-        v->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The group offers most types; single sites the mass and density and the shift reconciliation ones.
+    const struct {
+        const char *tag, *update;
+        QStringList sites;
+    } scopes[] = {
+        {"G10", nullptr, {"Alpha", "Bravo", "Charlie"}},
+        {"S103", "UPDATE [Site Setup] SET [MassDensity] = 1 WHERE [Site ID] = 103", {"Charlie"}},
+        {"S103", "UPDATE [Site Setup] SET [MassDensity] = 2 WHERE [Site ID] = 103", {"Charlie"}},
+        {"S104", "UPDATE [Site Setup] SET [Type] = 'C', [DPX] = -1 WHERE [Site ID] = 104", {"Delta"}},
+    };
+    QSet<int> covered;
+    for (const auto &scope : scopes) {
+        if (scope.update)
+            exec(QString::fromLatin1(scope.update));
+        auto w = window(QString::fromLatin1(scope.tag));
+        for (int type : w->listedTypes()) {
+            if (type == ReportTypes::kCompliance || covered.contains(type))
+                continue;
+            covered.insert(type);
+            SCOPED_TRACE(type);
+            frmReportView *v = run(*w, type);
+            ASSERT_NE(v, nullptr);
+            const QString title = LoadResString(ReportTypes::info(type)->previewTitle);
+            EXPECT_EQ(v->windowTitle(), "Ombrix " + title);
+            EXPECT_EQ(v->currentPage(), 1);
+            EXPECT_EQ(w->ProgressBar1->value(), 88);
+            const QString pdf = env().path(QStringLiteral("report%1.pdf").arg(type));
+            ASSERT_TRUE(v->writePdf(pdf));
+            const QString text = pdfText(pdf).simplified();
+            EXPECT_TRUE(text.contains(title)) << text.left(300).toStdString();
+            EXPECT_TRUE(text.contains(period)) << text.left(300).toStdString();
+            for (const QString &site : scope.sites)
+                EXPECT_TRUE(text.contains(site)) << site.toStdString();
+            EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
+            if (QList<int>{4, 5, 9, 12, 13, 19, 21, 24, 25}.contains(type))
+                EXPECT_TRUE(text.contains("1 Reg'ular")) << text.left(600).toStdString();
+            if (type == 5)
+                EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
+            if (type == 10)
+                EXPECT_TRUE(text.contains("TCP port 10001")) << text.left(600).toStdString();
+            v->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
+    QSet<int> all;
+    for (int type : ReportTypes::allTypes())
+        if (ReportTypes::info(type))
+            all.insert(type);
+    EXPECT_EQ(covered, all);
     EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join("; ").toStdString();
 }
 
