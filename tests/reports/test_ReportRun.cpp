@@ -296,3 +296,32 @@ TEST_F(ReportRunTest, TheTwoProgramsFillTheirOwnDatabases)
     EXPECT_EQ(reportScalar("Inventrs", "SELECT count(*) FROM [Inventory Report]").toInt(), 18);
     EXPECT_NE(ODBC_DSN::databaseFile("Inventrt"), ODBC_DSN::databaseFile("Inventrs"));
 }
+
+TEST_F(ReportRunTest, AFailedIdListAMissingMainFileAndASiteTwiceInScope)
+{
+    // A list query that fails would leave the previous site's ids: the run stops without a viewer.
+    bind("S", 101);
+    exec("DROP TABLE [Line Setup Information]");
+    run.runRequest(6);
+    EXPECT_TRUE(run.lastRunFailed());
+    EXPECT_TRUE(host.opened.isEmpty());
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].contains("Line Setup Information")) << env().prompts[0].toStdString();
+
+    // A main database file that is gone is named, and no empty one is made in its place.
+    env().prompts.clear();
+    const QString main = state.strMainDbPath;
+    state.strMainDbPath = env().path("gone/Ombrix.db");
+    run.runRequest(5);
+    EXPECT_EQ(env().prompts, QStringList{state.strMainDbPath + " " + LoadResString(4763) + "\n" + LoadResString(4765)});
+    EXPECT_FALSE(QFile::exists(state.strMainDbPath));
+    EXPECT_TRUE(host.opened.isEmpty());
+    state.strMainDbPath = main;
+
+    // A site placed in two groups of the scope is reported once.
+    exec("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) VALUES (2, 0, 101)");
+    bind("R", 2);
+    run.runRequest(5);
+    EXPECT_EQ(reportColumn(dsn(5), "SELECT [Site ID] FROM [Site ID Report] ORDER BY rowid"), (QList<qint64>{102, 101, 103, 104}));
+    EXPECT_EQ(reportScalar(dsn(5), "SELECT count(*) FROM [Inventory Report]").toInt(), 24);
+}
