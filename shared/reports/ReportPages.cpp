@@ -18,6 +18,7 @@ ReportPages::ReportPages(ReportLayout layout, QSqlDatabase db, ReportHead head)
     : m_layout(std::move(layout))
     , m_db(std::move(db))
     , m_head(std::move(head))
+    , m_locale(QLocale::system())
 {
 }
 
@@ -76,12 +77,13 @@ bool ReportPages::startSite()
     return true;
 }
 
-QString ReportPages::value(const ReportLayout::Column &c) const
+QString ReportPages::value(int index) const
 {
-    const QVariant v = m_rows->record().value(c.name);
+    const ReportLayout::Column &c = m_layout.columns[index];
+    const QVariant v = m_rows->value(index); // the layout's columns come first, in order
     if (v.isNull())
         return QString();
-    const QLocale locale = QLocale::system();
+    const QLocale &locale = m_locale;
     if (c.kind == QLatin1String("number"))
         return locale.toString(v.toDouble(), 'f', 2);
     if (c.kind == QLatin1String("datetime")) {
@@ -113,9 +115,9 @@ QString ReportPages::headerHtml() const
 QString ReportPages::rowHtml() const
 {
     QString h = QStringLiteral("<tr>");
-    for (const ReportLayout::Column &c : m_layout.columns)
-        h += (c.kind == QLatin1String("number") ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>"))
-           + esc(value(c)) + QStringLiteral("</td>");
+    for (int i = 0; i < m_layout.columns.size(); ++i)
+        h += (m_layout.columns[i].kind == QLatin1String("number") ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>"))
+           + esc(value(i)) + QStringLiteral("</td>");
     return h + QStringLiteral("</tr>");
 }
 
@@ -178,9 +180,9 @@ bool ReportPages::next(QTextDocument &page)
                 break;
             closeTable();
             html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-            for (const ReportLayout::Column &c : m_layout.columns)
-                html += QStringLiteral("<tr><td><b>") + esc(c.heading) + QStringLiteral("</b></td><td>") + esc(value(c))
-                      + QStringLiteral("</td></tr>");
+            for (int i = 0; i < m_layout.columns.size(); ++i)
+                html += QStringLiteral("<tr><td><b>") + esc(m_layout.columns[i].heading) + QStringLiteral("</b></td><td>")
+                      + esc(value(i)) + QStringLiteral("</td></tr>");
             html += QStringLiteral("</table>");
             lines += int(m_layout.columns.size());
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 #include "ReportLayout.h"
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <memory>
@@ -38,7 +39,7 @@ public:
 
 private:
     bool startSite();
-    QString value(const ReportLayout::Column &c) const;
+    QString value(int column) const;
     QString rowHtml() const;
     QString groupText() const;
     QString headerHtml() const;
@@ -46,6 +47,7 @@ private:
     ReportLayout m_layout;
     QSqlDatabase m_db;
     ReportHead m_head;
+    QLocale m_locale;
     QList<qint64> m_sites;
     int m_siteIndex = -1;
     std::unique_ptr<QSqlQuery> m_rows;
