@@ -6,6 +6,7 @@
 #include "OpenPorts.h"
 #include "Paths.h"
 #include "QueueUpkeep.h"
+#include "ReportState.h"
 #include "SettingsStore.h"
 #include "SiteManagerSettings.h"
 #include "SiteSEtupADOR.h"
@@ -50,6 +51,7 @@ bool SiteManagerController::Load()
     if (m_unloaded)
         return false;
     state.ReportProgramLetter = QStringLiteral("s");
+    strReportDbSuffix() = state.ReportProgramLetter;
     m_view.setTickEnabled(true);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "GeneralFontWidgets.h"
 #include "frmSiteSelection.h"
+#include "ReportWindow.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
 #include "SettingsStore.h"
@@ -98,6 +99,7 @@ frmSiteSelection::frmSiteSelection(QWidget *parent)
             m_controller->onTick();
     });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdReports, &QPushButton::clicked, this, &frmSiteSelection::OpenReports);
     connect(chkbxAlphabeticOrder, &QCheckBox::clicked, this, [this] {
         if (m_controller && !m_controller->state.bStartupPending)
             m_controller->RebuildTree();
@@ -229,6 +231,15 @@ int frmSiteSelection::selectedNodeIndex() const
 {
     QTreeWidgetItem *item = trvSite->currentItem();
     return item ? int(m_items.indexOf(item)) + 1 : 0;
+}
+
+void frmSiteSelection::OpenReports()
+{
+    int sites = 0;
+    for (QTreeWidgetItem *item : std::as_const(m_items))
+        sites += item->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('S')) ? 1 : 0;
+    const QTreeWidgetItem *item = trvSite->currentItem();
+    ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this);
 }
 
 QString frmSiteSelection::selectedNodeTag() const

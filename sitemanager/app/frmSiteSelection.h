@@ -27,6 +27,8 @@ public:
     bool Load();
 
     void ExpandAllNodes();
+    // The Reports button: the report window for the selected site, group or the root.
+    void OpenReports();
     void CollapseAllNodes();
 
     // ISiteSelectionView

@@ -7,8 +7,11 @@
 #include "VornListener.h"
 #include "frmLaunchStatus.h"
 #include "frmSiteSelection.h"
+#include "ReportState.h"
+#include "frmReports.h"
 #include "modTabulonSupport.h"
 #include "CompanionPrograms.h"
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
@@ -129,6 +132,30 @@ TEST_F(SiteSelection, StartsDisabledUntilVornOKThenClosesInOrder)
     EXPECT_TRUE(QFileInfo::exists(processor + "/quitapp.dat"));
     EXPECT_TRUE(waitUntil([&] { return calls(processor).contains("quit"); }));
     EXPECT_FALSE(OmbrixADODB::IsOpen());
+}
+
+TEST_F(SiteSelection, ReportsOpenForTheSelectedNode)
+{
+    fleet();
+    ASSERT_TRUE(window.Load());
+    emit wskVorn.notice("VornOK");
+    EXPECT_EQ(strReportDbSuffix(), "s");
+    window.trvSite->setCurrentItem(window.nodeItem(3)); // the site Depot
+    window.cmdReports->click();
+    frmReports *reports = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<frmReports *>(w); r && r->isVisible())
+            reports = r;
+    ASSERT_NE(reports, nullptr);
+    EXPECT_EQ(reports->windowTitle(), "Ombrix [ Depot ]");
+    EXPECT_EQ(reports->state().strNodeKind, "S");
+    EXPECT_EQ(reports->state().lNodeId, 5);
+    EXPECT_FALSE(window.isVisible());
+    reports->cmdClose->click();
+    EXPECT_TRUE(window.isVisible());
+
+    env().answer = [](const QString &, int) { return 6; };
+    EXPECT_TRUE(window.close());
 }
 
 TEST_F(SiteSelection, NotReadyClosingAsksTheInitialisationQuestionAndLogs)

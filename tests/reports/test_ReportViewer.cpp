@@ -1,0 +1,203 @@
+#include "ReportLayout.h"
+#include "ReportTypes.h"
+#include "ReportsFixture.h"
+#include "StringTable.h"
+#include "UpDown.h"
+#include "frmReportView.h"
+#include "frmReports.h"
+#include "GeneralSettings.h"
+#include <QFile>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class ReportViewerTest : public ReportsTest {
+protected:
+    void TearDown() override
+    {
+        for (int slot = 1; slot <= 10; ++slot)
+            delete frmReports::viewer(slot);
+        ReportsTest::TearDown();
+    }
+    // The report window over the shipped templates beside the program.
+    std::unique_ptr<frmReports> window(const QString &tag)
+    {
+        auto w = std::make_unique<frmReports>();
+        EXPECT_TRUE(w->InitReportForm(tag, QStringLiteral("n")));
+        w->udEndMinute->upButton()->click();
+        w->udEndMinute->downButton()->click(); // the period ends at noon
+        return w;
+    }
+    frmReportView *run(frmReports &w, int type)
+    {
+        w.cmbDataType->setCurrentText(LoadResString(ReportTypes::listText(type)));
+        w.cmdRunReport->click();
+        return frmReports::viewer(w.nCurrentViewer);
+    }
+};
+}
+
+TEST(ReportLayout, ShippedTemplatesParseAndOddNamesAreRefused)
+{
+    const QDir dir(QStringLiteral(OMBRIX_SOURCE_DIR "/shared/reports/templates"));
+    QSet<QString> names;
+    for (const QString &f : dir.entryList({QStringLiteral("*.rpt")})) {
+        ReportLayout l;
+        QString why;
+        EXPECT_TRUE(ReportLayout::load(dir.filePath(f), l, &why)) << f.toStdString() << ": " << why.toStdString();
+        names << f.chopped(4);
+    }
+    for (int type : ReportTypes::allTypes())
+        if (const ReportTypes::TypeInfo *i = ReportTypes::info(type))
+            EXPECT_TRUE(names.contains(i->templateBase)) << i->templateBase.toStdString();
+    for (const char *bad : {"table X]; DROP TABLE [Y\nsite Site ID\ncolumn A | a | text",
+                            "table T\nsite Site ID\ncolumn A | a | text\norder [A]; DELETE FROM T",
+                            "table T\ncolumn A | a | text"}) {
+        ReportLayout l;
+        EXPECT_FALSE(ReportLayout::parse(QString::fromLatin1(bad), l)) << bad;
+    }
+}
+
+TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const QLocale locale = QLocale::system();
+    const QString period = locale.toString(periodStart(), QLocale::ShortFormat);
+    // The group offers most types; single sites the mass and density and the shift reconciliation ones.
+    const struct {
+        const char *tag, *update;
+        QStringList sites;
+    } scopes[] = {
+        {"G10", nullptr, {"Alpha", "Bravo", "Charlie"}},
+        {"S103", "UPDATE [Site Setup] SET [MassDensity] = 1 WHERE [Site ID] = 103", {"Charlie"}},
+        {"S103", "UPDATE [Site Setup] SET [MassDensity] = 2 WHERE [Site ID] = 103", {"Charlie"}},
+        {"S104", "UPDATE [Site Setup] SET [Type] = 'C', [DPX] = -1 WHERE [Site ID] = 104", {"Delta"}},
+    };
+    QSet<int> covered;
+    for (const auto &scope : scopes) {
+        if (scope.update)
+            exec(QString::fromLatin1(scope.update));
+        auto w = window(QString::fromLatin1(scope.tag));
+        for (int type : w->listedTypes()) {
+            if (type == ReportTypes::kCompliance || covered.contains(type))
+                continue;
+            covered.insert(type);
+            SCOPED_TRACE(type);
+            frmReportView *v = run(*w, type);
+            ASSERT_NE(v, nullptr);
+            const QString title = LoadResString(ReportTypes::info(type)->previewTitle);
+            EXPECT_EQ(v->windowTitle(), "Ombrix " + title);
+            EXPECT_EQ(v->currentPage(), 1);
+            EXPECT_EQ(w->ProgressBar1->value(), 88);
+            const QString pdf = env().path(QStringLiteral("report%1.pdf").arg(type));
+            ASSERT_TRUE(v->writePdf(pdf));
+            const QString text = pdfText(pdf).simplified();
+            EXPECT_TRUE(text.contains(title)) << text.left(300).toStdString();
+            EXPECT_TRUE(text.contains(period)) << text.left(300).toStdString();
+            for (const QString &site : scope.sites)
+                EXPECT_TRUE(text.contains(site)) << site.toStdString();
+            EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
+            if (QList<int>{4, 5, 9, 12, 13, 19, 21, 24, 25}.contains(type))
+                EXPECT_TRUE(text.contains("1 Reg'ular")) << text.left(600).toStdString();
+            if (type == 5)
+                EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
+            if (type == 10)
+                EXPECT_TRUE(text.contains("TCP port 10001")) << text.left(600).toStdString();
+            v->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    QSet<int> all;
+    for (int type : ReportTypes::allTypes())
+        if (ReportTypes::info(type))
+            all.insert(type);
+    EXPECT_EQ(covered, all);
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join("; ").toStdString();
+}
+
+TEST_F(ReportViewerTest, TenSlotsTheLowestFreeFirstAndViewersOutliveTheWindow)
+{
+    auto w = window(QStringLiteral("S101"));
+    for (int i = 1; i <= 10; ++i) {
+        frmReportView *v = run(*w, 10);
+        ASSERT_EQ(v, frmReports::viewer(i));
+    }
+    EXPECT_EQ(run(*w, 10), nullptr);
+    EXPECT_EQ(env().prompts, (QStringList{"Too many reports view opened. Please close them and try again",
+                                          "No Report Viewer available"}));
+    frmReports::viewer(2)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmReports::viewer(2), nullptr);
+    frmReportView *again = run(*w, 10);
+    EXPECT_EQ(w->nCurrentViewer, 2);
+    EXPECT_EQ(frmReports::viewer(2), again);
+
+    // The report window closes; its viewers stay, and closing them later touches nothing of it.
+    w.reset();
+    frmReportView *last = frmReports::viewer(10);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->showPage(1));
+    last->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmReports::viewer(10), nullptr);
+    EXPECT_NE(frmReports::viewer(9), nullptr);
+}
+
+TEST_F(ReportViewerTest, LanguageFifteenPrintsInTheUnicodeFont)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    exec("UPDATE [Site Setup] SET [Label] = ? WHERE [Site ID] = 101", {QString::fromUtf8("北站")});
+    General::LanguageCode = 15;
+    auto w = window(QStringLiteral("S101"));
+    frmReportView *v = run(*w, 5);
+    General::LanguageCode = 0;
+    ASSERT_NE(v, nullptr);
+    const QString pdf = env().path(QStringLiteral("chinese.pdf"));
+    ASSERT_TRUE(v->writePdf(pdf));
+    EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8("北站")));
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {pdf});
+    fonts.waitForFinished(30000);
+    EXPECT_TRUE(QString::fromUtf8(fonts.readAllStandardOutput()).contains("WenQuanYi", Qt::CaseInsensitive));
+}
+
+TEST_F(ReportViewerTest, AnUnreadableTemplateIsRetriedThenReported)
+{
+    QList<int> pauses;
+    frmReportView::setRetryPause([&](int ms) { pauses << ms; });
+    const QString folder = programFolder({});
+    QFile bad(folder + "/reports/JQXsetup-t.rpt"); // site 101 speaks language 12
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("table [x]\n");
+    bad.close();
+    auto w = window(QStringLiteral("S101"));
+    w->state().strBasePath = folder;
+    frmReportView *v = run(*w, 10);
+    frmReportView::setRetryPause(nullptr);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(pauses.size(), 9);
+    for (int ms : pauses)
+        EXPECT_TRUE(ms >= 100 && ms <= 2599) << ms;
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].contains("frmReportView")) << env().prompts[0].toStdString();
+    EXPECT_TRUE(env().prompts[0].contains("SelectCrystalReport"));
+    EXPECT_EQ(v->windowTitle(), "Report");
+    EXPECT_TRUE(v->isVisible());
+}
