@@ -141,11 +141,14 @@ void SiteWindow::cmdAlarmTest_Click()
 
 void SiteWindow::chkPretend_Click(bool set)
 {
+    // The kept type goes back only when the switch was on: a first click that clears it keeps
+    // the site's own type.
+    const bool wasSet = m_state->bPretendJQXM1;
     m_state->bPretendJQXM1 = set;
-    if (set) {
+    if (set && !wasSet) {
         m_state->KeptConsoleType = CurrentSite().EquipmentType;
         CurrentSite().EquipmentType = QStringLiteral("3");
-    } else {
+    } else if (!set && wasSet) {
         CurrentSite().EquipmentType = m_state->KeptConsoleType;
     }
 }
