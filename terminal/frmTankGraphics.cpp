@@ -369,7 +369,11 @@ void frmTankGraphics::closeStillProcessing()
     if (m_wait) m_wait->accept();
 }
 
-void frmTankGraphics::pause(int ms) { QThread::msleep(ulong(qMax(0, ms))); }
+void frmTankGraphics::pause(int ms)
+{
+    if (m_pause) m_pause(ms);
+    else QThread::msleep(ulong(qMax(0, ms)));
+}
 
 void frmTankGraphics::waitSeconds(int seconds)
 {

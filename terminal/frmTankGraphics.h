@@ -3,6 +3,7 @@
 #include "SiteWindowView.h"
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -27,6 +28,8 @@ public:
     bool Form_Load(const QStringList &args);
     SiteWindow &logic() { return *m_logic; }
     int exitCode() const { return m_exitCode; }
+    // How the blocking pauses of the tick wait (tests record them instead).
+    void setPauseFunction(std::function<void(int)> pause) { m_pause = std::move(pause); }
 
     QGroupBox *fraStatus = nullptr, *fraReports = nullptr, *fraManagement = nullptr, *fraDateTime = nullptr;
     QLabel *lblStatus = nullptr, *lblDate = nullptr, *lblTime = nullptr, *lblCommunications = nullptr;
@@ -97,4 +100,5 @@ private:
     bool m_closeByButton = false;
     bool m_quitting = false;
     int m_exitCode = 0;
+    std::function<void(int)> m_pause;
 };

@@ -12,7 +12,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.
     if (SiteWindow::siteIdFromArguments(app.arguments().mid(1)) == 0) return 0;
-    modModelessMsgBox::InstallWindow();
+    // Offscreen (no display) the message boxes go to standard error with their default answer.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     SiteWindowFactory windows; // the other windows plug in here
     frmTankGraphics window(windows, NativeLinks::factory());
