@@ -323,15 +323,10 @@ void frmTankGraphics::arrangeTanks(bool draw)
 {
     tankPictures->ShowTankPagingFrame();
     tankPictures->ArrangeTankPictures();
-    if (draw) tankPictures->DrawTanks();
-    update();
+    if (draw) tankPictures->DrawTanks(); // each picture repaints itself
 }
 
-void frmTankGraphics::drawTanks()
-{
-    tankPictures->DrawTanks();
-    update();
-}
+void frmTankGraphics::drawTanks() { tankPictures->DrawTanks(); }
 
 void frmTankGraphics::flashWindow(bool invert)
 {
