@@ -150,6 +150,7 @@ void SiteWindow::activate()
         m_view.setCaption(CaptionFor(CurrentSite().Label));
         m_state->bSiteRecordChanged() = false;
     }
+    if (General::IsKelmoSimulated()) m_view.setSimulatedLook();
     m_state->bCommVerbose = General::IsCommVerbose();
 }
 

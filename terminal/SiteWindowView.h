@@ -36,6 +36,8 @@ public:
     virtual void drawTanks() {}
     virtual void flashWindow(bool invert) { Q_UNUSED(invert); }
     virtual bool isMinimised() const { return false; }
+    // The pure red background of a simulated site-box link
+    virtual void setSimulatedLook() {}
     virtual void beep() {}
     virtual void startTimer() {}
     virtual void stopTimer() {}

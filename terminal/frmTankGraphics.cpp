@@ -333,6 +333,14 @@ void frmTankGraphics::flashWindow(bool invert)
     if (invert) QApplication::alert(this);
 }
 
+void frmTankGraphics::setSimulatedLook()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(255, 0, 0));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
 void frmTankGraphics::beep() { QApplication::beep(); }
 
 QRect frmTankGraphics::placement() const { return geometry(); }

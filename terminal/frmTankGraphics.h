@@ -65,6 +65,7 @@ public:
     void drawTanks() override;
     void flashWindow(bool invert) override;
     bool isMinimised() const override { return isMinimized(); }
+    void setSimulatedLook() override;
     void beep() override;
     void startTimer() override { tmrOneSecond.start(); }
     void stopTimer() override { tmrOneSecond.stop(); }

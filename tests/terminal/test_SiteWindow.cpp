@@ -8,7 +8,9 @@
 #include "SiteWindowFixture.h"
 #include "StringTable.h"
 #include "TankSetupArrays.h"
+#include <QDir>
 #include <QTcpServer>
+#include <algorithm>
 
 namespace rb = ReplyBuilder;
 
@@ -361,4 +363,20 @@ TEST_F(SiteWindowTest, BusyStatusPortsEndTheProgramAndFreeThePort)
     EXPECT_TRUE(env().prompts.contains(StringTable::text(6110)));
     EXPECT_EQ(view.quits, QList<int>({1}));
     EXPECT_EQ(portOpen(1), 0);
+}
+
+// The label is database text: the trace and status logs it names stay in the log folder.
+TEST_F(SiteWindowTest, LogNamesFromTheLabelStayInTheLogFolder)
+{
+    addSite("1");
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Label] = '../../x/y:z' WHERE [Site ID] = ?", {kSite}));
+    ASSERT_TRUE(load());
+    ticks(2);
+    ASSERT_NE(link, nullptr);
+    ASSERT_FALSE(link->written.isEmpty());
+    const QStringList files = QDir(env().path("log")).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const QString &f) { return f.endsWith(" Zt.trc"); }))
+        << files.join(',').toStdString();
+    EXPECT_TRUE(files.contains(".._.._x_y_z ComStatus.log")) << files.join(',').toStdString();
+    EXPECT_FALSE(QDir(env().base()).exists("x"));
 }
