@@ -91,6 +91,7 @@ bool SiteWindow::load(const QStringList &args)
     m_view.setCaption(CaptionFor(site.Label));
     m_engine->clearRequestList();
     if (!site.QuickConnect) {
+        m_view.hideTankPictures();
         auto &live = decoders::tank::LiveTankValues();
         for (auto *values : {&live.Volume, &live.TCVolume, &live.Ullage, &live.Height, &live.WaterVolume,
                              &live.WaterHeight, &live.Temperature, &live.Mass, &live.Density})

@@ -34,6 +34,7 @@ public:
     // The tank pictures: arranged (and painted when draw is set)
     virtual void arrangeTanks(bool draw) { Q_UNUSED(draw); }
     virtual void drawTanks() {}
+    virtual void hideTankPictures() {}
     virtual void flashWindow(bool invert) { Q_UNUSED(invert); }
     virtual bool isMinimised() const { return false; }
     // The pure red background of a simulated site-box link

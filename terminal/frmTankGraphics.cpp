@@ -326,6 +326,11 @@ void frmTankGraphics::arrangeTanks(bool draw)
     if (draw) tankPictures->DrawTanks(); // each picture repaints itself
 }
 
+void frmTankGraphics::hideTankPictures()
+{
+    for (TankPicture *p : tankPictures->picTank) p->hide();
+}
+
 void frmTankGraphics::drawTanks() { tankPictures->DrawTanks(); }
 
 void frmTankGraphics::flashWindow(bool invert)

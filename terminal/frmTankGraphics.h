@@ -63,6 +63,7 @@ public:
     bool closeEnabled() const override;
     void arrangeTanks(bool draw) override;
     void drawTanks() override;
+    void hideTankPictures() override;
     void flashWindow(bool invert) override;
     bool isMinimised() const override { return isMinimized(); }
     void setSimulatedLook() override;

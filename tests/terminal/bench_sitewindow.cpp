@@ -6,12 +6,12 @@
 #include "OmbrixADODB.h"
 #include "ReplyBuilder.h"
 #include "SettingsStore.h"
+#include "SimulatorProcess.h"
 #include "SiteWindowFactory.h"
 #include "TankPicturesWidget.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QThread>
@@ -63,17 +63,9 @@ int main(int argc, char *argv[])
     ConsoleFixtures::writeReply(fixtures.path(), "i20100", rb::computer("i20100", inventory));
     ConsoleFixtures::writeReply(fixtures.path(), "i10100", rb::computer("i10100", "00"));
 
-    QProcess console;
-    console.start(QCoreApplication::applicationDirPath() + "/consolesim", {"--fixtures", fixtures.path(), "--port", "0"});
-    quint16 port = 0;
-    QByteArray out;
-    while (!port && console.waitForReadyRead(10000)) {
-        out += console.readAllStandardOutput();
-        const int at = out.indexOf("tcp 127.0.0.1:");
-        const int end = at < 0 ? -1 : out.indexOf('\n', at);
-        if (end > 0) port = quint16(out.mid(at + 14, end - at - 14).trimmed().toUInt());
-    }
-    if (!port) qFatal("consolesim did not start");
+    SimulatorProcess console(QStringLiteral("consolesim"));
+    if (!console.start({"--fixtures", fixtures.path(), "--port", "0"})) qFatal("consolesim did not start");
+    const quint16 port = console.tcpPort();
     exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort], [COM Port],"
          " [DispType], [QuickConnect]) VALUES (?, 'Bench', '1', '3', '127.0.0.1', ?, '0', '0', 0)",
          {kSite, port});
@@ -101,7 +93,6 @@ int main(int argc, char *argv[])
 
     // Busy: each tick the inventory of 32 tanks comes in and the pictures are redrawn.
     constexpr int kBusy = 60;
-    const QString before = console.readAllStandardOutput();
     double cpu = cpuSeconds();
     int answered = 0;
     QEventLoop loop;
@@ -142,9 +133,7 @@ int main(int argc, char *argv[])
     std::printf("site window, 32 tanks, page 2: busy tick %.3f ms CPU (%d/%d answered; drawing and painting alone %.3f ms),"
                 " idle tick %.4f ms CPU, peak RSS %.1f MB\n",
                 busyMs, answered, kBusy, paintMs, idleMs, rssMb);
-    Q_UNUSED(before);
-    console.terminate();
-    console.waitForFinished(5000);
+    console.stop();
     const bool ok = answered == kBusy && busyMs < 5.0 && idleMs < 0.2 && rssMb < 80.0;
     return ok ? 0 : 1;
 }
