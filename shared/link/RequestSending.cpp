@@ -55,7 +55,12 @@ void RequestEngine::sendRequest(const QByteArray &s)
         written = m_link->write(s.endsWith('\r') ? s.chopped(1) : s);
     } else {
         m_trace.transmit(s);
-        if (site.ConnectionType == QLatin1String("3") && m_s.bCommAlarm) m_link->reopen();
+        if (site.ConnectionType == QLatin1String("3") && m_s.bCommAlarm) {
+            // A fresh socket under a link that stays up: its close and connect are not a lost link.
+            m_inOpen = true;
+            m_link->reopen();
+            m_inOpen = false;
+        }
         written = m_link->write(s);
     }
     m_s.LastRequestSent = s;

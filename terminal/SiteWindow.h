@@ -1,0 +1,127 @@
+#pragma once
+#include "Link.h"
+#include "RequestEngine.h"
+#include "RequestEngineHost.h"
+#include "SiteWindowFactory.h"
+#include "SiteWindowState.h"
+#include "SiteWindowView.h"
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+struct SiteSetupRecord;
+
+// The logic of the site window frmTankGraphics: start-up and shutdown, the one-second tick over
+// the request engine, the buttons and the tank refresh. It hosts the engine; the view shows.
+class SiteWindow : public QObject, public RequestEngineHost {
+    Q_OBJECT
+public:
+    // The link of the site comes from the factory: native links by default; server and box
+    // sites get theirs from the factory the program passes in.
+    SiteWindow(SiteWindowView &view, SiteWindowFactory &windows, LinkFactory links, QObject *parent = nullptr);
+    ~SiteWindow() override;
+
+    // The site id of the command line: a whole number; 0 when empty or not a number.
+    static qint32 siteIdFromArguments(const QStringList &args);
+
+    // Start-up; false when the program ends at once (no or a bad site id, no such site, a
+    // busy status port, a server object that could not be made).
+    bool load(const QStringList &args);
+    void activate();
+    // The closing check: true lets the window close. fromCloseBox is the control menu or close box.
+    bool queryUnload(bool fromCloseBox);
+    // Shutdown: frees the port and queue rows, saves the placement, ends the program.
+    void unload();
+
+    // --- the one-second tick ---
+    void tick();
+    // tmrOneSecAlwaysOn
+    void alwaysOnTick();
+
+    // --- buttons and public methods ---
+    void cmdConsoleRpt_Click();
+    void cmdProperties_Click();
+    void cmdTerminal_Click();
+    void cmdConsole_Click();
+    void cmdDbRpt_Click();
+    void cmdCollectData_Click();
+    void cmdAlarmTest_Click();
+    void cmdShow_Click();
+    void chkPretend_Click(bool set);
+    void cmdHelp_KeyPress(QChar key);
+    void picTank_MouseDown(int index, Qt::MouseButton button);
+    void ClearRequestList();
+    void PrintListBoxText(const QString &line) { m_view.printListBoxText(line); }
+    void SetStatus(const QString &text) { m_view.setStatusPanel(text); }
+    void DisableTmrOneSecond() { m_view.stopTimer(); }
+    void RefreshTanks(bool redraw, bool status);
+    void EnableControls(bool enabled);
+
+    // The status listener of box sites: the first free port of 5555..5854 on loopback; -1 when none.
+    int ListenForStatus();
+
+    // The commands a refresh queues, in order (pure).
+    static QStringList RefreshCommands(const SiteSetupRecord &site, bool redraw, bool status);
+    static ControlEnabling ControlsFor(const SiteSetupRecord &site, bool enabled);
+    static void AppendCommand(QString &commands, const QString &command);
+    static void AppendCommandOnce(QString &commands, const QString &command, const QString &test);
+    // "Ombrix [ label ]"
+    static QString CaptionFor(const QString &label);
+
+    SiteWindowState &state() { return *m_state; }
+    RequestEngine &engine() { return *m_engine; }
+    int statusListenerPort() const;
+    // The server-site objects (communication server, data store): empty text when made, else
+    // the text after string 3699 of the failure. Until the server link is plugged in, none.
+    std::function<QString()> makeServerObjects;
+
+    // --- RequestEngineHost ---
+    void printListBoxText(const QString &line) override { m_view.printListBoxText(line); }
+    void setStatus(const QString &text) override { m_view.setStatusText(text); }
+    bool connectionListVisible() const override { return m_view.connectionListVisible(); }
+    void connectionViewDone() override;
+    void showConnectionView() override;
+    void clearConnectionList() override { m_view.clearConnectionList(); }
+    void enableControls(bool enabled) override { EnableControls(enabled); }
+    void setTxLamp(bool on) override { m_view.setLamp(true, on); }
+    void setRxLamp(bool on) override { m_view.setLamp(false, on); }
+    bool isWindowVisible(EngineWindow window) const override;
+    void drawTanks() override { m_view.drawTanks(); }
+    void refreshTanks(bool redraw, bool refresh) override { RefreshTanks(redraw, refresh); }
+    void enableFrames() override { m_view.enableFrames(true); }
+    void queueSetupCollectionRequests() override;
+    void setupChainReply(const QString &head) override;
+    bool handleModelCheckReply(const QByteArray &piece) override;
+    void processPollingQueue() override;
+    void showStillProcessing(int maximum) override { m_view.showStillProcessing(maximum); }
+    void raiseStillProcessingMaximum() override { m_view.raiseStillProcessingMaximum(); }
+    void advanceStillProcessing() override { m_view.advanceStillProcessing(); }
+    void closeStillProcessing() override { m_view.closeStillProcessing(); }
+    void pause(int ms) override { m_view.pause(ms); }
+    void waitSeconds(int seconds) override { m_view.waitSeconds(seconds); }
+    void stopTimer() override { m_view.stopTimer(); }
+    void endProgram() override;
+
+signals:
+    // A line of the web application's status (box link).
+    void statusLineReceived(const QString &line);
+
+private:
+    void reloadSite(bool caption);
+    void alarmDisplay();
+    void endAtOnce(int code);
+    void freeRun();
+    void handOver();
+    void readStatusLines();
+
+    SiteWindowView &m_view;
+    SiteWindowFactory &m_windows;
+    std::unique_ptr<RequestEngine> m_engine;
+    std::unique_ptr<SiteWindowState> m_state;
+    QTcpServer *m_listener = nullptr;
+    bool m_loaded = false;
+    bool m_ended = false;
+    bool m_portMarked = false;
+};

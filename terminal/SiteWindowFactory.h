@@ -1,0 +1,31 @@
+#pragma once
+
+// The windows of the terminal program that the site window opens. Each open returns true when a
+// window was shown; the defaults open nothing, so the site window stays as it was.
+class SiteWindowFactory {
+public:
+    virtual ~SiteWindowFactory() = default;
+    virtual bool openConsoleReports() { return false; }
+    virtual bool openProperties() { return false; }
+    virtual bool openTerminal() { return false; }
+    virtual bool openFrontPanel() { return false; }
+    virtual bool openSetupMenus() { return false; }
+    // The database reports window for the node tag ("S" + site id) and name; false: refused.
+    virtual bool openDatabaseReports(const QString &tag, const QString &name)
+    {
+        Q_UNUSED(tag);
+        Q_UNUSED(name);
+        return false;
+    }
+    virtual void openTankDetail(int tank) { Q_UNUSED(tank); }
+    virtual void openTankPopup(int tank) { Q_UNUSED(tank); }
+    // The properties window saved a change of the tank pictures.
+    virtual bool tankGraphicsChanged() const { return false; }
+    virtual void offerNew20PointChart() {}
+    // The windows the request engine asks about (front panel, terminal, reports, tank detail).
+    virtual bool isOpen(int engineWindow) const
+    {
+        Q_UNUSED(engineWindow);
+        return false;
+    }
+};

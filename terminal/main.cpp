@@ -1,0 +1,22 @@
+// ombrix_t <site id>: the terminal program of one site.
+#include "ModelessMsgBoxWindow.h"
+#include "NativeLinks.h"
+#include "OmbrixADODB.h"
+#include "SiteWindowFactory.h"
+#include "frmTankGraphics.h"
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
+    // An empty, non-numeric or 0 site id ends at once, before any window or database.
+    if (SiteWindow::siteIdFromArguments(app.arguments().mid(1)) == 0) return 0;
+    // Offscreen (no display) the message boxes go to standard error with their default answer.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
+    if (!OmbrixADODB::OpenConnection()) return 1;
+    SiteWindowFactory windows; // the other windows plug in here
+    frmTankGraphics window(windows, NativeLinks::factory());
+    if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
+    return app.exec();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "OmbrixFixture.h"
+#include "SimulatorProcess.h"
+#include <QTemporaryDir>
+#include <memory>
+
+// Site 17 ("Alpha", console type "1") in the test's database and the console simulator answering
+// its inventory and status commands, on a pseudo-terminal or loopback TCP.
+class TerminalRoadTest : public OmbrixTest {
+protected:
+    static constexpr qint32 kSite = 17;
+    void SetUp() override;
+    void TearDown() override;
+    // Starts the console and adds the site of that connection type ("1" serial, "3" TCP).
+    void startSite(const QString &connection, int tanks = 2);
+    void silence(const QByteArray &command);
+    QStringList recorded() const;
+    int portOpen(int port);
+    // Waits (processing events) until the condition holds; false on the time-out.
+    static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
+
+    QTemporaryDir fixtures;
+    std::unique_ptr<SimulatorProcess> console;
+};

@@ -1,0 +1,165 @@
+// The terminal program against the console simulator: the real ombrix_t process over a
+// pseudo-terminal and TCP, and the site window driven through its controls.
+#include "OmbrixADODB.h"
+#include "SettingsStore.h"
+#include "SiteWindowFactory.h"
+#include "StringTable.h"
+#include "TerminalRoadFixture.h"
+#include "NativeLinks.h"
+#include "frmTankGraphics.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+QStringList commAlarmRows()
+{
+    QStringList out;
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    q.prepare("SELECT [Alarm Category] || '/' || [Alarm Type] FROM [Alarm Data] WHERE [Alarm Category] = '99'");
+    if (q.exec())
+        while (q.next()) out << q.value(0).toString();
+    return out;
+}
+}
+
+// ombrix_t 17 marks its port, collects the set-up and re-reads status and inventory every 15 s.
+TEST_F(TerminalRoadTest, ProgramPollsTheSiteOverEachLink)
+{
+    for (const QString connection : {"1", "3"}) {
+        SCOPED_TRACE(connection.toStdString());
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Tank Setup Information]");
+        startSite(connection);
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(SimulatorProcess::programPath("ombrix_t"), {QString::number(kSite)});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        EXPECT_TRUE(waitFor([&] { return portOpen(1) == 1; }, 20000));
+        const auto refreshes = [&] {
+            const QStringList r = recorded();
+            int n = 0;
+            for (int i = 1; i < r.size(); ++i) n += r.at(i - 1) == "i10100" && r.at(i) == "i20100";
+            return n;
+        };
+        ASSERT_TRUE(waitFor([&] { return refreshes() >= 1; }, 45000)) << recorded().join(' ').toStdString();
+        QElapsedTimer between;
+        between.start();
+        ASSERT_TRUE(waitFor([&] { return refreshes() >= 2; }, 25000));
+        EXPECT_GE(between.elapsed(), 12000);
+        p.terminate();
+        p.waitForFinished(5000);
+        console.reset();
+    }
+}
+
+TEST_F(TerminalRoadTest, BadCommandLinesEndAtOnce)
+{
+    for (const QStringList &args : {QStringList{}, QStringList{"0"}, QStringList{"abc"}}) {
+        QProcess p;
+        p.start(SimulatorProcess::programPath("ombrix_t"), args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(SimulatorProcess::programPath("ombrix_t"), {"42"}); // no such site
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAll().contains("Site 42 does not exist"));
+    EXPECT_EQ(portOpen(1), 0);
+}
+
+class SiteWindowRoad : public TerminalRoadTest {
+protected:
+    void open()
+    {
+        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
+        window->setPauseFunction([this](int ms) { pauses << ms; });
+        ASSERT_TRUE(window->Form_Load({"17"}));
+        window->tmrOneSecond.stop();
+        window->tmrOneSecAlwaysOn.stop();
+    }
+    // One tick, then the replies of what it sent.
+    void tick(int waitMs)
+    {
+        window->logic().tick();
+        RequestEngineState &s = window->logic().engine().state();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitFor([&] { return !s.bRequestInProcess && s.LinkState != LinkNone; }, waitMs);
+    }
+    // Ticks until the condition holds; each tick waits up to waitMs for the reply.
+    bool tickUntil(const std::function<bool()> &condition, int maxTicks, int waitMs = 2000)
+    {
+        for (int i = 0; i < maxTicks && !condition(); ++i) tick(waitMs);
+        return condition();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        TerminalRoadTest::TearDown();
+    }
+
+    SiteWindowFactory windows;
+    std::unique_ptr<frmTankGraphics> window;
+    QList<int> pauses;
+};
+
+// A silenced console: the alarm on the status label, one 99/02 row, the request sent again; the
+// third time-out redials, the fourth ends the program with the port free.
+TEST_F(SiteWindowRoad, SilencedConsoleThroughTheControls)
+{
+    startSite("3");
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200))
+        << s.LinkState << " " << recorded().join(' ').toStdString();
+    EXPECT_EQ(portOpen(1), 1);
+    EXPECT_TRUE(window->cmdAlarmTest->isEnabled());
+    silence("i10100");
+    window->cmdAlarmTest->click();
+    EXPECT_TRUE(tickUntil([&] { return recorded().contains("i10100"); }, 5, 20));
+    EXPECT_TRUE(tickUntil([&] { return s.bCommAlarm; }, 40, 5));
+    EXPECT_EQ(window->lblStatus->text(), StringTable::text(3697));
+    EXPECT_EQ(commAlarmRows(), QStringList({"99/02"}));
+    EXPECT_TRUE(window->lstConnect->findItems(StringTable::text(3696), Qt::MatchExactly).size() == 1);
+    EXPECT_TRUE(tickUntil([&] { return recorded().count("i10100") == 2; }, 3, 50));
+    // The third time-out hangs up (a ten-second pause) and connects again in the same tick.
+    EXPECT_TRUE(tickUntil([&] { return pauses.contains(10000); }, 120, 5));
+    EXPECT_TRUE(tickUntil([&] { return s.LinkState == LinkUp; }, 5, 50));
+    EXPECT_TRUE(tickUntil([&] { return window->isHidden(); }, 200, 5));
+    EXPECT_FALSE(window->lstConnect->findItems(StringTable::text(6269), Qt::MatchExactly).isEmpty());
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(commAlarmRows().size(), 2); // the new link cleared the first alarm
+}
+
+TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)
+{
+    startSite("1");
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.LinkState == LinkUp; }, 5));
+    EXPECT_EQ(portOpen(1), 1);
+    window->setGeometry(40, 50, 800, 620);
+    QStringList asked;
+    env().answer = [&](const QString &prompt, int) {
+        asked << prompt;
+        return 7;
+    };
+    window->cmdClose->click();
+    EXPECT_TRUE(window->isVisible());
+    env().answer = [](const QString &, int) { return 6; };
+    window->cmdClose->click();
+    EXPECT_EQ(asked, QStringList({StringTable::text(3616)}));
+    EXPECT_TRUE(window->isHidden());
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(scalar("SELECT [Width] || 'x' || [Height] FROM [Site Setup] WHERE [Site ID] = 17").toString(), "800x620");
+    EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), "0");
+}
