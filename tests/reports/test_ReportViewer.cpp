@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMap>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -93,6 +94,22 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
         {"S103", "UPDATE [Site Setup] SET [MassDensity] = 2 WHERE [Site ID] = 103", {"Charlie"}},
         {"S104", "UPDATE [Site Setup] SET [Type] = 'C', [DPX] = -1 WHERE [Site ID] = 104", {"Delta"}},
     };
+    exec("UPDATE [Line Setup Information] SET [Line Leak Number] = 1, [Label] = 'Line west'");
+    exec("UPDATE [Sensor Setup Information] SET [Label] = 'Sump' WHERE [Type] = 5");
+    exec("UPDATE [Sensor Setup Information] SET [Label] = 'Vantro pan' WHERE [Type] = 28");
+    exec("UPDATE [Tank Setup Information] SET [Capacity] = 12000.5");
+    exec("UPDATE [Inventory Data] SET [Volume] = 4321.25");
+    // The group heading each keyed report shows, and a value in the regional format.
+    const QString reading = locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat);
+    const QMap<int, QStringList> shown{
+        {0, {"1 Reg'ular", reading}}, {1, {reading}}, {2, {"Unleaded", reading}}, {4, {"1 Reg'ular", reading}},
+        {5, {"1 Reg'ular", reading, locale.toString(4321.25, 'f', 2)}}, {6, {"1 Line west", reading}},
+        {7, {"1 Sump", "2 Vantro pan", reading}}, {8, {"Reg'ular", locale.toString(12000.5, 'f', 2)}},
+        {9, {"1 Reg'ular", reading}}, {12, {"1 Reg'ular", reading}},
+        {13, {"1 Reg'ular", locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 40)), QLocale::ShortFormat)}},
+        {18, {"Unleaded", reading}}, {19, {"1 Reg'ular", reading}}, {20, {"Reg'ular", locale.toString(12000.5, 'f', 2)}},
+        {21, {"1 Reg'ular", reading}}, {22, {reading}}, {23, {"2 Vantro pan", reading}}, {24, {"1 Reg'ular", reading}},
+        {25, {"1 Reg'ular", reading}}};
     QSet<int> covered;
     for (const auto &scope : scopes) {
         if (scope.update)
@@ -117,8 +134,8 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
             for (const QString &site : scope.sites)
                 EXPECT_TRUE(text.contains(site)) << site.toStdString();
             EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
-            if (QList<int>{4, 5, 9, 12, 13, 19, 21, 24, 25}.contains(type))
-                EXPECT_TRUE(text.contains("1 Reg'ular")) << text.left(600).toStdString();
+            for (const QString &part : shown.value(type))
+                EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.left(900).toStdString();
             if (type == 5)
                 EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
             if (type == 10)
