@@ -2,6 +2,7 @@
 #include "OmbrixADODB.h"
 #include "StringTable.h"
 #include "ombrixdb.h"
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -31,10 +32,10 @@ bool number(const QString &text, qint64 &out)
     return ok;
 }
 
-// The first row's first column of a bound query on the main connection, one attempt.
-QString firstValue(const QString &sql, const QVariantList &params, bool *ok)
+// The first row's first column of a bound query on `db` (none: the main connection), one attempt.
+QString firstValue(const QString &sql, const QVariantList &params, bool *ok, const QSqlDatabase *db = nullptr)
 {
-    QSqlQuery q(OmbrixADODB::MainConnection());
+    QSqlQuery q(db ? *db : OmbrixADODB::MainConnection());
     q.setForwardOnly(true);
     const bool ran = q.prepare(sql) && [&] {
         for (const QVariant &v : params)
@@ -113,7 +114,7 @@ QString GetAlarmText(qint32 siteId, int category, int type, qint32 deviceNumber)
     return prefix + (custom.isEmpty() ? StringTable::text(GetAlarmTextCode(category, type)) : custom);
 }
 
-QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, DeviceField field, bool *ok)
+QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, DeviceField field, bool *ok, const QSqlDatabase *db)
 {
     if (ok)
         *ok = true;
@@ -124,7 +125,7 @@ QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, De
     const QString table = QString::fromLatin1(f.table);
     return firstValue(QStringLiteral("SELECT %1.%2 AS RealDeviceId FROM %1 WHERE %1.[Site ID] = ? AND %1.%3 = ?")
                           .arg(table, QString::fromLatin1(f.column), QString::fromLatin1(f.key)),
-                      {site, key}, ok);
+                      {site, key}, ok, db);
 }
 
 QString GetTankNumberFromId(const QString &s, const QString &k, bool *ok) { return GetDeviceFieldFromId(s, k, DeviceField::TankNumber, ok); }
@@ -134,7 +135,8 @@ QString GetSensorLabelFromId(const QString &s, const QString &k, bool *ok) { ret
 QString GetLineNumberFromId(const QString &s, const QString &k, bool *ok) { return GetDeviceFieldFromId(s, k, DeviceField::LineNumber, ok); }
 QString GetLineLabelFromId(const QString &s, const QString &k, bool *ok) { return GetDeviceFieldFromId(s, k, DeviceField::LineLabel, ok); }
 
-QString GetVantroSensorDeviceText(const QString &siteId, const QString &sensorKey, bool *ok)
+namespace {
+QString vantroSensorDeviceText(const QString &siteId, const QString &sensorKey, bool *ok, const QSqlDatabase *db)
 {
     if (ok)
         *ok = true;
@@ -145,7 +147,58 @@ QString GetVantroSensorDeviceText(const QString &siteId, const QString &sensorKe
                                      " LEFT OUTER JOIN [Smart Device Type Information]"
                                      " ON [Sensor Setup Information].[Smart Type] = [Smart Device Type Information].[Device Type]"
                                      " WHERE [Sensor Setup Information].[Site ID] = ? AND [Sensor Setup Information].[Sensor ID] = ?"),
-                      {site, key}, ok);
+                      {site, key}, ok, db);
+}
+}
+
+QString GetVantroSensorDeviceText(const QString &siteId, const QString &sensorKey, bool *ok)
+{
+    return vantroSensorDeviceText(siteId, sensorKey, ok, nullptr);
+}
+
+AlarmDeviceKind AlarmDeviceKindOf(const QString &category)
+{
+    static const QSet<QString> sensors = {"03", "04", "05", "07", "08", "12", "13", "59", "63"};
+    static const QSet<QString> lines = {"06", "21", "26", "65", "66"};
+    if (category == QLatin1String("02"))
+        return AlarmDeviceKind::Tank;
+    if (sensors.contains(category))
+        return AlarmDeviceKind::Sensor;
+    if (category == QLatin1String("28"))
+        return AlarmDeviceKind::VantroSensor;
+    if (lines.contains(category))
+        return AlarmDeviceKind::Line;
+    return AlarmDeviceKind::AsStored;
+}
+
+AlarmDevice GetAlarmDevice(const QString &siteId, const QString &category, const QString &deviceKey, bool *ok,
+                           const QSqlDatabase *db)
+{
+    AlarmDevice d;
+    bool okNumber = true, okText = true;
+    const AlarmDeviceKind kind = AlarmDeviceKindOf(category);
+    switch (kind) {
+    case AlarmDeviceKind::Tank:
+        d.number = GetDeviceFieldFromId(siteId, deviceKey, DeviceField::TankNumber, &okNumber, db);
+        d.text = GetDeviceFieldFromId(siteId, deviceKey, DeviceField::TankLabel, &okText, db);
+        break;
+    case AlarmDeviceKind::Sensor:
+    case AlarmDeviceKind::VantroSensor:
+        d.number = GetDeviceFieldFromId(siteId, deviceKey, DeviceField::SensorNumber, &okNumber, db);
+        d.text = kind == AlarmDeviceKind::Sensor ? GetDeviceFieldFromId(siteId, deviceKey, DeviceField::SensorLabel, &okText, db)
+                                                 : vantroSensorDeviceText(siteId, deviceKey, &okText, db);
+        break;
+    case AlarmDeviceKind::Line:
+        d.number = GetDeviceFieldFromId(siteId, deviceKey, DeviceField::LineNumber, &okNumber, db);
+        d.text = GetDeviceFieldFromId(siteId, deviceKey, DeviceField::LineLabel, &okText, db);
+        break;
+    case AlarmDeviceKind::AsStored:
+        d.number = deviceKey;
+        break;
+    }
+    if (ok)
+        *ok = okNumber && okText;
+    return d;
 }
 
 bool AppendTankGraphics(qint32 siteId, int tankNumber, int graphicsStyle, const TankColours &c, ErrorReport::Failure *failure)

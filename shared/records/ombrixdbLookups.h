@@ -1,5 +1,6 @@
 #pragma once
 #include "ErrorReport.h"
+#include <QSqlDatabase>
 #include <QString>
 
 // Alarm levels and texts from the alarm type cache (AlarmTypeInformation, loaded by its owner),
@@ -20,7 +21,9 @@ QString GetHoseLabelText(qint32 siteId, qint32 hoseId);
 enum class DeviceField { TankNumber, TankLabel, SensorNumber, SensorLabel, LineNumber, LineLabel };
 // The field of the site's device row with that key; empty when there is no row, the value is empty,
 // or site id or key is no number. One attempt with no report: `ok` is false when the query failed.
-QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, DeviceField field, bool *ok = nullptr);
+// `db`: the database holding the set-up rows (a report database's copies); none: the main connection.
+QString GetDeviceFieldFromId(const QString &siteId, const QString &deviceKey, DeviceField field, bool *ok = nullptr,
+                             const QSqlDatabase *db = nullptr);
 QString GetTankNumberFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
 QString GetTankLabelFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
 QString GetSensorNumberFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
@@ -29,6 +32,18 @@ QString GetLineNumberFromId(const QString &siteId, const QString &deviceKey, boo
 QString GetLineLabelFromId(const QString &siteId, const QString &deviceKey, bool *ok = nullptr);
 // [Device Text] of the sensor's [Smart Type]; empty when the sensor or its type row is missing.
 QString GetVantroSensorDeviceText(const QString &siteId, const QString &sensorKey, bool *ok = nullptr);
+
+// Which set-up rows name the device of an alarm, by its two-digit [Alarm Category].
+enum class AlarmDeviceKind { Tank, Sensor, VantroSensor, Line, AsStored };
+AlarmDeviceKind AlarmDeviceKindOf(const QString &category);
+struct AlarmDevice {
+    QString number; // the console's number of the device; the stored [Device ID] for AsStored
+    QString text;   // its label (a Vantro sensor: the text of its smart type); empty for AsStored
+};
+// The device of an alarm row from the set-up rows in `db` (none: the main connection). `ok` is
+// false when a lookup failed; the number is still given when only the text failed.
+AlarmDevice GetAlarmDevice(const QString &siteId, const QString &category, const QString &deviceKey, bool *ok = nullptr,
+                           const QSqlDatabase *db = nullptr);
 
 struct TankColours {
     qint32 fill = 0, level = 0, empty = 0, outline = 0, background = 0, text = 0;

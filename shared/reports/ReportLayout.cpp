@@ -61,7 +61,7 @@ bool ReportLayout::parse(const QString &text, ReportLayout &out, QString *error)
                 out.keyHeading << h.trimmed();
             }
         } else if (word == QLatin1String("column") && parts.size() == 3 && isName(parts[0])
-                   && QStringList{"text", "number", "datetime"}.contains(parts[2])) {
+                   && QStringList{"text", "number", "datetime", "device"}.contains(parts[2])) {
             out.columns << Column{parts[0], parts[1], parts[2]};
         } else {
             return fail(QStringLiteral("not understood: ") + line);
@@ -81,4 +81,12 @@ bool ReportLayout::load(const QString &file, ReportLayout &out, QString *error)
         return false;
     }
     return parse(QString::fromUtf8(f.readAll()), out, error);
+}
+
+bool ReportLayout::hasDevice() const
+{
+    for (const Column &c : columns)
+        if (c.kind == QLatin1String("device"))
+            return true;
+    return false;
 }

@@ -13,6 +13,8 @@
 //   site Site ID                                    (instead of key) the table's own site column
 //   order r.[Tank ID], r.[Date & time] DESC         the order the rows are printed in
 //   column Date & time | Date and time | datetime   column, heading, kind (text, number, datetime)
+//   column Device ID | Device | device              an alarm's device, named by its [Alarm Category]
+//                                                   from the report database's set-up copies
 //   form                                            each row as heading and value lines, not a table row
 struct ReportLayout {
     struct Column {
@@ -27,6 +29,8 @@ struct ReportLayout {
     QString order;
     QList<Column> columns;
     bool form = false;
+
+    bool hasDevice() const;
 
     // False, with `error` naming the line, when the text is no layout.
     static bool parse(const QString &text, ReportLayout &out, QString *error = nullptr);

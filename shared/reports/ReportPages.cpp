@@ -1,4 +1,5 @@
 #include "ReportPages.h"
+#include "ombrixdbLookups.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QImage>
@@ -52,18 +53,22 @@ bool ReportPages::startSite()
     QStringList columns;
     for (const ReportLayout::Column &c : m_layout.columns)
         columns << QStringLiteral("r.") + bracket(c.name);
-    QString sql;
     if (!m_layout.keyColumn.isEmpty()) {
         columns << QStringLiteral("r.") + bracket(m_layout.keyColumn);
         for (const QString &h : m_layout.keyHeading)
             columns << QStringLiteral("k.") + bracket(h);
-        sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + bracket(m_layout.table)
-            + QStringLiteral(" r JOIN ") + bracket(m_layout.keyTable) + QStringLiteral(" k ON k.") + bracket(m_layout.setupKeyColumn)
-            + QStringLiteral(" = r.") + bracket(m_layout.keyColumn) + QStringLiteral(" WHERE k.[Site ID] = ?");
-    } else {
-        sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + bracket(m_layout.table)
-            + QStringLiteral(" r WHERE r.") + bracket(m_layout.siteColumn) + QStringLiteral(" = ?");
     }
+    m_categoryIndex = -1;
+    if (m_layout.hasDevice()) { // the alarm's category comes last
+        m_categoryIndex = int(columns.size());
+        columns << QStringLiteral("r.[Alarm Category]");
+    }
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + bracket(m_layout.table);
+    if (!m_layout.keyColumn.isEmpty())
+        sql += QStringLiteral(" r JOIN ") + bracket(m_layout.keyTable) + QStringLiteral(" k ON k.") + bracket(m_layout.setupKeyColumn)
+             + QStringLiteral(" = r.") + bracket(m_layout.keyColumn) + QStringLiteral(" WHERE k.[Site ID] = ?");
+    else
+        sql += QStringLiteral(" r WHERE r.") + bracket(m_layout.siteColumn) + QStringLiteral(" = ?");
     if (!m_layout.order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + m_layout.order;
     m_rows = std::make_unique<QSqlQuery>(m_db);
@@ -86,6 +91,14 @@ QString ReportPages::value(int index) const
     const QLocale &locale = m_locale;
     if (c.kind == QLatin1String("number"))
         return locale.toString(v.toDouble(), 'f', 2);
+    if (c.kind == QLatin1String("device")) {
+        // Number and label from the set-up rows the alarm fill copied; the stored key when none is set up.
+        const QString site = QString::number(m_sites[m_siteIndex]);
+        const ombrixdb::AlarmDevice d = ombrixdb::GetAlarmDevice(site, m_rows->value(m_categoryIndex).toString().trimmed(),
+                                                                 v.toString(), nullptr, &m_db);
+        const QString name = (d.number + QLatin1Char(' ') + d.text).trimmed();
+        return name.isEmpty() ? v.toString() : name;
+    }
     if (c.kind == QLatin1String("datetime")) {
         const QDateTime t = v.typeId() == QMetaType::QDateTime
             ? v.toDateTime() : QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -205,19 +218,26 @@ bool ReportPages::writePdf(const QString &path, QString *error)
     writer.setResolution(300);
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setTitle(m_head.title);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
+    if (!paint(writer)) {
         if (error)
             *error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
+    return true;
+}
+
+bool ReportPages::paint(QPagedPaintDevice &device)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&writer);
-    const QRectF area(0, 0, writer.width(), writer.height());
+    doc.documentLayout()->setPaintDevice(&device);
+    const QRectF area(0, 0, device.width(), device.height());
     doc.setPageSize(area.size());
     for (bool first = true; next(doc); first = false) {
         if (!first)
-            writer.newPage();
+            device.newPage();
         doc.drawContents(&painter, area);
     }
     return painter.end();

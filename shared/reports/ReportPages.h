@@ -7,6 +7,7 @@
 #include <memory>
 
 class QImage;
+class QPagedPaintDevice;
 class QTextDocument;
 
 // What every page head shows.
@@ -32,6 +33,8 @@ public:
 
     // Every page into a PDF file (A4); false with `error` set when it cannot be written.
     bool writePdf(const QString &path, QString *error = nullptr);
+    // Every page onto a printer or PDF writer, each in its paintable area; false when it cannot paint.
+    bool paint(QPagedPaintDevice &device);
     // Page `number` (from 1) as an image of an A4 page at 96 dpi times `zoom`; a null image past the end.
     QImage renderPage(int number, double zoom);
 
@@ -54,6 +57,7 @@ private:
     bool m_rowPending = false; // m_rows stands on a row not yet printed
     bool m_siteShown = false;
     QVariant m_group;
+    int m_categoryIndex = -1; // the alarm category's place in m_rows, for a device column
     int m_page = 0;
     bool m_done = false;
 };

@@ -17,7 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -195,22 +195,23 @@ void frmReportView::exportPdf()
 
 void frmReportView::print()
 {
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    // The preview lays the pages out as it asks for them; its own button prints them.
+    if (m_preview) {
+        m_preview->raise();
         return;
-    std::unique_ptr<ReportPages> p = pages();
-    if (!p)
-        return;
-    QPainter painter(&printer);
-    QTextDocument doc;
-    const QRectF area(QPointF(0, 0), printer.pageRect(QPrinter::DevicePixel).size());
-    doc.setPageSize(area.size());
-    for (bool first = true; p->next(doc); first = false) {
-        if (!first)
-            printer.newPage();
-        doc.drawContents(&painter, area);
     }
+    m_preview = new QPrintPreviewDialog(this);
+    m_preview->setObjectName(QStringLiteral("dlgPrintPreview"));
+    m_preview->setAttribute(Qt::WA_DeleteOnClose);
+    m_preview->setWindowTitle(windowTitle());
+    m_preview->printer()->setPageSize(QPageSize(QPageSize::A4));
+    m_preview->printer()->setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    m_preview->printer()->setDocName(m_head.title);
+    connect(m_preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *printer) {
+        if (std::unique_ptr<ReportPages> p = pages())
+            p->paint(*printer);
+    });
+    m_preview->open();
 }
 
 bool frmReportView::event(QEvent *e)

@@ -1,10 +1,12 @@
 #pragma once
 #include "ReportPages.h"
 #include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QWidget>
 #include <functional>
 
 class QLabel;
+
 class QPushButton;
 class QScrollArea;
 class frmReports;
@@ -33,6 +35,8 @@ public:
     int currentPage() const { return m_pageNumber; }
     // Writes every page to a PDF file; false when it cannot.
     bool writePdf(const QString &path);
+    // The print preview cmdPrint opened; null when none is open.
+    QPrintPreviewDialog *printPreview() const { return m_preview; }
 
     QScrollArea *CRViewer1;
     QLabel *lblPage;
@@ -52,6 +56,7 @@ private:
     void exportPdf();
 
     QPointer<frmReports> m_owner;
+    QPointer<QPrintPreviewDialog> m_preview;
     ReportLayout m_layout;
     ReportHead m_head;
     QString m_connection;

@@ -5,23 +5,6 @@
 
 namespace EmailForwardingRows {
 namespace {
-enum class Family { Tank, Sensor, Vantro, Line, AsStored };
-
-Family familyOf(const QString &category)
-{
-    static const QSet<QString> sensors = {"03", "04", "05", "07", "08", "12", "13", "59", "63"};
-    static const QSet<QString> lines = {"06", "21", "26", "65", "66"};
-    if (category == QLatin1String("02"))
-        return Family::Tank;
-    if (sensors.contains(category))
-        return Family::Sensor;
-    if (category == QLatin1String("28"))
-        return Family::Vantro;
-    if (lines.contains(category))
-        return Family::Line;
-    return Family::AsStored;
-}
-
 bool lookupFailed(ErrorReport::Failure &f, const QString &what)
 {
     f.source = QStringLiteral("Ombrix");
@@ -89,29 +72,11 @@ bool FillAlarm(const Row &row, MailDocuments::AlarmEvent &alarm, ErrorReport::Fa
     alarm.deviceType = row.category;
     alarm.alarmCategory = row.category;
     alarm.alarmType = row.type;
-    const QString site = QString::number(row.siteId);
-    bool okNumber = true, okText = true;
-    const Family family = familyOf(row.category);
-    switch (family) {
-    case Family::Tank:
-        alarm.deviceID = ombrixdb::GetTankNumberFromId(site, row.deviceId, &okNumber);
-        alarm.deviceText = ombrixdb::GetTankLabelFromId(site, row.deviceId, &okText);
-        break;
-    case Family::Sensor:
-    case Family::Vantro:
-        alarm.deviceID = ombrixdb::GetSensorNumberFromId(site, row.deviceId, &okNumber);
-        alarm.deviceText = family == Family::Sensor ? ombrixdb::GetSensorLabelFromId(site, row.deviceId, &okText)
-                                                    : ombrixdb::GetVantroSensorDeviceText(site, row.deviceId, &okText);
-        break;
-    case Family::Line:
-        alarm.deviceID = ombrixdb::GetLineNumberFromId(site, row.deviceId, &okNumber);
-        alarm.deviceText = ombrixdb::GetLineLabelFromId(site, row.deviceId, &okText);
-        break;
-    case Family::AsStored:
-        alarm.deviceID = row.deviceId;
-        break;
-    }
-    if (!okNumber || !okText)
+    bool ok = true;
+    const ombrixdb::AlarmDevice device = ombrixdb::GetAlarmDevice(QString::number(row.siteId), row.category, row.deviceId, &ok);
+    alarm.deviceID = device.number;
+    alarm.deviceText = device.text;
+    if (!ok)
         return lookupFailed(f, QStringLiteral("device"));
     // A code that is no number can never give a text: the text stays empty rather than the run failing.
     int category = 0, type = 0;

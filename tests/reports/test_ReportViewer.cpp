@@ -11,7 +11,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QMap>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -89,6 +94,22 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
         {"S103", "UPDATE [Site Setup] SET [MassDensity] = 2 WHERE [Site ID] = 103", {"Charlie"}},
         {"S104", "UPDATE [Site Setup] SET [Type] = 'C', [DPX] = -1 WHERE [Site ID] = 104", {"Delta"}},
     };
+    exec("UPDATE [Line Setup Information] SET [Line Leak Number] = 1, [Label] = 'Line west'");
+    exec("UPDATE [Sensor Setup Information] SET [Label] = 'Sump' WHERE [Type] = 5");
+    exec("UPDATE [Sensor Setup Information] SET [Label] = 'Vantro pan' WHERE [Type] = 28");
+    exec("UPDATE [Tank Setup Information] SET [Capacity] = 12000.5");
+    exec("UPDATE [Inventory Data] SET [Volume] = 4321.25");
+    // The group heading each keyed report shows, and a value in the regional format.
+    const QString reading = locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat);
+    const QMap<int, QStringList> shown{
+        {0, {"1 Reg'ular", reading}}, {1, {reading}}, {2, {"Unleaded", reading}}, {4, {"1 Reg'ular", reading}},
+        {5, {"1 Reg'ular", reading, locale.toString(4321.25, 'f', 2)}}, {6, {"1 Line west", reading}},
+        {7, {"1 Sump", "2 Vantro pan", reading}}, {8, {"Reg'ular", locale.toString(12000.5, 'f', 2)}},
+        {9, {"1 Reg'ular", reading}}, {12, {"1 Reg'ular", reading}},
+        {13, {"1 Reg'ular", locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 40)), QLocale::ShortFormat)}},
+        {18, {"Unleaded", reading}}, {19, {"1 Reg'ular", reading}}, {20, {"Reg'ular", locale.toString(12000.5, 'f', 2)}},
+        {21, {"1 Reg'ular", reading}}, {22, {reading}}, {23, {"2 Vantro pan", reading}}, {24, {"1 Reg'ular", reading}},
+        {25, {"1 Reg'ular", reading}}};
     QSet<int> covered;
     for (const auto &scope : scopes) {
         if (scope.update)
@@ -113,8 +134,8 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
             for (const QString &site : scope.sites)
                 EXPECT_TRUE(text.contains(site)) << site.toStdString();
             EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
-            if (QList<int>{4, 5, 9, 12, 13, 19, 21, 24, 25}.contains(type))
-                EXPECT_TRUE(text.contains("1 Reg'ular")) << text.left(600).toStdString();
+            for (const QString &part : shown.value(type))
+                EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.left(900).toStdString();
             if (type == 5)
                 EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
             if (type == 10)
@@ -200,4 +221,76 @@ TEST_F(ReportViewerTest, AnUnreadableTemplateIsRetriedThenReported)
     EXPECT_TRUE(env().prompts[0].contains("SelectCrystalReport"));
     EXPECT_EQ(v->windowTitle(), "Report");
     EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(ReportViewerTest, AlarmsNameTheirDeviceFromTheCopiedSetupRows)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    exec("UPDATE [Sensor Setup Information] SET [Label] = 'Sump north' WHERE [Sensor ID] = 1022");
+    exec("UPDATE [Line Setup Information] SET [Line Leak Number] = 3, [Label] = 'Line west' WHERE [Line ID] = 1021");
+    // The device by the alarm's category; a device the fill did not copy (sensors of type 63 are
+    // left out) keeps its stored key; a Vantro sensor gives its number (its type texts are not copied).
+    const struct {
+        const char *category;
+        int device;
+        const char *shown;
+    } cases[] = {
+        {"02", 1021, "1 Reg'ular"}, {"05", 1022, "1 Sump north"}, {"63", 1023, "1023"}, {"28", 1021, "2"},
+        {"06", 1021, "3 Line west"}, {"99", 77, "77"}, {"02", 9999, "9999"},
+    };
+    for (const auto &c : cases)
+        exec("INSERT INTO [Alarm Data] ([Site ID], [Date & time], [Alarm Category], [Alarm Type], [Device ID], [State])"
+             " VALUES (102, '2026-03-10 03:15:20', ?, '05', ?, 'active')",
+             {QString::fromLatin1(c.category), c.device});
+    auto w = window(QStringLiteral("S102"));
+    frmReportView *v = run(*w, 1);
+    ASSERT_NE(v, nullptr);
+    const QString pdf = env().path(QStringLiteral("alarms.pdf"));
+    ASSERT_TRUE(v->writePdf(pdf));
+    const QString text = pdfText(pdf);
+    const QString when = QLocale::system().toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat);
+    for (const auto &c : cases) {
+        // pdftotext -layout keeps each alarm on its own line: its time, category and device.
+        const QRegularExpression line(QRegularExpression::escape(when) + " +" + c.category + " +05 +"
+                                      + QRegularExpression::escape(QString::fromLatin1(c.shown)) + " +active");
+        EXPECT_TRUE(line.match(text).hasMatch()) << c.category << " " << c.device << "\n" << text.toStdString();
+    }
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join("; ").toStdString();
+}
+
+TEST_F(ReportViewerTest, PrintShowsAPreviewOfTheSamePages)
+{
+    // Two sites of inventory readings over more than one page.
+    for (int i = 0; i < 80; ++i)
+        exec("INSERT INTO [Inventory Data] ([Tank ID], [Date & time], [Inventory Type], [Volume]) VALUES (1021, ?, 0, ?)",
+             {QDateTime(QDate(2026, 3, 9), QTime(13, 0)).addSecs(60 * i).toString("yyyy-MM-dd HH:mm:ss"), 1000 + i});
+    auto w = window(QStringLiteral("S102"));
+    frmReportView *v = run(*w, 5);
+    ASSERT_NE(v, nullptr);
+    const QString pdf = env().path(QStringLiteral("inventory.pdf"));
+    ASSERT_TRUE(v->writePdf(pdf));
+    int pdfPages = 0;
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished(30000);
+        const QRegularExpressionMatch m = QRegularExpression("Pages: +(\\d+)").match(QString::fromUtf8(info.readAllStandardOutput()));
+        pdfPages = m.captured(1).toInt();
+    }
+    v->cmdPrint->click();
+    QPrintPreviewDialog *preview = v->printPreview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), v->windowTitle());
+    auto *widget = preview->findChild<QPrintPreviewWidget *>();
+    ASSERT_NE(widget, nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(widget->pageCount() >= 2, true, 10000);
+    if (pdfPages > 0)
+        EXPECT_EQ(widget->pageCount(), pdfPages);
+    v->cmdPrint->click(); // a second click raises the open preview
+    EXPECT_EQ(v->printPreview(), preview);
+    preview->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(v->printPreview(), nullptr);
 }
