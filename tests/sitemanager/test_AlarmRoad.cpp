@@ -231,8 +231,8 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     QList<int> atHangUp;
     callAndWait(&atHangUp);
     EXPECT_EQ(atHangUp, QList<int>({0, 0})); // stored unsent by the session
-    EXPECT_TRUE(requests().contains("i11100"));
-    EXPECT_EQ(requests().count("S01000"), 1);
+    // The step table of a type "3" console whose site has an e-mail pair: the alarm history too.
+    EXPECT_EQ(requests().join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
     EXPECT_EQ(controller.state.DialInSiteID, kSite);
     ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({1, 1}); }, 10000)) << marks().size();
     ASSERT_TRUE(messageIs(1, 0));
@@ -283,6 +283,7 @@ TEST_F(AlarmRoadWorld, TheSiteManagerForwardsACallingConsolesAlarmsToTheMailbox)
     expectTheSitesMail(sink.deliveries().at(0));
     ASSERT_TRUE(waitUntil([&] { return marks() == QList<int>({1, 1}); }, 10000)) << marks().size();
     ASSERT_TRUE(messageIs(1, 0));
+    EXPECT_EQ(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = ?", {kSite}).toString(), StringTable::text(2602));
 
     ::kill(pid_t(sm.processId()), SIGTERM);
     ASSERT_TRUE(sm.waitForFinished(30000));
