@@ -134,16 +134,26 @@ TEST_F(PollerBox, StatusPortBusyEndsTheRun)
     modKelmo::resetState();
 }
 
-// A box without a console behind it: a console item finds no console link (code 11) and the run
-// ends with the connector turned off.
+// A box without a console behind it (type "Z"): no console connection is tried and nothing is
+// asked of a console, so the site's set-up is not reset as for a console that tells it again; a
+// console item finds no console link (code 11) and the run ends with the connector turned off.
 TEST_F(PollerBox, ConsoleItemOfABoxWithoutConsoleFindsNoLink)
 {
+    QTcpServer consolePort;
+    ASSERT_TRUE(consolePort.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(consolePort.serverPort())));
     startVorn();
     addBoxSite("Z");
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Software Version] = '20', [Liquid] = -1, [Collect Sensor Test] = -1 WHERE [Site ID] = ?",
+                     {kSite}));
     const qint64 row = addRow("5", "0", 0);
     ASSERT_TRUE(runPoller());
     EXPECT_EQ(commAlarms(), QStringList{"11"});
     EXPECT_EQ(servlets(), (QStringList{"connectorOn", "connectorOff"}));
     EXPECT_GT(dueTime(row), started);
     EXPECT_EQ(inProcessRows(), 0);
+    EXPECT_FALSE(consolePort.hasPendingConnections() || consolePort.waitForNewConnection(100));
+    EXPECT_EQ(scalar("SELECT [Software Version] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toString(), "20");
+    EXPECT_EQ(scalar("SELECT [Liquid] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), -1);
+    EXPECT_EQ(scalar("SELECT [Collect Sensor Test] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), -1);
 }

@@ -1,46 +1,72 @@
-// The road from stored alarms to the mailbox with the real parts: the site manager's controller
-// and main window in this process, the ombrix_eMS its start-up work starts, the mail server saved
-// through the send options window, the alarms stored by the real reply road (ombrix_replay), and
-// smtpsink as the mail server. The hang-up of a dial-in call is the one step played here
-// (`hangUp`); a console calling in over TCP can take its place.
+// The road from a console's alarm to the mailbox with the real parts: consolesim calling in over
+// loopback TCP, the site manager's dial-in session storing its alarms, the hang-up arming the
+// forwarding timer, the ombrix_eMS the site manager starts, the mail server saved through the
+// send options window, and smtpsink as the mail server. Once with the controller and main window
+// in this process (their tick made short), once with the real ombrix_s.
 #include "CompanionPrograms.h"
+#include "ConsoleFixtures.h"
+#include "DialInService.h"
 #include "EmailFixture.h"
 #include "EmailForwarding.h"
 #include "MailerWorld.h"
+#include "ReplyBuilder.h"
 #include "SettingsStore.h"
+#include "SimulatorProcess.h"
 #include "SiteManagerController.h"
 #include "SiteManagerFakes.h"
 #include "SmtpSinkProcess.h"
 #include "StringTable.h"
 #include "VornListener.h"
 #include "frmLaunchStatus.h"
+#include "frmRptDial.h"
 #include "frmSendOptions.h"
 #include "frmSiteSelection.h"
+#include "OmbrixADODB.h"
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
-#include <QSqlQuery>
-#include "OmbrixADODB.h"
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <memory>
 
 using namespace SiteManagerFakes;
 
 namespace {
 constexpr qint32 kSite = 21;
+const QStringList kHeaders = {"Main St 1", "Springfield", "Depot 21 3", "Depot 21 4"};
+
+// Alarm history records: category, sensor category, type, device, state 2 (active), date.
+QByteArray history(const QList<QByteArray> &records)
+{
+    return ReplyBuilder::computer("i11100", records.join());
+}
+const QByteArray kHighWaterTank1 = "02" "00" "05" "01" "02" "0512311000";
+const QByteArray kLowProductTank2 = "02" "00" "03" "02" "02" "0512311100";
+const QByteArray kHighWaterAgain = "02" "00" "05" "01" "02" "0601021200";
 }
 
-class AlarmRoad : public EmailTest {
+// The site 21 "Depot 21" of group 17, whose pair sends the two tank alarms to Ann and Bob; the
+// site calls in as a type "3" console identified by its header lines.
+class AlarmRoadWorld : public EmailTest {
 protected:
     void SetUp() override
     {
         EmailTest::SetUp();
         if (IsSkipped())
             return;
-        CompanionPrograms::setWaitStepMillis(20);
-        behave(installCorbel(env().base()), "Start", {});
+        ASSERT_TRUE(m_dir.isValid());
+        fixtures = m_dir.filePath("fixtures");
+        ASSERT_TRUE(QDir().mkpath(fixtures));
         using namespace MailerWorld;
-        ASSERT_TRUE(addGroup(17, 2) && addSite(kSite, 17, "Depot 21"));
+        ASSERT_TRUE(addGroup(17, 2) && addSite(kSite, 17, "Depot 21", kHeaders[0]));
+        ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '3', [DispType] = '0', [Software Version] = '20', [Header2] = ?,"
+                         " [Header3] = ?, [Header4] = ?, [Site Set Up Collected] = -1, [Remove] = 0 WHERE [Site ID] = ?",
+                         {kHeaders[1], kHeaders[2], kHeaders[3], kSite}));
         ASSERT_TRUE(addAlarmType({"02", "05"}, "High Water Alarm") && addAlarmType({"02", "03"}, "Low Product Alarm"));
         ASSERT_TRUE(addAlarmGroup("Tanks", {{"02", "05"}, {"02", "03"}}));
         ASSERT_TRUE(addEmailGroup("Ops", {{"ann@example.test", "Ann"}, {"bob@example.test", "Bob"}}));
@@ -48,20 +74,41 @@ protected:
         for (int t = 1; t <= 2; ++t)
             addTank(kSite, t, t == 1 ? "Diesel" : "Super");
         SettingsStore::SaveSetting(SettingsStore::kApp, "Email", "NewAlarmsTimerDelaySecs", "1");
+        dialInPort = freePort();
+        SettingsStore::SaveSetting(SettingsStore::kApp, "System", "0DialInTCPEnabled", "1");
+        SettingsStore::SaveSetting(SettingsStore::kApp, "System", "0DialInTCPPort", QString::number(dialInPort));
+        // No web application installed: the site manager runs without waiting for it.
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
+        answer({kHighWaterTank1, kLowProductTank2});
     }
-    void TearDown() override
+
+    // The console's answers: its header lines, identification and this alarm history; every
+    // other request gets the unknown-command answer.
+    void answer(const QList<QByteArray> &records)
     {
-        frmLaunchStatus::Unload();
-        CompanionPrograms::setWaitStepMillis(1000);
-        EmailTest::TearDown();
+        for (int i = 0; i < kHeaders.size(); ++i) {
+            const QByteArray c = "i5030" + QByteArray::number(i + 1);
+            ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, c, ReplyBuilder::computer(c, kHeaders[i].toLatin1())));
+        }
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "i90200", ReplyBuilder::computer("i90200")));
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "i11100", history(records)));
     }
-    // What the end of a dial-in call from the site does for forwarding (its HangupDialInPort).
-    void hangUp(qint32 site)
+    // consolesim calls the site manager and stays until the call has ended; its requests are in
+    // record().
+    bool callIn(SimulatorProcess &console)
     {
-        controller.state.DialInSiteID = site;
-        seams.SetSendAlarmsToEmailTimerInterval(seams.GetNewAlarmsToEmailTimerValue());
-        seams.ToggleSendAlarmsToEmailTimer(true);
+        return console.start({"--fixtures", fixtures, "--record", record(), "--call-in", QString::number(dialInPort),
+                              "--dial-in", "--frame-gap-ms", "20"});
     }
+    QStringList requests() const
+    {
+        QFile f(record());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    QString record() const { return m_dir.filePath("console.txt"); }
+
     // The mail server set through the window, as the operator does: Test Server, then Save.
     void saveMailServer(quint16 port)
     {
@@ -77,14 +124,6 @@ protected:
         w.cmdSave->click();
         ASSERT_EQ(env().prompts.size(), 1) << env().prompts.last().toStdString();
         ASSERT_FALSE(w.model().Changed);
-    }
-    void storeAlarms(const QString &replies)
-    {
-        QProcess p;
-        p.setEnvironment(env().processEnvironment());
-        p.start(binary("ombrix_replay"), {"--site", QString::number(kSite), "--mode", "1", replies});
-        ASSERT_TRUE(p.waitForFinished(60000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     }
     QList<int> marks()
     {
@@ -103,59 +142,151 @@ protected:
             return count("AuditTrail", "SiteID = ? AND MsgStatus = ? AND NumberOfTries = ?", {kSite, status, tries}) == 1;
         }, 20000);
     }
+    // One message to Ann and Bob from the reply address, with the site's subject and both lines.
+    static void expectTheSitesMail(const SmtpSinkProcess::Delivery &d)
+    {
+        EXPECT_EQ(d.rcptTos, QStringList({"ann@example.test", "bob@example.test"}));
+        EXPECT_EQ(d.mailFrom, "alarms@example.test");
+        EXPECT_TRUE(d.content.contains("Subject: Depot 21/Main St 1  Tanks")) << d.content.toStdString();
+        EXPECT_EQ(d.content.count("High Water Alarm"), 1);
+        EXPECT_EQ(d.content.count("Low Product Alarm"), 1);
+        EXPECT_TRUE(d.content.contains("Diesel") && d.content.contains("Super"));
+    }
 
+    QTemporaryDir m_dir;
+    QString fixtures;
+    quint16 dialInPort = 0;
+};
+
+// The controller and main window as ombrix_s builds them, in this process.
+class AlarmRoad : public AlarmRoadWorld {
+protected:
+    void SetUp() override
+    {
+        AlarmRoadWorld::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        CompanionPrograms::setWaitStepMillis(20);
+        dialIn = std::make_unique<DialInService>(controller.state, [this] { return &controller.seams(); });
+        forwarding.attach(controller.state);
+        window.setController(&controller);
+        controller.endProcess = [this](int code) { ended.append(code); };
+    }
+    void TearDown() override
+    {
+        dialIn.reset();
+        frmRptDial::Unload();
+        frmLaunchStatus::Unload();
+        CompanionPrograms::setWaitStepMillis(1000);
+        AlarmRoadWorld::TearDown();
+    }
+    // Loads the window (its start-up work starts the sender and the listener) with a short tick.
+    void load()
+    {
+        ASSERT_TRUE(window.Load());
+        window.tmrOneSecond.setInterval(100);
+        ASSERT_NE(EmailEngine::object(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialIn->tcp.isListening(); }, 10000));
+    }
+    // One call from the console; `atHangUp` gets the marks as the call ended (the forwarding
+    // timer is due a second later).
+    void callAndWait(QList<int> *atHangUp)
+    {
+        SimulatorProcess console(QStringLiteral("consolesim"));
+        ASSERT_TRUE(callIn(console)) << console.errorText().toStdString();
+        bool up = false, ended = false;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            up = up || dialIn->dialIn.bDialInCallUp;
+            if (up && !ended && !dialIn->dialIn.bDialInCallUp) {
+                ended = true;
+                *atHangUp = marks();
+            }
+            return ended && console.process().state() == QProcess::NotRunning;
+        }, 30000));
+        EXPECT_EQ(console.process().exitCode(), 0);
+        EXPECT_EQ(requests().value(requests().size() - 1), "S01000");
+    }
+
+    std::unique_ptr<DialInService> dialIn;
     VornListener wskVorn;
     frmSiteSelection window;
     AlarmForwarding forwarding;
     SiteManagerSeams seams = [this] {
         SiteManagerSeams s;
         forwarding.installSeams(s);
+        DialInService::fillSeams(s, [this] { return dialIn.get(); });
         return s;
     }();
     SiteManagerController controller{window, wskVorn, seams};
 };
 
-TEST_F(AlarmRoad, ActiveAlarmsOfTheCallingSiteArriveAsOneMailAndAreMarked)
+TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
 {
     SmtpSinkProcess sink;
     ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
-    forwarding.attach(controller.state);
-    window.setController(&controller);
-    controller.endProcess = [this](int code) { ended.append(code); };
-    ASSERT_TRUE(window.Load()); // its first step starts the sender
-    ASSERT_NE(EmailEngine::object(), nullptr);
+    load();
     saveMailServer(sink.port());
-
-    // The console's current alarm 02/05 of tank 1 repeats its history entry; 02/03 of tank 2 is
-    // active; a cleared history entry (state 1).
-    storeAlarms(QStringLiteral(OMBRIX_SOURCE_DIR "/tests/fixtures/decoders/history/alarms.bin"));
-    ASSERT_EQ(marks(), QList<int>({0, 0, 0, 0}));
     EXPECT_FALSE(forwarding.sendAlarmsToEmailTimer.isActive()); // not before a call ended
-    hangUp(kSite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !marks().contains(0); }, 10000));
-    EXPECT_EQ(marks(), QList<int>({3, 1, 1, 3}));
+
+    QList<int> atHangUp;
+    callAndWait(&atHangUp);
+    EXPECT_EQ(atHangUp, QList<int>({0, 0})); // stored unsent by the session
+    // The step table of a type "3" console whose site has an e-mail pair: the alarm history too.
+    EXPECT_EQ(requests().join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+    EXPECT_EQ(controller.state.DialInSiteID, kSite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({1, 1}); }, 10000)) << marks().size();
     ASSERT_TRUE(messageIs(1, 0));
     ASSERT_TRUE(sink.waitForDeliveries(1, 10000));
-    const SmtpSinkProcess::Delivery d = sink.deliveries().at(0);
-    EXPECT_EQ(d.rcptTos, QStringList({"ann@example.test", "bob@example.test"}));
-    EXPECT_EQ(d.mailFrom, "alarms@example.test");
-    EXPECT_TRUE(d.content.contains("Subject: Depot 21/Main St 1  Tanks")) << d.content.toStdString();
-    EXPECT_EQ(d.content.count("High Water Alarm"), 1);
-    EXPECT_EQ(d.content.count("Low Product Alarm"), 1);
-    EXPECT_TRUE(d.content.contains("Diesel") && d.content.contains("Super"));
+    expectTheSitesMail(sink.deliveries().at(0));
     EXPECT_EQ(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = ?", {kSite}).toString(), StringTable::text(2602));
+    EXPECT_TRUE(dialIn->tcp.isListening());
 
-    // The server down: the message waits; the server back and the pending messages sent: once.
+    // The server down, the site calls again with a new alarm: the message waits; the server back
+    // and the pending messages sent: once.
     const quint16 port = sink.port();
     ASSERT_TRUE(sink.stop());
     exec("DELETE FROM AuditTrail");
-    addAlarm(kSite, 1, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)), "02", "05");
+    answer({kHighWaterAgain, kHighWaterTank1, kLowProductTank2});
+    callAndWait(&atHangUp);
+    EXPECT_EQ(atHangUp, QList<int>({1, 1, 0}));
     ASSERT_TRUE(messageIs(0, 1));
+    EXPECT_EQ(marks(), QList<int>({1, 1, 1}));
     SmtpSinkProcess again;
     ASSERT_TRUE(again.start({"--port", QString::number(port)})) << again.errorText().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return EmailEngine::object()->SendPendingMessages().value == 1; }, 10000));
     ASSERT_TRUE(messageIs(1, 1));
     ASSERT_TRUE(again.waitForDeliveries(1, 10000));
     EXPECT_EQ(again.deliveries().size(), 1);
+    EXPECT_EQ(again.deliveries().at(0).content.count("High Water Alarm"), 1);
     EXPECT_TRUE(ended.isEmpty());
+}
+
+// The real ombrix_s with TCP dial-in on, the mail server saved beforehand through the window in
+// this process (the same settings), and the ombrix_eMS the site manager starts itself.
+TEST_F(AlarmRoadWorld, TheSiteManagerForwardsACallingConsolesAlarmsToTheMailbox)
+{
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    connectSender();
+    saveMailServer(sink.port());
+    EmailEngine::Release();
+
+    QProcess sm;
+    QByteArray out;
+    ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
+    SimulatorProcess console(QStringLiteral("consolesim"));
+    ASSERT_TRUE(callIn(console)) << console.errorText().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return console.process().state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(console.process().exitCode(), 0);
+    EXPECT_EQ(requests().value(requests().size() - 1), "S01000");
+    ASSERT_TRUE(sink.waitForDeliveries(1, 30000));
+    expectTheSitesMail(sink.deliveries().at(0));
+    ASSERT_TRUE(waitUntil([&] { return marks() == QList<int>({1, 1}); }, 10000)) << marks().size();
+    ASSERT_TRUE(messageIs(1, 0));
+    EXPECT_EQ(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = ?", {kSite}).toString(), StringTable::text(2602));
+
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
+    EXPECT_EQ(sink.deliveries().size(), 1);
 }
