@@ -80,10 +80,11 @@ void VornListener::accept()
                 return;
             s->setProperty("done", true);
             buffer->append(s->readAll());
-            const QString text = QString::fromLatin1(buffer->left(kMaxNotice)).trimmed();
+            const QByteArray raw = buffer->left(kMaxNotice);
             s->abort();
             s->deleteLater();
-            emit notice(text);
+            emit received(raw);
+            emit notice(QString::fromLatin1(raw).trimmed());
         };
         connect(s, &QTcpSocket::readyRead, s, [s, buffer, done] {
             buffer->append(s->readAll());

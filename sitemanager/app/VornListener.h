@@ -20,6 +20,10 @@ public:
     QString localAddress() const override;
     quint16 port() const;
 
+signals:
+    // The notice as it came, untrimmed (before `notice`).
+    void received(const QByteArray &raw);
+
 private:
     void accept();
     bool allowed(const QHostAddress &peer) const;
