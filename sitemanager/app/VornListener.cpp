@@ -84,7 +84,13 @@ void VornListener::accept()
             s->abort();
             s->deleteLater();
             emit received(raw);
-            emit notice(QString::fromLatin1(raw).trimmed());
+            // Blanks around a word go; a line end stays and makes it unknown.
+            QString text = QString::fromLatin1(raw);
+            while (text.startsWith(QLatin1Char(' ')))
+                text.remove(0, 1);
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
+            emit notice(text);
         };
         connect(s, &QTcpSocket::readyRead, s, [s, buffer, done] {
             buffer->append(s->readAll());
