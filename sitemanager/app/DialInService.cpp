@@ -38,6 +38,24 @@ DialInService::~DialInService()
     frmRptDial::Unload();
 }
 
+void DialInService::RestartPaths(bool tcpToo)
+{
+    m_restartModem = true;
+    m_restartTcp = m_restartTcp || tcpToo;
+    applyPendingRestarts();
+}
+
+void DialInService::applyPendingRestarts()
+{
+    if (dialIn.bDialInCallUp || (!m_restartModem && !m_restartTcp))
+        return;
+    const bool tcpToo = m_restartTcp;
+    m_restartModem = m_restartTcp = false;
+    modem.InitializeModemDialIn();
+    if (tcpToo)
+        tcp.InitializeTCPDialIn();
+}
+
 void DialInService::fillSeams(SiteManagerSeams &seams, std::function<DialInService *()> service)
 {
     auto with = [service](auto work) {
@@ -49,7 +67,10 @@ void DialInService::fillSeams(SiteManagerSeams &seams, std::function<DialInServi
     seams.InitializeModemDialIn = with([](DialInService &d) { d.modem.InitializeModemDialIn(); });
     seams.InitializeTCPDialIn = with([](DialInService &d) { d.tcp.InitializeTCPDialIn(); });
     seams.CloseDialInPort = with([](DialInService &d) { d.modem.CloseDialInPort(); });
-    seams.DialInWatchdog = with([](DialInService &d) { d.session.DialInWatchdog(); });
+    seams.DialInWatchdog = with([](DialInService &d) {
+        d.session.DialInWatchdog();
+        d.applyPendingRestarts();
+    });
     seams.CloseDialInSockets = with([](DialInService &d) { d.tcp.closeSocket(); });
     seams.DialInPort = [service] {
         DialInService *d = service();

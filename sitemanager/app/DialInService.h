@@ -21,8 +21,18 @@ public:
     // Points the main window's dial-in seams at the service that `service` gives (none: inert).
     static void fillSeams(SiteManagerSeams &seams, std::function<DialInService *()> service);
 
+    // The Dial-in settings were saved: the modem path restarts, and the TCP path when `tcpToo`.
+    // A call that is up is not cut: the restarts wait for its end (see applyPendingRestarts).
+    void RestartPaths(bool tcpToo);
+    // Runs the restarts that waited, once no call is up (the one-second tick calls it).
+    void applyPendingRestarts();
+
     DialInState dialIn;
     DialInCallSession session;
     DialInModemLine modem;
     DialInTcpListener tcp;
+
+private:
+    bool m_restartModem = false;
+    bool m_restartTcp = false;
 };

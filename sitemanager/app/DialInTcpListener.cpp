@@ -96,11 +96,7 @@ void DialInTcpListener::ConnectionRequest()
         socket->deleteLater();
         return;
     }
-    m_socket = socket;
-    socket->setParent(this);
-    connect(socket, &QTcpSocket::readyRead, this, &DialInTcpListener::DataArrival);
-    connect(socket, &QTcpSocket::disconnected, this, &DialInTcpListener::Close);
-    connect(socket, &QTcpSocket::errorOccurred, this, &DialInTcpListener::socketError);
+    adopt(socket);
     if (socket->state() != QAbstractSocket::ConnectedState) {
         Close();
         return;
@@ -108,6 +104,15 @@ void DialInTcpListener::ConnectionRequest()
     if (m_hooks.modemPortOpen && m_hooks.modemPortOpen() && m_hooks.closeModemPort)
         m_hooks.closeModemPort();
     m_session.callUp(1);
+}
+
+void DialInTcpListener::adopt(QTcpSocket *socket)
+{
+    m_socket = socket;
+    socket->setParent(this);
+    connect(socket, &QTcpSocket::readyRead, this, &DialInTcpListener::DataArrival);
+    connect(socket, &QTcpSocket::disconnected, this, &DialInTcpListener::Close);
+    connect(socket, &QTcpSocket::errorOccurred, this, &DialInTcpListener::socketError);
 }
 
 void DialInTcpListener::DataArrival()
@@ -144,14 +149,19 @@ void DialInTcpListener::Close()
     m_s.bDialinStarted = false;
     if (!m_d.bParsingAlarmQueue && m_hooks.unloadStatusBox)
         m_hooks.unloadStatusBox();
+    listenAgain();
+    if (m_hooks.InitializeModemDialIn)
+        m_hooks.InitializeModemDialIn();
+}
+
+void DialInTcpListener::listenAgain()
+{
     // The listener comes back only while the TCP path is on.
     if (tcpPathOn() && !m_server->isListening()) {
         QString error;
         if (!listen(&error))
             failStart();
     }
-    if (m_hooks.InitializeModemDialIn)
-        m_hooks.InitializeModemDialIn();
 }
 
 void DialInTcpListener::socketError()

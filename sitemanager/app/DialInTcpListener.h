@@ -35,6 +35,12 @@ public:
     // The Error handler: one entry in the site manager's log; the call is left as it is.
     void Error(int number, const QString &description, const QString &source);
 
+    // The console relay of the web application: the socket connects out to a console (the
+    // listener and any call end first), polling while window events run. True once connected, the
+    // handlers in place; false after a failure or `timeoutMs`, back to listening. `error` is set
+    // only when the address could not be used at all.
+    bool OpenRelay(const QString &address, quint16 port, int timeoutMs, QString *error);
+
     bool connected() const;
     void SendData(const QByteArray &bytes);
     bool isListening() const;
@@ -46,6 +52,8 @@ private:
     void socketError();
     bool listen(QString *error);
     void failStart();
+    void adopt(QTcpSocket *socket);
+    void listenAgain();
 
     DialInState &m_d;
     SiteManagerState &m_s;

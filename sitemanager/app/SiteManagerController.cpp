@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "QueueUpkeep.h"
 #include "ReportState.h"
+#include "GeneralSettings.h"
 #include "SettingsStore.h"
 #include "SiteManagerSettings.h"
 #include "SiteSEtupADOR.h"
@@ -197,11 +198,16 @@ void SiteManagerController::StartVornListener()
 {
     m_view.DisableMainWindow();
     state.bVornReady = false;
-    const auto port = General::leadingNumber(SettingsStore::GetSetting(SettingsStore::kApp, QStringLiteral("Vorn"),
-                                                                       QStringLiteral("ListenerPort"), QStringLiteral("4444")));
-    const quint16 listenerPort = (port && *port > 0 && *port < 65536) ? quint16(*port) : 4444;
+    const QString portText = SettingsStore::GetSetting(SettingsStore::kApp, QStringLiteral("Vorn"),
+                                                       QStringLiteral("ListenerPort"), QStringLiteral("4444")).trimmed();
+    const auto port = General::asInteger(portText.isEmpty() ? QStringLiteral("4444") : portText);
+    const quint16 listenerPort = (port && *port > 0 && *port < 65536) ? quint16(*port) : 0;
     QString error;
-    if (!m_link.listen(listenerPort, &error)) {
+    if (listenerPort == 0) {
+        // No port to listen on: the status link stays closed.
+        modErrorLog::LogError(Paths::programName(), QStringLiteral("frmSiteSelection:StartVornListener"),
+                              QStringLiteral("The setting Vorn\\ListenerPort is no port number: ") + portText, QString());
+    } else if (!m_link.listen(listenerPort, &error)) {
         const QString text = QStringLiteral("The listener port %1 for the notices of the web application cannot be opened: %2")
                                  .arg(listenerPort).arg(error);
         modErrorLog::LogError(Paths::programName(), QStringLiteral("frmSiteSelection:StartVornListener"), text, QString());

@@ -4,12 +4,16 @@
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
+#include "VornAlarmService.h"
 #include "VornListener.h"
+#include "VornServlets.h"
+#include "frmDialIn.h"
 #include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
 #include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QDir>
 #include <QLockFile>
@@ -64,9 +68,26 @@ int run(int argc, char **argv)
     SiteManagerSeams seams;
     forwarding.installSeams(seams);
     DialInService::fillSeams(seams, [&dialIn] { return dialIn.get(); });
+    std::unique_ptr<VornServlets> servlets;
+    std::unique_ptr<VornAlarmService> alarmListener;
+    VornAlarmService::fillSeams(seams, [&alarmListener] { return alarmListener.get(); });
     SiteManagerController controller(window, wskVorn, std::move(seams));
     forwarding.attach(controller.state);
     dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
+    servlets = std::make_unique<VornServlets>(controller.state);
+    alarmListener = std::make_unique<VornAlarmService>(*dialIn, controller.state, *servlets, [&controller] {
+        SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
+    });
+    if (!window.cmdSettings->menu()) {
+        auto *settings = new QMenu(window.cmdSettings);
+        window.cmdSettings->setMenu(settings);
+        settings->addAction(StringTable::text(5099), &window, [&window, &dialIn] {
+            auto *dialog = new frmDialIn([&dialIn](bool tcpToo) { if (dialIn) dialIn->RestartPaths(tcpToo); },
+                                         frmDialIn::computerAddress(), &window);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->show();
+        });
+    }
     window.setController(&controller);
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {

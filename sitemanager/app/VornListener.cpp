@@ -80,9 +80,16 @@ void VornListener::accept()
                 return;
             s->setProperty("done", true);
             buffer->append(s->readAll());
-            const QString text = QString::fromLatin1(buffer->left(kMaxNotice)).trimmed();
+            const QByteArray raw = buffer->left(kMaxNotice);
             s->abort();
             s->deleteLater();
+            emit received(raw);
+            // Blanks around a word go; a line end stays and makes it unknown.
+            QString text = QString::fromLatin1(raw);
+            while (text.startsWith(QLatin1Char(' ')))
+                text.remove(0, 1);
+            while (text.endsWith(QLatin1Char(' ')))
+                text.chop(1);
             emit notice(text);
         };
         connect(s, &QTcpSocket::readyRead, s, [s, buffer, done] {

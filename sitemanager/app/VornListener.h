@@ -9,7 +9,7 @@ class QTcpSocket;
 // The built-in status link: a TCP listener on loopback (on every interface when the setting
 // Vorn\ListenerHost names the web application's host, which is then the one other peer served).
 // Each accepted connection delivers one notice: the text it sent until it closed (at most 4 KiB,
-// at most 10 s).
+// at most 10 s), without the blanks around it.
 class VornListener : public VornLink {
     Q_OBJECT
 public:
@@ -19,6 +19,10 @@ public:
     void close() override;
     QString localAddress() const override;
     quint16 port() const;
+
+signals:
+    // The notice as it came, untrimmed (before `notice`).
+    void received(const QByteArray &raw);
 
 private:
     void accept();

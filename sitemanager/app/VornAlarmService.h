@@ -1,0 +1,62 @@
+#pragma once
+#include "VornListener.h"
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+class DialInService;
+class VornServlets;
+struct SiteManagerSeams;
+struct SiteManagerState;
+struct SiteSetupRecord;
+
+// The notices of the web application on port 6666 (`wskAlarmListener`, one notice a connection,
+// from the web application's host only): the console relay it asks for ("JQXREQUEST"), run as a
+// dial-in session over wskTCPComm, and the parse queue of downloaded alarm logs
+// ("ALARMLOGDOWNLOADED"), each parse done by the web application's servlets.
+class VornAlarmService : public QObject {
+    Q_OBJECT
+public:
+    VornAlarmService(DialInService &dialIn, SiteManagerState &state, VornServlets &servlets,
+                     std::function<void()> checkForAlarmsAndWarnings, QObject *parent = nullptr);
+
+    void InitializeAlarmListener();
+    // Listens again (100 attempts, 10 ms apart); true when it gave up.
+    bool ReListenAlarmListener();
+    // One notice as it arrived.
+    void DataArrival(const QByteArray &notice);
+    void OpenJQXConnection(const QString &address, qint32 port);
+    void DrainParseQueue();
+    void ParseAlarms(const QString &siteId);
+    void ShowParseStatusBox(const SiteSetupRecord &site);
+    void close() { wskAlarmListener.close(); }
+
+    static constexpr quint16 kNoticePort = 6666;
+    static constexpr quint16 kSimulatedConsolePort = 10001;
+    // The relay's console port: 10001 when simulated, else Vorn\KelmoJQXPort (61050); 0 when the
+    // setting is no port number.
+    static quint16 relayPort();
+
+    // Test hooks: the notice port, the simulated console's port, the pause before a parse (5 s)
+    // and the relay's connect time (30 s).
+    void setNoticePort(quint16 port) { m_port = port; }
+    static void setSimulatedConsolePort(quint16 port);
+    static void setParsePauseMs(int ms);
+    static void setRelayTimeoutMs(int ms);
+
+    // Points the window's InitializeAlarmListener at the service and closes its listener before
+    // the dial-in socket at the end.
+    static void fillSeams(SiteManagerSeams &seams, std::function<VornAlarmService *()> service);
+
+    VornListener wskAlarmListener;
+    QStringList lstKelmoAlarmQueue; // sorted as text ("12" before "9")
+
+private:
+    void logNotice(const QString &displayed, const QString &longMessage = QString());
+
+    DialInService &m_dialIn;
+    SiteManagerState &m_state;
+    VornServlets &m_servlets;
+    std::function<void()> m_checkMarks;
+    quint16 m_port = kNoticePort;
+};

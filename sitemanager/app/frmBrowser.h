@@ -1,0 +1,39 @@
+#pragma once
+#include "SiteSetupRecord.h"
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+class QPushButton;
+
+// The window for a page of the web application: it keeps the page's address and shows an empty
+// content pane above Close. It opens where the site's window was last placed (maximised when
+// nothing is stored) and shows the main window again when it closes.
+class frmBrowser : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmBrowser(QWidget *parent = nullptr);
+
+    QString URL() const { return m_url; }
+    void setURL(const QString &url) { m_url = url; }
+    qint32 nCurrentSiteId = 0;
+    SiteSetupRecord SiteRecord;
+
+    // The window's load: captions, the site's record and the placement.
+    void Load();
+    // The stored placement in twips (pixels times 15); empty when any value is 0 or less.
+    static QRect placementTwips(const SiteSetupRecord &site);
+    void LayoutControls();
+
+    QWidget *webVorn;
+    QPushButton *cmdClose;
+    // Select.ShowCommWindow: the main window shown and brought to the top.
+    std::function<void()> showCommWindow;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString m_url;
+};

@@ -1,0 +1,256 @@
+// The web application's notices on its port: bad notices, the parse queue with vornsim's servlets,
+// the console relay to consolesim, the site updates and the peers that may send.
+#include "DialInFixture.h"
+#include "SettingsStore.h"
+#include "SimulatorProcess.h"
+#include "SiteManagerFakes.h"
+#include "SiteSetupRecord.h"
+#include "VornAlarmService.h"
+#include "VornServlets.h"
+#include "VornSimProcess.h"
+#include "frmRptDial.h"
+#include "SiteSEtupADOR.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QFile>
+#include <QNetworkInterface>
+#include <QTcpSocket>
+#include <QThread>
+#include <QTimer>
+
+class VornNotices : public DialInTest {
+protected:
+    void SetUp() override
+    {
+        DialInTest::SetUp();
+        makeService();
+        state.tLocalIP = QStringLiteral("127.0.0.1");
+        servlets = std::make_unique<VornServlets>(state);
+        alarm = std::make_unique<VornAlarmService>(*service, state, *servlets, [this] { ++marks; });
+        noticePort = SiteManagerFakes::freePort();
+        alarm->setNoticePort(noticePort);
+        VornAlarmService::setParsePauseMs(50);
+        QObject::connect(&alarm->wskAlarmListener, &VornListener::received, [this] { ++handled; });
+        alarm->InitializeAlarmListener();
+        ASSERT_EQ(alarm->wskAlarmListener.port(), noticePort);
+    }
+    void TearDown() override
+    {
+        alarm.reset();
+        servlets.reset();
+        VornAlarmService::setParsePauseMs(5000);
+        VornAlarmService::setSimulatedConsolePort(VornAlarmService::kSimulatedConsolePort);
+        DialInTest::TearDown();
+    }
+    void startVorn(const QStringList &behaviour = {})
+    {
+        QString error;
+        ASSERT_TRUE(vorn.start(m_dir.path(), behaviour, &error)) << error.toStdString();
+    }
+    // Sends a notice on its own connection, without waiting (works inside a parse's wait too).
+    void sendLater(const QByteArray &text, const QHostAddress &from = QHostAddress())
+    {
+        auto *s = new QTcpSocket;
+        if (!from.isNull())
+            s->bind(from);
+        QObject::connect(s, &QTcpSocket::connected, s, [s, text] {
+            s->write(text);
+            s->disconnectFromHost();
+        });
+        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
+        s->connectToHost(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, noticePort);
+    }
+    bool waitFor(const std::function<bool()> &done, int ms = 10000)
+    {
+        return tickUntil(done, ms, 300);
+    }
+    // Sends and waits until the notice was handled.
+    bool notice(const QByteArray &text)
+    {
+        const int before = handled;
+        sendLater(text);
+        return waitFor([&] { return handled > before; });
+    }
+    bool listening()
+    {
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, noticePort);
+        return probe.waitForConnected(2000);
+    }
+
+    std::unique_ptr<VornServlets> servlets;
+    std::unique_ptr<VornAlarmService> alarm;
+    VornSimProcess vorn;
+    quint16 noticePort = 0;
+    int handled = 0;
+    int marks = 0;
+};
+
+TEST_F(VornNotices, NoticesThatAskNothingUsableAreDroppedAndTheListenerListensAgain)
+{
+    startVorn();
+    addSite(5, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect DC Alarm History", -1}});
+    for (const char *text : {"JQXREQUEST x", "JQXREQUEST", "ALARMLOGDOWNLOADED", "ALARMLOGDOWNLOADED 0", "ALARMLOGDOWNLOADED abc",
+                             "ALARMLOGDOWNLOADED 77", "ALARMLOGDOWNLOADED -5", "alarmlogdownloaded 5", "HELLO there",
+                             "ALARMLOGOPERATIONALIVE x", "NOALARMLOGDOWNLOADED x"}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(notice(text));
+        EXPECT_TRUE(listening());
+    }
+    EXPECT_TRUE(vorn.calls().isEmpty()) << vorn.calls().join(' ').toStdString();
+    EXPECT_EQ(marks, 0);
+    EXPECT_FALSE(service->dialIn.bJQXRelayActive);
+    EXPECT_EQ(frmRptDial::loaded(), nullptr);
+}
+
+TEST_F(VornNotices, AlarmLogsDownloadedDuringAParseAreWorkedInTextOrder)
+{
+    startVorn({"[ParseRegulatoryData]", "reply=done: Success"});
+    for (qint32 id : {5, 9, 12})
+        addSite(id, QStringLiteral("Site %1").arg(id), QStringLiteral("3"), QStringLiteral("20"),
+                {{"Collect DC Alarm History", -1}, {"Collect DC Regulatory", id == 9 ? -1 : 0}});
+    VornAlarmService::setParsePauseMs(1500);
+    QTimer::singleShot(300, [this] { sendLater("ALARMLOGDOWNLOADED 12"); });
+    QTimer::singleShot(500, [this] { sendLater("ALARMLOGDOWNLOADED 9"); });
+    bool boxDuringParse = false;
+    QTimer::singleShot(800, [&] { boxDuringParse = frmRptDial::loaded() != nullptr; });
+    ASSERT_TRUE(notice("ALARMLOGDOWNLOADED 5"));
+    ASSERT_TRUE(waitFor([this] { return handled == 3 && !service->dialIn.bParsingAlarmQueue; }));
+    EXPECT_EQ(vorn.calls(), (QStringList{"/vornOmbrixWebApp/ParseAlarmData?SiteID=5", "/vornOmbrixWebApp/ParseAlarmData?SiteID=12",
+                                         "/vornOmbrixWebApp/ParseAlarmData?SiteID=9", "/vornOmbrixWebApp/ParseRegulatoryData?SiteID=9"}));
+    EXPECT_TRUE(boxDuringParse);
+    EXPECT_EQ(frmRptDial::loaded(), nullptr);
+    EXPECT_EQ(marks, 3);
+    EXPECT_TRUE(state.bRebuildSiteTree);
+    EXPECT_TRUE(logText("Site 9").isEmpty()) << "a reply holding success in any case counts";
+    EXPECT_TRUE(listening());
+}
+
+TEST_F(VornNotices, AFailedParseIsLoggedForTheSiteAndAParseKeepsTheSessionsSite)
+{
+    startVorn({"[ParseAlarmData]", "reply=parser is down"});
+    addSite(5, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect DC Alarm History", -1}});
+    addSite(12, QStringLiteral("South"), QStringLiteral("3"), QStringLiteral("20"));
+    // A relayed session is working on site 12 meanwhile.
+    CurrentSite() = SiteSEtupADOR::LoadSiteSetup(12);
+    CurrentSite().ComputerETX = QStringLiteral("\x03");
+    service->dialIn.bJQXRelayActive = true;
+    alarm->ParseAlarms(QStringLiteral("5"));
+    EXPECT_EQ(CurrentSite().SiteID, 12);
+    EXPECT_EQ(CurrentSite().Label, QStringLiteral("South"));
+    EXPECT_EQ(CurrentSite().ComputerETX, QStringLiteral("\x03"));
+    ASSERT_NE(frmRptDial::loaded(), nullptr) << "the relay keeps the status box";
+    EXPECT_EQ(frmRptDial::loaded()->lblSiteName->text(), QStringLiteral("[ North ]  "));
+    EXPECT_EQ(frmRptDial::loaded()->windowTitle(), QStringLiteral("Dial-In"));
+    const QString log = logText("North");
+    EXPECT_TRUE(log.contains("Error parsing alarms for site [North] from Vorn.")) << log.toStdString();
+    EXPECT_TRUE(log.contains("parser is down"));
+    EXPECT_TRUE(env().prompts.isEmpty());
+}
+
+TEST_F(VornNotices, AConsoleRelayIsCollectedAndASecondRequestMeanwhileIsIgnored)
+{
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+    writeAnswers(answers(headersOf("North")));
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i50302", "delay-ms 400\n"));
+    SimulatorProcess console{QStringLiteral("consolesim")};
+    const QString record = path("console.txt");
+    ASSERT_TRUE(console.start({"--fixtures", fixtures, "--record", record, "--port", "0", "--dial-in", "--frame-gap-ms", "5"})) << console.errorText().toStdString();
+    VornAlarmService::setSimulatedConsolePort(console.tcpPort());
+    setSystem(QStringLiteral("KelmoSimulated"), QStringLiteral("True"));
+    ASSERT_TRUE(notice("JQXREQUEST 4711 127.0.0.1"));
+    EXPECT_TRUE(service->dialIn.bJQXRelayActive);
+    EXPECT_EQ(service->dialIn.nDialInLinkType, 1);
+    ASSERT_TRUE(notice("JQXREQUEST 4712 127.0.0.1"));
+    EXPECT_TRUE(service->dialIn.bJQXRelayActive) << "the second request came while the relay ran";
+    ASSERT_TRUE(tickUntil([this] { return !service->dialIn.bJQXRelayActive && !service->dialIn.bDialInCallUp; }))
+        << "step " << service->dialIn.nDialInStep;
+    const QStringList sent = readRecord(record);
+    EXPECT_EQ(sent.count("i50302"), 1) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.last(), QStringLiteral("S01000"));
+    EXPECT_EQ(count("[Alarm Data]", "[Site ID] = 12"), 1);
+    EXPECT_TRUE(listening());
+}
+
+TEST_F(VornNotices, TheRelaysPortFollowsTheSettings)
+{
+    struct Case { const char *simulated, *port; quint16 expected; };
+    VornAlarmService::setSimulatedConsolePort(10001);
+    for (const Case &c : {Case{"True", "", 10001}, Case{"False", "", 61050}, Case{"False", "7000", 7000},
+                          Case{"False", "abc", 0}, Case{"False", "70000", 0}}) {
+        SCOPED_TRACE(c.port);
+        setSystem(QStringLiteral("KelmoSimulated"), QString::fromLatin1(c.simulated));
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::fromLatin1(c.port));
+        EXPECT_EQ(VornAlarmService::relayPort(), c.expected);
+    }
+    // A port that is no number: the request is dropped with a log entry.
+    ASSERT_TRUE(notice("JQXREQUEST 1 127.0.0.1"));
+    EXPECT_FALSE(service->dialIn.bJQXRelayActive);
+    EXPECT_TRUE(logText("ombrix_s").contains("KelmoJQXPort"));
+    EXPECT_TRUE(listening());
+}
+
+TEST_F(VornNotices, NoticesComeOnlyFromTheWebApplicationsHost)
+{
+    QHostAddress own;
+    for (const QHostAddress &a : QNetworkInterface::allAddresses())
+        if (!a.isLoopback() && a.protocol() == QAbstractSocket::IPv4Protocol)
+            own = a;
+    if (own.isNull())
+        GTEST_SKIP() << "no address but loopback";
+    startVorn();
+    addSite(5, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect DC Alarm History", -1}});
+    // The web application runs elsewhere: the listener takes that host and loopback, no other.
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerHost", QStringLiteral("192.0.2.7"));
+    alarm->InitializeAlarmListener();
+    sendLater("ALARMLOGDOWNLOADED 5", own);
+    QDeadlineTimer quiet(800);
+    while (!quiet.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(handled, 0);
+    ASSERT_TRUE(notice("ALARMLOGDOWNLOADED 5"));
+    EXPECT_EQ(vorn.servlets(), QStringList{"ParseAlarmData"});
+}
+
+TEST_F(VornNotices, SiteUpdatesReachTheServletsAndFailuresAreShown)
+{
+    startVorn({"[DelSite]", "reply=NO SUCH SITE"});
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
+    servlets->UpdateSiteInVorn(QStringLiteral("12"), QStringLiteral("North & Co"), QStringLiteral("9,555 12"), QString());
+    EXPECT_TRUE(env().prompts.isEmpty());
+    servlets->DeleteSiteFromVorn(QStringLiteral("12"));
+    ASSERT_EQ(vorn.calls().size(), 2);
+    EXPECT_EQ(vorn.calls()[0], QStringLiteral("/vornOmbrixWebApp/UpdateSite?SiteID=12&SiteName=North%20%26%20Co&Phone=9%2C555%2012&IP="));
+    EXPECT_EQ(vorn.calls()[1], QStringLiteral("/vornOmbrixWebApp/DelSite?SiteID=12"));
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts[0].startsWith("Error deleting site [North] from Vorn.\r\nSee log/North_log.txt for details."))
+        << env().prompts[0].toStdString();
+    EXPECT_TRUE(logText("North").contains("NO SUCH SITE"));
+    // No web application: the update fails and is shown the same way.
+    vorn.stop();
+    servlets->UpdateSiteInVorn(QStringLiteral("12"), QStringLiteral("North"), QString(), QStringLiteral("10.0.0.5"));
+    ASSERT_EQ(env().prompts.size(), 2);
+    EXPECT_TRUE(env().prompts[1].startsWith("Error updating site [North] in Vorn."));
+}
+
+TEST_F(VornNotices, StatusWordsLoseTheirBlanksButKeepALineEnd)
+{
+    VornListener wskVorn;
+    QStringList words;
+    QObject::connect(&wskVorn, &VornLink::notice, [&](const QString &w) { words << w; });
+    const quint16 port = SiteManagerFakes::freePort();
+    QString error;
+    ASSERT_TRUE(wskVorn.listen(port, &error)) << error.toStdString();
+    for (const char *text : {"  VornOK ", "VornOK\r\n"}) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(s.waitForConnected(3000));
+        s.write(text);
+        s.disconnectFromHost();
+        const qsizetype before = words.size();
+        ASSERT_TRUE(waitFor([&] { return words.size() > before; }));
+    }
+    EXPECT_EQ(words, (QStringList{"VornOK", "VornOK\r\n"}));
+}
