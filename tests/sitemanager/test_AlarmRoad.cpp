@@ -188,25 +188,23 @@ protected:
         ASSERT_NE(EmailEngine::object(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialIn->tcp.isListening(); }, 10000));
     }
-    // One call from the console; `atHangUp` gets the marks as the call ended (the forwarding
-    // timer is due a second later).
+    // One call from the console; `atHangUp` gets the marks as the hang-up arms the forwarding
+    // timer (its first run comes one interval later).
     void callAndWait(QList<int> *atHangUp)
     {
+        atArming = atHangUp;
+        atHangUp->clear();
         SimulatorProcess console(QStringLiteral("consolesim"));
         ASSERT_TRUE(callIn(console)) << console.errorText().toStdString();
-        bool up = false, ended = false;
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            up = up || dialIn->dialIn.bDialInCallUp;
-            if (up && !ended && !dialIn->dialIn.bDialInCallUp) {
-                ended = true;
-                *atHangUp = marks();
-            }
-            return ended && console.process().state() == QProcess::NotRunning;
+            return !atHangUp->isEmpty() && console.process().state() == QProcess::NotRunning;
         }, 30000));
+        atArming = nullptr;
         EXPECT_EQ(console.process().exitCode(), 0);
         EXPECT_EQ(requests().value(requests().size() - 1), "S01000");
     }
 
+    QList<int> *atArming = nullptr;
     std::unique_ptr<DialInService> dialIn;
     VornListener wskVorn;
     frmSiteSelection window;
@@ -215,6 +213,11 @@ protected:
         SiteManagerSeams s;
         forwarding.installSeams(s);
         DialInService::fillSeams(s, [this] { return dialIn.get(); });
+        s.ToggleSendAlarmsToEmailTimer = [this, toggle = s.ToggleSendAlarmsToEmailTimer](bool on) {
+            if (on && atArming)
+                *atArming = marks();
+            toggle(on);
+        };
         return s;
     }();
     SiteManagerController controller{window, wskVorn, seams};
@@ -248,7 +251,10 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     exec("DELETE FROM AuditTrail");
     answer({kHighWaterAgain, kHighWaterTank1, kLowProductTank2});
     callAndWait(&atHangUp);
-    EXPECT_EQ(atHangUp, QList<int>({1, 1, 0}));
+    // The timer armed by the first call keeps running, so the new row may be pushed before the
+    // second hang-up already; the earlier two are never offered again.
+    ASSERT_EQ(atHangUp.size(), 3);
+    EXPECT_EQ(atHangUp.mid(0, 2), QList<int>({1, 1}));
     ASSERT_TRUE(messageIs(0, 1));
     EXPECT_EQ(marks(), QList<int>({1, 1, 1}));
     SmtpSinkProcess again;
