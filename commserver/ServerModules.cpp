@@ -3,6 +3,7 @@
 #include "unt_CommandParser.h"
 #include "uZtCom.h"
 #include "uHalvixCom.h"
+#include "uLQTCom.h"
 #include "uNRVCom.h"
 #include "uQVCom.h"
 
@@ -16,5 +17,6 @@ void RegisterAll()
     uNRVCom::Register();
     uHalvixCom::Register();
     uQVCom::Register();
+    uLQTCom::Register();
 }
 }
