@@ -80,7 +80,11 @@ int TdmLQTCom::StationNumber()
     if (m_statNo > 0)
         return m_statNo;
     QString value;
-    m_owner->DS.ReadConfigDataStore(kStations, kIndex, QStringLiteral("StatNo"), value);
+    try {
+        m_owner->DS.ReadConfigDataStore(kStations, kIndex, QStringLiteral("StatNo"), value);
+    } catch (const Exception &) {
+        value.clear(); // a station without the key
+    }
     bool ok = false;
     int n = value.trimmed().toInt(&ok);
     if (!ok || n <= 0) {
