@@ -2,6 +2,7 @@
 #include "ModemList.h"
 #include "unt_CommandParser.h"
 #include "uZtCom.h"
+#include "uCallbackSupervisor.h"
 #include "uHalvixCom.h"
 #include "uLQTCom.h"
 #include "uNRVCom.h"
@@ -18,5 +19,6 @@ void RegisterAll()
     uHalvixCom::Register();
     uQVCom::Register();
     uLQTCom::Register();
+    uCallbackSupervisor::Register();
 }
 }
