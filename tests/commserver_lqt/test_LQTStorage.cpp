@@ -5,6 +5,7 @@
 #include "OmbrixFixture.h"
 #include "dm_LQTCom.h"
 #include "uLQTCmdCom.h"
+#include "TrellonServerExTypes.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,4 +178,32 @@ TEST_F(LQTStorageTest, CommandSetRetries)
     } catch (const ENonFatalError &e) {
         EXPECT_EQ(e.Message(), "Bad LQTConfig Class. [LQT4000CmdCom.GetConfig]");
     }
+}
+
+// The stand-alone module is made by its class name only: no equipment type selects it.
+TEST_F(LQTStorageTest, ModuleByClassNameAndModelChoice)
+{
+    uLQTCom::Register();
+    EXPECT_TRUE(ComModuleClasses::ClassNameForEquipmentType(oetLQT).isEmpty());
+    TComManager manager;
+    TComModule *made = manager.CreateComModuleByClassType("TLQTComModule", oetLQT, "Depot 5", nullptr, QvDataStore::over(store, 11));
+    auto *module = qobject_cast<TLQTComModule *>(made);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->StatDefNo, 4);
+    const struct {
+        const char *version;
+        const char *message;
+    } cases[] = {{"5000", "Unknown LQT model. [LQTComModule.Connect]"}, {"", "'' is not a valid integer value"}};
+    for (const auto &c : cases) {
+        module->SetStoredVersion(c.version);
+        try {
+            module->VirtualConnect();
+            ADD_FAILURE() << c.version;
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+        EXPECT_EQ(module->CmdCom, nullptr) << "no record or line before the model is known";
+    }
+    manager.DestroyComModule();
+    ComModuleClasses::UnregisterClass("TLQTComModule");
 }
