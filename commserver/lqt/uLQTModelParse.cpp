@@ -7,19 +7,11 @@ namespace {
 QString text(int n) { return StringTable::text(n); }
 const QString kCRLF = QStringLiteral("\r\n");
 
-int firstLineWith(const QStringList &lines, const QString &keyword)
-{
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(keyword))
-            return i;
-    return -1;
-}
-
 // Targets[from..from+3] from the first line containing "#<from> TARGET".
 template <typename Record>
 void fillTargets(Record &r, const QStringList &lines, int from, const QString &failure)
 {
-    const int i = firstLineWith(lines, QStringLiteral("#%1 TARGET").arg(from));
+    const int i = TLQTParser::FirstLineWith(lines, QStringLiteral("#%1 TARGET").arg(from));
     if (i < 0)
         throw ENonFatalError(failure);
     for (int n = from; n < from + 4; ++n)
@@ -52,18 +44,14 @@ int pumpSetting(const QString &reply, const QString &keyword, bool questionMark,
 {
     try {
         const QStringList lines = TLQTParser::SplitLines(reply);
-        const int i = firstLineWith(lines, keyword);
+        const int i = TLQTParser::FirstLineWith(lines, keyword);
         if (i < 0)
             return 0;
         const QString &l = lines.at(i);
         const QString v = l.mid(l.indexOf(keyword) + keyword.size(), 4).trimmed();
         if (questionMark && v == QLatin1String("?"))
             return -1;
-        bool ok = false;
-        const int n = v.toInt(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v));
-        return n;
+        return TLQTParser::ToInt(v);
     } catch (const Exception &e) {
         throw ENonFatalError(failure + kCRLF + e.Message());
     }
@@ -73,12 +61,10 @@ std::unique_ptr<TLQT4000LeakTest> leakTest(const QString &reply, const QString &
 {
     auto r = std::make_unique<TLQT4000LeakTest>();
     const QStringList lines = TLQTParser::SplitLines(reply);
-    const int i = firstLineWith(lines, QStringLiteral("#1 ") + kind);
+    const int i = TLQTParser::FirstLineWith(lines, QStringLiteral("#1 ") + kind);
     if (i < 0)
         throw ENoDataError(text(64775));
-    if (i + 1 >= lines.size())
-        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(i + 1));
-    const QString &heading = lines.at(i), &next = lines.at(i + 1);
+    const QString &heading = lines.at(i), &next = TLQTParser::NextLine(lines, i);
     for (int n = 1; n <= 4; ++n) {
         const int col = int(heading.indexOf(QStringLiteral("#%1 ").arg(n) + kind));
         // Nineteen characters hold "hh:nn AM mm-dd-yyyy" whole.
@@ -98,7 +84,7 @@ struct PressureLine {
     int index = -1;
     explicit PressureLine(const QString &reply) : lines(TLQTParser::SplitLines(reply))
     {
-        index = firstLineWith(lines, QStringLiteral("#1 PRESSURE:"));
+        index = TLQTParser::FirstLineWith(lines, QStringLiteral("#1 PRESSURE:"));
         if (index < 0)
             throw ENoDataError(text(64775));
     }
@@ -111,22 +97,8 @@ struct PressureLine {
             throw ENonFatalError(key(n) + QLatin1Char(' ') + text(64781) + QStringLiteral(" [LQT4000Parser.ExtractLinePressure]"));
         return c;
     }
-    const QString &next() const
-    {
-        if (index + 1 >= lines.size())
-            throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index + 1));
-        return lines.at(index + 1);
-    }
+    const QString &next() const { return TLQTParser::NextLine(lines, index); }
 };
-
-qint32 toInt(const QString &t)
-{
-    bool ok = false;
-    const qint32 v = t.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
-    return v;
-}
 
 // Line time (before "/") or line target (after it) under each line's pressure heading.
 std::array<qint32, 5> timeOrTarget(const QString &reply, bool target)
@@ -142,10 +114,10 @@ std::array<qint32, 5> timeOrTarget(const QString &reply, bool target)
         const int slash = int(r.indexOf(QLatin1Char('/')));
         if (!target) {
             const int colon = int(r.indexOf(QLatin1Char(':')));
-            out[n] = toInt(r.mid(colon + 1, slash < 0 ? -1 : slash - colon - 1));
+            out[n] = TLQTParser::ToInt(r.mid(colon + 1, slash < 0 ? -1 : slash - colon - 1));
         } else {
             const int blank = int(r.indexOf(QLatin1Char(' '), slash + 1));
-            out[n] = toInt(r.mid(slash + 1, blank < 0 ? -1 : blank - slash));
+            out[n] = TLQTParser::ToInt(r.mid(slash + 1, blank < 0 ? -1 : blank - slash));
         }
     }
     return out;

@@ -11,31 +11,6 @@ const QString kCRLF = QStringLiteral("\r\n");
 QString copy(const QString &s, int p, int n) { return p < 1 ? s.left(qMax(0, n + p - 1)) : s.mid(p - 1, n); }
 // Pos(a, b): 1-based, 0 when absent.
 int pos(const QString &a, const QString &b) { return int(b.indexOf(a)) + 1; }
-
-int firstLineWith(const QStringList &lines, const QString &keyword)
-{
-    for (int i = 0; i < lines.size(); ++i)
-        if (lines.at(i).contains(keyword))
-            return i;
-    return -1;
-}
-
-// The line below line i; a keyword on the last line has none (the list's index error).
-const QString &nextLine(const QStringList &lines, int i)
-{
-    if (i + 1 >= lines.size())
-        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(i + 1));
-    return lines.at(i + 1);
-}
-
-qint32 toInt(const QString &t)
-{
-    bool ok = false;
-    const qint32 v = t.trimmed().toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
-    return v;
-}
 }
 
 QString TLQTAlarmType::StateText() const { return State == 0 ? QStringLiteral("CURRENT:") : QStringLiteral("PRIOR:"); }
@@ -63,17 +38,17 @@ QStringList TLQTParser::SplitLines(const QString &reply)
 QString TLQTParser::ExtractField(const QString &reply, const QString &keyword, int width)
 {
     const QStringList lines = SplitLines(reply);
-    const int i = firstLineWith(lines, keyword);
+    const int i = FirstLineWith(lines, keyword);
     if (i < 0)
         throw ENonFatalError(keyword + QLatin1Char(' ') + text(64781) + QStringLiteral(" [LQTParser.ExtractField]"));
-    return copy(nextLine(lines, i), pos(keyword, lines.at(i)), width);
+    return copy(NextLine(lines, i), pos(keyword, lines.at(i)), width);
 }
 
 QString TLQTParser::ExtractAlarmField(const QString &reply, const TLQTAlarmType &alarmType)
 {
     const QStringList lines = SplitLines(reply);
     const QString typeText = alarmType.TypeText();
-    const int i = firstLineWith(lines, typeText);
+    const int i = FirstLineWith(lines, typeText);
     if (i < 0)
         throw ENonFatalError(text(64705) + QStringLiteral(" [LQTParser.ExtractAlarmField]"));
     const QString &l = lines.at(i);
@@ -87,7 +62,7 @@ QString TLQTParser::ExtractAlarmField(const QString &reply, const TLQTAlarmType 
     case 3:
         return copy(l, pos(typeText, l) + int(typeText.size()), 10);
     default: {
-        const QString &next = nextLine(lines, i);
+        const QString &next = NextLine(lines, i);
         const QString s = copy(next, pos(typeText, l), int(next.size()));
         const int p = pos(state, s);
         return p == 0 ? QString() : copy(s, p + int(state.size()), 10);
@@ -195,7 +170,31 @@ qint32 TLQTParser::ExtractTargetByNum(const QString &line, int n)
     if (p == 0)
         throw ENonFatalError(text(64711) + QStringLiteral(" [LQTParser.ExtractTargetByNum]"));
     const QString v = copy(line, p + int(key.size()), 8).trimmed();
-    return v == QLatin1String("NA") ? -1 : toInt(v);
+    return v == QLatin1String("NA") ? -1 : ToInt(v);
 }
 
 quint8 TLQTParser::AlarmFlag(const QString &field, int n) { return field.contains(QString::number(n)) ? 2 : 0; }
+
+int TLQTParser::FirstLineWith(const QStringList &lines, const QString &keyword)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines.at(i).contains(keyword))
+            return i;
+    return -1;
+}
+
+const QString &TLQTParser::NextLine(const QStringList &lines, int i)
+{
+    if (i + 1 >= lines.size())
+        throw Exception(QStringLiteral("List index out of bounds (%1)").arg(i + 1));
+    return lines.at(i + 1);
+}
+
+qint32 TLQTParser::ToInt(const QString &t)
+{
+    bool ok = false;
+    const qint32 v = t.trimmed().toInt(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(t));
+    return v;
+}

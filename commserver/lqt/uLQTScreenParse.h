@@ -73,6 +73,13 @@ public:
     static bool ExtractAutoDSM(const QString &reply);
     static qint32 ExtractTargetByNum(const QString &line, int n);
     static quint8 AlarmFlag(const QString &field, int n);
+
+    // Shared by the model routines: the first line holding a keyword (-1 when none); the line
+    // below line i (a keyword on the last line has none: the list's index error); a decimal
+    // integer (EConvertError otherwise).
+    static int FirstLineWith(const QStringList &lines, const QString &keyword);
+    static const QString &NextLine(const QStringList &lines, int i);
+    static qint32 ToInt(const QString &text);
 };
 
 class TLQT2000Parser : public TLQTParser {
