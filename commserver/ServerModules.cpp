@@ -2,7 +2,9 @@
 #include "ModemList.h"
 #include "unt_CommandParser.h"
 #include "uZtCom.h"
+#include "uCallbackSupervisor.h"
 #include "uHalvixCom.h"
+#include "uLQTCom.h"
 #include "uNRVCom.h"
 #include "uQVCom.h"
 
@@ -16,5 +18,7 @@ void RegisterAll()
     uNRVCom::Register();
     uHalvixCom::Register();
     uQVCom::Register();
+    uLQTCom::Register();
+    uCallbackSupervisor::Register();
 }
 }

@@ -3,6 +3,7 @@
 #include "dm_NRVCom.h"
 #include "uExceptions.h"
 #include "uNRVLineSide.h"
+#include "uErrorLog.h"
 #include "uNRVTextInterface.h"
 #include "uStrings.h"
 #include "unt_DateUtils.h"
@@ -271,6 +272,18 @@ void TNRVCmdCom::FetchArchives(const QStringList &archiveTypes)
     const TNRVResults r = PerformNRVAction(m_data->ArchiveCommands(archiveTypes, m_statDefNo, version), nullptr, false);
     DoAddStatus(text(64804), stNormal);
     m_data->SaveArchives(r, m_statDefNo, version);
+    // The 9000's line side keeps the line and sensor alarms and the line leak tests.
+    static const QStringList lineTypes = {QStringLiteral("Alarm"), QStringLiteral("ActiveAlarm"), QStringLiteral("Line Leaks")};
+    if (version == QLatin1String("9000")
+        && std::any_of(archiveTypes.begin(), archiveTypes.end(), [](const QString &t) { return lineTypes.contains(t); })) {
+        try {
+            GetLineArchives();
+        } catch (const Exception &e) {
+            // The tank side's archives stand; the line side's failure is shown and logged.
+            DoAddStatus(text(64803) + QLatin1String(CRLF) + e.Message(), stError);
+            uErrorLog::LogError(0, QStringLiteral("uNRVCmdCom"), QStringLiteral("FetchArchives"), text(64803), &e);
+        }
+    }
 }
 
 void TNRVCmdCom::FetchArchivesByEntry(const QStringList &archiveTypes)
@@ -465,8 +478,12 @@ void TNRVCmdCom::ExitTransparentMode()
 
 void TNRVCmdCom::GetLineConfig()
 {
-    // The line side's reports are read by the LQT command set, which this server does not hold yet.
-    throw ENonFatalError(QStringLiteral("Reading the line side's configuration is not supported.") + tag(QStringLiteral("GetLineConfig")));
+    withTransparentMode([](INRVLineSide &line) { line.RetrieveConfig(); });
+}
+
+void TNRVCmdCom::GetLineArchives()
+{
+    withTransparentMode([](INRVLineSide &line) { line.RetrieveArchives(); });
 }
 
 bool TNRVCmdCom::IsZtBasicMode()

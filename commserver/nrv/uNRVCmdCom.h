@@ -56,6 +56,8 @@ public:
     void EnterTransparentMode();
     void ExitTransparentMode();
     void GetLineConfig();
+    // The line side's configuration and archives, stored.
+    void GetLineArchives();
     void SendLineConfig() {}
     bool IsZtBasicMode();
     bool IsStuckInTransparentMode();

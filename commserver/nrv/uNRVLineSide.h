@@ -18,28 +18,15 @@ public:
     virtual void ResetAlarms() = 0;
     // "S", then "X": leaves the station (and the transparent mode).
     virtual void ExitStation() = 0;
-};
-
-// The plain sends over the NRV text interface's raw line.
-class TNRVLineSends : public INRVLineSide {
-public:
-    TNRVLineSends(TStatComModule *owner, TNRVTextInterface *textInterface) : m_owner(owner), m_text(textInterface) {}
-    void SetClock() override;
-    void SetAutoDSM(bool on) override;
-    void TestPumps() override;
-    void ResetAlarms() override;
-    void ExitStation() override;
-
-private:
-    QByteArray send(const QByteArray &text);
-    void repeatUntil(const QByteArray &command, const QByteArray &success, const QString &failure);
-    TStatComModule *m_owner;
-    TNRVTextInterface *m_text;
+    // Reads the version and the configuration ("P", "S") and stores them.
+    virtual void RetrieveConfig() = 0;
+    // Reads the configuration and the archives ("S") and stores both.
+    virtual void RetrieveArchives() = 0;
 };
 
 namespace uNRVLineSide {
 using Factory = std::function<std::unique_ptr<INRVLineSide>(TStatComModule *owner, TNRVTextInterface *textInterface)>;
-// The line-side command set that transparent mode creates; TNRVLineSends unless replaced.
+// The line-side command set that transparent mode creates: the LQT 4000 set unless replaced.
 void setFactory(Factory factory);
 std::unique_ptr<INRVLineSide> create(TStatComModule *owner, TNRVTextInterface *textInterface);
 }

@@ -1,6 +1,7 @@
 // The QV station module: construction, the connect sequence, disconnect, the station clock with
 // its time zone and daylight-saving rule, and the block-mode driver's notifications.
 #include "uQVCom.h"
+#include "uCallbackSupervisor.h"
 #include "Clock.h"
 #include "ServerSettings.h"
 #include "dm_BmpCom.h"
@@ -481,7 +482,9 @@ void Register()
 {
     ComModuleClasses::RegisterClass(QStringLiteral("TQVComModule"),
                                     [](QObject *owner, quint8 type, const QString &site, QObject *supervisor, const TDataStore &ds) -> TComModule * {
-                                        return new TQVComModule(owner, type, site, supervisor, ds);
+                                        // A call that came in is served over the supervisor's modem.
+                                        auto *calls = qobject_cast<TCallbackSupervisor *>(supervisor);
+                                        return new TQVComModule(owner, type, site, supervisor, ds, calls ? calls->Modem.get() : nullptr);
                                     });
 }
 }

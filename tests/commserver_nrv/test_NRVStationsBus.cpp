@@ -2,6 +2,8 @@
 // TCP and a pseudo-terminal; the client answers the data-store events through Kestore.
 #include "ConsoleFixtures.h"
 #include "DataStore.h"
+#include "LqtReports.h"
+#include "LqtTables.h"
 #include "NrvDefinitions.h"
 #include "OmbrixFixture.h"
 #include "RepliesState.h"
@@ -263,4 +265,40 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
         ASSERT_FALSE(r.isError()) << r.error().message().toStdString();
         EXPECT_EQ(r.value(), c.failure) << c.option;
     }
+}
+
+// The 9000's line side in transparent mode: an alarm read also reads the LQT 4000's status
+// report, and its configuration and archives land in the station tables under the station's own
+// number.
+TEST_F(NRVStationsTest, Nrv9000LineSideStoresItsConfigurationAndArchives)
+{
+    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0200", "2.50"));
+    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "line-S", LqtReports::statusReport(LqtReports::Status{9000})));
+    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "line-P", LqtReports::programmingReport()));
+    QString error;
+    ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
+    ASSERT_TRUE(ZtDefinitions::addRow({"111", 1, "Item", "text", 2, 0, {}, 0, 0, {}, {}, 2, {}, "00"}));
+    ZtDefinitions::close();
+    startStation({});
+    startServer(oetNRV9000);
+    ASSERT_EQ(connectTcp(), 0);
+    const QByteArray alarms = zt("i11100");
+    EXPECT_TRUE(alarms.startsWith("\x01i11100")) << alarms.toStdString();
+    QString statNo;
+    client->store.ReadDataStoreConfig(kSite, "Stations", "0", "StatNo", statNo);
+    ASSERT_GT(statNo.toInt(), 0);
+    const QVariantList station{statNo.toInt()};
+    EXPECT_EQ(lqtScalar("Trellon2", "SELECT count(*) FROM Nodes WHERE StatNo = ?", station).toInt(), 2);
+    EXPECT_EQ(lqtScalar("Trellon2", "SELECT count(*) FROM Objects WHERE StatNo = ? AND Enabled <> 0", station).toInt(), 6 + 2 + 1);
+    EXPECT_EQ(lqtScalar("Trellon2LQT", "SELECT PhoneNumber FROM LQTCallBack WHERE StatNo = ?", station).toString(), "555-0123456");
+    EXPECT_EQ(lqtScalar("Trellon2LQT", "SELECT count(*) FROM LQTProbeTarget WHERE StatNo = ?", station).toInt(), 6);
+    EXPECT_EQ(lqtScalar("Trellon2LQT", "SELECT PumpShutdownMinutes FROM PumpConfig WHERE StatNo = ?", station).toInt(), 30);
+    EXPECT_EQ(lqtScalar("Trellon2Archives", "SELECT group_concat(DISTINCT CodeDefNo) FROM (SELECT CodeDefNo FROM Alarms"
+                                            " WHERE StatNo = ? ORDER BY CodeDefNo)", station).toString(), "7,13,15,156");
+    EXPECT_EQ(lqtScalar("Trellon2Archives", "SELECT count(*) FROM LineLeaks WHERE StatNo = ?", station).toInt(), 4);
+    EXPECT_EQ(lqtScalar("Trellon2Archives", "SELECT count(*) FROM Alarms WHERE StatNo <> ?", station).toInt(), 0);
+    closeLqtScalars();
+    // The line side was left again.
+    const QStringList lines = record();
+    EXPECT_EQ(lines.filter("line ").last(), "line X");
 }

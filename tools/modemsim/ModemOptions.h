@@ -20,6 +20,9 @@ struct ModemOptions {
     int callAfterMs = -1;
     int calls = 1;
     int ringMs = 2000;
+    // Answering mode: what the caller sends (then CR) callerIdMs after CONNECT; empty: nothing.
+    QByteArray callerId;
+    int callerIdMs = 1000;
 };
 
 bool parseDialOutcome(const QString &text, DialOutcome *outcome);

@@ -1,5 +1,6 @@
 #include "ModemSimulator.h"
 #include "PtyPort.h"
+#include <QPointer>
 #include <QTcpSocket>
 
 bool parseDialOutcome(const QString &text, DialOutcome *outcome)
@@ -132,6 +133,7 @@ void ModemSimulator::ring()
     --m_callsLeft;
     m_record.add("<ANSWER>");
     m_state = State::Dialling;
+    m_answering = true;
     bridge();
 }
 
@@ -196,6 +198,7 @@ void ModemSimulator::dial(const QByteArray &dialString)
 {
     m_dialled = AtCommand::dialledNumber(dialString);
     m_state = State::Dialling;
+    m_answering = false;
     m_dialTimer.start(m_options.dialMs);
 }
 
@@ -224,6 +227,11 @@ void ModemSimulator::bridge()
         m_state = State::Online;
         m_escape.restart();
         result(Result::Connect);
+        if (m_answering && !m_options.callerId.isEmpty())
+            QTimer::singleShot(m_options.callerIdMs, this, [this, console = QPointer<QTcpSocket>(m_console)] {
+                if (console && console == m_console && m_state == State::Online)
+                    send(m_options.callerId + '\r');
+            });
     });
     connect(m_console, &QTcpSocket::readyRead, this, [this] {
         const QByteArray bytes = m_console->readAll();

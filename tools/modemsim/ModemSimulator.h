@@ -60,5 +60,6 @@ private:
     QByteArray m_line;
     QByteArray m_dialled;
     bool m_echo = true, m_verbose = true, m_quiet = false;
+    bool m_answering = false; // the current call came in (not dialled)
     QHash<int, int> m_registers;
 };

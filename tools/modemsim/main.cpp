@@ -48,6 +48,9 @@ int main(int argc, char *argv[])
          QStringLiteral("MS")},
         {QStringLiteral("calls"), QStringLiteral("Answering mode: how many calls come in (default 1)."), QStringLiteral("N")},
         {QStringLiteral("ring-ms"), QStringLiteral("Answering mode: time between rings (default 2000)."), QStringLiteral("MS")},
+        {QStringLiteral("caller-id"), QStringLiteral("Answering mode: the caller sends this text and CR after CONNECT."), QStringLiteral("TEXT")},
+        {QStringLiteral("caller-id-ms"), QStringLiteral("Answering mode: time from CONNECT to the caller's text (default 1000)."),
+         QStringLiteral("MS")},
     });
     cli.process(app);
 
@@ -61,7 +64,9 @@ int main(int argc, char *argv[])
               && readInt(cli, QStringLiteral("connect-code"), 0, 255, &options.connectCode)
               && readInt(cli, QStringLiteral("call-after-ms"), 0, 600000, &options.callAfterMs)
               && readInt(cli, QStringLiteral("calls"), 0, 1000, &options.calls)
-              && readInt(cli, QStringLiteral("ring-ms"), 1, 600000, &options.ringMs);
+              && readInt(cli, QStringLiteral("ring-ms"), 1, 600000, &options.ringMs)
+              && readInt(cli, QStringLiteral("caller-id-ms"), 0, 600000, &options.callerIdMs);
+    options.callerId = cli.value(QStringLiteral("caller-id")).toLatin1();
     options.consolePort = quint16(consolePort);
     if (cli.isSet(QStringLiteral("default-outcome")))
         ok = ok && parseDialOutcome(cli.value(QStringLiteral("default-outcome")), &options.defaultOutcome);

@@ -1,0 +1,88 @@
+#pragma once
+#include "dm_ComModem.h"
+#include "uDataStore.h"
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+class TComManager;
+class ILinkManager;
+class Exception;
+
+// The answering modem of the supervisor: it answers after the set rings, and while a caller is
+// being identified it keeps the line's bytes instead of discarding them.
+class TCallbackModem : public TdmComModem {
+    Q_OBJECT
+public:
+    using TdmComModem::TdmComModem;
+    // Sets the rings (S0) and leaves the modem listening for RING and CONNECT.
+    void WaitForRings(int rings);
+    bool Collecting = false;
+    QByteArray Collected;
+
+protected:
+    void DataAvailable() override;
+};
+
+// Waits for a station to call in, identifies it and has the communication manager create the
+// module that serves the call. Channels: an answering modem (2), the LonWorks link (4), TCP (8).
+class TCallbackSupervisor : public QObject {
+    Q_OBJECT
+public:
+    enum : int { chModem = 2, chLink = 4, chTCP = 8 };
+    enum TState : int { sIdle = 0, sStarting = 1, sListening = 2, sWaiting = 3, sRinging = 4, sIdentifying = 7,
+                        sIdentified = 8, sModuleReady = 9, sFailed = 10, sStopping = 11 };
+
+    TCallbackSupervisor(QObject *owner, const TDataStore &dataStore);
+    ~TCallbackSupervisor() override;
+
+    void WaitForCall(const QString &modemName, int stationType);
+    void StopWaiting();
+    void StartListening(int channels);
+    void StopListening(int channels);
+    void Identify(int channel);
+
+    TState State() const { return m_state; }
+    QString CallerId;
+    int ActiveChannels = 0;
+    int CallChannel = 0;
+    QString LinkText;
+    QString ReasonText;
+    int StationType = 0;
+    QString ModemName;
+    QString ModemInitString;
+    TDataStore DataStore;
+    std::unique_ptr<TCallbackModem> Modem;
+    // The LonWorks link manager (an outside program); the default starts it as a process.
+    std::unique_ptr<ILinkManager> Link;
+    QTimer IdentifyTimer;
+    std::function<void(TCallbackSupervisor *, int state)> OnStateChange;
+    std::function<void(TCallbackSupervisor *, const Exception &)> OnError;
+    // The pauses between steps (1 s each); tests shorten them.
+    std::function<void(int ms)> Pause;
+    // How long a caller has to send its identifier.
+    int IdentifyTimeoutMs = 3000;
+    static QString ReasonName(int reason);
+
+private:
+    void setState(TState s);
+    void fail(const QString &message);
+    void modemStateChanged();
+    void startModem();
+    void startLink();
+    void linkStatus(int status);
+    QByteArray readIdentifier();
+    TState m_state = sIdle;
+    std::unique_ptr<TComManager> m_manager;
+    QPointer<TComManager> m_previousManager;
+    QTimer m_answerTimer;
+};
+
+namespace uCallbackSupervisor {
+// Makes WaitForConnect create a supervisor over the main window's data store.
+void Register();
+// The supervisor that WaitForConnect made, while it lives; else nullptr.
+TCallbackSupervisor *current();
+}

@@ -1,0 +1,146 @@
+// WaitForConnect over an answering modem (modemsim on a pseudo-terminal): the call is answered,
+// the caller's identifier read and the module of the awaited type made; CancelWaitForConnect
+// leaves the server able to connect again.
+#include "ProbeComModule.h"
+#include "SerialPortNames.h"
+#include "ServerTestSupport.h"
+#include "SettingsStore.h"
+#include "SimulatorProcess.h"
+#include "uCallbackSupervisor.h"
+#include "uComManager.h"
+#include "uLinkManager.h"
+#include "uQVCom.h"
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+class CallsComingInTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        ASSERT_TRUE(console.listen(QHostAddress::LocalHost));
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "ModemCount", "1");
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "Model0", "Test Modem");
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "AttachedTo0", "COM3");
+        uQVCom::Register();
+        uCallbackSupervisor::Register();
+    }
+    void TearDown() override
+    {
+        object->CancelWaitForConnect();
+        form->Manager->DestroyComModule();
+        ComModuleClasses::UnregisterClass("TQVComModule");
+        CallbackSupervisors::setFactory(nullptr);
+        ZtReplyBuilders::setFactory(nullptr);
+        ServerTest::TearDown();
+    }
+    // A modem whose caller sends this identifier once the call is up.
+    void startModem(const QString &callerId)
+    {
+        ASSERT_TRUE(modem.start({"--console-port", QString::number(console.serverPort()), "--call-after-ms", "400", "--ring-ms", "200",
+                                 "--caller-id", callerId, "--caller-id-ms", "700", "--record", env().path("modem.rec")}))
+            << modem.errorText().toStdString();
+        ASSERT_TRUE(SerialPortNames::setDeviceName(3, modem.ptyPath()));
+    }
+    QTcpServer console;
+    SimulatorProcess modem{QStringLiteral("modemsim")};
+};
+}
+
+TEST_F(CallsComingInTest, AnsweredCallIsIdentifiedAndServedByTheAwaitedModule)
+{
+    startModem("QV1");
+    ASSERT_EQ(object->WaitForConnect("Test Modem", owcQV), 0);
+    TCallbackSupervisor *s = uCallbackSupervisor::current();
+    ASSERT_NE(s, nullptr);
+    QList<int> states;
+    s->OnStateChange = [&](TCallbackSupervisor *, int state) { states << state; };
+    EXPECT_EQ(s->State(), TCallbackSupervisor::sWaiting);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->State() == TCallbackSupervisor::sModuleReady || s->State() == TCallbackSupervisor::sFailed; }, 15000));
+    EXPECT_EQ(states, QList<int>({4, 7, 8, 9}));
+    EXPECT_EQ(s->CallerId, "QV1");
+    EXPECT_EQ(s->CallChannel, 1);
+    auto *module = qobject_cast<TQVComModule *>(GCurrentComModule);
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(module->CalledIn);
+    EXPECT_EQ(ComManager, GCurrentComModule->parent());
+
+    // Fault mended: once the supervisor is freed, the process's manager is the main window's.
+    EXPECT_EQ(object->CancelWaitForConnect(), 0);
+    EXPECT_EQ(uCallbackSupervisor::current(), nullptr);
+    EXPECT_EQ(ComManager, form->Manager);
+    ComModuleClasses::UnregisterClass("TQVComModule");
+    ProbeComModule::Register("TQVComModule");
+    ProbeReplyBuilder::Install();
+    QTcpServer peer;
+    ASSERT_TRUE(peer.listen(QHostAddress::LocalHost));
+    object->Advise(&sink);
+    object->SetConnectTimeOut(5);
+    object->SetEquipmentType(oetQV);
+    EXPECT_EQ(object->Connect(oIP, "", "127.0.0.1", QString::number(peer.serverPort()), "", 0, 0, 8, 1, ""), 0)
+        << readFile("Log/ErrorLog.csv").toStdString();
+    ASSERT_NE(GCurrentComModule, nullptr);
+    EXPECT_EQ(GCurrentComModule->parent(), form->Manager);
+}
+
+TEST_F(CallsComingInTest, TwoCharacterIdentifierFailsAfterThreeSeconds)
+{
+    startModem("AB");
+    ASSERT_EQ(object->WaitForConnect("Test Modem", owcQV), 0);
+    TCallbackSupervisor *s = uCallbackSupervisor::current();
+    ASSERT_NE(s, nullptr);
+    QString error;
+    QElapsedTimer identifying;
+    s->OnStateChange = [&](TCallbackSupervisor *, int state) {
+        if (state == TCallbackSupervisor::sIdentifying)
+            identifying.start();
+    };
+    s->OnError = [&](TCallbackSupervisor *, const Exception &e) { error = e.Message(); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 15000));
+    EXPECT_GE(identifying.elapsed(), 2900);
+    EXPECT_EQ(s->State(), TCallbackSupervisor::sFailed);
+    EXPECT_EQ(error, "Could not negotiate a connection with the device.  [TCallbackSupervisor.Identify]\r\"\" is an incomplete device identifier.");
+    EXPECT_EQ(GCurrentComModule, nullptr);
+}
+
+TEST_F(CallsComingInTest, UnknownModemFailsTheWait)
+{
+    EXPECT_ANY_THROW(object->WaitForConnect("No Such Modem", owcQV));
+    EXPECT_EQ(uCallbackSupervisor::current(), nullptr);
+    EXPECT_EQ(ComManager, form->Manager);
+}
+
+namespace {
+// Stands for the outside link manager program: records the auto-answer switches.
+class FakeLinkManager : public ILinkManager {
+public:
+    explicit FakeLinkManager(QList<bool> &switches) : m_switches(switches) {}
+    void SetAutoAnswer(bool on) override { m_switches << on; }
+
+private:
+    QList<bool> &m_switches;
+};
+}
+
+TEST_F(CallsComingInTest, LinkChannelSwitchesAutoAnswerAndGivesReasonTexts)
+{
+    QList<bool> switches;
+    {
+        TCallbackSupervisor s(nullptr, form->DataStore);
+        s.Pause = [](int) {};
+        s.Link = std::make_unique<FakeLinkManager>(switches);
+        s.StartListening(TCallbackSupervisor::chLink);
+        EXPECT_EQ(s.ActiveChannels, TCallbackSupervisor::chLink);
+        // Status 8 without a call up starts nothing.
+        s.Link->OnStatus(8, "idle");
+        EXPECT_EQ(s.State(), TCallbackSupervisor::sListening);
+        EXPECT_EQ(s.LinkText, "idle");
+        // The TCP channel is not opened: no caller on it could be identified.
+        EXPECT_THROW(s.StartListening(TCallbackSupervisor::chTCP), Exception);
+    }
+    EXPECT_EQ(switches, QList<bool>({true, false}));
+    EXPECT_EQ(TCallbackSupervisor::ReasonName(12), "Probe Failure");
+    EXPECT_EQ(TCallbackSupervisor::ReasonName(-1), "None");
+    EXPECT_EQ(ComManager, form->Manager);
+}
