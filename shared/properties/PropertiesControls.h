@@ -1,0 +1,30 @@
+#pragma once
+#include <QFrame>
+#include <QLabel>
+
+// A colour box of the tank table: holds a stored colour value as its background.
+class ColourBox : public QFrame {
+    Q_OBJECT
+public:
+    explicit ColourBox(QWidget *parent = nullptr);
+    qint32 value() const { return m_value; }
+    void setValue(qint32 value);
+signals:
+    void clicked();
+    void changed();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+private:
+    qint32 m_value = 0;
+};
+
+// A label that reports clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+signals:
+    void clicked();
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
