@@ -24,9 +24,3 @@ void ColourBox::mousePressEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton) emit clicked();
     QFrame::mousePressEvent(event);
 }
-
-void ClickLabel::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) emit clicked();
-    QLabel::mousePressEvent(event);
-}

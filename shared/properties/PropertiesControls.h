@@ -1,6 +1,6 @@
 #pragma once
 #include <QFrame>
-#include <QLabel>
+#include "PollingTypeWidgets.h"
 
 // A colour box of the tank table: holds a stored colour value as its background.
 class ColourBox : public QFrame {
@@ -18,13 +18,3 @@ private:
     qint32 m_value = 0;
 };
 
-// A label that reports clicks.
-class ClickLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-};

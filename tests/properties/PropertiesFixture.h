@@ -3,8 +3,17 @@
 #include "PropertiesOpener.h"
 #include "VornSimProcess.h"
 #include "frmProperties.h"
+#include <QComboBox>
 #include <QTemporaryDir>
 #include <memory>
+
+// The rows of a list.
+inline QStringList items(const QComboBox *box)
+{
+    QStringList l;
+    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
+    return l;
+}
 
 // The opener and the prompts as a test sees them.
 class TestOpener : public PropertiesOpener, public PropertiesPrompts {

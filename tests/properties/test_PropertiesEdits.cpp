@@ -18,14 +18,6 @@
 #include <QTabWidget>
 #include <QTest>
 
-namespace {
-QStringList items(const QComboBox *box)
-{
-    QStringList l;
-    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
-    return l;
-}
-}
 
 TEST_F(PropertiesTest, RestoreDefaultsOnTwentyTanks)
 {
@@ -271,4 +263,22 @@ TEST_F(PropertiesTest, ARenameStillCountsAfterALaterActivation)
     EXPECT_TRUE(dlg->nameChanged());
     EXPECT_TRUE(dlg->settingsChanged());
     EXPECT_EQ(control<QLineEdit>("txtName")->text(), "Renamed");
+}
+
+TEST_F(PropertiesTest, KeyboardChainLeadsFromHelpToSaveToClose)
+{
+    addSite(22, "Chain", "[Type] = '4', [Security Enabled] = -1, [Site Set Up Collected] = -1");
+    open(22);
+    dlg->activateWindow();
+    auto *code = control<QLineEdit>("mskCode");
+    code->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([code] { return code->hasFocus(); }, 2000));
+    EXPECT_TRUE(dlg->settingsChanged()) << "entering the code counts as an edit";
+    EXPECT_EQ(code->nextInFocusChain(), control<QPushButton>("cmdHelp"));
+    control<QPushButton>("cmdHelp")->setFocus();
+    QTest::keyClick(control<QPushButton>("cmdHelp"), Qt::Key_Tab);
+    EXPECT_TRUE(control<QPushButton>("cmdSave")->hasFocus());
+    QTest::keyClick(control<QPushButton>("cmdSave"), Qt::Key_Tab);
+    EXPECT_TRUE(control<QPushButton>("cmdClose")->hasFocus());
+    EXPECT_EQ(control<QPushButton>("cmdClose")->focusPolicy(), Qt::ClickFocus) << "Close leaves the chain";
 }

@@ -10,14 +10,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-namespace {
-QStringList items(const QComboBox *box)
-{
-    QStringList l;
-    for (int i = 0; i < box->count(); ++i) l << box->itemText(i);
-    return l;
-}
-}
 
 TEST_F(PropertiesTest, SiteSevenShowsEveryStoredValue)
 {

@@ -71,14 +71,16 @@ TEST_F(PropertiesTest, BoxSiteAsksWhetherItsBoxIsKnown)
 {
     struct Case {
         QStringList behaviour;
+        const char *type;
         bool locked;
         bool failure;
     } cases[] = {
-        {{"[SiteIsActive]", "reply=TRUE"}, true, false},
-        {{"[SiteIsActive]", "reply=the box is true"}, true, false},
-        {{"[SiteIsActive]", "reply=False"}, false, false},
-        {{"[SiteIsActive]", "reply="}, false, true},
-        {{"[SiteIsActive]", "reply=maybe"}, false, true},
+        {{"[SiteIsActive]", "reply=TRUE"}, "4", true, false},
+        {{"[SiteIsActive]", "reply=the box is true"}, "4", true, false},
+        {{"[SiteIsActive]", "reply=TRUE"}, "Z", true, false},
+        {{"[SiteIsActive]", "reply=False"}, "4", false, false},
+        {{"[SiteIsActive]", "reply="}, "4", false, true},
+        {{"[SiteIsActive]", "reply=maybe"}, "4", false, true},
     };
     int id = 30;
     for (const Case &c : cases) {
@@ -86,14 +88,16 @@ TEST_F(PropertiesTest, BoxSiteAsksWhetherItsBoxIsKnown)
         const int before = vorn ? int(vorn->calls().size()) : 0;
         startVorn(c.behaviour);
         env().prompts.clear();
-        addSite(id, QStringLiteral("Box %1").arg(id), "[Type] = '4', [DispType] = '1', [Site Set Up Collected] = 0");
+        addSite(id, QStringLiteral("Box %1").arg(id), "[Type] = ?, [DispType] = '1', [Site Set Up Collected] = 0",
+                {QString::fromLatin1(c.type)});
+        const bool none = QString::fromLatin1(c.type) == "Z";
         open(id);
         EXPECT_EQ(vorn->calls().value(vorn->calls().size() - 1), QStringLiteral("/vornOmbrixWebApp/SiteIsActive?SiteID=%1").arg(id));
         EXPECT_EQ(vorn->calls().size(), before + 1) << "one request";
         EXPECT_EQ(dlg->dispTypeLocked(), c.locked);
-        EXPECT_FALSE(dlg->typeLocked()) << "a console type other than none stays free";
+        EXPECT_EQ(dlg->typeLocked(), none && c.locked) << "only a console type of none is fixed with the box";
         EXPECT_EQ(dlg->findChild<QComboBox *>("cboDispenserType")->isHidden(), c.locked);
-        if (c.locked) {
+        if (c.locked && !none) {
             EXPECT_EQ(dlg->findChild<QLabel *>("lblDispenserTypeDisp")->text(), "Talvis 500");
             EXPECT_EQ(dlg->findChild<QComboBox *>("cmbTankGauge")->count(), 3) << "the short list";
         }
