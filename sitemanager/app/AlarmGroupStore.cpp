@@ -1,26 +1,15 @@
 #include "AlarmGroupStore.h"
-#include "EmailConfigLock.h"
 #include "EmailEngine.h"
 #include "OmbrixADODB.h"
-#include "modErrorLog.h"
-#include <limits>
 
 namespace {
 const QString kModule = QStringLiteral("frmAlarmGroups");
 
-bool hasNull(const Recordset &rs, std::initializer_list<const char *> columns)
-{
-    for (const char *c : columns)
-        if (rs.value(QLatin1String(c)).isNull())
-            return true;
-    return false;
-}
+using EmailSetupTables::hasNull;
 
 void skip(AlarmGroupStore::WorkingSets &sets, const QString &routine, const QString &row, const QString &why)
 {
-    const QString text = row + QStringLiteral(": ") + why;
-    sets.skipped.append(text);
-    modErrorLog::LogError(QString(), kModule + QLatin1Char(':') + routine, QStringLiteral("Row skipped"), text);
+    EmailSetupTables::skipRow(sets.skipped, kModule, routine, row, why);
 }
 
 void ReadUserDefinedAlarmList(AlarmGroupStore::WorkingSets &sets)
@@ -65,29 +54,6 @@ void ReadUserDefinedAlarmGroups(AlarmGroupStore::WorkingSets &sets)
     }
 }
 
-void ReadSiteAlarmEmailAssociation(AlarmGroupStore::WorkingSets &sets)
-{
-    Recordset rs;
-    if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
-        return;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        bool isNumber = false;
-        const qint64 id = rs.value(QStringLiteral("SiteOrGroupID")).toLongLong(&isNumber);
-        clsSiteAlarmEmailAssociation item{rs.text("SiteOrGroupType"), qint32(id), rs.text("AlarmGroup"),
-                                          rs.text("EmailGroup")};
-        const QString row = QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation (%1, %2, %3, %4)")
-                                .arg(item.SiteOrGroupType, rs.text("SiteOrGroupID"), item.AlarmGroup, item.EmailGroup);
-        const QString routine = QStringLiteral("ReadSiteAlarmEmailAssociation");
-        if (hasNull(rs, {"SiteOrGroupType", "SiteOrGroupID", "AlarmGroup", "EmailGroup"}))
-            skip(sets, routine, row, QStringLiteral("a column is empty"));
-        else if (!isNumber || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
-            skip(sets, routine, row, QStringLiteral("the id is not a 32-bit number"));
-        else if (!sets.associations.add(item))
-            skip(sets, routine, row, QStringLiteral("duplicate"));
-    }
-    rs.close();
-}
-
 // The five steps of the rewrite, in their order; the first failure ends the unit (rolled back).
 OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, ErrorReport::Failure &f)
 {
@@ -98,8 +64,7 @@ OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, ErrorReport:
     if (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmList"), {}, f)
         || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmGroups"), {}, f))
         return Unit::Failed;
-    // ClearSiteAlarmEmailAssociation
-    if (!ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation"), {}, f))
+    if (!EmailSetupTables::ClearSiteAlarmEmailAssociation(f))
         return Unit::Failed;
     // SaveUserDefinedAlarmGroups
     for (const clsUserDefinedAlarmGroups &g : items)
@@ -113,12 +78,8 @@ OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, ErrorReport:
                                            "VALUES (?, ?, ?)"),
                             {a.AlarmCategory, a.AlarmType, a.AlarmGroup}, f))
             return Unit::Failed;
-    // SaveSiteAlarmEmailAssociation
-    for (const clsSiteAlarmEmailAssociation &s : sets.associations.items())
-        if (!ExecuteStep(QStringLiteral("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation "
-                                        "(SiteOrGroupType, SiteOrGroupID, AlarmGroup, EmailGroup) VALUES (?, ?, ?, ?)"),
-                         {s.SiteOrGroupType, s.SiteOrGroupID, s.AlarmGroup, s.EmailGroup}, f))
-            return Unit::Failed;
+    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(sets.associations, f))
+        return Unit::Failed;
     return Unit::Done;
 }
 }
@@ -175,26 +136,13 @@ void ReadWorkingSets(WorkingSets &sets)
     sets.skipped.clear();
     ReadUserDefinedAlarmList(sets);
     ReadUserDefinedAlarmGroups(sets);
-    ReadSiteAlarmEmailAssociation(sets);
+    EmailSetupTables::ReadSiteAlarmEmailAssociation(sets.associations, sets.skipped, kModule);
 }
 
 SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine)
 {
-    bool written = false;
-    const EmailConfigLock::Outcome outcome = EmailConfigLock::Run(engine, [&] {
-        // A failed unit has been retried, rolled back and reported by the access layer; the
-        // sender is not at fault, so the lock is given back as after a save.
-        written = OmbrixADODB::InTransaction(
-            QStringLiteral("cmdSave_Click"), [&](ErrorReport::Failure &f) { return rewrite(sets, f); }, kModule);
-        return true;
-    });
-    switch (outcome) {
-    case EmailConfigLock::Outcome::Done: return written ? SaveOutcome::Saved : SaveOutcome::NotSaved;
-    case EmailConfigLock::Outcome::Cancelled: return SaveOutcome::Cancelled;
-    case EmailConfigLock::Outcome::NoEngine: return SaveOutcome::NoEngine;
-    case EmailConfigLock::Outcome::Failed: break;
-    }
-    return SaveOutcome::Failed;
+    return EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
+                                           [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
 }
 
 SaveOutcome Save(const WorkingSets &sets) { return Save(sets, EmailEngine::object()); }

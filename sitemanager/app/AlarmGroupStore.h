@@ -1,5 +1,6 @@
 #pragma once
 #include "AlarmGroupModel.h"
+#include "EmailSetupTables.h"
 #include <QList>
 #include <QString>
 
@@ -33,13 +34,7 @@ struct WorkingSets {
 };
 void ReadWorkingSets(WorkingSets &sets);
 
-enum class SaveOutcome {
-    Saved,     // the three tables hold the working sets
-    NotSaved,  // a step failed: everything rolled back and reported, the tables as they were
-    Cancelled, // the lock prompt was cancelled: nothing written
-    Failed,    // the sender could not be reached (2600 shown)
-    NoEngine,  // no sender object: nothing done
-};
+using SaveOutcome = EmailSetupTables::SaveOutcome;
 // Rewrites the group tables and the assignment table from the working sets, as one transaction
 // under the e-mail sender's configuration lock.
 SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine);
