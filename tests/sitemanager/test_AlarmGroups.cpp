@@ -88,21 +88,6 @@ protected:
         window->show();
         return *window;
     }
-    // The rows of a query, columns joined by '|', sorted.
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs;
-        EXPECT_TRUE(OmbrixADODB::ExecuteSqlWRet(sql, rs));
-        QStringList out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList cols;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cols << rs.value(i).toString();
-            out << cols.join('|');
-        }
-        out.sort();
-        return out;
-    }
     QStringList groupRows() { return rows("SELECT AlarmGroup FROM UserDefinedAlarmGroups"); }
     QStringList listRows() { return rows("SELECT AlarmGroup, AlarmCategory, AlarmType FROM UserDefinedAlarmList"); }
     QStringList assignRows()

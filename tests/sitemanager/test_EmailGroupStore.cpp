@@ -16,20 +16,6 @@ protected:
             exec("INSERT INTO UserDefinedEmailList (EmailAddress, ContactName, EmailGroup) VALUES (?, ?, ?)",
                  {m[1], m[0], name});
     }
-    QStringList rows(const QString &sql)
-    {
-        Recordset rs;
-        EXPECT_TRUE(OmbrixADODB::ExecuteSqlWRet(sql, rs));
-        QStringList out;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-            QStringList cols;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                cols << rs.value(i).toString();
-            out << cols.join('|');
-        }
-        out.sort();
-        return out;
-    }
     QStringList memberRows() { return rows("SELECT EmailGroup, ContactName, EmailAddress FROM UserDefinedEmailList"); }
     QStringList assignRows()
     {
