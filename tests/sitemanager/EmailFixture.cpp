@@ -1,5 +1,6 @@
 #include "EmailFixture.h"
 #include "EmailSettings.h"
+#include "OmbrixADODB.h"
 #include "modErrorLog.h"
 #include <QDBusConnection>
 #include <QSettings>
@@ -59,4 +60,19 @@ qint64 EmailTest::addAlarm(qint32 site, qint64 device, const QDateTime &when, co
 int EmailTest::mark(qint64 alarmId)
 {
     return scalar("SELECT [Sent To Email Engine] FROM [Alarm Data] WHERE [ID] = ?", {alarmId}).toInt();
+}
+
+QStringList EmailTest::rows(const QString &sql)
+{
+    Recordset rs;
+    EXPECT_TRUE(OmbrixADODB::ExecuteSqlWRet(sql, rs));
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QStringList cols;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            cols << rs.value(i).toString();
+        out << cols.join('|');
+    }
+    out.sort();
+    return out;
 }

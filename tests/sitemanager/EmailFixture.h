@@ -21,6 +21,8 @@ protected:
     qint64 addAlarm(qint32 site, qint64 device, const QDateTime &when, const QString &category, const QString &type,
                     const QString &state = QStringLiteral("2"), const QString &priority = QStringLiteral("1"));
     int mark(qint64 alarmId);
+    // The rows of a query, columns joined by '|', sorted.
+    QStringList rows(const QString &sql);
     QList<int> ended; // exit codes CreateInstance would have ended the program with
 };
 

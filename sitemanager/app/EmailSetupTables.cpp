@@ -1,0 +1,80 @@
+#include "EmailSetupTables.h"
+#include "EmailConfigLock.h"
+#include "modErrorLog.h"
+#include <limits>
+
+namespace EmailSetupTables {
+bool hasNull(const Recordset &rs, std::initializer_list<const char *> columns)
+{
+    for (const char *c : columns)
+        if (rs.value(QLatin1String(c)).isNull())
+            return true;
+    return false;
+}
+
+void skipRow(QStringList &skipped, const QString &module, const QString &routine, const QString &row,
+             const QString &why)
+{
+    const QString text = row + QStringLiteral(": ") + why;
+    skipped.append(text);
+    modErrorLog::LogError(QString(), module + QLatin1Char(':') + routine, QStringLiteral("Row skipped"), text);
+}
+
+void ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module)
+{
+    Recordset rs;
+    if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
+        return;
+    const QString routine = QStringLiteral("ReadSiteAlarmEmailAssociation");
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        bool isNumber = false;
+        const qint64 id = rs.value(QStringLiteral("SiteOrGroupID")).toLongLong(&isNumber);
+        const clsSiteAlarmEmailAssociation item{rs.text("SiteOrGroupType"), qint32(id), rs.text("AlarmGroup"),
+                                                rs.text("EmailGroup")};
+        const QString row = QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation (%1, %2, %3, %4)")
+                                .arg(item.SiteOrGroupType, rs.text("SiteOrGroupID"), item.AlarmGroup, item.EmailGroup);
+        if (hasNull(rs, {"SiteOrGroupType", "SiteOrGroupID", "AlarmGroup", "EmailGroup"}))
+            skipRow(skipped, module, routine, row, QStringLiteral("a column is empty"));
+        else if (!isNumber || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
+            skipRow(skipped, module, routine, row, QStringLiteral("the id is not a 32-bit number"));
+        else if (!into.add(item))
+            skipRow(skipped, module, routine, row, QStringLiteral("duplicate"));
+    }
+    rs.close();
+}
+
+bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f)
+{
+    return OmbrixADODB::ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation"), {}, f);
+}
+
+bool SaveSiteAlarmEmailAssociation(const AssociationCollection &items, ErrorReport::Failure &f)
+{
+    for (const clsSiteAlarmEmailAssociation &s : items.items())
+        if (!OmbrixADODB::ExecuteStep(QStringLiteral("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation "
+                                                     "(SiteOrGroupType, SiteOrGroupID, AlarmGroup, EmailGroup) "
+                                                     "VALUES (?, ?, ?, ?)"),
+                                      {s.SiteOrGroupType, s.SiteOrGroupID, s.AlarmGroup, s.EmailGroup}, f))
+            return false;
+    return true;
+}
+
+SaveOutcome SaveUnderLock(ISenderApi *engine, const QString &module, const QString &function,
+                          const std::function<OmbrixADODB::Unit(ErrorReport::Failure &)> &rewrite)
+{
+    bool written = false;
+    const EmailConfigLock::Outcome outcome = EmailConfigLock::Run(engine, [&] {
+        // A failed unit has been retried, rolled back and reported by the access layer; the
+        // sender is not at fault, so the lock is given back as after a save.
+        written = OmbrixADODB::InTransaction(function, rewrite, module);
+        return true;
+    });
+    switch (outcome) {
+    case EmailConfigLock::Outcome::Done: return written ? SaveOutcome::Saved : SaveOutcome::NotSaved;
+    case EmailConfigLock::Outcome::Cancelled: return SaveOutcome::Cancelled;
+    case EmailConfigLock::Outcome::NoEngine: return SaveOutcome::NoEngine;
+    case EmailConfigLock::Outcome::Failed: break;
+    }
+    return SaveOutcome::Failed;
+}
+}
