@@ -1,6 +1,8 @@
 #include "SiteManagerProgram.h"
 #include "DialInService.h"
 #include "EmailForwarding.h"
+#include "MarkerWindows.h"
+#include "TreeMarkers.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
@@ -64,10 +66,16 @@ int run(int argc, char **argv)
     SiteManagerSeams seams;
     forwarding.installSeams(seams);
     DialInService::fillSeams(seams, [&dialIn] { return dialIn.get(); });
+    std::unique_ptr<TreeMarkers> markers;
+    seams.CheckForAlarmsAndWarnings = [&markers] {
+        if (markers)
+            markers->CheckForAlarmsAndWarnings();
+    };
     SiteManagerController controller(window, wskVorn, std::move(seams));
     forwarding.attach(controller.state);
     dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
     window.setController(&controller);
+    markers = MarkerWindows::install(window, controller);
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {
         window.show();
