@@ -30,7 +30,13 @@ TreeMarkers::TreeMarkers(SiteTree &tree, SiteManagerState &state, std::function<
     , m_tree(tree)
     , m_state(state)
     , m_showImages(std::move(showImages))
+    , m_roundTimer(new QTimer(this))
 {
+    m_roundTimer->setSingleShot(true);
+    connect(m_roundTimer, &QTimer::timeout, this, [this] {
+        m_roundCut = true;
+        m_web.cancelAll();
+    });
 }
 
 void TreeMarkers::CheckForAlarmsAndWarnings()
@@ -98,15 +104,21 @@ void TreeMarkers::askWebApplication()
         return;
     }
     m_webOutstanding = int(sites.size());
+    m_roundCut = false;
+    m_roundTimer->start(m_roundLimitMs);
     for (const QString &id : sites) {
         const QString url = modURL::GetURL(modURL::UnviewedAlarmsExist, modURL::UrlArgs().site(id.toInt()));
         m_web.get(url, [this, id](const QString &reply) {
             const QString upper = reply.toUpper();
-            if (upper.contains(QLatin1String("ALARM")))
+            if (m_roundCut && reply.isEmpty()) {
+                if (m_webWords.contains(id))
+                    m_newWebWords.insert(id, m_webWords.value(id));
+            } else if (upper.contains(QLatin1String("ALARM")))
                 m_newWebWords.insert(id, QStringLiteral("ALARM"));
             else if (upper.contains(QLatin1String("WARNING")))
                 m_newWebWords.insert(id, QStringLiteral("WARNING"));
             if (--m_webOutstanding == 0) {
+                m_roundTimer->stop();
                 m_webWords = m_newWebWords;
                 apply();
                 finish();

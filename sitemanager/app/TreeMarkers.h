@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class SiteTree;
@@ -30,6 +31,9 @@ public:
     const QStringList &lstAlarmSites() const { return m_alarmList; }
     const QStringList &lstWarningSites() const { return m_warningList; }
     AlarmWebQuery &web() { return m_web; }
+    // The longest a round of web questions may take (25 s, inside the 30-second period); questions
+    // still open then are dropped and their sites keep their previous answers.
+    void setRoundLimit(int ms) { m_roundLimitMs = ms; }
     // The calibration level of a site (tests and the benchmark set the folder through modTabulonSupport).
     std::function<bool()> isTabulonInstalled;
 
@@ -53,4 +57,7 @@ private:
     QStringList m_alarmList, m_warningList;
     QHash<QString, int> m_levels; // site id -> calibration level, read once per pass
     int m_webOutstanding = 0;
+    int m_roundLimitMs = 25000;
+    bool m_roundCut = false;
+    QTimer *m_roundTimer;
 };

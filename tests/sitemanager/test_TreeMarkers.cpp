@@ -154,6 +154,14 @@ TEST_F(TreeMarkersTest, ASlowWebApplicationNeverHoldsTheCallerAndACallDuringTheP
     ASSERT_TRUE(waitUntil([this] { return !markers->busy(); }, 10000));
     EXPECT_EQ(images(), QList<int>({4, 3, 3, 3, 3, 6, 6, 6}));
     EXPECT_EQ(vorn->calls().size(), 3);
+
+    // A round that outlasts its limit is cut; the unanswered sites keep their last answers.
+    startVorn({"[UnviewedAlarmsExist]", "reply=FALSE", "wait=5000", "reply.14=FALSE", "wait.14=0"});
+    markers->setRoundLimit(600);
+    t.restart();
+    pass();
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(images(), QList<int>({4, 3, 3, 3, 3, 6, 6, 4}));
 }
 
 TEST_F(TreeMarkersTest, TheSiteLevelReadsTheFolder)
