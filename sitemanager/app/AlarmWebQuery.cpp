@@ -18,7 +18,12 @@ AlarmWebQuery::~AlarmWebQuery()
 
 void AlarmWebQuery::get(const QString &url, Done done)
 {
-    m_waiting.append({url, std::move(done)});
+    get([url] { return url; }, std::move(done));
+}
+
+void AlarmWebQuery::get(std::function<QString()> url, Done done)
+{
+    m_waiting.append({std::move(url), std::move(done)});
     startNext();
 }
 
@@ -37,7 +42,7 @@ void AlarmWebQuery::startNext()
 {
     while (m_inFlight < m_maxInFlight && !m_waiting.isEmpty()) {
         auto [url, done] = m_waiting.takeFirst();
-        QNetworkRequest request{QUrl(url)};
+        QNetworkRequest request{QUrl(url())};
         request.setTransferTimeout(m_timeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
         QNetworkReply *reply = m_manager.get(request);

@@ -16,6 +16,8 @@ public:
     ~AlarmWebQuery() override;
 
     void get(const QString &url, Done done);
+    // The address is built when the request starts (a long queue costs nothing up front).
+    void get(std::function<QString()> url, Done done);
     // Drops the waiting requests and aborts those in flight (their callbacks get "").
     void cancelAll();
     int pending() const { return int(m_waiting.size()) + m_inFlight; }
@@ -28,7 +30,7 @@ private:
     void startNext();
 
     QNetworkAccessManager m_manager;
-    QList<std::pair<QString, Done>> m_waiting;
+    QList<std::pair<std::function<QString()>, Done>> m_waiting;
     int m_inFlight = 0;
     int m_maxInFlight = 4;
     int m_timeoutMs = 10000;

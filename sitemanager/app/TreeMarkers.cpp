@@ -107,7 +107,7 @@ void TreeMarkers::askWebApplication()
     m_roundCut = false;
     m_roundTimer->start(m_roundLimitMs);
     for (const QString &id : sites) {
-        const QString url = modURL::GetURL(modURL::UnviewedAlarmsExist, modURL::UrlArgs().site(id.toInt()));
+        const auto url = [id] { return modURL::GetURL(modURL::UnviewedAlarmsExist, modURL::UrlArgs().site(id.toInt())); };
         m_web.get(url, [this, id](const QString &reply) {
             const QString upper = reply.toUpper();
             if (m_roundCut && reply.isEmpty()) {
