@@ -2,6 +2,9 @@
 #include "SiteManagerFakes.h"
 #include "TabulonFiles.h"
 #include "TreeMarkers.h"
+#include "StringTable.h"
+#include "TreePopupCaptions.h"
+#include <QMenu>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -174,4 +177,25 @@ TEST_F(TreeMarkersTest, TheSiteLevelReadsTheFolder)
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(13), 0);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(14), 1);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(1), 0);
+}
+
+TEST(TreePopupCaptions, MenusAndItemsTakeTheirTextsByName)
+{
+    QWidget owner;
+    auto *site = new QMenu(&owner);
+    site->setObjectName("mnuSite");
+    auto *reports = site->addMenu("design");
+    reports->setObjectName("mnuSiteReportsKelmo");
+    QAction *rename = site->addAction("design");
+    rename->setObjectName("mnuSiteRename");
+    QAction *tabulon = site->addAction("Tabulon Status");
+    tabulon->setObjectName("mnuSiteTabulonStatus");
+    QAction *tanks = reports->addAction("design");
+    tanks->setObjectName("mnuRootReportsKelmoTanks");
+    TreePopupCaptions::SetPopupMenuCaptions(&owner);
+    EXPECT_EQ(site->title(), StringTable::text(211));
+    EXPECT_EQ(reports->title(), StringTable::text(206));
+    EXPECT_EQ(rename->text(), StringTable::text(230));
+    EXPECT_EQ(tanks->text(), StringTable::text(6106));
+    EXPECT_EQ(tabulon->text(), "Tabulon Status");
 }
