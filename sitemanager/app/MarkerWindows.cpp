@@ -5,7 +5,11 @@
 #include "frmAlarms.h"
 #include "frmSiteSelection.h"
 #include "frmTabulon.h"
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include "frmAdvSettingsComm.h"
+#include "frmUpdtModemInitStr.h"
 
 namespace MarkerWindows {
 namespace {
@@ -37,6 +41,36 @@ std::unique_ptr<TreeMarkers> install(frmSiteSelection &window, SiteManagerContro
         const QString tag = window.selectedNodeTag();
         if (General::IsSiteTag(tag))
             ShowAlarms(window, controller, tag.mid(1).toInt());
+    });
+    // The Settings menu's items for the modem string and the advanced communication settings
+    // (the menu is shared with the other settings dialogs).
+    QMenu *settings = window.cmdSettings->menu();
+    if (!settings) {
+        settings = new QMenu(window.cmdSettings);
+        settings->setObjectName(QStringLiteral("mnuSettings"));
+        window.cmdSettings->setMenu(settings);
+    }
+    QAction *modem = settings->addAction(QStringLiteral("Modem Initialization"));
+    modem->setObjectName(QStringLiteral("mnuModemInitialization"));
+    QObject::connect(modem, &QAction::triggered, &window, [] {
+        static QPointer<frmUpdtModemInitStr> open;
+        if (!open) {
+            open = new frmUpdtModemInitStr;
+            open->setAttribute(Qt::WA_DeleteOnClose);
+            open->Load();
+        }
+        open->raise();
+    });
+    QAction *advanced = settings->addAction(QStringLiteral("Advanced Communications"));
+    advanced->setObjectName(QStringLiteral("mnuAdvancedCommunications"));
+    QObject::connect(advanced, &QAction::triggered, &window, [&window] {
+        static QPointer<frmAdvSettingsComm> open;
+        if (!open) {
+            open = new frmAdvSettingsComm(&window);
+            open->setAttribute(Qt::WA_DeleteOnClose);
+            open->Load();
+        }
+        open->raise();
     });
     return markers;
 }
