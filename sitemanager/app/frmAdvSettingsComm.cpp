@@ -3,6 +3,7 @@
 #include "GeneralSettings.h"
 #include "SiteManagerSettings.h"
 #include "StringTable.h"
+#include "WindowDesign.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -78,10 +79,7 @@ frmAdvSettingsComm::frmAdvSettingsComm(QWidget *parent)
     txtRetryInterval->installEventFilter(this);
     connect(cmdSave, &QPushButton::clicked, this, &frmAdvSettingsComm::SaveSettings);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &press);
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { WindowDesign::sendHelpKey(this); });
 }
 
 void frmAdvSettingsComm::Load()

@@ -7,6 +7,7 @@
 #include "SiteTree.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "WindowDesign.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
 #include "modURL.h"
@@ -24,20 +25,8 @@
 namespace {
 QString T(int n) { return StringTable::text(n); }
 
-template <class W> W *place(W *w, const char *name, int left, int top, int width, int height, QWidget *parent)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Twips::toPixels(left, parent), Twips::toPixels(top, parent), Twips::toPixels(width, parent),
-                   Twips::toPixels(height, parent));
-    return w;
-}
-
-QFont arial(double points)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    return f;
-}
+using WindowDesign::arial;
+using WindowDesign::placed;
 }
 
 frmAlarms::frmAlarms(const SiteTree &tree, QWidget *parent)
@@ -47,21 +36,21 @@ frmAlarms::frmAlarms(const SiteTree &tree, QWidget *parent)
     setObjectName(QStringLiteral("frmAlarms"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(arial(9.75));
-    lblAlarms = place(new QLabel(QStringLiteral("Alarms:"), this), "lblAlarms", 120, 240, 2175, 255, this);
-    trvAlarms = place(new QTreeWidget(this), "trvAlarms", 120, 480, 7215, 2535, this);
-    chkAlarms = place(new QCheckBox(QStringLiteral("Confirm Alarms"), this), "chkAlarms", 7440, 480, 1935, 495, this);
-    lblHaveBeenViewedAlarms = place(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedAlarms", 7680,
+    lblAlarms = placed(new QLabel(QStringLiteral("Alarms:"), this), "lblAlarms", 120, 240, 2175, 255, this);
+    trvAlarms = placed(new QTreeWidget(this), "trvAlarms", 120, 480, 7215, 2535, this);
+    chkAlarms = placed(new QCheckBox(QStringLiteral("Confirm Alarms"), this), "chkAlarms", 7440, 480, 1935, 495, this);
+    lblHaveBeenViewedAlarms = placed(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedAlarms", 7680,
                                     1080, 1695, 255, this);
-    lblWarnings = place(new QLabel(QStringLiteral("Warnings:"), this), "lblWarnings", 120, 3360, 2415, 255, this);
-    trvWarnings = place(new QTreeWidget(this), "trvWarnings", 120, 3600, 7215, 2535, this);
-    chkWarnings = place(new QCheckBox(QStringLiteral("Confirm Warnings"), this), "chkWarnings", 7440, 3600, 2055, 495, this);
-    lblHaveBeenViewedWarnings = place(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedWarnings",
+    lblWarnings = placed(new QLabel(QStringLiteral("Warnings:"), this), "lblWarnings", 120, 3360, 2415, 255, this);
+    trvWarnings = placed(new QTreeWidget(this), "trvWarnings", 120, 3600, 7215, 2535, this);
+    chkWarnings = placed(new QCheckBox(QStringLiteral("Confirm Warnings"), this), "chkWarnings", 7440, 3600, 2055, 495, this);
+    lblHaveBeenViewedWarnings = placed(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedWarnings",
                                       7680, 4200, 1695, 255, this);
-    cmdViewDispErrors = place(new QPushButton(QStringLiteral("View Dispenser Errors"), this), "cmdViewDispErrors", 4200,
+    cmdViewDispErrors = placed(new QPushButton(QStringLiteral("View Dispenser Errors"), this), "cmdViewDispErrors", 4200,
                               6360, 2475, 375, this);
-    cmdHelp = place(new QPushButton(QStringLiteral("Help"), this), "cmdHelp", 6840, 6360, 1215, 375, this);
-    cmdClose = place(new QPushButton(QStringLiteral("Close"), this), "cmdClose", 8160, 6360, 1215, 375, this);
-    lstAlarmTableImage = place(new QListWidget(this), "lstAlarmTableImage", 2040, 6420, 1815, 300, this);
+    cmdHelp = placed(new QPushButton(QStringLiteral("Help"), this), "cmdHelp", 6840, 6360, 1215, 375, this);
+    cmdClose = placed(new QPushButton(QStringLiteral("Close"), this), "cmdClose", 8160, 6360, 1215, 375, this);
+    lstAlarmTableImage = placed(new QListWidget(this), "lstAlarmTableImage", 2040, 6420, 1815, 300, this);
     for (QWidget *w : std::initializer_list<QWidget *>{lblAlarms, trvAlarms, chkAlarms, lblHaveBeenViewedAlarms, lblWarnings,
                                                        trvWarnings, chkWarnings, lblHaveBeenViewedWarnings, cmdViewDispErrors,
                                                        cmdHelp, cmdClose})
@@ -77,10 +66,7 @@ frmAlarms::frmAlarms(const SiteTree &tree, QWidget *parent)
     tmrOneSecond.setInterval(1000);
     connect(&tmrOneSecond, &QTimer::timeout, this, &frmAlarms::onTick);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &press);
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { WindowDesign::sendHelpKey(this); });
     connect(cmdViewDispErrors, &QPushButton::clicked, this, &frmAlarms::viewDispenserErrors);
 }
 

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "TabulonReport.h"
 #include "Twips.h"
+#include "WindowDesign.h"
 #include "modTabulonSupport.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -15,20 +16,8 @@
 #include <QTextEdit>
 
 namespace {
-template <class W> W *place(W *w, const char *name, int left, int top, int width, int height, QWidget *parent)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    w->setGeometry(Twips::toPixels(left, parent), Twips::toPixels(top, parent), Twips::toPixels(width, parent),
-                   Twips::toPixels(height, parent));
-    return w;
-}
-
-QFont arial(double points)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(points);
-    return f;
-}
+using WindowDesign::arial;
+using WindowDesign::placed;
 }
 
 frmTabulon::frmTabulon(const SiteTree &tree, QWidget *parent)
@@ -37,21 +26,18 @@ frmTabulon::frmTabulon(const SiteTree &tree, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTabulon"));
     setFont(arial(9.75));
-    txtOutput = place(new QTextEdit(this), "txtOutput", 60, 60, 7275, 6195, this);
+    txtOutput = placed(new QTextEdit(this), "txtOutput", 60, 60, 7275, 6195, this);
     txtOutput->setReadOnly(true);
     txtOutput->setLineWrapMode(QTextEdit::NoWrap);
-    chkErrors = place(new QCheckBox(QStringLiteral("Confirm Errors"), this), "chkErrors", 7470, 180, 1935, 495, this);
-    lblHaveBeenViewedAlarms = place(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedAlarms", 7710,
+    chkErrors = placed(new QCheckBox(QStringLiteral("Confirm Errors"), this), "chkErrors", 7470, 180, 1935, 495, this);
+    lblHaveBeenViewedAlarms = placed(new QLabel(QStringLiteral("Have Been Viewed"), this), "lblHaveBeenViewedAlarms", 7710,
                                     780, 1695, 255, this);
-    cmdHelp = place(new QPushButton(QStringLiteral("Help"), this), "cmdHelp", 6840, 6360, 1215, 375, this);
-    cmdClose = place(new QPushButton(QStringLiteral("Close"), this), "cmdClose", 8160, 6360, 1215, 375, this);
+    cmdHelp = placed(new QPushButton(QStringLiteral("Help"), this), "cmdHelp", 6840, 6360, 1215, 375, this);
+    cmdClose = placed(new QPushButton(QStringLiteral("Close"), this), "cmdClose", 8160, 6360, 1215, 375, this);
     for (QWidget *w : std::initializer_list<QWidget *>{chkErrors, lblHaveBeenViewedAlarms, cmdHelp, cmdClose})
         w->setFont(arial(9));
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &press);
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { WindowDesign::sendHelpKey(this); });
 }
 
 void frmTabulon::Load()

@@ -4,6 +4,7 @@
 #include "ModemInitStrings.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
+#include "WindowDesign.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,13 +17,7 @@
 
 namespace {
 QString T(int n) { return StringTable::text(n); }
-
-QPushButton *button(const char *name, int text, QWidget *parent)
-{
-    auto *b = new QPushButton(T(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
+using WindowDesign::button;
 }
 
 frmUpdtModemInitStr::frmUpdtModemInitStr(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -60,10 +55,7 @@ frmUpdtModemInitStr::frmUpdtModemInitStr(QWidget *parent) : QWidget(parent, Qt::
     connect(btnRemove, &QPushButton::clicked, this, &frmUpdtModemInitStr::remove);
     connect(cmdSave, &QPushButton::clicked, this, &frmUpdtModemInitStr::Save);
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-        QApplication::sendEvent(this, &press);
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { WindowDesign::sendHelpKey(this); });
 }
 
 void frmUpdtModemInitStr::Load()
