@@ -20,6 +20,8 @@ public:
     virtual QString selectedNodeTag() const = 0;
     // Shows the controller's node texts again (after a rename).
     virtual void showNodeTexts() = 0;
+    // Shows the controller's node images again (after a marker pass).
+    virtual void showNodeImages() {}
     virtual void setVersionText(const QString &text) = 0;
     // cmdSettings, cmdViewQueue and cmdViewErrors.
     virtual void enableStartupButtons() = 0;

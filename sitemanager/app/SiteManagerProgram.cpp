@@ -1,6 +1,8 @@
 #include "SiteManagerProgram.h"
 #include "DialInService.h"
 #include "EmailForwarding.h"
+#include "MarkerWindows.h"
+#include "TreeMarkers.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
 #include "StringTable.h"
@@ -71,6 +73,11 @@ int run(int argc, char **argv)
     std::unique_ptr<VornServlets> servlets;
     std::unique_ptr<VornAlarmService> alarmListener;
     VornAlarmService::fillSeams(seams, [&alarmListener] { return alarmListener.get(); });
+    std::unique_ptr<TreeMarkers> markers;
+    seams.CheckForAlarmsAndWarnings = [&markers] {
+        if (markers)
+            markers->CheckForAlarmsAndWarnings();
+    };
     SiteManagerController controller(window, wskVorn, std::move(seams));
     forwarding.attach(controller.state);
     dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
@@ -89,6 +96,7 @@ int run(int argc, char **argv)
         });
     }
     window.setController(&controller);
+    markers = MarkerWindows::install(window, controller);
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {
         window.show();

@@ -217,6 +217,7 @@ void frmSiteSelection::fillTree(const SiteTree &tree)
         item->setText(0, n.text);
         item->setData(0, Qt::UserRole, n.tag);
         item->setIcon(0, TreeImages::image(n.image));
+        item->setData(0, Qt::UserRole + 1, n.image);
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (!parent)
             top << item;
@@ -256,6 +257,20 @@ void frmSiteSelection::showNodeTexts()
     for (int i = 0; i < m_items.size() && i < tree.nodeCount(); ++i)
         if (m_items[i]->text(0) != tree.node(i + 1).text)
             m_items[i]->setText(0, tree.node(i + 1).text);
+}
+
+void frmSiteSelection::showNodeImages()
+{
+    if (!m_controller)
+        return;
+    const SiteTree &tree = m_controller->tree;
+    for (int i = 0; i < m_items.size() && i < tree.nodeCount(); ++i) {
+        const int image = tree.node(i + 1).image;
+        if (m_items[i]->data(0, Qt::UserRole + 1).toInt() != image) {
+            m_items[i]->setIcon(0, TreeImages::image(image));
+            m_items[i]->setData(0, Qt::UserRole + 1, image);
+        }
+    }
 }
 
 QTreeWidgetItem *frmSiteSelection::nodeItem(int index) const

@@ -42,6 +42,7 @@ public:
     int selectedNodeIndex() const override;
     QString selectedNodeTag() const override;
     void showNodeTexts() override;
+    void showNodeImages() override;
     void setVersionText(const QString &text) override;
     void enableStartupButtons() override;
     void setBusy(bool busy) override;

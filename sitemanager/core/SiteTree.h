@@ -48,6 +48,7 @@ public:
     const TreeNode &node(int index) const { return m_nodes.at(index - 1); }
     const QList<TreeNode> &nodes() const { return m_nodes; }
     void setNodeText(int index, const QString &text) { m_nodes[index - 1].text = text; }
+    void setNodeImage(int index, int image) { m_nodes[index - 1].image = image; }
     qint32 nTreeSiteCount = 0;
 
 private:

@@ -1,5 +1,6 @@
 #include "VornServer.h"
 #include <QTcpSocket>
+#include <QPointer>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -94,6 +95,15 @@ VornServer::Answer VornServer::answerFor(const QString &servlet, const QHash<QSt
         a.split = m_behaviour->value(QStringLiteral("split"), false).toBool();
         a.silent = m_behaviour->value(QStringLiteral("silent"), false).toBool();
         a.delayMs = m_behaviour->value(QStringLiteral("delay"), a.delayMs).toInt();
+        a.waitMs = m_behaviour->value(QStringLiteral("wait"), 0).toInt();
+        // Per site (the query's SiteID): reply.<id>, http.<id>, wait.<id>.
+        const QString site = query.value(QStringLiteral("SiteID"));
+        if (!site.isEmpty()) {
+            const QString r = QStringLiteral("reply.") + site, h = QStringLiteral("http.") + site, w = QStringLiteral("wait.") + site;
+            if (m_behaviour->contains(r)) a.body = m_behaviour->value(r).toString().toLatin1();
+            a.httpStatus = m_behaviour->value(h, a.httpStatus).toInt();
+            a.waitMs = m_behaviour->value(w, a.waitMs).toInt();
+        }
         m_behaviour->endGroup();
     }
     for (QString &line : a.status) {
@@ -122,6 +132,18 @@ void VornServer::request(QTcpSocket *socket, const QByteArray &target)
     if (path.startsWith(QLatin1String("/vornSimWebApp/")) && servlet.endsWith(QLatin1String("_s"))) servlet.chop(2);
     const Answer a = answerFor(servlet, query);
     if (a.silent) return;
+    if (a.waitMs > 0) {
+        QPointer<QTcpSocket> s = socket;
+        QTimer::singleShot(a.waitMs, this, [this, s, a, query] {
+            if (s) answer(s, a, query);
+        });
+        return;
+    }
+    answer(socket, a, query);
+}
+
+void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query)
+{
     const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
     socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: text/plain\r\n"
                   "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);

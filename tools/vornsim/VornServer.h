@@ -27,9 +27,11 @@ private:
         bool split = false; // each line in pieces
         bool silent = false;
         int delayMs = 50;
+        int waitMs = 0; // before the reply
     };
     void accept();
     void request(QTcpSocket *socket, const QByteArray &target);
+    void answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query);
     Answer answerFor(const QString &servlet, const QHash<QString, QString> &query);
     void sendStatus(int port, QStringList lines, bool split, int delayMs);
 
