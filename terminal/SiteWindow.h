@@ -9,7 +9,6 @@
 #include "StatusListener.h"
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 struct SiteSetupRecord;
