@@ -14,11 +14,9 @@
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
 #include "modErrorLog.h"
+#include "modKelmo.h"
 #include "modModelessMsgBox.h"
-#include <QHostAddress>
 #include <QLoggingCategory>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 Q_LOGGING_CATEGORY(lcSiteWindow, "ombrix.terminal")
 
@@ -104,16 +102,9 @@ bool SiteWindow::load(const QStringList &args)
     e.bPollingItemInProcess = false;
     e.AddingToResponse = false;
 
-    if (site.IsServerSite) {
-        const QString failure = makeServerObjects ? makeServerObjects() : QStringLiteral(" Creation");
-        if (!failure.isEmpty()) {
-            // Nothing is held yet: the message, then the end (never a run without the objects).
-            modModelessMsgBox::ModelessMsgBox(StringTable::text(3699) + failure, 16);
-            endAtOnce(1);
-            return false;
-        }
-    }
-    m_engine->loadSite(); // trace and status logs of native and box sites, port settings
+    // Trace and status logs of native and box sites, port settings; a server site's server and
+    // data store are made by its link when the first tick opens it.
+    m_engine->loadSite();
     const int port = m_engine->portSettings().PortNumber;
     if (!site.IsServerSite && port > 0) m_portMarked = m_engine->portReservation().mark(port);
     m_loaded = true;
@@ -137,7 +128,11 @@ bool SiteWindow::load(const QStringList &args)
             endAtOnce(1);
             return false;
         }
-        s.StatusListenerIP = m_listener->serverAddress().toString();
+        s.StatusListenerIP = m_listener.localIP();
+        m_listener.attachToKelmo();
+        modKelmo::State &k = modKelmo::vars();
+        k.BoxOwnerForm = &m_engine->boxOwner();
+        k.Fetcher = &m_fetcher;
     }
     s.StatusListenerPort = statusListenerPort();
     SiteSEtupADOR::SetSiteCharset();
@@ -157,44 +152,17 @@ void SiteWindow::activate()
 
 int SiteWindow::ListenForStatus()
 {
-    if (!m_listener) {
-        m_listener = new QTcpServer(this);
-        connect(m_listener, &QTcpServer::newConnection, this, &SiteWindow::readStatusLines);
+    const int port = m_listener.ListenForStatusInRange();
+    if (port == -1) {
+        m_state->bNoStatusListener = true;
+        modKelmo::vars().bStatusPortBusy = true;
     }
-    for (int port = 5555; port < 5855; ++port)
-        if (m_listener->listen(QHostAddress::LocalHost, quint16(port))) return port;
-    m_state->bNoStatusListener = true;
-    return -1;
+    return port;
 }
 
-int SiteWindow::statusListenerPort() const
-{
-    return m_listener && m_listener->isListening() ? m_listener->serverPort() : 0;
-}
+int SiteWindow::statusListenerPort() const { return m_listener.localPort(); }
 
-void SiteWindow::readStatusLines()
-{
-    while (QTcpSocket *peer = m_listener->nextPendingConnection()) {
-        // Only the web application on this machine reports the box link's status.
-        if (!peer->peerAddress().isLoopback()) {
-            peer->abort();
-            peer->deleteLater();
-            continue;
-        }
-        connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
-        connect(peer, &QTcpSocket::readyRead, this, [this, peer] {
-            while (peer->canReadLine())
-                emit statusLineReceived(QString::fromLatin1(peer->readLine()).trimmed());
-        });
-    }
-}
-
-void SiteWindow::alwaysOnTick()
-{
-    SiteWindowState &s = *m_state;
-    if (s.KelmoWaitState != 1) return;
-    if (++s.KelmoWaitSeconds >= s.KelmoWaitLimit) s.KelmoWaitState = 3;
-}
+void SiteWindow::alwaysOnTick() { modKelmo::WatchdogTick(); }
 
 bool SiteWindow::queryUnload(bool fromCloseBox)
 {
@@ -253,8 +221,9 @@ void SiteWindow::unload()
                                       QStringLiteral("Desc: the window placement was not saved"));
             rs.close();
         }
-        // A modem is hung up first; every link is closed.
+        // A modem is hung up first; every link is closed; a box is disconnected.
         m_engine->closeLink();
+        if (CurrentSite().IsKelmoSite && !CurrentSite().IsServerSite) disconnectBox();
         m_engine->portReservation().release();
     }
     OmbrixADODB::CloseConnection();
@@ -262,6 +231,14 @@ void SiteWindow::unload()
                                QStringLiteral("0"));
     m_ended = true;
     m_view.quit(0);
+}
+
+void SiteWindow::disconnectBox()
+{
+    m_view.showDisconnecting(true);
+    m_engine->disconnectSiteBox(); // lists string 6109 when the web application does not answer
+    m_view.showDisconnecting(false);
+    m_listener.close();
 }
 
 void SiteWindow::endAtOnce(int code)

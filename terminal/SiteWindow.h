@@ -5,12 +5,12 @@
 #include "SiteWindowFactory.h"
 #include "SiteWindowState.h"
 #include "SiteWindowView.h"
+#include "ServletFetcher.h"
+#include "StatusListener.h"
 #include <QObject>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
-class QTcpServer;
 struct SiteSetupRecord;
 
 // The logic of the site window frmTankGraphics: start-up and shutdown, the one-second tick over
@@ -18,8 +18,8 @@ struct SiteSetupRecord;
 class SiteWindow : public QObject, public RequestEngineHost {
     Q_OBJECT
 public:
-    // The link of the site comes from the factory: native links by default; server and box
-    // sites get theirs from the factory the program passes in.
+    // The link of the site comes from the factory (the program's: server links for station
+    // equipment, native links for the rest; box sites reach their console over a native TCP link).
     SiteWindow(SiteWindowView &view, SiteWindowFactory &windows, LinkFactory links, QObject *parent = nullptr);
     ~SiteWindow() override;
 
@@ -27,7 +27,7 @@ public:
     static qint32 siteIdFromArguments(const QStringList &args);
 
     // Start-up; false when the program ends at once (no or a bad site id, no such site, a
-    // busy status port, a server object that could not be made).
+    // busy status port).
     bool load(const QStringList &args);
     void activate();
     // The closing check: true lets the window close. fromCloseBox is the control menu or close box.
@@ -37,7 +37,7 @@ public:
 
     // --- the one-second tick ---
     void tick();
-    // tmrOneSecAlwaysOn
+    // tmrOneSecAlwaysOn: the watchdog of the box steps
     void alwaysOnTick();
 
     // --- buttons and public methods ---
@@ -49,6 +49,7 @@ public:
     void cmdCollectData_Click();
     void cmdAlarmTest_Click();
     void cmdShow_Click();
+    void cmdRefreshData_Click();
     void chkPretend_Click(bool set);
     void cmdHelp_KeyPress(QChar key);
     void picTank_MouseDown(int index, Qt::MouseButton button);
@@ -73,9 +74,6 @@ public:
     SiteWindowState &state() { return *m_state; }
     RequestEngine &engine() { return *m_engine; }
     int statusListenerPort() const;
-    // The server-site objects (communication server, data store): empty text when made, else
-    // the text after string 3699 of the failure. Until the server link is plugged in, none.
-    std::function<QString()> makeServerObjects;
 
     // --- RequestEngineHost ---
     void printListBoxText(const QString &line) override { m_view.printListBoxText(line); }
@@ -104,23 +102,21 @@ public:
     void stopTimer() override { m_view.stopTimer(); }
     void endProgram() override;
 
-signals:
-    // A line of the web application's status (box link).
-    void statusLineReceived(const QString &line);
-
 private:
     void reloadSite(bool caption);
     void alarmDisplay();
     void endAtOnce(int code);
     void freeRun();
     void handOver();
-    void readStatusLines();
+    void disconnectBox();
 
     SiteWindowView &m_view;
     SiteWindowFactory &m_windows;
     std::unique_ptr<RequestEngine> m_engine;
     std::unique_ptr<SiteWindowState> m_state;
-    QTcpServer *m_listener = nullptr;
+    // wskOmbrix and inetVorn of box sites
+    StatusListener m_listener;
+    ServletFetcher m_fetcher;
     bool m_loaded = false;
     bool m_ended = false;
     bool m_portMarked = false;

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "TankSetupArrays.h"
 #include "modErrorLog.h"
+#include "modKelmo.h"
 
 // The site window's buttons, the tank refresh and the enabling of the controls.
 
@@ -169,6 +170,47 @@ void SiteWindow::cmdShow_Click()
     const bool shown = m_view.webPageShown();
     m_view.showWebPage(!shown);
     m_view.setShowCaption(StringTable::text(shown ? 6103 : 6104));
+}
+
+void SiteWindow::cmdRefreshData_Click()
+{
+    m_view.showWebPage(false);
+    m_view.clearConnectionList();
+    m_view.setConnectionListVisible(true);
+    m_view.printListBoxText(StringTable::text(3665));
+    m_view.enableFrames(false);
+    const bool showWasEnabled = m_view.showEnabled();
+    m_view.setShowEnabled(false);
+    m_view.setRefreshDataEnabled(false);
+    const SiteSetupRecord &site = CurrentSite();
+    if (site.IsKelmoSite && site.IsComputerFormat) {
+        const bool alarms = site.CollectDCAlarmHistory != 0, regulatory = site.CollectDCRegulatory != 0;
+        m_view.printListBoxText(QStringLiteral("Gathering Dispenser/Payfront data..."));
+        if (alarms || regulatory) {
+            m_view.printListBoxText(QStringLiteral("...Get event log from Vexlink Box"));
+            if (modKelmo::GetEventLogFromBox()) {
+                if (alarms) {
+                    m_view.printListBoxText(QStringLiteral("...Parsing Alarms"));
+                    modKelmo::ParseAlarmDataInVorn();
+                }
+                if (regulatory) {
+                    m_view.printListBoxText(QStringLiteral("...Parsing Regulatory"));
+                    modKelmo::ParseRegulatoryDataInVorn();
+                }
+            }
+        }
+        if (site.CollectDCFlow != 0) {
+            m_view.printListBoxText(QStringLiteral("...Get transaction log from Vexlink Box"));
+            if (modKelmo::GetTransactionLogFromBox()) {
+                m_view.printListBoxText(QStringLiteral("...Parsing Flow"));
+                modKelmo::ParseFlowDataInVorn();
+            }
+        }
+    }
+    m_view.enableFrames(true);
+    m_view.setShowEnabled(showWasEnabled);
+    m_view.setRefreshDataEnabled(true);
+    m_view.showWebPage(true);
 }
 
 void SiteWindow::picTank_MouseDown(int index, Qt::MouseButton button)

@@ -51,10 +51,6 @@ struct SiteWindowState {
     QString ReportDatabaseSuffix;
     QString StatusListenerIP;
     int StatusListenerPort = 0;
-    // A wait for the web application's status listener: 1 waiting, 2 done, 3 timed out.
-    int KelmoWaitState = 0;
-    int KelmoWaitSeconds = 0;
-    int KelmoWaitLimit = 0;
     // The pretend switch and the console type it keeps.
     bool bPretendJQXM1 = false;
     QString KeptConsoleType;

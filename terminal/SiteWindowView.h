@@ -61,6 +61,11 @@ public:
     virtual void showWebPage(bool shown) { Q_UNUSED(shown); }
     virtual bool webPageShown() const { return false; }
     virtual void setShowCaption(const QString &caption) { Q_UNUSED(caption); }
+    virtual bool showEnabled() const { return false; }
+    virtual void setShowEnabled(bool enabled) { Q_UNUSED(enabled); }
+    virtual void setRefreshDataEnabled(bool enabled) { Q_UNUSED(enabled); }
+    // frmDisconnecting over the window while a box is disconnected
+    virtual void showDisconnecting(bool shown) { Q_UNUSED(shown); }
     // Ends the program with the exit code (the window is gone).
     virtual void quit(int code) = 0;
 };

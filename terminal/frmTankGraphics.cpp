@@ -1,4 +1,5 @@
 #include "frmTankGraphics.h"
+#include "frmDisconnecting.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
 #include "TankPicturesWidget.h"
@@ -40,6 +41,7 @@ frmTankGraphics::frmTankGraphics(SiteWindowFactory &windows, LinkFactory links, 
     connect(cmdCollectData, &QPushButton::clicked, m_logic.get(), &SiteWindow::cmdCollectData_Click);
     connect(cmdAlarmTest, &QPushButton::clicked, m_logic.get(), &SiteWindow::cmdAlarmTest_Click);
     connect(cmdShow, &QPushButton::clicked, m_logic.get(), &SiteWindow::cmdShow_Click);
+    connect(cmdRefreshData, &QPushButton::clicked, m_logic.get(), &SiteWindow::cmdRefreshData_Click);
     connect(chkPretend, &QCheckBox::clicked, this, [this] { m_logic->chkPretend_Click(chkPretend->checkState() != Qt::Unchecked); });
     connect(cmdClose, &QPushButton::clicked, this, [this] {
         m_closeByButton = true;
@@ -413,6 +415,16 @@ void frmTankGraphics::setShowCaption(const QString &caption)
 {
     cmdShow->setText(caption);
     ArrangeButtons();
+}
+
+bool frmTankGraphics::showEnabled() const { return cmdShow->isEnabled(); }
+void frmTankGraphics::setShowEnabled(bool enabled) { cmdShow->setEnabled(enabled); }
+void frmTankGraphics::setRefreshDataEnabled(bool enabled) { cmdRefreshData->setEnabled(enabled); }
+
+void frmTankGraphics::showDisconnecting(bool shown)
+{
+    if (shown && !m_disconnecting) m_disconnecting = std::make_unique<frmDisconnecting>(this);
+    else if (!shown) m_disconnecting.reset();
 }
 
 void frmTankGraphics::quit(int code)

@@ -14,6 +14,7 @@ class QPushButton;
 class QSlider;
 class QStatusBar;
 class TankPicturesWidget;
+class frmDisconnecting;
 class frmStillProcessingCommands;
 
 // The site window of the terminal program: the controls of the site, the tank pictures and the
@@ -84,6 +85,10 @@ public:
     void showWebPage(bool shown) override;
     bool webPageShown() const override;
     void setShowCaption(const QString &caption) override;
+    bool showEnabled() const override;
+    void setShowEnabled(bool enabled) override;
+    void setRefreshDataEnabled(bool enabled) override;
+    void showDisconnecting(bool shown) override;
     void quit(int code) override;
 
 protected:
@@ -99,6 +104,7 @@ private:
 
     std::unique_ptr<SiteWindow> m_logic;
     frmStillProcessingCommands *m_wait = nullptr;
+    std::unique_ptr<frmDisconnecting> m_disconnecting;
     bool m_closeByButton = false;
     bool m_quitting = false;
     int m_exitCode = 0;

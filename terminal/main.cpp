@@ -2,6 +2,7 @@
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
+#include "ServerLink.h"
 #include "SiteWindowFactory.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     SiteWindowFactory windows; // the other windows plug in here
-    frmTankGraphics window(windows, NativeLinks::factory());
+    // Station-equipment sites through their communication server, every other site natively.
+    frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }

@@ -1,0 +1,202 @@
+// The site window over the program's own links: a station-equipment site through the real
+// communication server program (the tests' stand-in station module), and a site behind a site box
+// through the web application's stand-in (vornsim) and the console simulator on the box's port.
+#include "ConsoleFixtures.h"
+#include "DataStore.h"
+#include "NativeLinks.h"
+#include "OmbrixADODB.h"
+#include "ReplyBuilder.h"
+#include "ServerLink.h"
+#include "SettingsStore.h"
+#include "SimulatorProcess.h"
+#include "SiteSetupRecord.h"
+#include "SiteWindowFixture.h"
+#include "StationRows.h"
+#include "StringTable.h"
+#include "VornSimProcess.h"
+#include "modKelmo.h"
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+namespace rb = ReplyBuilder;
+
+namespace {
+class SiteWindowLinks : public SiteWindowTest {
+protected:
+    void SetUp() override
+    {
+        SiteWindowTest::SetUp();
+        modKelmo::resetState();
+        modKelmo::setDatabaseUpdatePause(50);
+        alwaysOn.setInterval(1000);
+        QObject::connect(&alwaysOn, &QTimer::timeout, &alwaysOn, [this] {
+            if (window) window->alwaysOnTick();
+        });
+        alwaysOn.start();
+    }
+    void TearDown() override
+    {
+        alwaysOn.stop();
+        window.reset();
+        vorn.reset();
+        console.reset();
+        modKelmo::resetState();
+        modKelmo::setDatabaseUpdatePause(5000);
+        qunsetenv("OMBRIX_PROBE_REPLIES");
+        qunsetenv("OMBRIX_COMMSERVER_PROGRAM");
+        SiteWindowTest::TearDown();
+    }
+    // The window over the terminal program's factory.
+    bool loadWithProgramLinks()
+    {
+        LinkFactory links = ServerLink::over(NativeLinks::factory());
+        window = std::make_unique<SiteWindow>(view, windows, [this, links](const SiteSetupRecord &site) {
+            std::unique_ptr<Link> made = links(site);
+            serverLink = qobject_cast<ServerLink *>(made.get());
+            return made;
+        });
+        return window->load({QString::number(kSite)});
+    }
+    // Ticks every 100 ms until `done`, the engine stops the timer, or the time is up.
+    bool runUntil(const std::function<bool()> &done, int ms = 60000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && view.timerRunning && t.elapsed() < ms) {
+            window->tick();
+            (void)QTest::qWaitFor(done, 100);
+        }
+        return done();
+    }
+    bool listed(const QString &line) const { return view.lines.contains(line); }
+    std::string shown() const { return view.lines.join('\n').toStdString(); }
+
+    QTimer alwaysOn;
+    ServerLink *serverLink = nullptr;
+    QTemporaryDir dir;
+    std::unique_ptr<VornSimProcess> vorn;
+    std::unique_ptr<SimulatorProcess> console;
+};
+
+class SiteWindowStation : public SiteWindowLinks {
+protected:
+    void SetUp() override
+    {
+        SiteWindowLinks::SetUp();
+        if (!QDBusConnection::sessionBus().isConnected()) GTEST_SKIP() << "no session bus (run under dbus-run-session)";
+        QString error;
+        ASSERT_TRUE(StationRows::add(&error)) << error.toStdString();
+        ASSERT_TRUE(station.listen(QHostAddress::LocalHost));
+        for (const QString &e : StationRows::probeEnvironment({})) {
+            const int eq = int(e.indexOf('='));
+            qputenv(e.left(eq).toLatin1(), e.mid(eq + 1).toLocal8Bit());
+        }
+        ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
+                         " [QuickConnect]) VALUES (?, 'Depot', '6', '3', '127.0.0.1', ?, 0)",
+                         {kSite, station.serverPort()}));
+    }
+    QTcpServer station;
+};
+
+class SiteWindowBox : public SiteWindowLinks {
+protected:
+    void SetUp() override
+    {
+        SiteWindowLinks::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
+                         " [COM Port], [Data Speed], [Data Bits], [Data Parity], [Data Stop Bits], [QuickConnect], [DispType],"
+                         " [Collect DC Alarm History], [Collect DC Regulatory], [Collect DC Flow])"
+                         " VALUES (?, 'Alpha', '3', '3', '10.20.30.40', 1, '0', 9600, '8', 'N', '0', -1, '1', -1, -1, -1)",
+                         {kSite}));
+        QByteArray inventory;
+        for (int t = 1; t <= 2; ++t)
+            inventory += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990)
+                         + rb::single(40);
+        ASSERT_TRUE(ConsoleFixtures::writeReply(dir.path(), "i20100", rb::computer("i20100", inventory)));
+        for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
+            ASSERT_TRUE(ConsoleFixtures::writeReply(dir.path(), c, rb::computer(c)));
+        console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
+        ASSERT_TRUE(console->start(QStringList{"--fixtures", dir.path(), "--port", "0"}));
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
+    }
+    void startVorn(const QStringList &behaviour = {})
+    {
+        vorn = std::make_unique<VornSimProcess>();
+        QString error;
+        ASSERT_TRUE(vorn->start(dir.path(), behaviour, &error)) << error.toStdString();
+    }
+    QStringList servlets() const { return vorn ? vorn->servlets() : QStringList(); }
+};
+}
+
+// The set-up collection runs through the server and its replies are stored; the server's
+// data-store questions are answered; a server that goes away ends the link with "*" + 6117.
+TEST_F(SiteWindowStation, StationSiteRunsThroughTheServerUntilItGoesAway)
+{
+    ASSERT_TRUE(loadWithProgramLinks());
+    ASSERT_TRUE(CurrentSite().IsServerSite);
+    ASSERT_TRUE(runUntil([&] { return window->engine().state().bSetupCollectionDone; })) << shown();
+    EXPECT_EQ(window->engine().state().LinkState, LinkUp);
+    EXPECT_TRUE(station.hasPendingConnections() || QTest::qWaitFor([&] { return station.hasPendingConnections(); }, 5000));
+    EXPECT_NE(scalar("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), 0);
+    DataStore store;
+    ASSERT_EQ(store.OpenDataStore("TrellonDataStore"), 0);
+    QString version;
+    EXPECT_EQ(store.ReadDataStoreConfig(kSite, "Stations", "0", "Version", version), 0);
+    EXPECT_EQ(version, "9000");
+
+    ASSERT_NE(serverLink, nullptr);
+    const qint64 pid = serverLink->serverProcessId();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    ASSERT_TRUE(runUntil([&] { return listed("*" + StringTable::text(6117)); }, 20000)) << shown();
+    EXPECT_EQ(view.status, StringTable::text(6117));
+}
+
+// Connector on, the box's address, the console behind it over TCP; Refresh Data fetches and
+// parses the box's logs; the shutdown turns the connector off.
+TEST_F(SiteWindowBox, BoxSiteConnectsRefreshesAndDisconnects)
+{
+    startVorn();
+    ASSERT_TRUE(loadWithProgramLinks());
+    ASSERT_TRUE(CurrentSite().IsKelmoSite);
+    EXPECT_GT(modKelmo::vars().ListenerPort, 0);
+    ASSERT_TRUE(runUntil([&] { return window->engine().state().bSetupCollectionDone; })) << shown();
+    EXPECT_EQ(servlets().value(0), "connectorOn");
+    EXPECT_EQ(CurrentSite().TCPPort, console->tcpPort());
+    EXPECT_TRUE(modKelmo::vars().bBoxOnline);
+
+    const int before = int(servlets().size());
+    window->cmdRefreshData_Click();
+    EXPECT_EQ(servlets().mid(before), (QStringList{"KL_ev_trigger", "ParseAlarmData", "ParseRegulatoryData",
+                                                   "KL_tr_trigger", "ParseTransactionData"}))
+        << servlets().join(' ').toStdString();
+    for (const char *line : {"Gathering Dispenser/Payfront data...", "...Parsing Alarms", "...Parsing Regulatory",
+                             "...Parsing Flow"})
+        EXPECT_TRUE(listed(line)) << line << shown();
+    EXPECT_TRUE(view.page);
+
+    window->unload();
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_EQ(servlets().last(), "connectorOff") << servlets().join(' ').toStdString();
+    EXPECT_FALSE(listed(StringTable::text(6109)));
+    EXPECT_EQ(view.quits, QList<int>{0});
+}
+
+// A web application that does not answer the disconnect: string 6109 is listed, the program ends.
+TEST_F(SiteWindowBox, UnansweredDisconnectIsListed)
+{
+    startVorn();
+    ASSERT_TRUE(loadWithProgramLinks());
+    vorn.reset();
+    window->unload();
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_TRUE(listed(StringTable::text(6109))) << shown();
+    EXPECT_EQ(view.quits, QList<int>{0});
+}
