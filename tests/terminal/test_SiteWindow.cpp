@@ -6,11 +6,13 @@
 #include "SettingsStore.h"
 #include "SiteSetupRecord.h"
 #include "SiteWindowFixture.h"
+#include "StatusListener.h"
 #include "StringTable.h"
 #include "TankSetupArrays.h"
 #include <QDir>
 #include <QTcpServer>
 #include <algorithm>
+#include <list>
 
 namespace rb = ReplyBuilder;
 
@@ -337,29 +339,48 @@ TEST_F(SiteWindowTest, HelpKeysShowTheRequestListAndShowSwitchesThePage)
     EXPECT_EQ(view.showCaption, StringTable::text(6103));
 }
 
+// Three free ports of a quiet range stand for the listener's range, so tests running beside this
+// one keep theirs; `taken` holds them, `first` is the first.
+static bool takeThreePorts(std::list<QTcpServer> &taken, int &first)
+{
+    for (int p = 23100; p < 24100 && taken.size() < 3; ++p) {
+        if (!taken.emplace_back().listen(QHostAddress::LocalHost, quint16(p))) {
+            taken.clear();
+            continue;
+        }
+        if (taken.size() == 1)
+            first = p;
+    }
+    return taken.size() == 3;
+}
+
 TEST_F(SiteWindowTest, BoxSiteStatusListener)
 {
     addSite("1", "1", "1");
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [DispType] = '1'"));
-    QTcpServer taken;
-    const bool first = taken.listen(QHostAddress::LocalHost, 5555);
-    ASSERT_TRUE(load());
+    std::list<QTcpServer> taken;
+    int first = 0;
+    ASSERT_TRUE(takeThreePorts(taken, first));
+    taken.back().close(); // the range's first two stay held: the third is the free one
+    StatusListener::setPortRange(first, first + 2);
+    const bool loaded = load();
+    StatusListener::setPortRange(StatusListener::kFirstPort, StatusListener::kLastPort);
+    ASSERT_TRUE(loaded);
     ASSERT_TRUE(CurrentSite().IsKelmoSite);
-    if (first) EXPECT_EQ(window->state().StatusListenerPort, 5556);
-    else EXPECT_GT(window->state().StatusListenerPort, 5555);
+    EXPECT_EQ(window->state().StatusListenerPort, first + 2);
     EXPECT_EQ(window->state().StatusListenerIP, "127.0.0.1");
 }
 
 TEST_F(SiteWindowTest, BusyStatusPortsEndTheProgramAndFreeThePort)
 {
     addSite("1", "1", "1");
-    std::vector<std::unique_ptr<QTcpServer>> taken;
-    for (int p = 5555; p < 5855; ++p) {
-        auto s = std::make_unique<QTcpServer>();
-        s->listen(QHostAddress::LocalHost, quint16(p)); // a port another program holds stays held
-        taken.push_back(std::move(s));
-    }
-    EXPECT_FALSE(load());
+    std::list<QTcpServer> taken; // ports another program holds stay held
+    int first = 0;
+    ASSERT_TRUE(takeThreePorts(taken, first));
+    StatusListener::setPortRange(first, first + 2);
+    const bool loaded = load();
+    StatusListener::setPortRange(StatusListener::kFirstPort, StatusListener::kLastPort);
+    EXPECT_FALSE(loaded);
     EXPECT_TRUE(env().prompts.contains(StringTable::text(6110)));
     EXPECT_EQ(view.quits, QList<int>({1}));
     EXPECT_EQ(portOpen(1), 0);
