@@ -2,7 +2,7 @@
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
-#include "SiteWindowFactory.h"
+#include "TankWindowsFactory.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -15,8 +15,9 @@ int main(int argc, char *argv[])
     // Offscreen (no display) the message boxes go to standard error with their default answer.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
-    SiteWindowFactory windows; // the other windows plug in here
+    TankWindowsFactory windows; // the other windows plug in here
     frmTankGraphics window(windows, NativeLinks::factory());
+    windows.setSiteWindow(&window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }
