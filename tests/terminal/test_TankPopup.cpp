@@ -60,8 +60,6 @@ TEST_F(TankPopup, OpensAtTopRightAndFollowsTheValues)
     QWidget siteWindow;
     siteWindow.setGeometry(200, 150, 640, 480);
     siteWindow.show();
-    TankWindowsFactory windows;
-    windows.setSiteWindow(&siteWindow);
     bool checked = false;
     QTimer::singleShot(0, [&] {
         auto *popup = qobject_cast<frmTankPopup *>(QApplication::activeModalWidget());
@@ -77,7 +75,7 @@ TEST_F(TankPopup, OpensAtTopRightAndFollowsTheValues)
         QTest::mouseClick(popup->cmdClose, Qt::LeftButton);
         checked = true;
     });
-    windows.openTankPopup(2);
+    frmTankPopup::Open(&siteWindow, 2);
     EXPECT_TRUE(checked);
 
     siteWindow.setProperty("Tag", QStringLiteral("x"));
