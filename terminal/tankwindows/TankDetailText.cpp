@@ -4,6 +4,7 @@
 #include "StringTable.h"
 #include "TankPictureText.h"
 #include "TankSetupArrays.h"
+#include "TankWindowText.h"
 #include "decoders/InventoryDecoders.h"
 #include "decoders/SystemSetupDecoders.h"
 #include "decoders/TankChartDecoders.h"
@@ -42,17 +43,7 @@ QString build(int t, bool style2, int labelChars)
     if (v.WaterHeight[i] >= 0) lines << line(1055, F::FormatWaterHeight(t));
     // A temperature below 0 is a reported value; only the not-reported marker is left out.
     if (v.Temperature[i] != TankPictureText::kNotReported) lines << line(1056, F::FormatTemperature(t));
-    if (s.TankMaxProduct[i] >= 0 || s.TankHighProduct[i] >= 0 || s.TankOverfillLimit[i] >= 0
-        || s.TankDeliveryLimit[i] >= 0 || s.TankLowProduct[i] >= 0)
-        lines << QString() << LoadResString(3404);
-    if (s.TankMaxProduct[i] >= 0) lines << line(1057, F::FormatMaxProduct(t));
-    if (s.TankHighProduct[i] >= 0) lines << line(1058, F::FormatHighProduct(t));
-    if (s.TankOverfillLimit[i] >= 0) lines << line(1059, F::FormatOverfillLimit(t));
-    if (s.TankDeliveryLimit[i] >= 0) lines << line(3401, F::FormatDeliveryNeeded(t));
-    if (s.TankLowProduct[i] >= 0) lines << line(1060, F::FormatLowProduct(t));
-    if (s.TankCapacity[i] >= 0 || s.TankDiameter[i] >= 0) lines << QString() << LoadResString(759);
-    if (s.TankCapacity[i] >= 0) lines << line(3403, F::FormatCapacity(t));
-    if (s.TankDiameter[i] >= 0) lines << line(3402, F::FormatDiameter(t));
+    TankWindowText::AppendLimitsAndSetup(lines, t, kColumn);
     if (site.MassDensity != 0 && (site.EquipmentType == QLatin1String("0") || site.EquipmentType == QLatin1String("1")))
         lines << line(6180, F::FormatEnteredDensity(t)) << line(6181, F::FormatThermalCoefficient(t));
     return lines.join(QStringLiteral("\r\n"));

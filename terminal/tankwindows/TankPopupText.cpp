@@ -3,6 +3,7 @@
 #include "StringTable.h"
 #include "TankPictureText.h"
 #include "TankSetupArrays.h"
+#include "TankWindowText.h"
 #include "decoders/InventoryDecoders.h"
 #include <QStringList>
 
@@ -31,17 +32,7 @@ QString FillTankDetails(int t)
     if (v.WaterVolume[i] >= 0) lines << line(1054, F::FormatWaterVolume(t));
     if (v.WaterHeight[i] >= 0) lines << line(1055, F::FormatWaterHeight(t));
     lines << line(1056, F::FormatTemperature(t));
-    const bool limits = s.TankMaxProduct[i] >= 0 || s.TankHighProduct[i] >= 0 || s.TankOverfillLimit[i] >= 0
-                        || s.TankDeliveryLimit[i] >= 0 || s.TankLowProduct[i] >= 0;
-    if (limits) lines << QString() << LoadResString(3404);
-    if (s.TankMaxProduct[i] >= 0) lines << line(1057, F::FormatMaxProduct(t));
-    if (s.TankHighProduct[i] >= 0) lines << line(1058, F::FormatHighProduct(t));
-    if (s.TankOverfillLimit[i] >= 0) lines << line(1059, F::FormatOverfillLimit(t));
-    if (s.TankDeliveryLimit[i] >= 0) lines << line(3401, F::FormatDeliveryNeeded(t));
-    if (s.TankLowProduct[i] >= 0) lines << line(1060, F::FormatLowProduct(t));
-    if (s.TankCapacity[i] >= 0 || s.TankDiameter[i] >= 0) lines << QString() << LoadResString(759);
-    if (s.TankCapacity[i] >= 0) lines << line(3403, F::FormatCapacity(t));
-    if (s.TankDiameter[i] >= 0) lines << line(3402, F::FormatDiameter(t));
+    TankWindowText::AppendLimitsAndSetup(lines, t, kColumn);
     return lines.join(QStringLiteral("\r\n"));
 }
 }
