@@ -3,7 +3,7 @@
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
-#include "SiteWindowFactory.h"
+#include "TankWindowsFactory.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -16,9 +16,10 @@ int main(int argc, char *argv[])
     // Offscreen (no display) the message boxes go to standard error with their default answer.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
-    SiteWindowFactory windows; // the other windows plug in here
+    TankWindowsFactory windows; // the other windows plug in here
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
+    windows.setSiteWindow(&window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }
