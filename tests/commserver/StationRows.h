@@ -17,6 +17,15 @@ inline QStringList probeEnvironment(QStringList environment)
     return environment;
 }
 
+// The same for this process: servers started from it use the probe with replies from the rows.
+inline void useProbeHere()
+{
+    for (const QString &e : probeEnvironment({})) {
+        const int eq = int(e.indexOf('='));
+        qputenv(e.left(eq).toLatin1(), e.mid(eq + 1).toLocal8Bit());
+    }
+}
+
 // Volume 1000, TC volume 990 and 40 as IEEE-754 hexadecimal text.
 inline bool add(QString *error = nullptr)
 {

@@ -20,10 +20,7 @@ protected:
         QString error;
         ASSERT_TRUE(StationRows::add(&error)) << error.toStdString();
         ASSERT_TRUE(station.listen(QHostAddress::LocalHost));
-        for (const QString &e : StationRows::probeEnvironment({})) {
-            const int eq = int(e.indexOf('='));
-            qputenv(e.left(eq).toLatin1(), e.mid(eq + 1).toLocal8Bit());
-        }
+        StationRows::useProbeHere();
     }
     void TearDown() override
     {

@@ -92,10 +92,7 @@ protected:
         QString error;
         ASSERT_TRUE(StationRows::add(&error)) << error.toStdString();
         ASSERT_TRUE(station.listen(QHostAddress::LocalHost));
-        for (const QString &e : StationRows::probeEnvironment({})) {
-            const int eq = int(e.indexOf('='));
-            qputenv(e.left(eq).toLatin1(), e.mid(eq + 1).toLocal8Bit());
-        }
+        StationRows::useProbeHere();
         ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
                          " [QuickConnect]) VALUES (?, 'Depot', '6', '3', '127.0.0.1', ?, 0)",
                          {kSite, station.serverPort()}));
