@@ -6,10 +6,7 @@
 #include <QSqlQuery>
 #include <atomic>
 
-namespace {
-std::atomic<int> g_instances{0};
-
-QSqlQuery run(const QString &connection, const QString &sql, const QVariantList &values)
+QSqlQuery RunDefinitionQuery(const QString &connection, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(QSqlDatabase::database(connection, false));
     q.setForwardOnly(true);
@@ -21,6 +18,9 @@ QSqlQuery run(const QString &connection, const QString &sql, const QVariantList 
         throw Exception(q.lastError().text());
     return q;
 }
+
+namespace {
+std::atomic<int> g_instances{0};
 
 QString text(const QSqlQuery &q, int i) { return q.value(i).isNull() ? QString() : q.value(i).toString(); }
 }
@@ -46,7 +46,7 @@ TdmZtParser::~TdmZtParser()
 
 QList<TZtFieldRow> TdmZtParser::FieldRows(const QString &command, int interfaceType) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = RunDefinitionQuery(m_connection,
                       QStringLiteral("SELECT [Command], [FieldNo], [FieldName], [FieldType], [FieldLength], [ParserType], "
                                      "[UsesControlFieldNamed], [IncludeIfControlValue], [LastFieldIndex], [ArchiveTable], "
                                      "[ArchiveField], [InterfaceType], [Version], [LookupField], [DefaultValue] "
@@ -77,7 +77,7 @@ QList<TZtFieldRow> TdmZtParser::FieldRows(const QString &command, int interfaceT
 
 void TdmZtParser::LoadZtDataTypes(TMTblZtDataTypes &list) const
 {
-    QSqlQuery q = run(m_connection, QStringLiteral("SELECT [FieldType], [ValueType], [Mask], [FieldLength] FROM [ZtDataTypes] ORDER BY rowid"), {});
+    QSqlQuery q = RunDefinitionQuery(m_connection, QStringLiteral("SELECT [FieldType], [ValueType], [Mask], [FieldLength] FROM [ZtDataTypes] ORDER BY rowid"), {});
     list.Items.clear();
     list.Current = -1;
     while (q.next())
@@ -86,7 +86,7 @@ void TdmZtParser::LoadZtDataTypes(TMTblZtDataTypes &list) const
 
 void TdmZtParser::LoadGenericLookup(TMTblGenericLookup &list) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = RunDefinitionQuery(m_connection,
                       QStringLiteral("SELECT [ArchiveField], [ArchiveValue], [LookupField], [DependentArchiveField], "
                                      "[DependentLookupField], [LookupValue] FROM [ZtGenericCodesLookup] ORDER BY [ID]"),
                       {});
@@ -97,7 +97,7 @@ void TdmZtParser::LoadGenericLookup(TMTblGenericLookup &list) const
 
 std::optional<TZtEnumRow> TdmZtParser::FindEnum(const QString &enumType, int ordValue) const
 {
-    QSqlQuery q = run(m_connection,
+    QSqlQuery q = RunDefinitionQuery(m_connection,
                       QStringLiteral("SELECT [EnumType], [OrdValue], [EnumName], [SubEnumType] FROM [ZtEnumTypeDef] "
                                      "WHERE [EnumType] = ? AND [OrdValue] = ? ORDER BY [ID] LIMIT 1"),
                       {enumType, ordValue});

@@ -1,6 +1,8 @@
 #pragma once
 #include "uTempDataStore.h"
 #include <QList>
+#include <QSqlQuery>
+#include <QVariantList>
 #include <QString>
 #include <optional>
 
@@ -27,6 +29,10 @@ struct TZtEnumRow {
 
 // The console reply definition tables on the data source "Trellon" (read only). Every value of
 // a query is bound. Throws Exception when the data source cannot be opened or a read fails.
+// Runs one statement with bound values on a named connection of the definition tables; throws
+// Exception with the driver's text when it cannot be prepared or run.
+QSqlQuery RunDefinitionQuery(const QString &connection, const QString &sql, const QVariantList &values);
+
 class TdmZtParser {
 public:
     static inline const QString kDataSource = QStringLiteral("Trellon");

@@ -1,5 +1,6 @@
 #include "dm_NRVCom.h"
 #include "OmbrixADODB.h"
+#include "dm_ZtParser.h"
 #include "StringTable.h"
 #include "uErrorLog.h"
 #include "uExceptions.h"
@@ -84,15 +85,7 @@ TdmNRVCom::~TdmNRVCom()
 
 QSqlQuery TdmNRVCom::run(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Exception(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(q.lastError().text());
-    return q;
+    return RunDefinitionQuery(m_connection, sql, values);
 }
 
 QString TdmNRVCom::TaskCommand(const QString &task) const

@@ -1,5 +1,6 @@
 #include "uDefinitionConnection.h"
 #include "OmbrixADODB.h"
+#include "dm_ZtParser.h"
 #include "uExceptions.h"
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -30,13 +31,5 @@ TDefinitionConnection::~TDefinitionConnection()
 
 QSqlQuery TDefinitionConnection::run(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw Exception(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw Exception(q.lastError().text());
-    return q;
+    return RunDefinitionQuery(m_name, sql, values);
 }
