@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 
 // The windows of the terminal program that the site window opens. Each open returns true when a
 // window was shown; the defaults open nothing, so the site window stays as it was.

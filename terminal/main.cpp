@@ -4,6 +4,7 @@
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
 #include "TankWindowsFactory.h"
+#include "TerminalWindows.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     // Offscreen (no display) the message boxes go to standard error with their default answer.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
-    TankWindowsFactory windows; // the other windows plug in here
+    TerminalWindows windows; // each area of windows is one part
+    windows.add(std::make_unique<TankWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     windows.setSiteWindow(&window);

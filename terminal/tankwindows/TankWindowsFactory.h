@@ -1,14 +1,11 @@
 #pragma once
 #include <QString>
-#include "SiteWindowFactory.h"
+#include "TerminalWindows.h"
 
-class frmTankGraphics;
-
-// The site window's factory with the tank windows plugged in: a left click on an active tank opens
+// The tank windows' part of the site window's factory: a left click on an active tank opens
 // its detail window, a right click its pop-up. The site window is set once it exists.
-class TankWindowsFactory : public SiteWindowFactory {
+class TankWindowsFactory : public TerminalWindowsPart {
 public:
-    void setSiteWindow(frmTankGraphics *siteWindow) { m_siteWindow = siteWindow; }
     void openTankDetail(int tank) override;
     void openTankPopup(int tank) override;
     bool isOpen(int engineWindow) const override;
@@ -16,6 +13,5 @@ public:
     virtual void open50PointChart(int tank) { Q_UNUSED(tank); }
 
 protected:
-    frmTankGraphics *m_siteWindow = nullptr;
     bool m_detailOpen = false;
 };
