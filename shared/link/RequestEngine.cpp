@@ -52,6 +52,16 @@ void RequestEngine::addRequests(int requestType, const QString &commands)
     sendNextRequest();
 }
 
+void RequestEngine::addRequestBatch(int requestType, const QStringList &commands)
+{
+    if (commands.isEmpty()) return;
+    for (const QString &c : commands) m_queue.appendWhole(requestType, c);
+    m_queue.appendWhole(requestType, QStringLiteral("++"));
+    if (m_s.bStillProcessingCommand)
+        for (qsizetype i = 0; i <= commands.size(); ++i) m_host.raiseStillProcessingMaximum();
+    sendNextRequest();
+}
+
 void RequestEngine::insertRequestsAfterHead(int requestType, const QString &commands)
 {
     m_queue.insertAfterHead(requestType, commands);
