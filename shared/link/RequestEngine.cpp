@@ -188,6 +188,11 @@ void RequestEngine::finishRequest()
     m_queue.removeHead();
     m_s.SecondsSinceDataReceived = 0;
     m_s.bRequestInProcess = false;
+    // A wait window over a batch end marker closes once the list is empty.
+    if (m_s.bStillProcessingCommand && m_queue.isEmpty()) {
+        m_s.bStillProcessingCommand = false;
+        m_host.closeStillProcessing();
+    }
     m_host.enableFrames();
     if (!m_s.bOtherWindowShown) m_host.refreshTanks(true, true);
 }
