@@ -34,7 +34,7 @@ TEST_F(SetupRoadTest, AboutAndTheMenusOfEachConsoleType)
         int lines;
         bool dpx;
         const char *dialTankCaption;
-    } cases[] = {{"3", 7, false, "AUTO DIAL ALARMS"}, {"C", 8, true, "DIAL TANK ALARMS"}};
+    } cases[] = {{"3", 7, false, "AUTO DIAL ALARMS"}, {"C", 8, true, "DIAL TANK ALARMS"}, {"D", 7, false, "AUTO DIAL ALARMS"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.type);
         startConsole(c.type);
@@ -46,6 +46,10 @@ TEST_F(SetupRoadTest, AboutAndTheMenusOfEachConsoleType)
         EXPECT_TRUE(window->logic().state().bChildWindowUp());
         EXPECT_EQ(!main->findChild<QPushButton *>("cmdRecon")->isHidden(), c.dpx);
         EXPECT_EQ(!main->findChild<QPushButton *>("cmdReconDiags")->isHidden(), c.dpx);
+        const bool typeD = QString(c.type) == "D";
+        EXPECT_EQ(main->JQXM1Logo[0]->isHidden(), typeD);
+        EXPECT_EQ(main->JQXM1Logo[1]->isHidden(), !typeD);
+        if (typeD) EXPECT_EQ(main->JQXM1Logo[1]->x(), 328);
         const int before = recorded().size();
         press("cmdAbout");
         auto *about = qobject_cast<frmAbout *>(shown());
@@ -53,7 +57,7 @@ TEST_F(SetupRoadTest, AboutAndTheMenusOfEachConsoleType)
         EXPECT_EQ(recordedFrom(before), QStringList({"i90200"}));
         const QStringList lines = items(about->lstAbout);
         ASSERT_EQ(lines.size(), c.lines);
-        EXPECT_EQ(lines.at(1), StringTable::text(5056) + " 349" + (c.dpx ? "792" : "783") + "-100-A  ");
+        EXPECT_EQ(lines.at(1), StringTable::text(5056) + " 349" + (c.dpx ? "792" : typeD ? "820" : "783") + "-100-A  ");
         EXPECT_EQ(lines.at(2), StringTable::text(5057) + " - 21.10.03.11.52");
         EXPECT_EQ(lines.at(3), "");
         EXPECT_TRUE(about->windowTitle().startsWith("Ombrix [ Alpha ] [ "));
