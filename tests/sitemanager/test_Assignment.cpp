@@ -176,7 +176,8 @@ TEST_F(Assignment, RemovesPairsWithTheirNodes)
     EXPECT_TRUE(table().isEmpty());
 }
 
-// A window whose set could not be read never writes it over the table's pairs.
+// A window whose set could not be read never writes it over the table's pairs; an Add with
+// a tree lacking a selection is refused.
 TEST_F(Assignment, AWindowThatCouldNotReadThePairsNeverSaves)
 {
     MailerWorld::pair('S', 100, "Tanks", "Ops");
@@ -185,8 +186,15 @@ TEST_F(Assignment, AWindowThatCouldNotReadThePairsNeverSaves)
     ASSERT_TRUE(exec("ALTER TABLE Hidden RENAME TO SiteToAlarmGroupToEmailGroupAssociation"));
     EXPECT_FALSE(env().prompts.isEmpty()); // the access layer reported the failed reads
     EXPECT_TRUE(set().isEmpty());
+    // No e-mail group selected: text 2556, nothing added, Save enabled all the same.
+    w.trvUserEmailGroup->setCurrentItem(nullptr);
+    env().prompts.clear();
+    w.mnuGroupSiteAdd->trigger();
+    EXPECT_EQ(env().prompts, QStringList{StringTable::text(2556)});
+    EXPECT_TRUE(set().isEmpty() && w.cmdSave->isEnabled());
+    w.trvUserEmailGroup->setCurrentItem(w.trvUserEmailGroup->topLevelItem(0));
     w.cmdAdd->click();
-    ASSERT_TRUE(w.cmdSave->isEnabled());
+    ASSERT_EQ(set().size(), 1);
     w.cmdSave->click();
     EXPECT_EQ(table(), QStringList{"S|100|Tanks|Ops"});
     EXPECT_TRUE(w.changed());

@@ -252,3 +252,48 @@ TEST_F(AuditTrail, RemoveEntryWaitsABoundedTime)
     EXPECT_EQ(w.listedCount(), 1);
     EXPECT_TRUE(w.cmdRemoveEntry->isEnabled());
 }
+
+// Each request that the sender refuses shows its own text while the lock is held, then the lock
+// is released and the list stays; with the lock prompt cancelled nothing is asked or released.
+TEST_F(AuditTrail, RefusedAndCancelledRequestsLeaveTheList)
+{
+    message(0, "Waiting");
+    ScriptedSender sender;
+    frmAuditTrail &w = open(&sender);
+    w.removeWaitMs = 200;
+    struct Case {
+        QPushButton *button;
+        QString method;
+        int text;
+    };
+    const QList<Case> cases = {{w.cmdClearThisLog, "ClearCurrentLog", 2592},
+                               {w.cmdSendPending, "SendPendingMessages", 2593},
+                               {w.cmdRemoveEntry, "ClearSelectedEntry", 2594}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.method.toStdString());
+        QTest::mouseClick(w.lvwAuditTrail->viewport(), Qt::LeftButton, {}, rowCentre(0));
+        sender.answer = [&c](const QString &method, const QString &) {
+            return ISenderApi::Answer{false, method == c.method ? 0 : 1, {}};
+        };
+        answerYesCancelling(false);
+        sender.calls.clear();
+        env().prompts.clear();
+        c.button->click();
+        EXPECT_TRUE(env().prompts.contains(StringTable::text(c.text))) << env().prompts.join('\n').toStdString();
+        const int asked = sender.calls.indexOf(c.method);
+        ASSERT_GE(asked, 1);
+        EXPECT_EQ(sender.calls.value(asked + 1), "ConfigRelease");
+        EXPECT_EQ(w.listedCount(), 1);
+        EXPECT_EQ(w.lvwAuditTrail->topLevelItemCount(), 1);
+
+        sender.answer = [](const QString &method, const QString &) {
+            return ISenderApi::Answer{false, method == "ConfigLock" ? 0 : 1, {}};
+        };
+        answerYesCancelling(true);
+        sender.calls.clear();
+        c.button->click();
+        EXPECT_FALSE(sender.calls.contains(c.method));
+        EXPECT_FALSE(sender.calls.contains("ConfigRelease"));
+    }
+    EXPECT_EQ(count("AuditTrail"), 1);
+}
