@@ -1,14 +1,15 @@
 #include "frmEmailOverview.h"
 #include "EmailIcons.h"
 #include "EmailOverviewTree.h"
-#include "EmailSetupOpeners.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "frmAddressBook.h"
 #include "frmAlarmGroups.h"
 #include "frmAssignment.h"
 #include "frmAuditTrail.h"
+#include "frmEmailGroups.h"
 #include "frmSendOptions.h"
 #include <QAction>
 #include <QApplication>
@@ -127,9 +128,11 @@ void frmEmailOverview::build()
 
 void frmEmailOverview::wire()
 {
-    connect(cmdAddressBook, &QPushButton::clicked, this, [this] { handOver(EmailSetupOpeners::openAddressBook()); });
-    connect(cmdEmailListGroups, &QPushButton::clicked, this,
-            [this] { handOver(EmailSetupOpeners::openEmailGroups()); });
+    // These two place themselves at the overview, which they hide (the address book learns its
+    // opener's name once the overview is hidden).
+    connect(cmdAddressBook, &QPushButton::clicked, this,
+            [this] { frmAddressBook::Open(this, QStringLiteral("frmEmailOverview")); });
+    connect(cmdEmailListGroups, &QPushButton::clicked, this, [this] { frmEmailGroups::Open(this); });
     connect(cmdAlarmGroups, &QPushButton::clicked, this, [this] { handOver(new frmAlarmGroups); });
     connect(cmdAssignments, &QPushButton::clicked, this, [this] { handOver(new frmAssignment); });
     connect(cmdSendOptions, &QPushButton::clicked, this, [this] {

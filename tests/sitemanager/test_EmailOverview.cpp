@@ -2,10 +2,10 @@
 // handed to the set-up windows and back, and the way in from the main window and out again.
 #include "EmailFixture.h"
 #include "EmailOverviewLink.h"
-#include "EmailSetupOpeners.h"
 #include "EmailTreeDump.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "frmAddressBook.h"
 #include "frmEmailOverview.h"
 #include <QAction>
 #include <QApplication>
@@ -34,9 +34,6 @@ protected:
             if (w->objectName().startsWith("frm"))
                 windows << w;
         qDeleteAll(windows); // a window's own menus go with it
-        EmailSetupOpeners::setAddressBook(nullptr);
-        EmailSetupOpeners::setEmailGroups(nullptr);
-        EmailSetupOpeners::clearUnopened();
         EmailTest::TearDown();
     }
     void group(qint32 id, qint32 parent, const QString &label)
@@ -133,31 +130,23 @@ TEST_F(EmailOverview, TreeShowsGroupsSitesAndTheirPairs)
 }
 
 // Each button hands the screen to its window at the overview's place; the window gives it back
-// when it closes, the tree rebuilt after the windows that change pairs and groups only.
+// when it closes, the tree rebuilt after the windows that change pairs and groups, not after
+// the send options and the audit trail.
 TEST_F(EmailOverview, ButtonsHandTheScreenOverAndBack)
 {
     connectSender();
     group(10, 2, "North");
-    QPointer<QWidget> opened;
-    EmailSetupOpeners::setEmailGroups([&opened] {
-        auto *w = new QWidget;
-        w->setObjectName("frmEmailGroups");
-        opened = w;
-        return w;
-    });
     frmEmailOverview w;
     w.move(40, 30);
     w.show();
     struct Case {
         QPushButton *button;
         const char *window;
-        bool rebuilds;
+        int rebuilds; // 1 the tree is rebuilt, 0 it is not, -1 not checked
     };
-    const QList<Case> cases = {{w.cmdAlarmGroups, "frmAlarmGroups", true},
-                               {w.cmdAssignments, "frmAssignment", true},
-                               {w.cmdSendOptions, "frmSendOptions", false},
-                               {w.cmdViewLog, "frmAuditTrail", false},
-                               {w.cmdEmailListGroups, "frmEmailGroups", true}};
+    const QList<Case> cases = {{w.cmdAlarmGroups, "frmAlarmGroups", 1},   {w.cmdAssignments, "frmAssignment", 1},
+                               {w.cmdSendOptions, "frmSendOptions", 0},   {w.cmdViewLog, "frmAuditTrail", 0},
+                               {w.cmdEmailListGroups, "frmEmailGroups", 1}, {w.cmdAddressBook, "frmAddressBook", -1}};
     int pairs = 0, shown = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.window);
@@ -170,23 +159,18 @@ TEST_F(EmailOverview, ButtonsHandTheScreenOverAndBack)
                 top = t;
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->pos(), w.pos());
+        if (auto *book = qobject_cast<frmAddressBook *>(top))
+            EXPECT_EQ(book->FormName, "frmEmailOverview");
         pair("G", 10, "Tanks", QString("Ops%1").arg(++pairs));
         top->close();
-        if (QString(c.window) == "frmEmailGroups") { // what the editor does when it unloads
-            EmailOverviewLink::overview().GetSiteAlarmEmailData();
-            EmailOverviewLink::overview().Show();
-        }
         EXPECT_EQ(visibleWindows(), QStringList{"frmEmailOverview"});
         QTreeWidgetItem *north = nodeByKey(w.trvSiteCopy, "G10");
         ASSERT_NE(north, nullptr);
-        if (c.rebuilds)
+        if (c.rebuilds == 1)
             shown = pairs;
-        EXPECT_EQ(north->childCount() == 0 ? 0 : north->child(0)->childCount(), shown);
+        if (c.rebuilds >= 0)
+            EXPECT_EQ(north->childCount() == 0 ? 0 : north->child(0)->childCount(), shown);
     }
-    // The address book has no opener here: the request is recorded and the overview stays.
-    w.cmdAddressBook->click();
-    EXPECT_EQ(EmailSetupOpeners::unopened(), QStringList{"frmAddressBook"});
-    EXPECT_EQ(visibleWindows(), QStringList{"frmEmailOverview"});
 }
 
 // The way in from the main window and out: the overview takes the main window's place (or is
