@@ -66,6 +66,10 @@ TEST_F(EmailOverview, TreeShowsGroupsSitesAndTheirPairs)
     site(101, 10, "Alpha");
     site(102, 10, "");
     site(70000, 13, "Pier");
+    // A second row for site 101 and a site of a group without a row: both left out.
+    exec("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) VALUES (50, 50, 101)");
+    exec("INSERT INTO [Group Setup Information] ([Group ID], [Label]) VALUES (60, 'Nowhere')");
+    site(103, 60, "Lost");
     pair("S", 100, "Tanks", "Ops");
     pair("S", 100, "Tanks", "Audit");
     pair("S", 100, "Sensors", "Ops");
