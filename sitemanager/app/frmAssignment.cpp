@@ -1,6 +1,5 @@
 #include "frmAssignment.h"
-#include "AlarmGroupStore.h"
-#include "EmailGroupStore.h"
+#include "AssignmentTrees.h"
 #include "EmailOverviewLink.h"
 #include "EmailSiteTree.h"
 #include "GeneralFontWidgets.h"
@@ -136,67 +135,13 @@ void frmAssignment::wire()
         connect(a, &QAction::triggered, this, &frmAssignment::ExpandAllNodes);
 }
 
-void frmAssignment::AddUserNodes(QTreeWidget *tree, QHash<QString, QTreeWidgetItem *> &groups, const QStringList &names,
-                                 int picture)
-{
-    for (const QString &name : names) {
-        const QString key = QLatin1Char('G') + name;
-        if (groups.contains(key))
-            continue;
-        QTreeWidgetItem *n = makeNode(key, name, QStringLiteral("G"), picture);
-        tree->addTopLevelItem(n);
-        groups.insert(key, n);
-    }
-    tree->sortItems(0, Qt::AscendingOrder);
-    tree->expandAll();
-}
-
-void frmAssignment::AddMemberNode(QHash<QString, QTreeWidgetItem *> &groups, const QString &group, const QString &text,
-                                  int picture)
-{
-    QTreeWidgetItem *g = groups.value(QLatin1Char('G') + group);
-    if (!g)
-        return; // a member or alarm of a group that has no node
-    g->addChild(makeNode(QString(), text, QString(), picture));
-    sortChildren(g);
-}
-
 void frmAssignment::load()
 {
-    NextAlarmNodeNumber = NextEmailNodeNumber = 1;
+    m_numbers = AssignmentTrees::NodeNumbers();
     Changed = false;
-    Builder sites(trvSiteCopy);
-    sites.addRoot();
-    QList<GroupRow> groupRows;
-    if (LoadGroupRows(groupRows))
-        sites.addGroups(groupRows);
-    trvSiteCopy->expandAll();
-    QList<SiteRow> siteRows;
-    if (LoadSiteRows(siteRows))
-        sites.addSites(siteRows, false);
-
-    QHash<QString, QTreeWidgetItem *> emailGroups, alarmGroups;
-    QStringList names;
-    if (EmailGroupStore::LoadUserEmailGroupNames(names))
-        AddUserNodes(trvUserEmailGroup, emailGroups, names, 6);
-    QList<EmailGroupStore::Member> members;
-    if (EmailGroupStore::LoadUserEmailRows(members))
-        for (const EmailGroupStore::Member &m : members)
-            AddMemberNode(emailGroups, m.group, m.name, 5);
-    names.clear();
-    if (AlarmGroupStore::LoadUserAlarmGroupNames(names))
-        AddUserNodes(trvUserAlarmGroups, alarmGroups, names, 4);
-    QList<AlarmGroupStore::AlarmRow> alarms;
-    if (AlarmGroupStore::LoadUserAlarmRows(alarms))
-        for (const AlarmGroupStore::AlarmRow &a : alarms)
-            AddMemberNode(alarmGroups, a.group, a.text, 3);
-
-    QList<PairRow> pairs;
-    if (LoadPairRows(pairs))
-        for (const PairRow &p : pairs)
-            if (QTreeWidgetItem *owner = sites.find(p.ownerKey()))
-                placePair(owner, p.alarmGroup, p.emailGroup, true);
-    trvSiteCopy->expandAll();
+    AssignmentTrees::BuildSiteTree(trvSiteCopy, m_numbers);
+    AssignmentTrees::BuildUserEmailTree(trvUserEmailGroup);
+    AssignmentTrees::BuildUserAlarmTree(trvUserAlarmGroups);
 
     QStringList skipped;
     m_assignmentsLoaded = SiteAlarmEmailAssociations::LoadAssignments(Assignments, skipped);
@@ -213,31 +158,6 @@ void frmAssignment::load()
     SelectFirstNodes();
     if (General::UseLocalFont)
         General::ApplyLocalFont(this);
-}
-
-void frmAssignment::placePair(QTreeWidgetItem *owner, const QString &alarmGroup, const QString &emailGroup, bool opening)
-{
-    auto alarmNode = [&] {
-        QTreeWidgetItem *a = makeNode(QLatin1Char('A') + QString::number(NextAlarmNodeNumber++), alarmGroup, QString(), 4);
-        a->addChild(makeNode(QLatin1Char('E') + QString::number(NextEmailNodeNumber++), emailGroup, QString(), 6));
-        return a;
-    };
-    if (owner->childCount() == 0) {
-        owner->addChild(alarmNode());
-        if (opening)
-            owner->setData(0, SortedRole, true); // its later pairs come in alphabetical order
-        return;
-    }
-    if (QTreeWidgetItem *a = childOfKind(owner, QLatin1Char('A'), alarmGroup)) {
-        if (!childOfKind(a, QLatin1Char('E'), emailGroup)) {
-            a->addChild(makeNode(QLatin1Char('E') + QString::number(NextEmailNodeNumber++), emailGroup, QString(), 6));
-            sortChildren(a);
-        }
-        return;
-    }
-    owner->addChild(alarmNode());
-    if (owner->data(0, SortedRole).toBool())
-        sortChildren(owner);
 }
 
 void frmAssignment::AddAssignment()
@@ -259,7 +179,7 @@ void frmAssignment::AddAssignment()
         const clsSiteAlarmEmailAssociation pair{key.left(1), key.mid(1).toInt(), alarm->text(0), email->text(0)};
         Assignments.add(pair);
         Changed = true;
-        placePair(site, pair.AlarmGroup, pair.EmailGroup, false);
+        AssignmentTrees::PlacePair(site, pair.AlarmGroup, pair.EmailGroup, false, m_numbers);
     }
     trvSiteCopy->expandAll();
     cmdSave->setEnabled(true);

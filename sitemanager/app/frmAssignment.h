@@ -1,6 +1,6 @@
 #pragma once
 #include "AlarmGroupModel.h"
-#include <QHash>
+#include "AssignmentTrees.h"
 #include <QWidget>
 
 class QAction;
@@ -41,12 +41,6 @@ private:
     void build();
     void wire();
     void load();
-    void AddUserNodes(QTreeWidget *tree, QHash<QString, QTreeWidgetItem *> &groups, const QStringList &names,
-                      int picture);
-    void AddMemberNode(QHash<QString, QTreeWidgetItem *> &groups, const QString &group, const QString &text,
-                       int picture);
-    // Places the pair under the site or group node; `opening` while the window opens.
-    void placePair(QTreeWidgetItem *owner, const QString &alarmGroup, const QString &emailGroup, bool opening);
     void AddAssignment();
     void Remove();
     void Save();
@@ -60,7 +54,6 @@ private:
     AssociationCollection Assignments;
     bool m_assignmentsLoaded = false;
     bool Changed = false;
-    int NextAlarmNodeNumber = 1;
-    int NextEmailNodeNumber = 1;
+    AssignmentTrees::NodeNumbers m_numbers; // NextAlarmNodeNumber, NextEmailNodeNumber
     bool m_closing = false;
 };

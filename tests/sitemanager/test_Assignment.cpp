@@ -5,6 +5,8 @@
 #include "MailerWorld.h"
 #include "StringTable.h"
 #include "frmAssignment.h"
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,7 +143,8 @@ TEST_F(Assignment, AddsPairsAndSavesThemUnderTheLock)
 }
 
 // Remove of an e-mail-group node (its alarm-group node goes with the last one) and of an
-// alarm-group node (all its pairs); No keeps everything; closing with changes and Yes saves.
+// alarm-group node (all its pairs), also from the pair menu; No keeps everything; closing with
+// changes and Yes saves.
 TEST_F(Assignment, RemovesPairsWithTheirNodes)
 {
     MailerWorld::pair('S', 100, "Tanks", "Ops");
@@ -152,6 +155,13 @@ TEST_F(Assignment, RemovesPairsWithTheirNodes)
                                                            "      A1 Tanks", "        E2 Audit", "        E1 Ops",
                                                            "    S70000 Pier"}));
     click(w.trvSiteCopy, nodeByKey(w.trvSiteCopy, "E2"));
+    // A right click opens the menu of the selected node, without selecting the one below it.
+    QTreeWidgetItem *zeta = nodeByKey(w.trvSiteCopy, "S100");
+    QTest::mouseClick(w.trvSiteCopy->viewport(), Qt::RightButton, {}, w.trvSiteCopy->visualItemRect(zeta).center());
+    EXPECT_TRUE(w.mnuAlarmEmail->isVisible());
+    EXPECT_EQ(EmailSiteTree::keyOf(w.trvSiteCopy->currentItem()), "E2");
+    EXPECT_EQ(w.mnuAlarmEmailRemove->text(), StringTable::text(1008));
+    w.mnuAlarmEmail->hide();
     answer(kNo);
     w.cmdRemove->click();
     EXPECT_EQ(set().size(), 3);
@@ -165,7 +175,7 @@ TEST_F(Assignment, RemovesPairsWithTheirNodes)
     w.cmdRemove->click(); // the last e-mail group: the alarm-group node goes too
     EXPECT_EQ(nodeByKey(w.trvSiteCopy, "A1"), nullptr);
     click(w.trvSiteCopy, nodeByKey(w.trvSiteCopy, "A2"));
-    w.cmdRemove->click();
+    w.mnuAlarmEmailRemove->trigger();
     EXPECT_TRUE(set().isEmpty());
     EXPECT_EQ(nodeByKey(w.trvSiteCopy, "S100")->childCount(), 0);
     EXPECT_TRUE(w.changed() && w.cmdSave->isEnabled());
