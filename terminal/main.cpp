@@ -1,4 +1,5 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
@@ -22,7 +23,9 @@ int main(int argc, char *argv[])
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
     // Station-equipment sites through their communication server, every other site natively.
-    frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
+    frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
+    // In the demo build every request is answered from the stored replies (nothing otherwise).
+    const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     windows.setSiteWindow(&window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();

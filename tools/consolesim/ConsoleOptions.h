@@ -15,4 +15,6 @@ struct ConsoleOptions {
     bool dialIn = false;
     bool stay = false;
     int frameGapMs = 50;
+    // A console that calls the communication server: sent with a CR once the call is up.
+    QByteArray callerId;
 };
