@@ -15,4 +15,6 @@ struct ConsoleOptions {
     bool dialIn = false;
     bool stay = false;
     int frameGapMs = 50;
+    // Set commands change what their inquiries answer next (SetupState).
+    bool setupState = false;
 };

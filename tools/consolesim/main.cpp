@@ -60,6 +60,7 @@ int main(int argc, char *argv[])
          QStringLiteral("PORT")},
         {QStringLiteral("dial-in"), QStringLiteral("Dial-in framing: commands without CR; SOH S01000 hangs up.")},
         {QStringLiteral("stay"), QStringLiteral("With dial-in framing: keep the line after S01000.")},
+        {QStringLiteral("setup-state"), QStringLiteral("Set commands change what their inquiries answer next.")},
         {QStringLiteral("frame-gap-ms"), QStringLiteral("With dial-in framing: a pause that ends a command (default 50)."),
          QStringLiteral("MS"), QStringLiteral("50")},
     });
@@ -76,6 +77,7 @@ int main(int argc, char *argv[])
     const int callPort = callIn ? cli.value(QStringLiteral("call-in")).toInt(&callOk) : 0;
     options.dialIn = callIn || cli.isSet(QStringLiteral("dial-in"));
     options.stay = cli.isSet(QStringLiteral("stay"));
+    options.setupState = cli.isSet(QStringLiteral("setup-state"));
     options.frameGapMs = cli.value(QStringLiteral("frame-gap-ms")).toInt(&gapOk);
     bool portOk = true;
     const int port = cli.isSet(QStringLiteral("port")) ? cli.value(QStringLiteral("port")).toInt(&portOk) : 0;
