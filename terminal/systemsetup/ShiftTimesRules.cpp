@@ -36,7 +36,7 @@ Cells midnight(bool h24)
     return c;
 }
 
-Controls fill(const ConsoleSetupModel &m)
+Controls fill(const ConsoleSetupModel &m, bool reconciliation)
 {
     const bool h24 = m.units.bTime24Hour;
     Controls c;
@@ -46,7 +46,7 @@ Controls fill(const ConsoleSetupModel &m)
         c.shifts[size_t(n)].time = s.Enabled ? cellsOfText(s.Time, h24) : midnight(h24);
     }
     c.dayClose = midnight(h24);
-    if (m.jqxm1.ReconciliationConsole && !m.shifts.DpxShiftSetting.isEmpty())
+    if (reconciliation && !m.shifts.DpxShiftSetting.isEmpty())
         c.dayClose = cellsOfText(m.shifts.DpxShiftSetting, h24);
     return c;
 }

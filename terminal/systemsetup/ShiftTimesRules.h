@@ -28,7 +28,8 @@ SetupClock::Cells cellsOfText(const QString &hhmm, bool h24);
 // Midnight: 12 AM, or 0 on a 24-hour clock.
 SetupClock::Cells midnight(bool h24);
 
-Controls fill(const ConsoleSetupModel &m);
+// The day close only on a reconciliation console (type "C").
+Controls fill(const ConsoleSetupModel &m, bool reconciliation);
 // SAVE's one write into the model: the on states of shifts 1 to 4.
 void storeSwitches(const Controls &c, ConsoleSetupModel &m);
 // "S5020n" + HHmm or "EE00" for shifts 1 to 4; "S79300" + HHmm on a console with a day close

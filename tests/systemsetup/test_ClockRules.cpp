@@ -65,8 +65,7 @@ TEST(ClockRules, ShiftFillTakesTheModelAndStartsTheDayCloseAtMidnight)
     m.units.bTime24Hour = false;
     m.shifts.ShiftTimeSettings[1] = {true, "1345"};
     m.shifts.ShiftTimeSettings[2] = {false, "D"};
-    m.jqxm1.ReconciliationConsole = true;
-    ShiftTimesRules::Controls c = ShiftTimesRules::fill(m);
+    ShiftTimesRules::Controls c = ShiftTimesRules::fill(m, true);
     EXPECT_TRUE(c.shifts[0].on);
     EXPECT_EQ(c.shifts[0].time.hour, 1);
     EXPECT_EQ(c.shifts[0].time.ampm, PM);
@@ -74,7 +73,8 @@ TEST(ClockRules, ShiftFillTakesTheModelAndStartsTheDayCloseAtMidnight)
     EXPECT_EQ(c.dayClose.hour, 12);
     EXPECT_EQ(c.dayClose.ampm, AM);
     m.shifts.DpxShiftSetting = "0600";
-    EXPECT_EQ(ShiftTimesRules::fill(m).dayClose.hour, 6);
+    EXPECT_EQ(ShiftTimesRules::fill(m, true).dayClose.hour, 6);
+    EXPECT_EQ(ShiftTimesRules::fill(m, false).dayClose.hour, 12);
 }
 
 TEST(ClockRules, DaylightFillReplacesWhatTheCellsCannotShow)

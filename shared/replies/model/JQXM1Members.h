@@ -16,9 +16,6 @@ struct DialOutAlarm {
 // Console set-up of the JQX-M1 family (i501 to i55C, i60B, i633, i795 to i797, i881 to i88C and
 // the display replies "I@A2" and "I7B1"), shown and edited by the set-up screens.
 struct JQXM1Members {
-    // The open console is a reconciliation console (type "C"): set by the site window's console
-    // set-up button, never cleared.
-    bool ReconciliationConsole = false;
     QDateTime ConsoleDateTime;
     qint16 PrinterPageEject = 0;
     qint16 PrintTCVolume = 0;
