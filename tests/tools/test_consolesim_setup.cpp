@@ -47,7 +47,8 @@ TEST_F(SetupStateTest, ASetCommandChangesWhatItsInquiryAnswersNext)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set.toStdString());
         const QByteArray answer = ask(c.set);
-        EXPECT_EQ(answer, "\x01\r" + c.set + "\r\n\x03");
+        if (c.set.startsWith('s')) EXPECT_EQ(answer, computer(c.set.left(6), "", kETX, "0101010000"));
+        else EXPECT_EQ(answer, "\x01\r" + c.set + "\r\n\x03");
         const QByteArray got = ask(c.inquiry);
         EXPECT_EQ(got.mid(17, c.data.size()), c.data);
         EXPECT_EQ(got.mid(17 + c.data.size(), 2), "&&");

@@ -39,6 +39,7 @@ void SetupState::set(const QByteArray &setCommand, const QByteArray &current, co
 
 QByteArray SetupState::setAnswer(const QByteArray &setCommand, const QByteArray &end)
 {
+    if (setCommand.startsWith('s')) return computerReply(setCommand.left(6), kDefaultDate, QByteArray(), end);
     return '\x01' + QByteArray("\r") + setCommand + "\r\n" + end;
 }
 

@@ -18,7 +18,8 @@ public:
     // when there is none), `end` the computer-format end characters.
     void set(const QByteArray &setCommand, const QByteArray &current, const QByteArray &end);
 
-    // The console's answer to a set command it took: SOH, CR, the command, CR LF, the end.
+    // The console's answer to a set command it took: SOH, CR, the command, CR LF, the end; after
+    // a computer-format "s" command SOH, its first six characters, a date, "&&", the checksum, the end.
     static QByteArray setAnswer(const QByteArray &setCommand, const QByteArray &end);
     // SOH + command + date + data + "&&" + checksum + end.
     static QByteArray computerReply(const QByteArray &command, const QByteArray &date, const QByteArray &data,
