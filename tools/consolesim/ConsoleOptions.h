@@ -17,4 +17,6 @@ struct ConsoleOptions {
     int frameGapMs = 50;
     // A console that calls the communication server: sent with a CR once the call is up.
     QByteArray callerId;
+    // Set commands change what their inquiries answer next (SetupState).
+    bool setupState = false;
 };

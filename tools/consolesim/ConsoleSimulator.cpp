@@ -43,7 +43,8 @@ bool ConsoleSimulator::openPty(QString *error)
 
 void ConsoleSimulator::attach(SimChannel *channel)
 {
-    new ConsoleSession(channel, m_options, &m_record, &m_askCounts, channel);
+    new ConsoleSession(channel, m_options, &m_record, &m_askCounts, channel,
+                       m_options.setupState ? &m_setupState : nullptr);
     connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
 }
 
