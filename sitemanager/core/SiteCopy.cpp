@@ -80,7 +80,10 @@ QSet<qint32> BoxSiteIds()
 {
     QSet<qint32> out;
     Recordset rs;
-    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [Site ID], [DispType] FROM [Site Setup] WHERE [Remove] = 0"), rs))
+    // Only rows that can be box sites travel; the leading-number rule decides on them.
+    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [Site ID], [DispType] FROM [Site Setup] WHERE [Remove] = 0"
+                                                    " AND trim([DispType]) NOT IN ('', '0')"),
+                                     rs))
         return out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant disp = rs.value(1);

@@ -289,3 +289,20 @@ TEST_F(TreeCommandsTest, CtrlShiftLAsksAboutTheTraceLogs)
     EXPECT_EQ(env().prompts.last(), T(227));
     EXPECT_TRUE(window.isVisible());
 }
+
+TEST_F(TreeCommandsTest, TheNewSiteHintSettingIsReadAtStartUp)
+{
+    struct Case {
+        const char *stored, *after;
+        bool show;
+    };
+    for (const Case &c : {Case{"0", "0", false}, Case{"1", "1", true}, Case{"yes", "1", true}, Case{nullptr, "1", true}}) {
+        if (c.stored)
+            SettingsStore::SaveSetting(SettingsStore::kApp, "System", "ShowNewSite", c.stored);
+        else
+            SettingsStore::DeleteSetting(SettingsStore::kApp, "System", "ShowNewSite");
+        commands->ShowNewSiteInfo();
+        EXPECT_EQ(commands->bShowNewSiteInfo, c.show) << (c.stored ? c.stored : "none");
+        EXPECT_EQ(setting("ShowNewSite"), c.after);
+    }
+}
