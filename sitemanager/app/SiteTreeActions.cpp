@@ -225,6 +225,17 @@ void SiteTreeCommands::ShowTabulonStatus()
         MarkerWindows::ShowTabulonStatus(m_window, m_controller, qint32(TreeTags::tagNumber(tag)));
 }
 
+void SiteTreeCommands::AlphabetizeSites()
+{
+    if (m_controller.state.bStartupPending)
+        return;
+    m_window.setBusy(true);
+    m_window.trvSite->setEnabled(false);
+    rebuildTree(); // the root selected
+    m_window.trvSite->setEnabled(true);
+    m_window.setBusy(false);
+}
+
 void SiteTreeCommands::CloseWindow()
 {
     if (m_controller.state.bDialInCallActive) {

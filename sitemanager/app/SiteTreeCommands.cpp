@@ -7,6 +7,7 @@
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -59,6 +60,8 @@ SiteTreeCommands::SiteTreeCommands(frmSiteSelection &window, SiteManagerControll
         {window.cmdClose, &SiteTreeCommands::CloseWindow}};
     for (const auto &[button, command] : buttons)
         connect(button, &QPushButton::clicked, this, command);
+    QObject::disconnect(window.chkbxAlphabeticOrder, SIGNAL(clicked(bool)), &window, nullptr);
+    connect(window.chkbxAlphabeticOrder, &QCheckBox::clicked, this, &SiteTreeCommands::AlphabetizeSites);
     for (QPushButton *b : {window.cmdAddGroup, window.cmdRemoveGroup, window.cmdAddSite, window.cmdRemoveSite,
                            window.cmdPrint, window.cmdStatus, window.cmdConnect, window.cmdProperties, window.cmdReports})
         b->setEnabled(false);

@@ -60,6 +60,8 @@ public:
     void ShowTabulonStatus();
     void StartLabelEdit();
     void CloseWindow();
+    // The tree rebuilt in the order the check box now gives; nothing during start-up.
+    void AlphabetizeSites();
     void TraceLogQuestion();
     void OpenEmailOverview();
     void SetSettingsMenuCaptions();

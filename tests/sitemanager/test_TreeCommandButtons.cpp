@@ -4,6 +4,7 @@
 #include "StringTable.h"
 #include "TreeCommandsFixture.h"
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -305,4 +306,28 @@ TEST_F(TreeCommandsTest, TheNewSiteHintSettingIsReadAtStartUp)
         EXPECT_EQ(commands->bShowNewSiteInfo, c.show) << (c.stored ? c.stored : "none");
         EXPECT_EQ(setting("ShowNewSite"), c.after);
     }
+}
+
+TEST_F(TreeCommandsTest, AlphabetizeSitesRebuildsTheTreeInLabelOrder)
+{
+    site(24, 2, "Alpha");
+    rebuild();
+    const auto rootChildren = [this] {
+        QStringList out;
+        for (int i = 0; i < item("R2")->childCount(); ++i)
+            out << item("R2")->child(i)->text(0);
+        return out;
+    };
+    EXPECT_EQ(rootChildren(), (QStringList{"North", "Top", "Alpha"})); // groups, then sites by id
+    controller->state.bStartupPending = true;
+    window.chkbxAlphabeticOrder->click();
+    EXPECT_EQ(rootChildren(), (QStringList{"North", "Top", "Alpha"}));
+    controller->state.bStartupPending = false;
+    window.chkbxAlphabeticOrder->click(); // unticked again: rebuilt in id order
+    window.trvSite->setCurrentItem(item("S20"));
+    window.chkbxAlphabeticOrder->click();
+    EXPECT_TRUE(window.chkbxAlphabeticOrder->isChecked());
+    EXPECT_EQ(rootChildren(), (QStringList{"Alpha", "North", "Top"}));
+    EXPECT_EQ(window.selectedNodeTag(), "R2");
+    EXPECT_TRUE(window.trvSite->isEnabled());
 }
