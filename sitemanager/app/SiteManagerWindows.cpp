@@ -3,6 +3,7 @@
 #include "frmBrowser.h"
 #include "frmCustomCommands.h"
 #include "frmDialIn.h"
+#include "frmEmailOverview.h"
 #include <QPointer>
 
 MainWindowOpeners::MainWindowOpeners(QWidget &mainWindow, std::function<void(bool)> restartDialIn)
@@ -43,6 +44,15 @@ void MainWindowOpeners::OpenDialIn()
     auto *dialog = new frmDialIn([restart](bool tcpToo) { if (restart) restart(tcpToo); }, frmDialIn::computerAddress(), &m_main);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
+}
+
+void MainWindowOpeners::OpenEmailOverview(const QRect &placement, bool maximised)
+{
+    SiteManagerWindows::OpenEmailOverview(placement, maximised);
+    // The overview takes the main window's place and size (the main window is in its normal state now).
+    frmEmailOverview *overview = frmEmailOverview::Open(&m_main);
+    if (maximised)
+        overview->setWindowState(Qt::WindowMaximized);
 }
 
 void MainWindowOpeners::OpenCustomCommands()

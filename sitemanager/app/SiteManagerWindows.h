@@ -53,7 +53,7 @@ protected:
 };
 
 // The openers of the windows that exist in the site manager: reports, the web page, inbound
-// connections and custom commands. The properties and the e-mail overview are recorded only.
+// connections, the e-mail overview and custom commands. The properties are recorded only.
 class MainWindowOpeners : public SiteManagerWindows {
 public:
     // `mainWindow` is hidden while a window that takes its place is open; `restartDialIn` restarts
@@ -63,6 +63,7 @@ public:
     bool OpenReports(const QString &tag, const QString &text) override;
     void OpenBrowser(qint32 siteId, const QString &url) override;
     void OpenDialIn() override;
+    void OpenEmailOverview(const QRect &placement, bool maximised) override;
     void OpenCustomCommands() override;
 
 private:

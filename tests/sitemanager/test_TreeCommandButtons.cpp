@@ -232,7 +232,11 @@ TEST_F(TreeCommandsTest, TheProgramsOpenerOpensTheRealWindows)
     openers.OpenBrowser(21, "http://127.0.0.1:1/reports");
     EXPECT_TRUE(shown("frmBrowser"));
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(openers.requests.size(), 3);
+    window.show();
+    openers.OpenEmailOverview(window.placementTwips(), false);
+    EXPECT_TRUE(shown("frmEmailOverview"));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(openers.requests.size(), 4);
 }
 
 TEST_F(TreeCommandsTest, ConnectStartsTheTerminalProgramWithTheSiteId)
