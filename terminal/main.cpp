@@ -1,5 +1,6 @@
 // ombrix_t <site id>: the terminal program of one site.
 #include "ModelessMsgBoxWindow.h"
+#include "PropertiesWindowPart.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
+    windows.add(std::make_unique<PropertiesWindowPart>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     windows.setSiteWindow(&window);
