@@ -68,9 +68,9 @@ QString PropertiesTest::errorLog(const QString &name) const
 qint64 PropertiesTest::addSchedule(int typeId, const QString &label, const Schedule &row)
 {
     EXPECT_TRUE(exec(QStringLiteral("INSERT INTO [Collection-Type Setup Information] ([Collection Type Id], [Label], [Storage Type],"
-                                    " [Retries], [Data Type], [Period], [Time-of-Day], [Day-of-Week], [Minutes Past Hour])"
-                                    " VALUES (?, ?, '1', 3, ?, ?, ?, ?, ?)"),
-                     {typeId, label, row.dataType, row.period, row.timeOfDay, row.dayOfWeek, row.minutesPast}));
+                                    " [Retries], [Data Type], [Period], [Time-of-Day], [Day-of-Week], [Minutes Past Hour], [Day-of-Month])"
+                                    " VALUES (?, ?, '1', 3, ?, ?, ?, ?, ?, ?)"),
+                     {typeId, label, row.dataType, row.period, row.timeOfDay, row.dayOfWeek, row.minutesPast, row.dayOfMonth}));
     return scalar(QStringLiteral("SELECT MAX([ID]) FROM [Collection-Type Setup Information]")).toLongLong();
 }
 

@@ -71,6 +71,7 @@ protected:
     struct Schedule {
         const char *period, *dataType;
         const char *minutesPast = "00", *timeOfDay = "", *dayOfWeek = "0";
+        int dayOfMonth = 0;
     };
     qint64 addSchedule(int typeId, const QString &label, const Schedule &row);
     // Picks a collection type by its label on the data-collection page.
