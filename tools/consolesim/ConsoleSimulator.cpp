@@ -53,6 +53,7 @@ void ConsoleSimulator::callIn(quint16 port)
     auto *socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         socket->disconnect(this);
+        if (!m_options.callerId.isEmpty()) socket->write(m_options.callerId + '\r');
         auto *channel = new TcpChannel(socket, this);
         attach(channel);
         connect(channel, &SimChannel::closed, this, [this] {
