@@ -60,6 +60,8 @@ protected:
     virtual int SavedMessage() { return 4899; }
     // The console refused the save (a set command answered with its unknown-command reply).
     virtual bool SaveRefused() const;
+    // After the save batch: the console's answers make it a failed save (besides a refused set command).
+    virtual bool SaveRefusedByConsole() const { return false; }
     // The caption string of BACK (4862 on editing screens, 4856 on the others).
     virtual int BackString() const { return m_kind == Kind::Editing ? 4862 : 4856; }
 
