@@ -1,4 +1,5 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "ConsoleWindowsFactory.h"
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
+    windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     windows.setSiteWindow(&window);

@@ -9,6 +9,7 @@
 #include "VornAlarmService.h"
 #include "VornListener.h"
 #include "VornServlets.h"
+#include "frmCustomCommands.h"
 #include "frmDialIn.h"
 #include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
@@ -94,6 +95,8 @@ int run(int argc, char **argv)
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->show();
         });
+        settings->addAction(StringTable::text(4551), &window, [] { frmCustomCommands::Open(); })
+            ->setObjectName(QStringLiteral("mnuSettingsCustomCommands"));
     }
     window.setController(&controller);
     markers = MarkerWindows::install(window, controller);
