@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 namespace rb = ReplyBuilder;
 
@@ -127,7 +128,13 @@ TEST_F(ConsoleWindowsRoad, FrontPanelWorksTheConsole)
         EXPECT_EQ(marked, QLatin1Char(' ') + QChar(127) + QString("234 GAL").leftJustified(23));
 
         const int keysFrom = int(recorded().size());
-        QTest::mouseDClick(panel->keys.value("pic5"), Qt::LeftButton);
+        // A double click as the platform delivers it: a click, then a press followed by the double click.
+        QLabel *five = panel->keys.value("pic5");
+        QTest::mouseClick(five, Qt::LeftButton);
+        QTest::mousePress(five, Qt::LeftButton);
+        QTest::mouseDClick(five, Qt::LeftButton);
+        EXPECT_EQ(frmConsole::pictureOf(five), 34);
+        QTest::mouseRelease(five, Qt::LeftButton);
         ASSERT_TRUE(idle());
         EXPECT_EQ(since(keysFrom), QStringList({"0@153", "0@3", "0@153", "0@3"}));
         EXPECT_EQ(frmConsole::pictureOf(panel->keys.value("pic5")), 33);
@@ -163,7 +170,12 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     for (int i = 0; i < term->cmbCommand->count(); ++i) labels << term->cmbCommand->itemText(i);
     EXPECT_EQ(labels, QStringList({LoadResString(752), LoadResString(3304), LoadResString(761)}));
     EXPECT_EQ(term->txtCommand->text(), "I11100&&I11200");
-    emit term->cmbCommand->activated(2);
+    // A pick from the list: the entry becomes current, then the pick list's Click.
+    const auto pick = [term](int index) {
+        term->cmbCommand->setCurrentIndex(index);
+        emit term->cmbCommand->activated(index);
+    };
+    pick(2);
     EXPECT_EQ(term->txtCommand->text(), "I50301&&I50302&&I50303&&I50304&&I51700&&I50F00&&I10200");
 
     // Typed and sent with Enter as requester 2; the reply lines fill the list.
@@ -173,7 +185,7 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     QTest::keyClick(term->txtCommand, Qt::Key_Return); // empty: nothing queued
     EXPECT_TRUE(window->logic().engine().queue().isEmpty());
     QTest::keyClicks(term->txtCommand, "I20100");
-    emit term->cmbCommand->activated(1); // the first pick after typing keeps the typed text
+    pick(1); // the first pick after typing keeps the typed text
     EXPECT_EQ(term->txtCommand->text(), "I20100");
     const int sentFrom = int(recorded().size());
     QTest::keyClick(term->txtCommand, Qt::Key_Return);
@@ -242,10 +254,15 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     EXPECT_EQ(term->cmbCommand->currentText(), "Status");
     EXPECT_EQ(term->lstTerminal->findItems("STATUS NORMAL", Qt::MatchExactly).size(), 1);
 
-    // Closing queues the re-read of the header lines and units as requester 4.
+    // Closing while its command is in process: ESC, the rest of its queue dropped, then the
+    // re-read of the header lines and units as requester 4.
+    silence("I20100");
+    term->txtCommand->setText("I20100&&I20100");
     const int closeFrom = int(recorded().size());
+    term->cmdSend->click();
+    ASSERT_TRUE(waitFor([&] { return recorded().size() > closeFrom; }, 5000));
     term->cmdClose->click();
     EXPECT_FALSE(part->isOpen(int(EngineWindow::Terminal)));
     ASSERT_TRUE(idle());
-    EXPECT_EQ(since(closeFrom), QStringList({"i50301", "i50302", "i50303", "i50304", "i51700"}));
+    EXPECT_EQ(since(closeFrom), QStringList({"I20100", "<ESC>", "i50301", "i50302", "i50303", "i50304", "i51700"}));
 }
