@@ -30,7 +30,7 @@ bool ConsoleWindowsFactory::openFrontPanel()
         m_panel->Form_Load();
     }
     m_panel->setWindowState(m_panel->windowState() & ~Qt::WindowMinimized);
-    m_panel->move(m_siteWindow->geometry().topLeft());
+    m_panel->move(m_siteWindow->pos());
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
@@ -43,7 +43,7 @@ bool ConsoleWindowsFactory::openTerminal()
     if (!m_terminal) {
         m_terminal = new frmTerminal(m_siteWindow->logic().engine());
         m_terminal->showCommWindow = [this] { showCommWindow(); };
-        m_terminal->move(m_siteWindow->geometry().topLeft());
+        m_terminal->move(m_siteWindow->pos());
         m_terminal->Form_Load();
     }
     m_terminal->setWindowState(Qt::WindowNoState);

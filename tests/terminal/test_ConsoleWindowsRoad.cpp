@@ -139,12 +139,25 @@ TEST_F(ConsoleWindowsRoad, FrontPanelWorksTheConsole)
         EXPECT_EQ(since(keysFrom), QStringList({"0@153", "0@3", "0@153", "0@3"}));
         EXPECT_EQ(frmConsole::pictureOf(panel->keys.value("pic5")), 33);
 
+        // A silent console: the polls are pruned from the third entry on, key codes never.
+        silence("0@3");
+        const qsizetype polls = recorded().count("0@3");
+        const QStringList &queue = window->logic().engine().queue().entries();
+        for (int i = 0; i < 5; ++i) panel->tmrOneSecond_Timer();
+        EXPECT_EQ(queue, QStringList({"B0@3", "B0@3", "B0@3"}));
+        QTest::mouseClick(panel->keys.value("pic1"), Qt::LeftButton);
+        panel->tmrOneSecond_Timer();
+        EXPECT_EQ(queue, QStringList({"B0@3", "B0@3", "B0@149", "B0@3"}));
+        ASSERT_TRUE(waitFor([&] { return recorded().count("0@3") == polls + 1; }, 5000));
+
+        // Closing in the middle of a poll: ESC, the panel's entries dropped, the close batch.
+        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "0@3", ""));
         const int closeFrom = int(recorded().size());
         panel->cmdClose->click();
         EXPECT_FALSE(part->isOpen(int(EngineWindow::FrontPanel)));
         EXPECT_FALSE(window->logic().state().bChildWindowUp());
         ASSERT_TRUE(idle());
-        EXPECT_EQ(since(closeFrom), QStringList({"i50301", "i50302", "i50303", "i50304", "i51700"}));
+        EXPECT_EQ(since(closeFrom), QStringList({"<ESC>", "i50301", "i50302", "i50303", "i50304", "i51700"}));
         window.reset();
         console.reset();
     }
