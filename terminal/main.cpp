@@ -4,6 +4,7 @@
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
+#include "SetupMenusPart.h"
 #include "TankWindowsFactory.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
@@ -20,6 +21,7 @@ int main(int argc, char *argv[])
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
+    windows.add(std::make_unique<SetupMenusPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
