@@ -127,6 +127,22 @@ TEST_F(ConsoleWindowsRoad, FrontPanelWorksTheConsole)
         EXPECT_EQ(warning, QList<int>({1, 3, 1, 3}));
         EXPECT_EQ(marked, QLatin1Char(' ') + QChar(127) + QString("234 GAL").leftJustified(23));
 
+        // The comm-alarm banner flashes red and white while the flag is set (data arriving clears it).
+        RequestEngineState &engineState = window->logic().engine().state();
+        QList<QColor> colours;
+        for (int i = 0; i < 2; ++i) {
+            engineState.bCommAlarm = true;
+            panel->tmrOneSecond_Timer();
+            EXPECT_TRUE(panel->lblCommAlarm->isVisible());
+            colours << panel->lblCommAlarm->palette().color(QPalette::WindowText);
+            ASSERT_TRUE(idle());
+        }
+        EXPECT_TRUE(colours.contains(QColor(Qt::red)) && colours.contains(QColor(Qt::white)));
+        EXPECT_FALSE(engineState.bCommAlarm);
+        panel->tmrOneSecond_Timer();
+        EXPECT_FALSE(panel->lblCommAlarm->isVisible());
+        ASSERT_TRUE(idle());
+
         const int keysFrom = int(recorded().size());
         // A double click as the platform delivers it: a click, then a press followed by the double click.
         QLabel *five = panel->keys.value("pic5");
