@@ -1,5 +1,6 @@
 // ombrix_t <site id>: the terminal program of one site.
 #include "ConsoleWindowsFactory.h"
+#include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
@@ -24,7 +25,9 @@ int main(int argc, char *argv[])
     windows.add(std::make_unique<SetupMenusPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
-    frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
+    frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
+    // In the demo build every request is answered from the stored replies (nothing otherwise).
+    const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     windows.setSiteWindow(&window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();

@@ -2,9 +2,11 @@
 
 void registerSetupMenus(SetupScreens &screens);
 void registerMainMenuScreens(SetupScreens &screens);
+void registerSystemSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
     registerSetupMenus(screens);
     registerMainMenuScreens(screens);
+    registerSystemSetupScreens(screens);
 }
