@@ -2,6 +2,7 @@
 #include "ConsoleWindowsFactory.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
+#include "PropertiesWindowPart.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
@@ -23,6 +24,7 @@ int main(int argc, char *argv[])
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
+    windows.add(std::make_unique<PropertiesWindowPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
