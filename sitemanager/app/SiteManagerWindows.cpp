@@ -68,7 +68,5 @@ void MainWindowOpeners::OpenEmailOverview(const QRect &placement, bool maximised
 void MainWindowOpeners::OpenCustomCommands()
 {
     SiteManagerWindows::OpenCustomCommands();
-    auto *editor = new frmCustomCommands;
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
+    frmCustomCommands::Open(); // one editor: a second click brings it back
 }
