@@ -3,7 +3,7 @@
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
-#include "TankWindowsFactory.h"
+#include "TankChartsFactory.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
-    windows.add(std::make_unique<TankWindowsFactory>());
+    windows.add(std::make_unique<TankChartsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     windows.setSiteWindow(&window);
