@@ -101,6 +101,10 @@ public:
     void waitSeconds(int seconds) override { m_view.waitSeconds(seconds); }
     void stopTimer() override { m_view.stopTimer(); }
     void endProgram() override;
+    // The setup batch windows (setup/SiteWindowBatch.cpp)
+    bool batchReadWindowUp() const override;
+    void batchReceivedResponse(bool readWindow) override;
+    void batchCommError(bool readWindow) override;
 
 private:
     void reloadSite(bool caption);

@@ -3,6 +3,7 @@
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
+#include "SetupMenusPart.h"
 #include "TankChartsFactory.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankChartsFactory>());
+    windows.add(std::make_unique<SetupMenusPart>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
     windows.setSiteWindow(&window);

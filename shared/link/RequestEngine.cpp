@@ -52,6 +52,16 @@ void RequestEngine::addRequests(int requestType, const QString &commands)
     sendNextRequest();
 }
 
+void RequestEngine::addRequestBatch(int requestType, const QStringList &commands)
+{
+    if (commands.isEmpty()) return;
+    for (const QString &c : commands) m_queue.appendWhole(requestType, c);
+    m_queue.appendWhole(requestType, QStringLiteral("++"));
+    if (m_s.bStillProcessingCommand)
+        for (qsizetype i = 0; i <= commands.size(); ++i) m_host.raiseStillProcessingMaximum();
+    sendNextRequest();
+}
+
 void RequestEngine::insertRequestsAfterHead(int requestType, const QString &commands)
 {
     m_queue.insertAfterHead(requestType, commands);
@@ -178,6 +188,11 @@ void RequestEngine::finishRequest()
     m_queue.removeHead();
     m_s.SecondsSinceDataReceived = 0;
     m_s.bRequestInProcess = false;
+    // A wait window over a batch end marker closes once the list is empty.
+    if (m_s.bStillProcessingCommand && m_queue.isEmpty()) {
+        m_s.bStillProcessingCommand = false;
+        m_host.closeStillProcessing();
+    }
     m_host.enableFrames();
     if (!m_s.bOtherWindowShown) m_host.refreshTanks(true, true);
 }

@@ -40,6 +40,9 @@ public:
     // --- queue (one entry per command) ---
     void addRequests(int requestType, const QString &commands) override;
     void insertRequestsAfterHead(int requestType, const QString &commands);
+    // Queues each command as one entry (its text is never split at "&&" nor ended at "++"), then
+    // the batch end "++", and sends the head.
+    void addRequestBatch(int requestType, const QStringList &commands);
     void sendNextRequest();
     void cancelRequests(int requestType);
     void removeRequests(int requestType, int startIndex, const QString &text);

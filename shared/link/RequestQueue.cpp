@@ -34,6 +34,11 @@ int RequestQueue::append(int requestType, const QString &commands)
     return int(parts.size());
 }
 
+void RequestQueue::appendWhole(int requestType, const QString &command)
+{
+    m_entries << RequestType::letter(requestType) + command;
+}
+
 int RequestQueue::insertAfterHead(int requestType, const QString &commands)
 {
     const QStringList parts = split(commands);

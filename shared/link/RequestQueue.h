@@ -13,6 +13,8 @@ public:
 
     // Appends the parts for the requester; returns how many entries were appended.
     int append(int requestType, const QString &commands);
+    // Appends the command as one entry, never split (a setup batch command).
+    void appendWhole(int requestType, const QString &command);
     // Puts the parts back directly behind the head, in their own order.
     int insertAfterHead(int requestType, const QString &commands);
 

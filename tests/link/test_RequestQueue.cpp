@@ -75,6 +75,18 @@ TEST_F(EngineTest, AddingWhileARequestIsOutOnlyAppends)
     EXPECT_EQ(engine->queue().entries(), QStringList({"Ei53100", "Ei87100", "Ai20100"}));
 }
 
+// A setup batch: each command one entry of requester 13, whatever "&&" or "++" it holds.
+TEST_F(EngineTest, BatchCommandsAreNeverSplit)
+{
+    linkUp();
+    engine->addRequestBatch(RequestType::SetupBatch, {"S50301Shell&&Co", "i50301", "S50302A++B"});
+    EXPECT_EQ(engine->queue().entries(), QStringList({"NS50301Shell&&Co", "Ni50301", "NS50302A++B", "N++"}));
+    ASSERT_EQ(link->written.size(), 1);
+    EXPECT_EQ(link->written[0], QByteArray("\x01S50301Shell&&Co\r"));
+    engine->addRequestBatch(RequestType::SetupBatch, {});
+    EXPECT_EQ(engine->queue().size(), 4);
+}
+
 TEST_F(EngineTest, FilteredToNothingQueuesNothing)
 {
     linkUp();

@@ -45,3 +45,19 @@ TEST_F(EngineTest, WaitWindowFollowsTheQueue)
     EXPECT_FALSE(host.waitUp);
     EXPECT_FALSE(engine->state().bStillProcessingCommand);
 }
+
+// A wait window shown while only a batch's end marker is left closes when the tick finishes it.
+TEST_F(EngineTest, WaitWindowOverABatchEndCloses)
+{
+    linkUp();
+    engine->addRequestBatch(RequestType::SetupBatch, {"i90200"});
+    link->deliver(ReplyBuilder::computer("i90200"));
+    ASSERT_EQ(engine->queue().entries(), QStringList({"N++"}));
+    engine->showStillProcessing();
+    EXPECT_TRUE(host.waitUp);
+    engine->tick();
+    engine->tick();
+    EXPECT_TRUE(engine->queue().isEmpty());
+    EXPECT_FALSE(host.waitUp);
+    EXPECT_FALSE(engine->state().bStillProcessingCommand);
+}

@@ -44,6 +44,7 @@ struct JQXM1Members {
     qint32 CommBaudRate = 0; // 32-bit: 38400 and above do not fit 16 bits
     qint16 CommParity = 0, CommStopBits = 0, CommDataBits = 0, CommHandshaking = 0;
     qint16 CommType = 0; // 0 printer, 1 modem, other serial
+    qint16 ConsoleCommPort = 0; // 1..: the console port whose settings the port screens show
     qint16 ModemDialType = 0, ModemAnswerOnRings = 0, ModemType = 0;
     QString ModemDialInString, ModemDialOutString;
     qint16 SerialLanguage = 0, PrinterLanguage = 0;

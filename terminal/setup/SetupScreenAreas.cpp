@@ -1,0 +1,10 @@
+#include "SetupScreens.h"
+
+void registerSetupMenus(SetupScreens &screens);
+void registerMainMenuScreens(SetupScreens &screens);
+
+void registerSetupScreenAreas(SetupScreens &screens)
+{
+    registerSetupMenus(screens);
+    registerMainMenuScreens(screens);
+}
