@@ -2,9 +2,11 @@
 
 void registerSetupMenus(SetupScreens &screens);
 void registerMainMenuScreens(SetupScreens &screens);
+void registerTankSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
     registerSetupMenus(screens);
     registerMainMenuScreens(screens);
+    registerTankSetupScreens(screens);
 }
