@@ -20,11 +20,11 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
     modErrorLog::LogError(QString(), module + QLatin1Char(':') + routine, QStringLiteral("Row skipped"), text);
 }
 
-void ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module)
+bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module)
 {
     Recordset rs;
     if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
-        return;
+        return false;
     const QString routine = QStringLiteral("ReadSiteAlarmEmailAssociation");
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         bool isNumber = false;
@@ -41,6 +41,7 @@ void ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
             skipRow(skipped, module, routine, row, QStringLiteral("duplicate"));
     }
     rs.close();
+    return true;
 }
 
 bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f)

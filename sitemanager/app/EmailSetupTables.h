@@ -18,8 +18,8 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
              const QString &why);
 
 // One item per SiteToAlarmGroupToEmailGroupAssociation row; rows with a null column, an id
-// outside 32 bits or a duplicate key are skipped.
-void ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module);
+// outside 32 bits or a duplicate key are skipped. False when the table could not be read.
+bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module);
 // The clearing and appending steps of the assignment table, for a rewrite unit.
 bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f);
 bool SaveSiteAlarmEmailAssociation(const AssociationCollection &items, ErrorReport::Failure &f);

@@ -3,6 +3,7 @@
 #include "EmailFixture.h"
 #include "EmailOverviewLink.h"
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 class RecordingOverview : public IEmailOverview {
@@ -23,9 +24,12 @@ protected:
     }
     void TearDown() override
     {
+        // Collected first: deleting a window deletes its menus, which are in the list too.
+        QList<QPointer<QWidget>> windows;
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->objectName() == "frmAddressBook" || w->objectName() == "frmEmailGroups")
-                delete w;
+                windows << w;
+        qDeleteAll(windows);
         EmailOverviewLink::setOverview(nullptr);
         EmailTest::TearDown();
     }
