@@ -7,7 +7,7 @@
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
 #include "SetupMenusPart.h"
-#include "TankWindowsFactory.h"
+#include "TankChartsFactory.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
@@ -22,7 +22,7 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
-    windows.add(std::make_unique<TankWindowsFactory>());
+    windows.add(std::make_unique<TankChartsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
     windows.add(std::make_unique<PropertiesWindowPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());

@@ -8,6 +8,7 @@
 #include "SiteSetupRecord.h"
 #include "TxtFile.h"
 #include "decoders/TankConfigDecoders.h"
+#include "modTabulonSupport.h"
 #include "parser.h"
 #include <QFileInfo>
 
@@ -307,6 +308,8 @@ void RequestEngine::fullFinish()
         && m_host.connectionListVisible()) {
         if (finished == RequestType::ManualCollect) m_host.enableFrames();
         m_host.connectionViewDone();
+        // The site window offers a new 20-point chart of the calibration processor a little later.
+        if (modTabulonSupport::IsTabulonInstalled()) m_s.bOfferChartPending = true;
     }
 }
 

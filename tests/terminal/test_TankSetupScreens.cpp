@@ -1,0 +1,169 @@
+// The tank screens of the tank setup menu against the console simulator: each reads its batch and
+// shows the console's values tank by tank; without a configured tank two of them refuse to open.
+#include "IEEEConvert.h"
+#include "ReplyBuilder.h"
+#include "SetupRoadFixture.h"
+#include "SetupWindow.h"
+#include "StringTable.h"
+#include "TankSetupText.h"
+#include "TankValuesScreen.h"
+#include "frmTankGraphics.h"
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace rb = ReplyBuilder;
+
+namespace {
+namespace L = TankSetupText;
+
+class TankSetupRoad : public SetupRoadTest {
+protected:
+    // Tanks 1 and 2 in use, 3 not; the values of the three screens' batches.
+    void consoleWithTanks(const QByteArray &inUse = "011021030")
+    {
+        startConsole("3", 3);
+        reply("i60100", inUse);
+        reply("i60200", "01" + rb::text("UNLEADED", 20) + "02" + rb::text("DIESEL", 20));
+        reply("i60700", "01" + rb::single(96) + "02" + rb::single(72));
+        reply("iA3000", "01" "03" + rb::single(0) + "02" "02" + rb::single(0));
+        reply("i60400", "01" + rb::single(10000) + "02" + rb::single(8000));
+        reply("i61200", "01" "01" "02" "02" "01" "01");
+        reply("i60900", "01" + rb::single(0.0007f) + "02" + rb::single(0.0009f));
+        reply("i60800", "01" + rb::single(1.5f) + "02" + rb::single(0));
+        reply("i60B00", "1");
+        reply("i60C00", "01" + rb::single(0.25f) + "02" + rb::single(0));
+        reply("i62F00", "01" "2" "02" "1");
+        reply("i60D00", "01" "05" "02" "07");
+        reply("i61500", "01" "1" "02" "0");
+        reply("i62800", "01" + rb::single(9500) + "02" + rb::single(7600));
+        reply("i62900", "01" + rb::single(1500) + "02" + rb::single(2000));
+        reply("i62100", "01" + rb::single(500) + "02" + rb::single(400));
+        reply("i62400", "01" + rb::single(3.5f) + "02" + rb::single(2));
+        reply("i62D00", "01" "101" "02" "010");
+        reply("i61000", "01" "15" "02" "30");
+        reply("i63800", "01" "095" "02" "090");
+        reply("i62A00", "01" + rb::single(500) + "02" + rb::single(800));
+        reply("i63600", "01" + rb::single(1000) + "02" + rb::single(400));
+        reply("i61101", "01" "02" "1" "5" "02" "30");
+        reply("i61102", "02" "04" "0" "4" "3" "23" "15");
+        reply("i61A00", "01" "1" "02" "0");
+        for (int t = 3; t <= 6; ++t) reply("i6110" + QByteArray::number(t), "0" + QByteArray::number(t) + "00" "0" "0");
+        // Read by the batches, shown by none of these screens.
+        for (const char *other : {"i51700", "i60600", "i50F00", "i50100"}) reply(other, "");
+    }
+    // Opens the tank setup menu from the console button.
+    SetupWindow *tankMenu()
+    {
+        if (!openMenus()) return nullptr;
+        press("cmdTankSetUp");
+        return shown();
+    }
+    // The lines the screen shows for each tank of its selector, by tank.
+    static QMap<int, QStringList> linesByTank(TankValuesScreen *screen)
+    {
+        QMap<int, QStringList> out;
+        for (int i = 0; i < screen->cboTank->count(); ++i) {
+            screen->cboTank->setCurrentIndex(i);
+            QStringList lines;
+            for (int r = 0; r < screen->lstValues->count(); ++r) lines << screen->lstValues->item(r)->text();
+            out.insert(screen->currentTank(), lines);
+        }
+        return out;
+    }
+};
+}
+
+TEST_F(TankSetupRoad, EachScreenReadsItsBatchAndShowsTheConsolesValues)
+{
+    consoleWithTanks();
+    openSiteWindow();
+    SetupWindow *menu = tankMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "frmMenuTankSetup");
+    const struct {
+        const char *button, *screen;
+        QStringList reads;
+        QMap<int, QStringList> expected; // lines of each configured tank that must be shown
+    } cases[] = {
+        {"cmdTankSetUp", "frmTankSetUp",
+         {"i60100", "i60200", "i60700", "iA3000", "i60400", "i61200", "i60900", "i60800", "i60B00", "i60C00", "i62F00",
+          "i51700", "i60D00", "i61500", "i60600"},
+         {{1,
+           {L::Line("LABEL", "UNLEADED"), L::Line("CAPACITY", "10000"), L::Line("DIAMETER", "96.00"),
+            L::Line("TANK PROFILE", "20 POINT"), L::Line("THERMAL COEFFICIENT", "0.000700"), L::Line("TANK TILT", "1.50"),
+            L::Line("STICK OFFSET", "0.25"), L::Line("FLOAT SIZE", "2"), L::Line("FIXED LABEL", "5"),
+            L::Line("METER DATA ENABLED", "ON"), L::Line("MANIFOLD STATUS", "2")}},
+          {2,
+           {L::Line("LABEL", "DIESEL"), L::Line("CAPACITY", "8000"), L::Line("DIAMETER", "72.00"),
+            L::Line("TANK PROFILE", "LINEAR"), L::Line("THERMAL COEFFICIENT", "0.000900"), L::Line("TANK TILT", "0.00"),
+            L::Line("STICK OFFSET", "0.00"), L::Line("FLOAT SIZE", "1"), L::Line("FIXED LABEL", "7"),
+            L::Line("METER DATA ENABLED", "OFF"), L::Line("MANIFOLD STATUS", "1")}}}},
+        {"cmdTankAlarmLimits", "frmTankLimits",
+         {"i60100", "i62800", "i62900", "i62100", "i62400", "i62D00", "i61000", "i60400", "i63800", "i62A00", "i63600"},
+         {{1,
+           {L::Line("CAPACITY", "10000"), L::Line("MAX PRODUCT", "9500"), L::Line("LOW PRODUCT", "500"),
+            L::Line("DELIVERY LIMIT", "1500"), L::Line("DELIVERY NEEDED", "15%"), L::Line("DELIVERY DELAY", "15"),
+            L::Line("HIGH WATER", "3.50"), L::Line("OVERFILL", "95%"), L::Line("GROSS TEST FAIL", "ON"),
+            L::Line("PERIODIC TEST FAIL", "OFF"), L::Line("ANNUAL TEST FAIL", "ON"), L::Line("ANN LEAK TEST MIN", "5%"),
+            L::Line("PER LEAK TEST MIN", "10%")}},
+          {2,
+           {L::Line("CAPACITY", "8000"), L::Line("MAX PRODUCT", "7600"), L::Line("LOW PRODUCT", "400"),
+            L::Line("DELIVERY LIMIT", "2000"), L::Line("DELIVERY NEEDED", "25%"), L::Line("DELIVERY DELAY", "30"),
+            L::Line("HIGH WATER", "2.00"), L::Line("OVERFILL", "90%"), L::Line("GROSS TEST FAIL", "OFF"),
+            L::Line("PERIODIC TEST FAIL", "ON"), L::Line("ANNUAL TEST FAIL", "OFF"), L::Line("ANN LEAK TEST MIN", "10%"),
+            L::Line("PER LEAK TEST MIN", "5%")}}}},
+        {"cmdTankTestSetUp", "frmSetupTankTest",
+         {"i60100", "i50F00", "i50100", "i61101", "i61102", "i61103", "i61104", "i61105", "i61106", "i61A00"},
+         {{1,
+           {L::Line("QUICK MODE", "ON"), L::Line("TEST DURATION", "2"), L::Line("TEST RATE", "SMALLER"),
+            L::Line("TEST SCHEDULE", "DAILY"), L::Line("TEST TIME", "02:30")}},
+          {2,
+           {L::Line("QUICK MODE", "OFF"), L::Line("TEST DURATION", "4"), L::Line("TEST RATE", "LARGER"),
+            L::Line("TEST SCHEDULE", "WEEKLY, DAY 3"), L::Line("TEST TIME", "23:15")}}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.screen);
+        const int before = int(recorded().size());
+        press(c.button);
+        auto *screen = qobject_cast<TankValuesScreen *>(shown());
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->objectName(), c.screen);
+        EXPECT_TRUE(screen->bLoadScreenComplete);
+        EXPECT_EQ(recordedFrom(before), c.reads);
+        EXPECT_TRUE(screen->findChild<QPushButton *>("cmdSave") == nullptr); // shows, does not write
+        EXPECT_EQ(linesByTank(screen), c.expected);
+        const bool holdsConverter = QString(c.screen) != "frmSetupTankTest";
+        EXPECT_EQ(DllCanUnloadNow(), !holdsConverter);
+        const int afterRead = int(recorded().size());
+        press("cmdBack");
+        EXPECT_EQ(shown(), menu);
+        EXPECT_TRUE(DllCanUnloadNow()); // released on unload
+        EXPECT_EQ(int(recorded().size()), afterRead); // nothing written
+    }
+}
+
+// No configured tank: TANK ALARM LIMITS and TANK TEST SETUP say string 5086 and the menu comes
+// back; TANK SETUP opens with an empty selector.
+TEST_F(TankSetupRoad, NoConfiguredTank)
+{
+    consoleWithTanks("010020030");
+    openSiteWindow();
+    SetupWindow *menu = tankMenu();
+    ASSERT_TRUE(menu);
+    for (const char *button : {"cmdTankAlarmLimits", "cmdTankTestSetUp"}) {
+        SCOPED_TRACE(button);
+        env().prompts.clear();
+        press(button);
+        EXPECT_EQ(env().prompts, QStringList({StringTable::text(5086)}));
+        EXPECT_EQ(shown(), menu);
+        EXPECT_TRUE(DllCanUnloadNow());
+    }
+    press("cmdTankSetUp");
+    auto *screen = qobject_cast<TankValuesScreen *>(shown());
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->cboTank->count(), 0);
+    EXPECT_EQ(screen->lstValues->count(), 0);
+    press("cmdBack");
+    EXPECT_EQ(shown(), menu);
+}
