@@ -154,10 +154,13 @@ TEST_F(CommSetupRoadTest, AlarmRelaySavesAndALinkCutCollapsesTheChain)
     EXPECT_EQ(screen->cmbAlarmRelay->currentIndex(), 1);
 
     screen->cmbAlarmRelay->setCurrentIndex(2);
-    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "S55C002", "hangup-after 0\n"));
+    // The line drops on the set command; the console stays silent afterwards.
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "S55C002", "hangup-after 0\n", 1));
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "S55C002", "silence\n"));
     before = recorded().size();
     screen->cmdSave->click();
     EXPECT_EQ(recordedFrom(before).value(0), "S55C002");
+    EXPECT_FALSE(recordedFrom(before).contains("i55C00"));
     EXPECT_EQ(asked(4896), 1);
     EXPECT_EQ(asked(849), 0);
     ASSERT_TRUE(waitFor([&] { return shownSetupWindows() == 0; }, 5000));
