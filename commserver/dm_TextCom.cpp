@@ -40,7 +40,8 @@ bool TdmTextCom::OpenPort(int comNumber, int baud)
     ZtCommandSuffix = QByteArray(1, '\r');
     Connected = false;
     const bool tcp = GCurrentComModule ? GCurrentComModule->DeviceKind == 4 : ComPort.socketLayer();
-    if (!tcp) {
+    // A station that called in is on the line already.
+    if (!tcp || ComPort.socketConnected()) {
         Connected = true;
         return true;
     }

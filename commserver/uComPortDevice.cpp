@@ -111,15 +111,7 @@ void TComPortDevice::open()
     }
     if (m_socketLayer) {
         m_socket = std::make_unique<QTcpSocket>();
-        connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] { dataArrived(); });
-        connect(m_socket.get(), &QTcpSocket::connected, this, [this] {
-            if (OnSocketConnected)
-                OnSocketConnected();
-        });
-        connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-            if (OnSocketError)
-                OnSocketError(socketErrorCode(e));
-        });
+        wireSocket();
         m_socket->connectToHost(QString::fromLatin1(m_address), servicePort(m_port));
         return;
     }
@@ -145,6 +137,36 @@ void TComPortDevice::open()
     m_serial->clearError();
     connect(m_serial.get(), &QSerialPort::readyRead, this, [this] { dataArrived(); });
 }
+
+void TComPortDevice::wireSocket()
+{
+    connect(m_socket.get(), &QTcpSocket::readyRead, this, [this] { dataArrived(); });
+    connect(m_socket.get(), &QTcpSocket::connected, this, [this] {
+        if (OnSocketConnected)
+            OnSocketConnected();
+    });
+    connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        if (OnSocketError)
+            OnSocketError(socketErrorCode(e));
+    });
+}
+
+void TComPortDevice::adopt(std::unique_ptr<QTcpSocket> socket)
+{
+    close();
+    if (!TraceFileName.isEmpty()) {
+        m_trace.setFileName(TraceFileName);
+        m_trace.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    m_socketLayer = true;
+    m_socket = std::move(socket);
+    m_socket->setParent(nullptr);
+    wireSocket();
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, [this] { dataArrived(); }, Qt::QueuedConnection);
+}
+
+bool TComPortDevice::socketConnected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
 void TComPortDevice::close()
 {

@@ -40,6 +40,10 @@ public:
     // Throws EPortError: a port that does not exist, is in use, or is already open.
     void checkPort() const;
     void open();
+    // Serves a connection that is already up (a station that called in); the port owns it.
+    void adopt(std::unique_ptr<QTcpSocket> socket);
+    // The socket layer's connection is up.
+    bool socketConnected() const;
     void close();
     bool isOpen() const;
     void put(const QByteArray &bytes);
@@ -63,6 +67,7 @@ public:
 
 private:
     void trace(const char *direction, const QByteArray &bytes);
+    void wireSocket();
     void dataArrived();
     int m_dataBits = 8;
     quint8 m_parity = 0;

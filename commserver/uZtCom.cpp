@@ -1,9 +1,11 @@
 #include "uZtCom.h"
+#include "uCallbackSupervisor.h"
 #include "uComManager.h"
 #include "uErrorLog.h"
 #include "uExceptions.h"
 #include "uZtCmdCom.h"
 #include "uZtTextInterface.h"
+#include <QTcpSocket>
 
 TZtComModule::TZtComModule(QObject *owner, quint8 equipmentType, const QString &siteName, QObject *supervisor,
                            const TDataStore &dataStore)
@@ -37,6 +39,14 @@ void TZtComModule::SendPostConnect()
         TextInterface->SendRawNoReply(PostConnectPort);
 }
 
+void TZtComModule::ServeCall(std::unique_ptr<QTcpSocket> socket, const QByteArray &securityCode)
+{
+    CalledIn = true;
+    DeviceKind = 4;
+    SecurityCode = securityCode;
+    TextInterface->ComPort()->adopt(std::move(socket));
+}
+
 void TZtComModule::VirtualConnect()
 {
     try {
@@ -44,6 +54,13 @@ void TZtComModule::VirtualConnect()
         TextInterface->OnDirectReturn = OnDirectReturn;
         TextInterface->OnDirectZtReturn = OnDirectZtReturn;
         CreateCmdCom(this, TextInterface, nullptr);
+        if (CalledIn) {
+            // The caller's connection is up: every command carries its station's own code.
+            DeviceKind = 4;
+            CmdCom->Prefix = QString::fromLatin1(SecurityCode);
+            TextInterface->OpenPort(ComPortNumber, BaudRate);
+            return;
+        }
         SetupCommunications(TextInterface->ComPort(), TextInterface->Modem());
         if (DeviceKind == 0) {
             if (OnConnectStatus)
@@ -122,7 +139,12 @@ void Register()
 {
     ComModuleClasses::RegisterClass(QStringLiteral("TZtComModule"),
                                     [](QObject *owner, quint8 type, const QString &site, QObject *supervisor, const TDataStore &ds) -> TComModule * {
-                                        return new TZtComModule(owner, type, site, supervisor, ds);
+                                        auto *module = new TZtComModule(owner, type, site, supervisor, ds);
+                                        // A station that called in over TCP is served on its own connection.
+                                        if (auto *calls = qobject_cast<TCallbackSupervisor *>(supervisor))
+                                            if (std::unique_ptr<QTcpSocket> caller = calls->TakeCaller())
+                                                module->ServeCall(std::move(caller), calls->CallerSecurityCode);
+                                        return module;
                                     });
 }
 }

@@ -2,6 +2,7 @@
 #include "unt_StatComModule.h"
 #include <memory>
 
+class QTcpSocket;
 class TZtCmdCom;
 class TZtTextInterface;
 
@@ -23,6 +24,9 @@ public:
     void DirectSend(const QByteArray &packet) override;
     void CreateCmdCom(TComModule *owner, TZtTextInterface *textInterface, QObject *stationData);
     void SendPostConnect();
+    // Serves a station that called in over TCP: its connection, with that station's security code.
+    void ServeCall(std::unique_ptr<QTcpSocket> socket, const QByteArray &securityCode);
+    bool CalledIn = false;
 
     TZtTextInterface *TextInterface = nullptr;
     std::unique_ptr<TZtCmdCom> CmdCom;

@@ -1,5 +1,7 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
+#include "PropertiesWindowPart.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
@@ -21,8 +23,11 @@ int main(int argc, char *argv[])
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
+    windows.add(std::make_unique<PropertiesWindowPart>());
     // Station-equipment sites through their communication server, every other site natively.
-    frmTankGraphics window(windows, ServerLink::over(NativeLinks::factory()));
+    frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
+    // In the demo build every request is answered from the stored replies (nothing otherwise).
+    const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     windows.setSiteWindow(&window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();

@@ -8,6 +8,8 @@
 #include "TrellonServerExTypes.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 using uStrings::Fmt;
@@ -117,9 +119,10 @@ void TCallbackSupervisor::StartListening(int channels)
         startLink();
         ActiveChannels |= chLink;
     }
-    if ((channels & chTCP) && !(ActiveChannels & chTCP))
-        throw Exception(QStringLiteral("Calls over the network are not taken: no caller could be identified on them.")
-                        + QStringLiteral("  [TCallbackSupervisor.StartListening]"));
+    if ((channels & chTCP) && !(ActiveChannels & chTCP)) {
+        startTcp();
+        ActiveChannels |= chTCP;
+    }
     setState(sListening);
 }
 
@@ -139,6 +142,10 @@ void TCallbackSupervisor::StopListening(int channels)
         if (Link)
             Link->SetAutoAnswer(false);
         ActiveChannels &= ~chLink;
+    }
+    if (channels & chTCP) {
+        stopTcp();
+        ActiveChannels &= ~chTCP;
     }
     setState(sIdle);
     Pause(1000);
@@ -223,33 +230,107 @@ void TCallbackSupervisor::linkStatus(int status)
     }
 }
 
-QByteArray TCallbackSupervisor::readIdentifier()
+QByteArray TCallbackSupervisor::readIdentifier(const std::function<QByteArray()> &fetch, const std::function<bool()> &gone)
 {
-    Modem->ComPort.readAll();
-    Modem->Collected.clear();
-    Modem->Collecting = true;
     QByteArray id;
+    bool overlong = false; // more than six characters before the CR: discarded at it
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < IdentifyTimeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const QByteArray bytes = Modem->Collected;
-        Modem->Collected.clear();
-        for (const char c : bytes) {
+        for (const char c : fetch()) {
             if (c == '\r') {
-                if (id.size() == 3 || id.size() == 6) {
-                    Modem->Collecting = false;
+                if (!overlong && (id.size() == 3 || id.size() == 6))
                     return id;
-                }
                 id.clear();
-            } else {
+                overlong = false;
+            } else if (id.size() < 6) {
                 id += c;
+            } else {
+                overlong = true;
             }
         }
+        if (gone())
+            break;
         QThread::msleep(5);
     }
-    Modem->Collecting = false;
     throw EFatalError(Fmt(QStringLiteral("\"%s\" is an incomplete device identifier."), {QString::fromLatin1(id)}));
+}
+
+QByteArray TCallbackSupervisor::readModemIdentifier()
+{
+    Modem->ComPort.readAll();
+    Modem->Collected.clear();
+    Modem->Collecting = true;
+    try {
+        const QByteArray id = readIdentifier(
+            [this] {
+                const QByteArray bytes = Modem->Collected;
+                Modem->Collected.clear();
+                return bytes;
+            },
+            [] { return false; });
+        Modem->Collecting = false;
+        return id;
+    } catch (...) {
+        Modem->Collecting = false;
+        throw;
+    }
+}
+
+void TCallbackSupervisor::startTcp()
+{
+    if (!ServerSocket) {
+        ServerSocket = std::make_unique<QTcpServer>();
+        connect(ServerSocket.get(), &QTcpServer::newConnection, this, [this] { tcpCallArrived(); });
+    }
+    if (!ServerSocket->listen(TcpAddress, TcpPort)) {
+        const QString text = ServerSocket->errorString();
+        ServerSocket.reset();
+        throw EFatalError(Fmt(QStringLiteral("Could not listen for calls on TCP port %d."), {int(TcpPort)}) + QLatin1Char('\r') + text);
+    }
+}
+
+void TCallbackSupervisor::stopTcp()
+{
+    if (m_caller)
+        m_caller->abort();
+    m_caller.reset();
+    if (ServerSocket)
+        ServerSocket->close();
+    ServerSocket.reset();
+}
+
+quint16 TCallbackSupervisor::ListeningPort() const { return ServerSocket && ServerSocket->isListening() ? ServerSocket->serverPort() : 0; }
+
+std::unique_ptr<QTcpSocket> TCallbackSupervisor::TakeCaller() { return std::move(m_caller); }
+
+bool TCallbackSupervisor::servingCall() const
+{
+    return m_caller || m_state == sIdentifying || (GCurrentComModule && GCurrentComModule->Supervisor == this);
+}
+
+void TCallbackSupervisor::tcpCallArrived()
+{
+    while (QTcpSocket *socket = ServerSocket ? ServerSocket->nextPendingConnection() : nullptr) {
+        socket->setParent(nullptr);
+        std::unique_ptr<QTcpSocket> call(socket);
+        // One call at a time: a second caller is dropped.
+        if (servingCall()) {
+            call->abort();
+            continue;
+        }
+        m_caller = std::move(call);
+        try {
+            Identify(3);
+        } catch (const Exception &e) {
+            if (m_caller)
+                m_caller->abort();
+            m_caller.reset();
+            if (OnError)
+                OnError(this, e);
+        }
+    }
 }
 
 void TCallbackSupervisor::Identify(int channel)
@@ -261,7 +342,18 @@ void TCallbackSupervisor::Identify(int channel)
         if (channel == 1) {
             if (!Modem)
                 throw Exception(QStringLiteral("The modem is not listening."));
-            id = QString::fromLatin1(readIdentifier());
+            id = QString::fromLatin1(readModemIdentifier());
+        } else if (channel == 3) {
+            if (!m_caller)
+                throw Exception(QStringLiteral("No caller is on the line."));
+            QTcpSocket *caller = m_caller.get();
+            id = QString::fromLatin1(readIdentifier([caller] { return caller->readAll(); },
+                                                    [caller] { return caller->state() != QAbstractSocket::ConnectedState && caller->bytesAvailable() == 0; }));
+            // Only a known station is served, and with its own security code.
+            const auto known = TcpCallers.constFind(id);
+            if (known == TcpCallers.constEnd())
+                throw EFatalError(Fmt(QStringLiteral("\"%s\" is not a known device identifier."), {id}));
+            CallerSecurityCode = known.value();
         } else if (channel == 2) {
             TComModule *m = ComManager->CreateComModuleByStatType(oetVARROW, QStringLiteral("CallbackSupervisor"), this, DataStore);
             Q_UNUSED(m);
@@ -277,6 +369,14 @@ void TCallbackSupervisor::Identify(int channel)
         setState(sIdentified);
         if (channel == 1)
             ComManager->CreateComModuleByStatType(quint8(StationType), QStringLiteral("CallbackSupervisor"), this, DataStore);
+        if (channel == 3) {
+            TComModule *made = ComManager->CreateComModuleByStatType(quint8(StationType), QStringLiteral("CallbackSupervisor"), this, DataStore);
+            if (made && m_caller)
+                ComManager->DestroyComModule();
+            // No module of its own, or one that cannot take the caller's connection.
+            if (!made || m_caller)
+                throw Exception(QStringLiteral("The com module cannot serve a call over TCP."));
+        }
         if (Modem)
             Modem->LineSpeed = Modem->ComPort.Baud;
         if (!GCurrentComModule)

@@ -1,12 +1,16 @@
 #pragma once
 #include "dm_ComModem.h"
 #include "uDataStore.h"
+#include <QHash>
+#include <QHostAddress>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+class QTcpServer;
+class QTcpSocket;
 class TComManager;
 class ILinkManager;
 class Exception;
@@ -60,6 +64,19 @@ public:
     QTimer IdentifyTimer;
     std::function<void(TCallbackSupervisor *, int state)> OnStateChange;
     std::function<void(TCallbackSupervisor *, const Exception &)> OnError;
+    // The TCP channel listens here (port 2043 on every address unless set).
+    QHostAddress TcpAddress = QHostAddress::Any;
+    quint16 TcpPort = 2043;
+    std::unique_ptr<QTcpServer> ServerSocket;
+    // The stations that may call over TCP: device identifier -> that station's security code. A
+    // caller must send a known identifier within IdentifyTimeoutMs or it is dropped.
+    QHash<QString, QByteArray> TcpCallers;
+    // The security code of the station identified on the TCP channel.
+    QByteArray CallerSecurityCode;
+    // The connection of the TCP caller being identified; the module that serves it takes it.
+    std::unique_ptr<QTcpSocket> TakeCaller();
+    // The port the TCP channel listens on (the chosen one when TcpPort is 0); 0 when closed.
+    quint16 ListeningPort() const;
     // The pauses between steps (1 s each); tests shorten them.
     std::function<void(int ms)> Pause;
     // How long a caller has to send its identifier.
@@ -73,7 +90,14 @@ private:
     void startModem();
     void startLink();
     void linkStatus(int status);
-    QByteArray readIdentifier();
+    void startTcp();
+    void stopTcp();
+    void tcpCallArrived();
+    bool servingCall() const;
+    // Collects a 3- or 6-character identifier ended by CR from what fetch() delivers.
+    QByteArray readIdentifier(const std::function<QByteArray()> &fetch, const std::function<bool()> &gone);
+    QByteArray readModemIdentifier();
+    std::unique_ptr<QTcpSocket> m_caller;
     TState m_state = sIdle;
     std::unique_ptr<TComManager> m_manager;
     QPointer<TComManager> m_previousManager;

@@ -184,10 +184,14 @@ void RequestEngine::onLinkState(LinkStatus status)
         linkGone();
     } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
         // The peer went away: the reply being assembled is lost; the next tick connects again and
-        // sends the head once more.
+        // sends the head once more. A setup batch ends there: its window reports the failure.
         m_s.ReplyBuffer.clear();
         m_s.bRequestInProcess = false;
         m_s.LinkState = LinkNone;
+        if (m_queue.head().startsWith(QLatin1Char('N'))) {
+            m_host.batchCommError(m_host.batchReadWindowUp());
+            m_queue.clear();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "PortSettings.h"
 #include "OpenPorts.h"
 #include "ReplyCheck.h"
+#include "RequestAnswerer.h"
 #include "RequestEngineHost.h"
 #include "RequestEngineState.h"
 #include "RequestFailures.h"
@@ -122,6 +123,9 @@ public:
     // Closes the link (a modem is hung up first).
     void closeLink();
 
+    // Requests go to this answerer instead of the link (null: the link, as normally).
+    void setAnswerer(RequestAnswerer *answerer) { m_answerer = answerer; }
+
     QByteArray securityPrefix() const { return m_securityPrefix; }
     ReplyEndStrings endStrings() const;
 
@@ -178,4 +182,5 @@ private:
     int m_replyLimit = 30;
     int m_diallingReplyLimit = 180;
     bool m_everyUnlistedKindCustom = false;
+    RequestAnswerer *m_answerer = nullptr;
 };

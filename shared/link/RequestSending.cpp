@@ -43,6 +43,11 @@ void RequestEngine::sendRequest(const QByteArray &s)
         const QString line = RequestStatusCodes::line(code);
         if (!line.isEmpty() && !(code == QLatin1String("201") && m_lastStatusLine == line)) print(line);
     }
+    if (m_answerer) {
+        // Answered in place: no time-out counters, trace or link.
+        processReceivedData(m_answerer->answer(s));
+        return;
+    }
     m_host.setTxLamp(true);
     m_s.ReplyBuffer.clear();
     m_s.SecondsSinceCommandSent = 0;

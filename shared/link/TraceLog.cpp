@@ -24,9 +24,28 @@ void TraceLog::open(const QString &siteLabel, const QString &startedStamp)
     m_log.setFileName(QDir(folder).filePath(name));
 }
 
+QByteArray TraceLog::maskCommCodes(const QByteArray &bytes)
+{
+    static const QByteArray stars(6, '*');
+    QByteArray b = bytes;
+    // i536 reply: item (2), date (10), the switch digit, then the six characters of the code.
+    for (qsizetype at = b.indexOf("i536"); at >= 0; at = b.indexOf("i536", at + 1)) {
+        const qsizetype code = at + 4 + 2 + 10 + 1;
+        if (code < b.size()) b.replace(code, qMin<qsizetype>(6, b.size() - code), stars.left(qMin<qsizetype>(6, b.size() - code)));
+    }
+    // Set command (or its echo): "S5360" + port + the switch digit + the code up to the CR.
+    for (qsizetype at = b.indexOf("S5360"); at >= 0; at = b.indexOf("S5360", at + 1)) {
+        const qsizetype code = at + 7;
+        qsizetype end = code;
+        while (end < b.size() && end < code + 6 && b[end] != '\r' && b[end] != '\n' && b[end] != '\x03') ++end;
+        if (end > code) b.replace(code, end - code, stars);
+    }
+    return b;
+}
+
 QString TraceLog::masked(const QByteArray &bytes) const
 {
-    QByteArray b = bytes;
+    QByteArray b = maskCommCodes(bytes);
     if (!m_code.isEmpty())
         b.replace(m_code, QByteArray(m_code.size(), '*'));
     return QString::fromLatin1(b);
@@ -35,6 +54,7 @@ QString TraceLog::masked(const QByteArray &bytes) const
 void TraceLog::transmit(const QByteArray &sent)
 {
     if (!isOpen()) return;
+    m_pending.clear();
     m_log.WriteLine(QString());
     m_log.WriteLine(QStringLiteral("Transmit:"));
     m_log.WriteLine(masked(sent));
@@ -45,7 +65,11 @@ void TraceLog::transmit(const QByteArray &sent)
 void TraceLog::received(const QByteArray &piece)
 {
     if (!isOpen()) return;
-    m_log.setBuffer(m_log.Buffer() + masked(piece));
+    m_pending += piece;
+    if (m_pending.contains("536"))
+        m_log.setBuffer(masked(m_pending)); // masked whole: the code may have begun in an earlier piece
+    else
+        m_log.setBuffer(m_log.Buffer() + masked(piece));
 }
 
 void TraceLog::refused(const QString &reason)
@@ -54,6 +78,7 @@ void TraceLog::refused(const QString &reason)
     // The bytes received so far keep their escapes; the note itself is plain text.
     const QString pending = m_log.Buffer();
     m_log.setBuffer(QString());
+    m_pending.clear();
     if (!pending.isEmpty()) m_log.WriteLine(pending);
     m_log.setWriteNonAlphaNumericsAsHex(false);
     m_log.WriteLine(QStringLiteral("Reply refused: ") + reason);

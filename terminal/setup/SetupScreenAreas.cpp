@@ -2,11 +2,13 @@
 
 void registerSetupMenus(SetupScreens &screens);
 void registerMainMenuScreens(SetupScreens &screens);
+void registerSystemSetupScreens(SetupScreens &screens);
 void registerCommSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
     registerSetupMenus(screens);
     registerMainMenuScreens(screens);
+    registerSystemSetupScreens(screens);
     registerCommSetupScreens(screens);
 }

@@ -9,8 +9,14 @@
 #include "uCallbackSupervisor.h"
 #include "uComManager.h"
 #include "uLinkManager.h"
+#include "ConsoleFixtures.h"
+#include "ReplyBuilder.h"
 #include "uQVCom.h"
+#include "uZtCmdCom.h"
+#include "uZtCom.h"
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -136,11 +142,103 @@ TEST_F(CallsComingInTest, LinkChannelSwitchesAutoAnswerAndGivesReasonTexts)
         s.Link->OnStatus(8, "idle");
         EXPECT_EQ(s.State(), TCallbackSupervisor::sListening);
         EXPECT_EQ(s.LinkText, "idle");
-        // The TCP channel is not opened: no caller on it could be identified.
-        EXPECT_THROW(s.StartListening(TCallbackSupervisor::chTCP), Exception);
     }
     EXPECT_EQ(switches, QList<bool>({true, false}));
     EXPECT_EQ(TCallbackSupervisor::ReasonName(12), "Probe Failure");
     EXPECT_EQ(TCallbackSupervisor::ReasonName(-1), "None");
     EXPECT_EQ(ComManager, form->Manager);
+}
+
+namespace {
+// The TCP channel on a free loopback port, awaiting consoles; one known station "ZT1".
+class TcpCallsTest : public CallsComingInTest {
+protected:
+    void SetUp() override
+    {
+        CallsComingInTest::SetUp();
+        uZtCom::Register();
+        s = std::make_unique<TCallbackSupervisor>(nullptr, form->DataStore);
+        s->Pause = [](int) {};
+        s->TcpAddress = QHostAddress::LocalHost;
+        s->TcpPort = 0;
+        s->IdentifyTimeoutMs = 600;
+        s->StationType = oetVARROW;
+        s->TcpCallers.insert("ZT1", "123456");
+        s->OnError = [this](TCallbackSupervisor *, const Exception &e) { errors << e.Message(); };
+        s->StartListening(TCallbackSupervisor::chTCP);
+        ASSERT_NE(s->ListeningPort(), 0);
+    }
+    void TearDown() override
+    {
+        s.reset();
+        ComModuleClasses::UnregisterClass("TZtComModule");
+        CallsComingInTest::TearDown();
+    }
+    std::unique_ptr<TCallbackSupervisor> s;
+    QStringList errors;
+};
+}
+
+// A console that calls with a known identifier is served on its own connection, every command
+// framed with its station's security code; a second caller meanwhile is dropped.
+TEST_F(TcpCallsTest, KnownCallerIsServedWithItsOwnSecurityCode)
+{
+    QTemporaryDir fixtures;
+    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), "A80", ReplyBuilder::m2("A80", "JQX350")));
+    const QString record = fixtures.filePath("record.txt");
+    SimulatorProcess caller{QStringLiteral("consolesim")};
+    ASSERT_TRUE(caller.start({"--fixtures", fixtures.path(), "--record", record, "--security", "123456", "--call-in",
+                              QString::number(s->ListeningPort()), "--caller-id", "ZT1"}))
+        << caller.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s->State() == TCallbackSupervisor::sModuleReady || !errors.isEmpty(); }, 10000));
+    ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(s->CallerId, "ZT1");
+    EXPECT_EQ(s->CallChannel, 3);
+    auto *module = qobject_cast<TZtComModule *>(GCurrentComModule);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->SecurityCode, "123456");
+
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, s->ListeningPort());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.state() == QAbstractSocket::UnconnectedState; }, 5000));
+
+    module->VirtualConnect();
+    QString reply;
+    module->CmdCom->RetryCommand(module->CmdCom->Prefix, "A80", "ID Revision Level", reply);
+    EXPECT_TRUE(reply.contains("JQX350")) << reply.toStdString();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "A80\n"); // a wrong or missing code would be recorded as "!badcode"
+    EXPECT_EQ(s->State(), TCallbackSupervisor::sModuleReady);
+    s->StopListening(TCallbackSupervisor::chTCP);
+    EXPECT_EQ(s->ListeningPort(), 0);
+}
+
+// A caller that does not identify as a known station in time is dropped, and no module is made.
+TEST_F(TcpCallsTest, CallersThatDoNotIdentifyAreDropped)
+{
+    const struct {
+        QByteArray sent;
+        const char *error;
+    } cases[] = {
+        {"", "\"\" is an incomplete device identifier."},
+        {"AB\r", "\"\" is an incomplete device identifier."},
+        {"ZT1X\rZ", "\"Z\" is an incomplete device identifier."},
+        {"ABCDEFG\r", "\"\" is an incomplete device identifier."},
+        {"QQQ\r", "\"QQQ\" is not a known device identifier."},
+    };
+    for (const auto &c : cases) {
+        errors.clear();
+        QTcpSocket call;
+        call.connectToHost(QHostAddress::LocalHost, s->ListeningPort());
+        ASSERT_TRUE(call.waitForConnected(5000));
+        call.write(c.sent);
+        call.flush();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000)) << c.sent.toStdString();
+        EXPECT_EQ(errors.first(), QStringLiteral("Could not negotiate a connection with the device.  [TCallbackSupervisor.Identify]\r")
+                                      + QString::fromLatin1(c.error));
+        EXPECT_EQ(s->State(), TCallbackSupervisor::sFailed);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return call.state() == QAbstractSocket::UnconnectedState; }, 5000)) << c.sent.toStdString();
+        EXPECT_EQ(GCurrentComModule, nullptr);
+    }
 }

@@ -100,3 +100,22 @@ TEST_F(EngineTest, ALostLinkStopsTheTimer)
     EXPECT_EQ(host.status, StringTable::text(6117));
     EXPECT_EQ(host.sendRefusals, 0);
 }
+
+TEST_F(EngineTest, TraceLogMasksTheCommPortCodes)
+{
+    linkUp();
+    engine->addRequests(RequestType::SetupBatch, "S536011AB12&&i53601");
+    link->deliver(ReplyBuilder::display("S536011AB12", {}));
+    settle();
+    const QByteArray reply = ReplyBuilder::computer("i53601", "1SECRET");
+    link->deliver(reply.left(20)); // the code spans two pieces
+    link->deliver(reply.mid(20));
+    settle();
+    engine->addRequests(RequestType::TankRefresh, "i20100"); // the next send writes the reply's line
+    const QString trace = traceText();
+    EXPECT_TRUE(trace.contains("S536011******")) << trace.toStdString();
+    EXPECT_TRUE(trace.contains("1******&&")) << trace.toStdString(); // the reply, masked
+    EXPECT_FALSE(trace.contains("AB12")) << trace.toStdString();
+    EXPECT_FALSE(trace.contains("SECRE")) << trace.toStdString();
+    EXPECT_EQ(link->written[0], QByteArray("\x01" "S536011AB12\r")); // the console still gets the code
+}

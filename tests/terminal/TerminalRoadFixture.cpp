@@ -38,7 +38,8 @@ void TerminalRoadTest::startSite(const QString &connection, int tanks)
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), "i10100", rb::computer("i10100", "00")));
     console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
     const QStringList line = connection == "3" ? QStringList{"--port", "0"} : QStringList{"--pty"};
-    ASSERT_TRUE(console->start(QStringList{"--fixtures", fixtures.path(), "--record", fixtures.filePath("record.txt")} + line))
+    ASSERT_TRUE(console->start(QStringList{"--fixtures", fixtures.path(), "--record", fixtures.filePath("record.txt")} + line
+                               + consoleArguments))
         << console->errorText().toStdString();
     if (connection == "1") ASSERT_TRUE(SerialPortNames::setDeviceName(1, console->ptyPath()));
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"

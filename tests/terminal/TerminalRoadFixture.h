@@ -21,4 +21,5 @@ protected:
 
     QTemporaryDir fixtures;
     std::unique_ptr<SimulatorProcess> console;
+    QStringList consoleArguments; // more options of the console simulator
 };

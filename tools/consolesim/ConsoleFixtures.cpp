@@ -68,6 +68,10 @@ bool parseBehaviour(const QByteArray &text, Behaviour *b, QString *error)
             b->silence = true;
         else if (key == "bad-checksum")
             b->badChecksum = true;
+        else if (key == "unknown")
+            b->unknown = true;
+        else if (key == "refuse")
+            b->refuse = true;
         else if (key == "delay-ms")
             ok = readNumber(value, &b->delayMs);
         else if (key == "pause-ms")

@@ -16,6 +16,8 @@ struct Behaviour {
     int pauseMs = 100;         // between pieces
     int bytesPerSecond = 0;    // slow line; 0 = as fast as possible
     int hangUpAfter = -1;      // hang up after this many bytes; -1 = never
+    bool unknown = false;      // the unknown-command answer in place of the reply
+    bool refuse = false;       // with --setup-state: a set command is answered but changes nothing
 };
 
 // File name stem of a command: its bytes, with '%', '/', '.' and bytes outside printable

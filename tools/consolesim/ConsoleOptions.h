@@ -15,4 +15,8 @@ struct ConsoleOptions {
     bool dialIn = false;
     bool stay = false;
     int frameGapMs = 50;
+    // A console that calls the communication server: sent with a CR once the call is up.
+    QByteArray callerId;
+    // Set commands change what their inquiries answer next (SetupState).
+    bool setupState = false;
 };

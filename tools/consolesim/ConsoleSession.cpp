@@ -2,13 +2,14 @@
 #include "CommandRecord.h"
 #include "ConsoleFixtures.h"
 #include "ReplySender.h"
+#include "SetupState.h"
 #include "SimChannel.h"
 #include <QTextStream>
 
 ConsoleSession::ConsoleSession(SimChannel *channel, const ConsoleOptions &options, CommandRecord *record,
-                               QHash<QByteArray, int> *askCounts, QObject *parent)
+                               QHash<QByteArray, int> *askCounts, QObject *parent, SetupState *state)
     : QObject(parent), m_channel(channel), m_options(options), m_record(record), m_askCounts(askCounts),
-      m_sender(new ReplySender(channel, this))
+      m_state(state), m_sender(new ReplySender(channel, this))
 {
     m_framer.onFrame = [this](const QByteArray &f) { frame(f); };
     m_framer.onAbort = [this] { abort(); };
@@ -67,6 +68,8 @@ void ConsoleSession::next()
             QTextStream(stderr) << "consolesim: behaviour of " << command << ": " << answer.error << Qt::endl;
         if (answer.behaviour.silence) continue;
         QByteArray reply = answer.known ? answer.reply : unknownAnswer(command);
+        if (m_state && !pending.badCode) reply = fromState(command, answer, reply);
+        if (answer.behaviour.unknown) reply = unknownAnswer(command);
         if (answer.behaviour.badChecksum) {
             bool spoiled = false;
             reply = ConsoleFixtures::spoilChecksum(reply, &spoiled);
@@ -81,4 +84,21 @@ QByteArray ConsoleSession::unknownAnswer(const QByteArray &command) const
 {
     const bool display = command.startsWith('I') || command.startsWith('S');
     return '\x01' + m_options.unknownText + (display ? m_options.displayEnd : m_options.computerEnd);
+}
+
+QByteArray ConsoleSession::fromState(const QByteArray &command, const ConsoleFixtures::Answer &answer,
+                                     const QByteArray &reply)
+{
+    if (!SetupState::isSetCommand(command)) {
+        const QByteArray stored = m_state->reply(command);
+        return stored.isEmpty() ? reply : stored;
+    }
+    if (!answer.behaviour.refuse && !answer.behaviour.unknown) {
+        const QByteArray inquiry = SetupState::inquiryOf(command);
+        QByteArray current = m_state->reply(inquiry);
+        if (current.isEmpty()) current = ConsoleFixtures::lookup(m_options.fixtures, inquiry, 0).reply;
+        m_state->set(command, current, m_options.computerEnd);
+    }
+    if (answer.known) return reply;
+    return SetupState::setAnswer(command, command.startsWith('S') ? m_options.displayEnd : m_options.computerEnd);
 }

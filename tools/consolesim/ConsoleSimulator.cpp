@@ -43,7 +43,8 @@ bool ConsoleSimulator::openPty(QString *error)
 
 void ConsoleSimulator::attach(SimChannel *channel)
 {
-    new ConsoleSession(channel, m_options, &m_record, &m_askCounts, channel);
+    new ConsoleSession(channel, m_options, &m_record, &m_askCounts, channel,
+                       m_options.setupState ? &m_setupState : nullptr);
     connect(channel, &SimChannel::closed, channel, &QObject::deleteLater);
 }
 
@@ -52,6 +53,7 @@ void ConsoleSimulator::callIn(quint16 port)
     auto *socket = new QTcpSocket(this);
     connect(socket, &QTcpSocket::connected, this, [this, socket] {
         socket->disconnect(this);
+        if (!m_options.callerId.isEmpty()) socket->write(m_options.callerId + '\r');
         auto *channel = new TcpChannel(socket, this);
         attach(channel);
         connect(channel, &SimChannel::closed, this, [this] {

@@ -1,6 +1,7 @@
 #pragma once
 #include "CommandRecord.h"
 #include "ConsoleOptions.h"
+#include "SetupState.h"
 #include <QHash>
 #include <QObject>
 #include <QTcpServer>
@@ -33,5 +34,6 @@ private:
     std::function<void(const QByteArray &)> m_announce;
     CommandRecord m_record;
     QHash<QByteArray, int> m_askCounts;
+    SetupState m_setupState; // shared by every line, like the ask counts
     QTcpServer m_server;
 };

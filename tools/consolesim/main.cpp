@@ -60,6 +60,9 @@ int main(int argc, char *argv[])
          QStringLiteral("PORT")},
         {QStringLiteral("dial-in"), QStringLiteral("Dial-in framing: commands without CR; SOH S01000 hangs up.")},
         {QStringLiteral("stay"), QStringLiteral("With dial-in framing: keep the line after S01000.")},
+        {QStringLiteral("caller-id"), QStringLiteral("With --call-in: send this identifier and CR first, then answer as a console."),
+         QStringLiteral("ID")},
+        {QStringLiteral("setup-state"), QStringLiteral("Set commands change what their inquiries answer next.")},
         {QStringLiteral("frame-gap-ms"), QStringLiteral("With dial-in framing: a pause that ends a command (default 50)."),
          QStringLiteral("MS"), QStringLiteral("50")},
     });
@@ -74,8 +77,10 @@ int main(int argc, char *argv[])
     bool callOk = true, gapOk = true;
     const bool callIn = cli.isSet(QStringLiteral("call-in"));
     const int callPort = callIn ? cli.value(QStringLiteral("call-in")).toInt(&callOk) : 0;
-    options.dialIn = callIn || cli.isSet(QStringLiteral("dial-in"));
+    options.callerId = cli.value(QStringLiteral("caller-id")).toLatin1();
+    options.dialIn = (callIn && options.callerId.isEmpty()) || cli.isSet(QStringLiteral("dial-in"));
     options.stay = cli.isSet(QStringLiteral("stay"));
+    options.setupState = cli.isSet(QStringLiteral("setup-state"));
     options.frameGapMs = cli.value(QStringLiteral("frame-gap-ms")).toInt(&gapOk);
     bool portOk = true;
     const int port = cli.isSet(QStringLiteral("port")) ? cli.value(QStringLiteral("port")).toInt(&portOk) : 0;

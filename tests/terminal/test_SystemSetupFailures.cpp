@@ -1,0 +1,122 @@
+// The system setup screens when the console refuses, the link fails or an entry is refused.
+#include "ConsoleFixtures.h"
+#include "ConsoleSetupModel.h"
+#include "SiteSetupRecord.h"
+#include "SystemSetupRoadFixture.h"
+#include "frmTankGraphics.h"
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const char *kFahrenheitRange = "You must enter a number between -40 and 120 for the TC reference";
+const char *kNotNumeric = "You must enter a numeric value for the TC Reference!!";
+}
+
+// The console keeps its old language: the save says the language is not available here.
+TEST_F(SystemSetupRoadTest, ARefusedLanguageIsReported)
+{
+    start();
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "s51700103", "refuse\n"));
+    ASSERT_TRUE(open("cmdLanguage"));
+    control<QComboBox>("cmbbxSystemLanguage")->setCurrentIndex(3);
+    press("cmdSave");
+    EXPECT_EQ(asked(4900), 1);
+    EXPECT_EQ(asked(4899), 0);
+    EXPECT_EQ(control<QComboBox>("cmbbxSystemLanguage")->currentText(), StringTable::text(4714));
+}
+
+// A failed save ends at the site window with one message and no save question, whatever the
+// screen still held: the console does not know the security command, or hangs up mid-batch.
+TEST_F(SystemSetupRoadTest, AFailedSaveEndsAtTheSiteWindow)
+{
+    const struct {
+        const char *button;
+        const char *edited;
+        QByteArray refusedCommand;
+        QByteArray behaviour;
+    } cases[] = {
+        {"cmdSecurity", "txtComm1Pwd", "S536011ZZ", "unknown\n"},
+        {"cmdHeader", "txtHeader1", "S50301ZZ                  ", "hangup-after 0\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        start();
+        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), c.refusedCommand, c.behaviour));
+        ASSERT_TRUE(open(QLatin1String(c.button)));
+        control<QLineEdit>(c.edited)->setText("ZZ");
+        press("cmdSave");
+        EXPECT_TRUE(recorded().contains(QString::fromLatin1(c.refusedCommand)));
+        EXPECT_EQ(asked(4896), 1);
+        EXPECT_EQ(asked(849), 0);
+        EXPECT_EQ(asked(4899), 0);
+        EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
+        window.reset();
+        console.reset();
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Tank Setup Information]");
+        windows = TerminalWindows();
+        env().prompts.clear();
+    }
+}
+
+// Refused entries: their message, nothing sent, the model and the site record as the console
+// reported them; the screen keeps the edit, so closing it asks whether to save.
+TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
+{
+    start();
+    ASSERT_TRUE(open("cmdHeader"));
+    before = recorded().size();
+    control<QLineEdit>("txtHeader3")->setText("TAB\tHERE");
+    press("cmdSave");
+    EXPECT_EQ(env().prompts.count(StringTable::text(4968) + StringTable::text(4872)), 1);
+    EXPECT_EQ(recorded().size(), before);
+    EXPECT_EQ(CurrentSite().Header3, " ");
+    press("cmdCancel"); // the console's lines, not the refused edit
+    EXPECT_EQ(control<QLineEdit>("txtHeader3")->text(), "");
+    control<QLineEdit>("txtHeader1")->setText("CHANGED");
+    yes = modModelessMsgBox::vbNo;
+    press("cmdBack");
+    EXPECT_EQ(asked(849), 1);
+    EXPECT_EQ(recorded().size(), before);
+    EXPECT_EQ(CurrentSite().Header1.trimmed(), "STATION ONE");
+    yes = modModelessMsgBox::vbYes;
+
+    ASSERT_TRUE(open("cmdSecurity"));
+    before = recorded().size();
+    control<QLineEdit>("txtComm2Pwd")->setText(QStringLiteral("A\x01"));
+    control<QLineEdit>("txtComm1Pwd")->setText(QString(QChar(0xE9)));
+    press("cmdSave");
+    EXPECT_EQ(env().prompts.count(StringTable::text(4968) + StringTable::text(4951)), 1); // COMM 1 only
+    EXPECT_EQ(asked(5087), 0);
+    EXPECT_EQ(recorded().size(), before);
+    EXPECT_EQ(consoleSetupModel().jqxm1.Comm1SecurityCode.trimmed(), "ABC123");
+    control<QLineEdit>("txtComm1Pwd")->setText("OK");
+    control<QLineEdit>("txtComm2Pwd")->setText("OK");
+    yes = modModelessMsgBox::vbNo; // declines the warning: nothing is sent
+    press("cmdSave");
+    EXPECT_EQ(asked(5087), 1);
+    EXPECT_EQ(recorded().size(), before);
+    press("cmdBack");
+    EXPECT_EQ(asked(849), 2);
+    yes = modModelessMsgBox::vbYes;
+
+    ASSERT_TRUE(open("cmdTemp"));
+    before = recorded().size();
+    for (const char *entry : {"121", "abc"}) {
+        control<QLineEdit>("txtTCRef")->setText(QLatin1String(entry));
+        press("cmdSave");
+    }
+    EXPECT_EQ(env().prompts.count(QLatin1String(kFahrenheitRange)), 1);
+    EXPECT_EQ(env().prompts.count(QLatin1String(kNotNumeric)), 1);
+    EXPECT_EQ(recorded().size(), before);
+    EXPECT_DOUBLE_EQ(consoleSetupModel().jqxm1.TCReferenceTemperature, 15.5);
+    // Yes to the save question runs the same check: refused again, and the screen closes unsaved.
+    press("cmdBack");
+    EXPECT_EQ(asked(849), 3);
+    EXPECT_EQ(env().prompts.count(QLatin1String(kNotNumeric)), 2);
+    EXPECT_EQ(recorded().size(), before);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+}
