@@ -73,3 +73,17 @@ TEST_F(CommSetupRoadTest, TankAndModuleDialOutTables)
     EXPECT_EQ(recordedFrom(before), QStringList({"S52C0119030101", "S52C0119020100", "i52C01"}));
     EXPECT_EQ(asked(4899), 2);
 }
+
+// No tank configured among tanks 1 to 6: string 5086 and the system menu comes back.
+TEST_F(CommSetupRoadTest, TankDialOutWithoutAConfiguredTankRefusesToOpen)
+{
+    startConsole("3", 0);
+    reply("i52C01", "0100");
+    openSiteWindow();
+    openMenus();
+    press("cmdSystemSetUp");
+    press("cmdDialTankAlarms");
+    EXPECT_EQ(asked(5086), 1);
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+}

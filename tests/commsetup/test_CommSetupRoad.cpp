@@ -167,3 +167,44 @@ TEST_F(CommSetupRoadTest, AlarmRelaySavesAndALinkCutCollapsesTheChain)
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->logic().state().bChildWindowUp());
 }
+
+// A type "D" console: the lower port bar stands in the upper row; TCPIP only tells that it is not
+// available; COMM 2 reads its port and hands over to the serial port screen, whose BACK shows the
+// system menu.
+TEST_F(CommSetupRoadTest, PortBarOfATypeDConsole)
+{
+    startConsole("D");
+    for (const char *c : {"i88A01", "i88B01", "i88401", "i50C00"}) reply(c, c[3] == 'A' ? "1" : "0");
+    reply("i88101", "09600018103");
+    reply("i88501", "01");
+    reply("i88601", padded(""));
+    reply("i88C01", padded(""));
+    reply("i88102", "19200018103");
+    reply("i88A02", "2");
+    reply("i88402", "1");
+    openSiteWindow();
+    auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
+    ASSERT_TRUE(modem);
+    modem->cmdAdvanced->click();
+    auto *screen = qobject_cast<frmAdvancedCommSetUp *>(shown());
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(screen->cmdComm1->isVisibleTo(screen));
+    EXPECT_TRUE(screen->cmdTCPIP->isVisibleTo(screen));
+    EXPECT_EQ(screen->cmdTCPIP->y(), screen->cmdComm1->y());
+    int before = recorded().size();
+    screen->cmdTCPIP->click();
+    screen->cmdUSB->click();
+    EXPECT_EQ(asked(5237), 2);
+    EXPECT_EQ(recorded().size(), before);
+    EXPECT_EQ(shown(), screen);
+
+    screen->cmdComm[1]->click();
+    EXPECT_EQ(recordedFrom(before), QStringList({"i88102", "i88A02", "i88402"}));
+    auto *serial = qobject_cast<frmSetUpComm *>(shown());
+    ASSERT_TRUE(serial);
+    EXPECT_EQ(serial->lstValues->item(0)->text(), "COMM 2");
+    EXPECT_EQ(serial->lstValues->item(1)->text(), "BAUD RATE 19200");
+    serial->cmdBack->click();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+}
