@@ -58,6 +58,11 @@ TEST_F(CommSetupRoadTest, DialingSetupCorrectsRefusesAndSaves)
     }
     EXPECT_EQ(asked(refusal), 2);
     EXPECT_EQ(recorded().size(), refusedAt);
+    // The refused values were taken into the model: CANCEL shows them, not the console's.
+    screen->cmdCancel->click();
+    EXPECT_EQ(screen->txtPhoneNumber->text(), QString("5550100") + QChar(1));
+    EXPECT_EQ(screen->lblRetryDelayVal->text(), "99");
+    EXPECT_FALSE(screen->bChangesMade);
 
     const QString number = "555&&0199++";
     screen->txtPhoneNumber->setText(number);
