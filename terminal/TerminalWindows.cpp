@@ -43,3 +43,13 @@ bool TerminalWindows::isOpen(int engineWindow) const
 {
     return any([&](const auto &p) { return p.isOpen(engineWindow); });
 }
+
+void TerminalWindows::consoleResponse(const QByteArray &reply)
+{
+    for (auto &p : m_parts) p->consoleResponse(reply);
+}
+
+void TerminalWindows::terminalLine(const QString &line)
+{
+    for (auto &p : m_parts) p->terminalLine(line);
+}

@@ -39,6 +39,8 @@ public:
     bool tankGraphicsChanged() const override;
     void offerNew20PointChart() override;
     bool isOpen(int engineWindow) const override;
+    void consoleResponse(const QByteArray &reply) override;
+    void terminalLine(const QString &line) override;
 
 private:
     template <class F> bool first(F f)

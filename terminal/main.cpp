@@ -1,4 +1,5 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "ConsoleWindowsFactory.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
 #include "PropertiesWindowPart.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
     windows.add(std::make_unique<PropertiesWindowPart>());
+    windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
     // In the demo build every request is answered from the stored replies (nothing otherwise).

@@ -1,4 +1,5 @@
 #include "SiteManagerProgram.h"
+#include "SiteManagerPropertiesOpener.h"
 #include "DialInService.h"
 #include "EmailForwarding.h"
 #include "MarkerWindows.h"
@@ -99,6 +100,8 @@ int run(int argc, char **argv)
         if (dialIn)
             dialIn->RestartPaths(tcpToo);
     });
+    SiteManagerPropertiesOpener propertiesOpener(controller.state, &window);
+    openers.setPropertiesOpener(&propertiesOpener);
     commands = std::make_unique<SiteTreeCommands>(window, controller, openers, SiteTreeCommands::Services{servlets.get()});
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {

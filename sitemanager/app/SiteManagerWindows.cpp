@@ -1,5 +1,7 @@
 #include "SiteManagerWindows.h"
 #include "ReportWindow.h"
+#include "SiteManagerPropertiesOpener.h"
+#include "Twips.h"
 #include "frmBrowser.h"
 #include "frmCustomCommands.h"
 #include "frmDialIn.h"
@@ -10,6 +12,14 @@ MainWindowOpeners::MainWindowOpeners(QWidget &mainWindow, std::function<void(boo
     : m_main(mainWindow)
     , m_restartDialIn(std::move(restartDialIn))
 {
+}
+
+void MainWindowOpeners::OpenProperties(qint32 siteId, const QPoint &topLeft)
+{
+    SiteManagerWindows::OpenProperties(siteId, topLeft);
+    if (!m_properties) return;
+    if (frmProperties *dialog = OpenSiteProperties(*m_properties, siteId))
+        dialog->move(Twips::toPixels(topLeft.x(), &m_main), Twips::toPixels(topLeft.y(), &m_main));
 }
 
 bool MainWindowOpeners::OpenReports(const QString &tag, const QString &text)
@@ -58,7 +68,5 @@ void MainWindowOpeners::OpenEmailOverview(const QRect &placement, bool maximised
 void MainWindowOpeners::OpenCustomCommands()
 {
     SiteManagerWindows::OpenCustomCommands();
-    auto *editor = new frmCustomCommands;
-    editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->show();
+    frmCustomCommands::Open(); // one editor: a second click brings it back
 }

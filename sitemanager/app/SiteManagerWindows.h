@@ -52,14 +52,20 @@ protected:
     void record(const Request &r) { requests << r; }
 };
 
-// The openers of the windows that exist in the site manager: reports, the web page, inbound
-// connections, the e-mail overview and custom commands. The properties are recorded only.
+class SiteManagerPropertiesOpener;
+
+// The openers of the windows of the site manager: properties, reports, the web page, inbound
+// connections, the e-mail overview and custom commands.
 class MainWindowOpeners : public SiteManagerWindows {
 public:
     // `mainWindow` is hidden while a window that takes its place is open; `restartDialIn` restarts
     // the dial-in paths after the inbound connections dialog saved (TCP too when true).
     MainWindowOpeners(QWidget &mainWindow, std::function<void(bool)> restartDialIn);
 
+    // The properties dialog goes through this opener once it is set (not owned).
+    void setPropertiesOpener(SiteManagerPropertiesOpener *opener) { m_properties = opener; }
+
+    void OpenProperties(qint32 siteId, const QPoint &topLeft) override;
     bool OpenReports(const QString &tag, const QString &text) override;
     void OpenBrowser(qint32 siteId, const QString &url) override;
     void OpenDialIn() override;
@@ -69,4 +75,5 @@ public:
 private:
     QWidget &m_main;
     std::function<void(bool)> m_restartDialIn;
+    SiteManagerPropertiesOpener *m_properties = nullptr;
 };
