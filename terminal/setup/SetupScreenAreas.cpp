@@ -4,6 +4,7 @@ void registerSetupMenus(SetupScreens &screens);
 void registerMainMenuScreens(SetupScreens &screens);
 void registerSystemSetupScreens(SetupScreens &screens);
 void registerTankSetupScreens(SetupScreens &screens);
+void registerCommSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
@@ -11,4 +12,5 @@ void registerSetupScreenAreas(SetupScreens &screens)
     registerMainMenuScreens(screens);
     registerSystemSetupScreens(screens);
     registerTankSetupScreens(screens);
+    registerCommSetupScreens(screens);
 }
