@@ -86,6 +86,7 @@ public:
     void setTxLamp(bool on) override { m_view.setLamp(true, on); }
     void setRxLamp(bool on) override { m_view.setLamp(false, on); }
     bool isWindowVisible(EngineWindow window) const override;
+    void reportLine(const QString &line) override { m_windows.reportLine(line); }
     void drawTanks() override { m_view.drawTanks(); }
     void refreshTanks(bool redraw, bool refresh) override { RefreshTanks(redraw, refresh); }
     void enableFrames() override { m_view.enableFrames(true); }

@@ -1,4 +1,5 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "ConsoleReportsPart.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
+    windows.add(std::make_unique<ConsoleReportsPart>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
     // In the demo build every request is answered from the stored replies (nothing otherwise).

@@ -3,10 +3,12 @@
 void registerSetupMenus(SetupScreens &screens);
 void registerMainMenuScreens(SetupScreens &screens);
 void registerSystemSetupScreens(SetupScreens &screens);
+void registerReconSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
     registerSetupMenus(screens);
     registerMainMenuScreens(screens);
     registerSystemSetupScreens(screens);
+    registerReconSetupScreens(screens);
 }
