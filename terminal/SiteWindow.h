@@ -87,6 +87,8 @@ public:
     void setRxLamp(bool on) override { m_view.setLamp(false, on); }
     bool isWindowVisible(EngineWindow window) const override;
     void reportLine(const QString &line) override { m_windows.reportLine(line); }
+    void consoleResponse(const QByteArray &reply) override { m_windows.consoleResponse(reply); }
+    void terminalLine(const QString &line) override { m_windows.terminalLine(line); }
     void drawTanks() override { m_view.drawTanks(); }
     void refreshTanks(bool redraw, bool refresh) override { RefreshTanks(redraw, refresh); }
     void enableFrames() override { m_view.enableFrames(true); }

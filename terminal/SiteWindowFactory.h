@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 // The windows of the terminal program that the site window opens. Each open returns true when a
@@ -31,4 +32,8 @@ public:
         Q_UNUSED(engineWindow);
         return false;
     }
+    // The replies the request engine hands on: of the front panel (every requester-1 reply) and
+    // the lines of the terminal.
+    virtual void consoleResponse(const QByteArray &reply) { Q_UNUSED(reply); }
+    virtual void terminalLine(const QString &line) { Q_UNUSED(line); }
 };

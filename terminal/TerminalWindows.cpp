@@ -48,3 +48,13 @@ void TerminalWindows::reportLine(const QString &line)
 {
     for (auto &p : m_parts) p->reportLine(line);
 }
+
+void TerminalWindows::consoleResponse(const QByteArray &reply)
+{
+    for (auto &p : m_parts) p->consoleResponse(reply);
+}
+
+void TerminalWindows::terminalLine(const QString &line)
+{
+    for (auto &p : m_parts) p->terminalLine(line);
+}

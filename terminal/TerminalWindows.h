@@ -40,6 +40,8 @@ public:
     void offerNew20PointChart() override;
     void reportLine(const QString &line) override;
     bool isOpen(int engineWindow) const override;
+    void consoleResponse(const QByteArray &reply) override;
+    void terminalLine(const QString &line) override;
 
 private:
     template <class F> bool first(F f)

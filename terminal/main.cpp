@@ -1,7 +1,9 @@
 // ombrix_t <site id>: the terminal program of one site.
 #include "ConsoleReportsPart.h"
+#include "ConsoleWindowsFactory.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
+#include "PropertiesWindowPart.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
@@ -24,6 +26,8 @@ int main(int argc, char *argv[])
     windows.add(std::make_unique<TankWindowsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
     windows.add(std::make_unique<ConsoleReportsPart>());
+    windows.add(std::make_unique<PropertiesWindowPart>());
+    windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
     // In the demo build every request is answered from the stored replies (nothing otherwise).

@@ -1,6 +1,8 @@
 #include "frmCustomCommands.h"
 #include "CustomCommandRules.h"
 #include "CustomCommandStore.h"
+#include "GeneralFontWidgets.h"
+#include "GeneralSettings.h"
 #include "StringTable.h"
 #include "modModelessMsgBox.h"
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -77,6 +80,20 @@ frmCustomCommands::frmCustomCommands(QWidget *parent) : QWidget(parent, Qt::Wind
     NumberRows();
     LoadCommands();
     ReadFieldSizes();
+    if (General::UseLocalFont) General::ApplyLocalFont(this);
+}
+
+frmCustomCommands *frmCustomCommands::Open()
+{
+    static QPointer<frmCustomCommands> editor;
+    if (!editor) {
+        editor = new frmCustomCommands;
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    return editor;
 }
 
 QString frmCustomCommands::cell(int row, int column) const

@@ -13,6 +13,8 @@ class frmCustomCommands : public QWidget {
 public:
     static constexpr int kRows = 50;
     explicit frmCustomCommands(QWidget *parent = nullptr);
+    // The program's one editor, shown without waiting (made when none is open; freed at its close).
+    static frmCustomCommands *Open();
 
     QTableWidget *grdCommands = nullptr;
     QLineEdit *txtCommand = nullptr;

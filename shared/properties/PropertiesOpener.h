@@ -13,6 +13,10 @@ public:
     // The dialog's load and each activation clear the opener's pending reload and re-caption flags.
     virtual void ClearSiteSettingsSaved() {}
     virtual void ClearSiteLabelChanged() {}
+    // An accepted save raises the reload flag, and the re-caption flag with the new label when it
+    // wrote one.
+    virtual void SiteSettingsSaved() {}
+    virtual void SiteLabelChanged(const QString &newLabel) { Q_UNUSED(newLabel); }
     // Shows the opener's window again when the dialog unloads.
     virtual void ShowCommWindow() = 0;
     // False while the last current-alarm reply reported alarms: the dialog's title bar flashes.

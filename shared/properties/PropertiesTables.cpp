@@ -65,6 +65,18 @@ int ConsoleTypeRow(const QString &code, int gaugeListBase)
     return gaugeListBase + qMax(at, 0);
 }
 
+QString ConsoleTypeForPosition(int position)
+{
+    static const QString order = QStringLiteral("41B56789A");
+    if (position == -1) return QStringLiteral("Z");
+    return position >= 0 && position < order.size() ? QString(order.at(position)) : QString();
+}
+
+QString DispenserTypeForPosition(int position)
+{
+    return position >= -1 && position <= 1 ? QString::number(position + 1) : QString();
+}
+
 QString DispenserTypeText(const QString &dispType)
 {
     if (dispType == QLatin1String("0")) return QStringLiteral("None");

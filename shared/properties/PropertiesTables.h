@@ -26,6 +26,11 @@ QString JqxM2Entry();
 QString ConsoleTypeFixedText(const QString &code);
 // The row of the console-type list for a console type, given the list's base (1 with "None").
 int ConsoleTypeRow(const QString &code, int gaugeListBase);
+// The console type saved for a position of the console-type list after its "None" row (-1 the
+// "None" row itself); "" for a position the list does not have.
+QString ConsoleTypeForPosition(int position);
+// The dispenser type saved for a position after the list's "None" row: -1 "0", 0 "1", 1 "2"; "".
+QString DispenserTypeForPosition(int position);
 // "None", "Talvis 500", "Brenlo" for "0", "1", "2"; "" otherwise.
 QString DispenserTypeText(const QString &dispType);
 

@@ -23,6 +23,7 @@
 #include "OleColor.h"
 #include "PropertiesTables.h"
 #include "SiteSEtupADOR.h"
+#include "frmPollingType.h"
 
 namespace {
 // The platform's colour dialog; help shown as the context's topic.
@@ -82,6 +83,7 @@ frmProperties::frmProperties(PropertiesOpener &opener, PropertiesPrompts *prompt
     tmrOneSecond->setInterval(1000);
 
     // Load.
+    setProperty("Tag", m_opener.TagText());
     m_opener.ClearSiteSettingsSaved();
     LoadCaptions();
     FillFixedLists();
@@ -94,7 +96,7 @@ frmProperties::frmProperties(PropertiesOpener &opener, PropertiesPrompts *prompt
     bFirstActivate = true;
 }
 
-frmProperties::~frmProperties() = default;
+frmProperties::~frmProperties() { delete m_editor; }
 
 void frmProperties::connectHandlers()
 {
@@ -149,6 +151,11 @@ void frmProperties::connectHandlers()
     for (QCheckBox *c : {chkAdjustedDelivery, chkAlarmHistory, chkDPX, chkCompliance, chkDelivery, chkInventory, chkLineLeakTest,
                          chkSensors, chkTankSetup, chkTankTest, chkTankerLoad, chkZorvSump, chkDCAlarmHistory, chkDCRegulatory, chkDCFlow})
         connect(c, &QCheckBox::toggled, this, &frmProperties::changed);
+    connect(cmbType, &QComboBox::currentIndexChanged, this, [this](int at) { if (at >= 0) TypeClicked(); });
+    cmbType->installEventFilter(this);
+    connect(cmdCreateNewType, &QPushButton::clicked, this, &frmProperties::CreateNewTypeClicked);
+    connect(cmdEditCurrentType, &QPushButton::clicked, this, &frmProperties::EditCurrentTypeClicked);
+    connect(cmdRemoveCurrentType, &QPushButton::clicked, this, &frmProperties::RemoveCurrentTypeClicked);
     // Advanced options.
     connect(chkbxSiteEtxEnabled, &QCheckBox::toggled, this, &frmProperties::EtxEnabledClicked);
     for (QComboBox *c : {cmbDETXCHar1, cmbDETXCHar2, cmbCETXCHar1, cmbCETXCHar2}) {

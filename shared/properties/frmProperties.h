@@ -1,9 +1,12 @@
 #pragma once
 #include "PropertiesOpener.h"
+#include "PropertiesSave.h"
+#include "frmPollingType.h"
 #include "ServletFetcher.h"
 #include "SiteSetupRecord.h"
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QVector>
 
 class ClickLabel;
@@ -21,6 +24,7 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class cmbDialsel;
+
 
 // The site properties dialog of the terminal program and the site manager: every setting of one
 // site on five pages. The opener sets nCurrentSiteId, then shows it modeless; the first activation
@@ -45,6 +49,8 @@ public:
     bool dispTypeLocked() const { return bDispTypeLocked; }
     QImage exampleImage() const { return m_example; }
     ServletFetcher &fetcher() { return m_fetcher; }
+    // The schedule editor the collection-type buttons opened, while it is open.
+    frmPollingType *collectionTypeEditor() const { return m_editor; }
 
     // Web-application registration of the edited site.
     void UpdateOrDeleteSiteFromVorn(const SiteSetupRecord &site);
@@ -81,7 +87,18 @@ private:
     void FillLink();
     void ApplyEquipmentTypeRules();
     void SwitchEtxOff();
+    // Data collection (frmPropertiesCollection.cpp)
     void FillCollectionTypeList();
+    void chooseType(int index); // a choice made by the dialog itself, with its click handling
+    void TypeClicked();
+    bool pollInProcess();
+    frmPollingType *openEditor();
+    void CreateNewTypeClicked();
+    void EditCurrentTypeClicked();
+    void RemoveCurrentTypeClicked();
+    // Save (frmPropertiesSave.cpp)
+    bool checkEntries();
+    QList<PropertiesSave::Column> siteColumns();
     // Tanks (frmPropertiesTanks.cpp)
     void ShowTankRows(bool bLoad);
     void SetDefaultTankColors();
@@ -118,6 +135,7 @@ private:
     PropertiesPrompts *m_prompts;
     std::unique_ptr<PropertiesPrompts> m_ownPrompts;
     ServletFetcher m_fetcher;
+    QPointer<frmPollingType> m_editor;
     QImage m_example;
     int m_helpContext = 74;
     int m_lastPage = 0;

@@ -263,12 +263,3 @@ void frmProperties::ApplyEquipmentTypeRules()
         for (QCheckBox *c : {chkAlarmHistory, chkDelivery, chkInventory, chkSensors, chkTankSetup}) c->setEnabled(true);
     }
 }
-
-void frmProperties::FillCollectionTypeList()
-{
-    // The collection types and their buttons are filled by the data-collection page's own code;
-    // until then the list holds its first row, selected.
-    if (cmbType->count() == 0) cmbType->addItem(StringTable::text(938));
-    if (anCollectionTypeIds.isEmpty()) anCollectionTypeIds.append(0);
-    cmbType->setCurrentIndex(0);
-}

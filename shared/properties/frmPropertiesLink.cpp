@@ -91,6 +91,7 @@ bool frmProperties::filterKey(QObject *watched, int keyAscii)
         return kept == 0;
     }
     if (watched == txtTCPAddress) return keyAscii == 32;
+    if (watched == cmbType) return true;
     for (int i = 0; i < 32; ++i)
         if (watched == cmbStyle[i]) return keyAscii >= 32;
     const bool marks = watched == cmbSerialCOM || watched == cmbSerialData || watched == cmbSerialParity || watched == cmbSerialStop;

@@ -1,10 +1,13 @@
 #include "SiteManagerProgram.h"
+#include "SiteManagerPropertiesOpener.h"
 #include "DialInService.h"
 #include "EmailForwarding.h"
 #include "MarkerWindows.h"
 #include "TreeMarkers.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
+#include "SiteManagerWindows.h"
+#include "SiteTreeCommands.h"
 #include "StringTable.h"
 #include "VornAlarmService.h"
 #include "VornListener.h"
@@ -78,6 +81,11 @@ int run(int argc, char **argv)
         if (markers)
             markers->CheckForAlarmsAndWarnings();
     };
+    std::unique_ptr<SiteTreeCommands> commands;
+    seams.EnableButtonsForRoot = [&commands] {
+        if (commands)
+            commands->EnableButtonsForRoot();
+    };
     SiteManagerController controller(window, wskVorn, std::move(seams));
     forwarding.attach(controller.state);
     dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
@@ -85,18 +93,16 @@ int run(int argc, char **argv)
     alarmListener = std::make_unique<VornAlarmService>(*dialIn, controller.state, *servlets, [&controller] {
         SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
     });
-    if (!window.cmdSettings->menu()) {
-        auto *settings = new QMenu(window.cmdSettings);
-        window.cmdSettings->setMenu(settings);
-        settings->addAction(StringTable::text(5099), &window, [&window, &dialIn] {
-            auto *dialog = new frmDialIn([&dialIn](bool tcpToo) { if (dialIn) dialIn->RestartPaths(tcpToo); },
-                                         frmDialIn::computerAddress(), &window);
-            dialog->setAttribute(Qt::WA_DeleteOnClose);
-            dialog->show();
-        });
-    }
     window.setController(&controller);
     markers = MarkerWindows::install(window, controller);
+    // The tree's work and the main window's commands; the other areas' windows through one opener.
+    MainWindowOpeners openers(window, [&dialIn](bool tcpToo) {
+        if (dialIn)
+            dialIn->RestartPaths(tcpToo);
+    });
+    SiteManagerPropertiesOpener propertiesOpener(controller.state, &window);
+    openers.setPropertiesOpener(&propertiesOpener);
+    commands = std::make_unique<SiteTreeCommands>(window, controller, openers, SiteTreeCommands::Services{servlets.get()});
     frmPollingQueue queueWindow(controller);
     queueWindow.showCommWindow = [&window] {
         window.show();

@@ -278,6 +278,22 @@ QTreeWidgetItem *frmSiteSelection::nodeItem(int index) const
     return index >= 1 && index <= m_items.size() ? m_items.at(index - 1) : nullptr;
 }
 
+QTreeWidgetItem *frmSiteSelection::addNodeItem(int index)
+{
+    if (!m_controller || index != m_items.size() + 1 || index > m_controller->tree.nodeCount())
+        return nullptr;
+    const TreeNode &n = m_controller->tree.node(index);
+    QTreeWidgetItem *parent = nodeItem(n.parent);
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trvSite);
+    item->setText(0, n.text);
+    item->setData(0, Qt::UserRole, n.tag);
+    item->setIcon(0, TreeImages::image(n.image));
+    item->setData(0, Qt::UserRole + 1, n.image);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    m_items << item;
+    return item;
+}
+
 void frmSiteSelection::selectRootNode()
 {
     if (QTreeWidgetItem *root = nodeItem(2))

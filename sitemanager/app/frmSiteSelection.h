@@ -57,6 +57,8 @@ public:
     QCheckBox *chkbxAlphabeticOrder;
     QTimer tmrOneSecond;
     QTreeWidgetItem *nodeItem(int index) const; // 1-based, as the tree's nodes
+    // Shows node `index` of the controller's tree, appended there last, below its parent's item.
+    QTreeWidgetItem *addNodeItem(int index);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -18,12 +18,18 @@ bool runUnit(const QString &module, const QString &routine, const QString &table
 }
 
 namespace ombrixdb {
+namespace Steps {
+bool AppendGroupData(qint32 groupId, qint32 parentGroupId, qint32 siteId, ErrorReport::Failure &f)
+{
+    return TableEdit::Exec(QStringLiteral("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) VALUES (?, ?, ?)"),
+                           {groupId, parentGroupId, siteId}, f);
+}
+}
+
 void AppendGroupData(qint32 groupId, qint32 parentGroupId, qint32 siteId)
 {
     runUnit(TableEdit::kOmbrixDB, QStringLiteral("AppendGroupData"), kGroupData, [&](ErrorReport::Failure &f) {
-        return doneIf(TableEdit::Exec(QStringLiteral("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID])"
-                                                     " VALUES (?, ?, ?)"),
-                                      {groupId, parentGroupId, siteId}, f));
+        return doneIf(Steps::AppendGroupData(groupId, parentGroupId, siteId, f));
     });
 }
 

@@ -12,6 +12,10 @@ void AppendGroupData(qint32 groupId, qint32 parentGroupId, qint32 siteId);
 // Adds a group with the first 60 characters of `label`: its new id; -1 when another group has the
 // label (no retry, no report); -2 after ten failures; 0 when the table did not open.
 qint32 AppendGroupSetup(const QString &label);
+
+namespace Steps {
+bool AppendGroupData(qint32 groupId, qint32 parentGroupId, qint32 siteId, ErrorReport::Failure &f);
+}
 }
 
 namespace SiteSEtupADOR {

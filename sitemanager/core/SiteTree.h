@@ -49,6 +49,11 @@ public:
     const QList<TreeNode> &nodes() const { return m_nodes; }
     void setNodeText(int index, const QString &text) { m_nodes[index - 1].text = text; }
     void setNodeImage(int index, int image) { m_nodes[index - 1].image = image; }
+    // Appends a node as the last child of node `parent`; its index.
+    int AddNode(const QString &tag, qint32 id, const QString &text, int image, int parent)
+    {
+        return addNode(tag, id, text, image, parent);
+    }
     qint32 nTreeSiteCount = 0;
 
 private:

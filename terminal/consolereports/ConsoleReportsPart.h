@@ -1,10 +1,11 @@
 #pragma once
 #include "TerminalWindows.h"
+#include "frmJqxReports.h"
 #include <QPointer>
 #include <functional>
 
 class QWidget;
-class frmJqxReports;
+
 
 // The console reports window's part of the site window's factory: the console report button
 // opens frmJqxReports; the lines of requester 3 go to its list while it is open.

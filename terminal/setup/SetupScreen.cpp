@@ -107,7 +107,7 @@ bool SetupScreen::Save()
     BuildSaveBatch(set, readBack);
     const BatchOutcome outcome = saveBatch(set + readBack);
     // A set command the console did not know is no save: as a failed link, back to the site window.
-    if (LoadJQXInfo::bSetCommandRefused()) {
+    if (SaveRefused() || (outcome == BatchOutcome::Done && SaveRefusedByConsole())) {
         bChangesMade = false;
         m_context.bSetupBatchCommError() = true;
         mb::ModelessMsgBox(LoadResString(4896), kOkCancel, kOmbrix);
@@ -128,6 +128,8 @@ bool SetupScreen::Save()
     showAgain();
     return false;
 }
+
+bool SetupScreen::SaveRefused() const { return LoadJQXInfo::bSetCommandRefused(); }
 
 void SetupScreen::queryUnload()
 {

@@ -17,6 +17,8 @@ class QComboBox;
 //     gives the set commands and the read commands of what they write.
 //   - CheckEntries() (optional): refuses a SAVE after its own message; nothing is sent.
 //   - SavedMessage() (optional): the message after a done save (string 4899).
+//   - SaveRefused() (optional): the save counts as a link failure (default: a set command was
+//     answered with the console's unknown-command reply).
 // Change handlers call markChanged(); watchChanges() connects the usual edit signals of a control
 // to it, and swallowTypedKeys() makes a drop-down list take only its choices. A screen that
 // replaces itself by another screen of the same menu calls handOverTo(name).
@@ -56,6 +58,10 @@ protected:
     }
     virtual bool CheckEntries() { return true; }
     virtual int SavedMessage() { return 4899; }
+    // The console refused the save (a set command answered with its unknown-command reply).
+    virtual bool SaveRefused() const;
+    // After the save batch: the console's answers make it a failed save (besides a refused set command).
+    virtual bool SaveRefusedByConsole() const { return false; }
     // The caption string of BACK (4862 on editing screens, 4856 on the others).
     virtual int BackString() const { return m_kind == Kind::Editing ? 4862 : 4856; }
 

@@ -1,5 +1,6 @@
 #include "frmSystemSetupSecurity.h"
 #include "ConsoleSetupModel.h"
+#include "RequestEngine.h"
 #include "SecurityRules.h"
 #include "SetupContext.h"
 #include "StringTable.h"
@@ -78,3 +79,5 @@ void frmSystemSetupSecurity::BuildSaveBatch(QStringList &setCommands, QStringLis
     setCommands = batch.mid(0, 2);
     readBack = batch.mid(2);
 }
+
+bool frmSystemSetupSecurity::SaveRefusedByConsole() const { return m_context.engine().state().bUnknownCommand; }

@@ -20,6 +20,8 @@ protected:
     void FillScreen() override;
     bool CheckEntries() override;
     void BuildSaveBatch(QStringList &setCommands, QStringList &readBack) override;
+    // The console's last answer in the batch was its unknown-command reply.
+    bool SaveRefusedByConsole() const override;
 
 private:
     void enablePort(int port);

@@ -2,6 +2,7 @@
 #include "OmbrixFixture.h"
 #include "StringTable.h"
 #include "frmCustomCommands.h"
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -167,4 +168,18 @@ TEST_F(CustomCommandEditor, ShowsOnlyTheFiftySmallestDataTypes)
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     EXPECT_EQ(rowText(52), QStringLiteral("C52|I9|248"));
     EXPECT_EQ(rowText(1), QStringLiteral("C1|I1|299"));
+}
+
+TEST_F(CustomCommandEditor, OneEditorForTheProgram)
+{
+    frmCustomCommands *first = frmCustomCommands::Open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(frmCustomCommands::Open(), first);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCustomCommands *second = frmCustomCommands::Open();
+    EXPECT_TRUE(second->isVisible());
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -64,3 +64,20 @@ QString PropertiesTest::errorLog(const QString &name) const
     QFile f(QDir(qEnvironmentVariable("OMBRIX_HOME")).filePath(QStringLiteral("log/") + name + QStringLiteral("_log.txt")));
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
 }
+
+qint64 PropertiesTest::addSchedule(int typeId, const QString &label, const Schedule &row)
+{
+    EXPECT_TRUE(exec(QStringLiteral("INSERT INTO [Collection-Type Setup Information] ([Collection Type Id], [Label], [Storage Type],"
+                                    " [Retries], [Data Type], [Period], [Time-of-Day], [Day-of-Week], [Minutes Past Hour], [Day-of-Month])"
+                                    " VALUES (?, ?, '1', 3, ?, ?, ?, ?, ?, ?)"),
+                     {typeId, label, row.dataType, row.period, row.timeOfDay, row.dayOfWeek, row.minutesPast, row.dayOfMonth}));
+    return scalar(QStringLiteral("SELECT MAX([ID]) FROM [Collection-Type Setup Information]")).toLongLong();
+}
+
+void PropertiesTest::chooseType(const QString &label)
+{
+    auto *type = control<QComboBox>(QStringLiteral("cmbType"));
+    const int at = type->findText(label);
+    ASSERT_GE(at, 1) << label.toStdString();
+    type->setCurrentIndex(at);
+}

@@ -5,6 +5,7 @@
 #include "frmProperties.h"
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 // The rows of a list.
@@ -22,6 +23,8 @@ public:
     bool noActiveAlarms = true;
     int restored = 0, labelClears = 0, settingsClears = 0;
     QList<int> helps;
+    QStringList events; // the flags an accepted save raised, in order
+    std::function<void()> onSaved;
     QList<qint32> colourOffers; // the colours the colour dialog started from
     bool pickOk = true;
     qint32 pick = 0x0000FF;
@@ -30,6 +33,12 @@ public:
     void ClearSiteSettingsSaved() override { ++settingsClears; }
     void ClearSiteLabelChanged() override { ++labelClears; }
     void ShowCommWindow() override { ++restored; }
+    void SiteSettingsSaved() override
+    {
+        events << QStringLiteral("saved");
+        if (onSaved) onSaved();
+    }
+    void SiteLabelChanged(const QString &label) override { events << QStringLiteral("label ") + label; }
     bool NoActiveAlarms() const override { return noActiveAlarms; }
     bool PickColour(qint32 current, qint32 &picked) override
     {
@@ -58,6 +67,15 @@ protected:
         return w;
     }
     QString errorLog(const QString &name) const;
+    // One schedule row of a collection type; its [ID] is returned.
+    struct Schedule {
+        const char *period, *dataType;
+        const char *minutesPast = "00", *timeOfDay = "", *dayOfWeek = "0";
+        int dayOfMonth = 0;
+    };
+    qint64 addSchedule(int typeId, const QString &label, const Schedule &row);
+    // Picks a collection type by its label on the data-collection page.
+    void chooseType(const QString &label);
 
     TestOpener opener;
     std::unique_ptr<frmProperties> dlg;

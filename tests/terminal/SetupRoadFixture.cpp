@@ -56,7 +56,7 @@ void SetupRoadTest::openSiteWindow()
                 for (int i = 0; i < r->lstResults->count(); ++i) lines << r->lstResults->item(i)->text();
                 results << lines;
                 r->cmdOK->click();
-            } else if (auto *p = qobject_cast<frmLoadingJQXInfo *>(w); p && closeReadEarly) {
+            } else if (auto *p = qobject_cast<frmLoadingJQXInfo *>(w); p && closeReadWhen && closeReadWhen()) {
                 p->close();
             }
         }

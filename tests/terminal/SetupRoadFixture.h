@@ -33,8 +33,8 @@ protected:
     std::unique_ptr<frmTankGraphics> window;
     QList<int> pauses;
     // Modal windows the test meets: frmResults is read and closed with OK; the read progress
-    // window is closed when closeReadEarly is set.
+    // window is closed once closeReadWhen says so.
     QTimer modalWatch;
     QList<QStringList> results;
-    bool closeReadEarly = false;
+    std::function<bool()> closeReadWhen;
 };

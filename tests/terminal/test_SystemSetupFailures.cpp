@@ -36,14 +36,16 @@ TEST_F(SystemSetupRoadTest, AFailedSaveEndsAtTheSiteWindow)
         const char *edited;
         QByteArray refusedCommand;
         QByteArray behaviour;
+        int ask;
     } cases[] = {
-        {"cmdSecurity", "txtComm1Pwd", "S536011ZZ", "unknown\n"},
-        {"cmdHeader", "txtHeader1", "S50301ZZ                  ", "hangup-after 0\n"},
+        {"cmdSecurity", "txtComm1Pwd", "S536011ZZ", "unknown\n", 0},
+        {"cmdSecurity", "txtComm1Pwd", "i53602", "unknown\n", 2}, // the last answer, to the read-back
+        {"cmdHeader", "txtHeader1", "S50301ZZ                  ", "hangup-after 0\n", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.button);
         start();
-        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), c.refusedCommand, c.behaviour));
+        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), c.refusedCommand, c.behaviour, c.ask));
         ASSERT_TRUE(open(QLatin1String(c.button)));
         control<QLineEdit>(c.edited)->setText("ZZ");
         press("cmdSave");

@@ -31,7 +31,7 @@ QString text(SystemSetupRoadTest &t, const char *name)
     return {};
 }
 bool checked(SystemSetupRoadTest &t, const char *name) { return t.control<QCheckBox>(name)->isChecked(); }
-void press(SystemSetupRoadTest &t, const char *upDown, int delta)
+void pressArrow(SystemSetupRoadTest &t, const char *upDown, int delta)
 {
     UpDown *u = t.control<UpDown>(upDown);
     (delta > 0 ? u->upButton() : u->downButton())->click();
@@ -98,8 +98,8 @@ QList<ScreenCase> cases()
          },
          [](auto &t) {
              t.template control<QCheckBox>("chkbxShift2")->click();
-             press(t, "udHour3", 1); // 1 PM up: 2 PM
-             press(t, "udMin1", -1);
+             pressArrow(t, "udHour3", 1); // 1 PM up: 2 PM
+             pressArrow(t, "udMin1", -1);
          },
          {"S502010729", "S502020000", "S502031445", "S50204EE00", "i50201", "i50202", "i50203", "i50204", "i79300"},
          [](auto &t) {
@@ -144,8 +144,8 @@ QList<ScreenCase> cases()
              EXPECT_TRUE(t.template control<QLabel>("lblAMPM")->isHidden());
          },
          [](auto &t) {
-             press(t, "udMonth", 1); // February: the day comes down to the 29th
-             press(t, "udMinute", 1);
+             pressArrow(t, "udMonth", 1); // February: the day comes down to the 29th
+             pressArrow(t, "udMinute", 1);
          },
          {"S501002402291408", "S50F0005", "i50100", "i50F00"},
          [](auto &t) { EXPECT_EQ(text(t, "lblMonth") + text(t, "lblDay") + text(t, "lblMinute"), s(1065) + "2908"); }},
@@ -182,4 +182,46 @@ TEST_F(SystemSetupRoadTest, EachScreenShowsTheConsoleSavesItsBatchAndShowsWhatTh
         EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
     }
     EXPECT_EQ(asked(4896), 0);
+}
+
+// The time format list follows the date format and converts the shown hour; the console's new
+// format reaches the shift screen, where a shift switched on starts at midnight.
+TEST_F(SystemSetupRoadTest, ClockFormatsSwitchTheHourCells)
+{
+    start();
+    reply("i50F00", "05");
+    ASSERT_TRUE(open("cmdCurrentTime"));
+    auto *dates = control<QComboBox>("ComboBXSystemDateFormat");
+    auto *times = control<QComboBox>("ComboBxSystemTimeFormat");
+    dates->setCurrentIndex(1);
+    emit dates->activated(1); // month-day-year: the 12-hour clock first
+    EXPECT_EQ(times->count(), 2);
+    EXPECT_EQ(times->currentText(), s(4893));
+    EXPECT_EQ(text(*this, "lblHour") + text(*this, "lblAMPM"), "02" + s(1013));
+    EXPECT_FALSE(control<QLabel>("lblAMPM")->isHidden());
+    times->setCurrentIndex(1);
+    emit times->activated(1);
+    EXPECT_EQ(text(*this, "lblHour"), "14");
+    EXPECT_TRUE(control<QLabel>("lblAMPM")->isHidden());
+    before = recorded().size();
+    press(QStringLiteral("cmdSave"));
+    EXPECT_EQ(recordedFrom(before), QStringList({"S501002401311407", "S50F0004", "i50100", "i50F00"}));
+    press(QStringLiteral("cmdBack"));
+
+    // The console now keeps time on a 24-hour clock (code 4): the shift screen has no AM/PM.
+    ASSERT_TRUE(open("cmdShiftTime"));
+    EXPECT_TRUE(control<QLabel>("lblAMPM1")->isHidden());
+    EXPECT_EQ(text(*this, "lblHour3") + text(*this, "lblMin3"), "1345");
+    pressArrow(*this, "udMin1", 1);
+    auto *shift1 = control<QCheckBox>("chkbxShift1");
+    shift1->click();
+    EXPECT_EQ(text(*this, "lblHour1"), "");
+    shift1->click();
+    EXPECT_EQ(text(*this, "lblHour1") + text(*this, "lblMin1"), "0000");
+    pressArrow(*this, "udHour1", -1); // 0 down wraps to 23
+    pressArrow(*this, "udMin1", -1);  // 0 down wraps to 59, the hour stays
+    EXPECT_EQ(text(*this, "lblHour1") + text(*this, "lblMin1"), "2359");
+    before = recorded().size();
+    press(QStringLiteral("cmdSave"));
+    EXPECT_EQ(recordedFrom(before).value(0), "S502012359");
 }

@@ -1,0 +1,72 @@
+#include "SiteManagerWindows.h"
+#include "ReportWindow.h"
+#include "SiteManagerPropertiesOpener.h"
+#include "Twips.h"
+#include "frmBrowser.h"
+#include "frmCustomCommands.h"
+#include "frmDialIn.h"
+#include "frmEmailOverview.h"
+#include <QPointer>
+
+MainWindowOpeners::MainWindowOpeners(QWidget &mainWindow, std::function<void(bool)> restartDialIn)
+    : m_main(mainWindow)
+    , m_restartDialIn(std::move(restartDialIn))
+{
+}
+
+void MainWindowOpeners::OpenProperties(qint32 siteId, const QPoint &topLeft)
+{
+    SiteManagerWindows::OpenProperties(siteId, topLeft);
+    if (!m_properties) return;
+    if (frmProperties *dialog = OpenSiteProperties(*m_properties, siteId))
+        dialog->move(Twips::toPixels(topLeft.x(), &m_main), Twips::toPixels(topLeft.y(), &m_main));
+}
+
+bool MainWindowOpeners::OpenReports(const QString &tag, const QString &text)
+{
+    SiteManagerWindows::OpenReports(tag, text);
+    return ReportWindow::open(tag, text, &m_main) != nullptr;
+}
+
+void MainWindowOpeners::OpenBrowser(qint32 siteId, const QString &url)
+{
+    SiteManagerWindows::OpenBrowser(siteId, url);
+    auto *browser = new frmBrowser;
+    browser->setAttribute(Qt::WA_DeleteOnClose);
+    browser->nCurrentSiteId = siteId;
+    browser->setURL(url);
+    QPointer<QWidget> main = &m_main;
+    browser->showCommWindow = [main] {
+        if (main) {
+            main->show();
+            main->raise();
+        }
+    };
+    browser->Load();
+    m_main.hide();
+    browser->show();
+}
+
+void MainWindowOpeners::OpenDialIn()
+{
+    SiteManagerWindows::OpenDialIn();
+    auto restart = m_restartDialIn;
+    auto *dialog = new frmDialIn([restart](bool tcpToo) { if (restart) restart(tcpToo); }, frmDialIn::computerAddress(), &m_main);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+}
+
+void MainWindowOpeners::OpenEmailOverview(const QRect &placement, bool maximised)
+{
+    SiteManagerWindows::OpenEmailOverview(placement, maximised);
+    // The overview takes the main window's place and size (the main window is in its normal state now).
+    frmEmailOverview *overview = frmEmailOverview::Open(&m_main);
+    if (maximised)
+        overview->setWindowState(Qt::WindowMaximized);
+}
+
+void MainWindowOpeners::OpenCustomCommands()
+{
+    SiteManagerWindows::OpenCustomCommands();
+    frmCustomCommands::Open(); // one editor: a second click brings it back
+}
