@@ -86,6 +86,7 @@ public:
     void setTxLamp(bool on) override { m_view.setLamp(true, on); }
     void setRxLamp(bool on) override { m_view.setLamp(false, on); }
     bool isWindowVisible(EngineWindow window) const override;
+    void reportLine(const QString &line) override { m_windows.reportLine(line); }
     void consoleResponse(const QByteArray &reply) override { m_windows.consoleResponse(reply); }
     void terminalLine(const QString &line) override { m_windows.terminalLine(line); }
     void drawTanks() override { m_view.drawTanks(); }

@@ -24,6 +24,8 @@ public:
     // The properties window saved a change of the tank pictures.
     virtual bool tankGraphicsChanged() const { return false; }
     virtual void offerNew20PointChart() {}
+    // A reply line of the console reports window's requests (requester 3).
+    virtual void reportLine(const QString &line) { Q_UNUSED(line); }
     // The windows the request engine asks about (front panel, terminal, reports, tank detail).
     virtual bool isOpen(int engineWindow) const
     {

@@ -44,6 +44,11 @@ bool TerminalWindows::isOpen(int engineWindow) const
     return any([&](const auto &p) { return p.isOpen(engineWindow); });
 }
 
+void TerminalWindows::reportLine(const QString &line)
+{
+    for (auto &p : m_parts) p->reportLine(line);
+}
+
 void TerminalWindows::consoleResponse(const QByteArray &reply)
 {
     for (auto &p : m_parts) p->consoleResponse(reply);

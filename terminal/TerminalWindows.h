@@ -38,6 +38,7 @@ public:
     void openTankPopup(int tank) override;
     bool tankGraphicsChanged() const override;
     void offerNew20PointChart() override;
+    void reportLine(const QString &line) override;
     bool isOpen(int engineWindow) const override;
     void consoleResponse(const QByteArray &reply) override;
     void terminalLine(const QString &line) override;

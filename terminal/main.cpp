@@ -1,4 +1,5 @@
 // ombrix_t <site id>: the terminal program of one site.
+#include "ConsoleReportsPart.h"
 #include "ConsoleWindowsFactory.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankChartsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
+    windows.add(std::make_unique<ConsoleReportsPart>());
     windows.add(std::make_unique<PropertiesWindowPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.

@@ -5,6 +5,7 @@ void registerMainMenuScreens(SetupScreens &screens);
 void registerSystemSetupScreens(SetupScreens &screens);
 void registerTankSetupScreens(SetupScreens &screens);
 void registerCommSetupScreens(SetupScreens &screens);
+void registerReconSetupScreens(SetupScreens &screens);
 
 void registerSetupScreenAreas(SetupScreens &screens)
 {
@@ -13,4 +14,5 @@ void registerSetupScreenAreas(SetupScreens &screens)
     registerSystemSetupScreens(screens);
     registerTankSetupScreens(screens);
     registerCommSetupScreens(screens);
+    registerReconSetupScreens(screens);
 }
