@@ -10,6 +10,8 @@
 #include "SetupMenusPart.h"
 #include "TankChartsFactory.h"
 #include "TerminalWindows.h"
+#include "frmAdjust.h"
+#include "frmDensity.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -25,7 +27,7 @@ int main(int argc, char *argv[])
     TerminalWindows windows; // each area of windows is one part
     windows.add(std::make_unique<TankChartsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
-    windows.add(std::make_unique<ConsoleReportsPart>());
+    ConsoleReportsPart *reports = windows.add(std::make_unique<ConsoleReportsPart>());
     windows.add(std::make_unique<PropertiesWindowPart>());
     windows.add(std::make_unique<ConsoleWindowsFactory>());
     // Station-equipment sites through their communication server, every other site natively.
@@ -33,6 +35,9 @@ int main(int argc, char *argv[])
     // In the demo build every request is answered from the stored replies (nothing otherwise).
     const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     windows.setSiteWindow(&window);
+    // The console reports window's manual adjustment and delivery density buttons.
+    reports->openAdjust = [&window](QWidget *over) { showAdjustWindow(window, over); };
+    reports->openDensity = [&window](QWidget *over) { frmDensity::OpenBeside(over, window.logic().engine()); };
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }

@@ -94,3 +94,14 @@ void frmDensity::Open(QWidget *owner, RequestEngine &engine, const QPoint &topLe
     w.Form_Load();
     w.exec();
 }
+
+void frmDensity::OpenBeside(QWidget *over, RequestEngine &engine)
+{
+    frmDensity w(over, engine);
+    w.Form_Load();
+    if (over) {
+        const QRect r = over->frameGeometry();
+        w.move(r.right() - w.frameGeometry().width() + 1, r.top());
+    }
+    w.exec();
+}

@@ -31,6 +31,8 @@ public:
 
     // Loads the window and shows it modally at (left, top), as the console reports window does.
     static void Open(QWidget *owner, RequestEngine &engine, const QPoint &topLeft);
+    // Modal over `over`, its right edge and top lined up with that window's.
+    static void OpenBeside(QWidget *over, RequestEngine &engine);
 
 private:
     RequestEngine &m_engine;
