@@ -18,4 +18,6 @@ namespace EmailOverviewLink {
 IEmailOverview &overview();
 // Installs an overview (not owned); null puts the default back.
 void setOverview(IEmailOverview *overview);
+// A set-up window unloaded: the overview rebuilds its tree and shows itself again.
+void showAgain();
 }

@@ -265,7 +265,5 @@ void frmAddressBook::handBack()
                 return;
             }
     }
-    IEmailOverview &overview = EmailOverviewLink::overview();
-    overview.GetSiteAlarmEmailData();
-    overview.Show();
+    EmailOverviewLink::showAgain();
 }

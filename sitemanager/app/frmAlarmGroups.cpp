@@ -624,7 +624,5 @@ void frmAlarmGroups::closeEvent(QCloseEvent *event)
         Save();
     event->accept();
     emit unloaded();
-    IEmailOverview &overview = EmailOverviewLink::overview();
-    overview.GetSiteAlarmEmailData();
-    overview.Show();
+    EmailOverviewLink::showAgain();
 }

@@ -314,7 +314,5 @@ void frmAssignment::closeEvent(QCloseEvent *event)
         Save();
     event->accept();
     emit unloaded();
-    IEmailOverview &overview = EmailOverviewLink::overview();
-    overview.GetSiteAlarmEmailData();
-    overview.Show();
+    EmailOverviewLink::showAgain();
 }

@@ -411,7 +411,5 @@ void frmEmailGroups::closeEvent(QCloseEvent *event)
         Save();
     event->accept();
     emit unloaded();
-    IEmailOverview &overview = EmailOverviewLink::overview();
-    overview.GetSiteAlarmEmailData();
-    overview.Show();
+    EmailOverviewLink::showAgain();
 }
