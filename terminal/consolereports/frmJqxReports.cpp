@@ -1,6 +1,7 @@
 #include "frmJqxReports.h"
 #include "ConsoleReportTables.h"
 #include "ConsoleReportsText.h"
+#include "TerminalListText.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
 #include "RequestEngine.h"
@@ -199,7 +200,7 @@ void frmJqxReports::cmdPrint_Click()
     QStringList lines;
     for (int i = 0; i < lstReports->count(); ++i) lines << lstReports->item(i)->text();
     std::unique_ptr<QPrinter> p = printer ? printer() : nullptr;
-    if (!p || !ConsoleReportsText::print(*p, lstReports->font(), lines))
+    if (!p || TerminalListText::PrintLines(*p, lines, lstReports->font()) < 0)
         modModelessMsgBox::ModelessMsgBox(StringTable::text(4750), 0, StringTable::text(1006));
 }
 
@@ -222,11 +223,11 @@ bool frmJqxReports::listKey(int character)
     }
     if (character == 3) {
         if (!lstReports->currentItem()) return false;
-        QString text;
+        QStringList lines;
         for (int i = 0; i < lstReports->count(); ++i)
-            if (lstReports->item(i)->isSelected()) text += lstReports->item(i)->text() + QStringLiteral("\r\n");
+            if (lstReports->item(i)->isSelected()) lines << lstReports->item(i)->text();
         QApplication::clipboard()->clear();
-        QApplication::clipboard()->setText(text);
+        QApplication::clipboard()->setText(TerminalListText::ClipboardText(lines));
         return true;
     }
     return false;

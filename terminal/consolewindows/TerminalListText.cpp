@@ -15,22 +15,19 @@ int PrintLines(QPrinter &printer, const QStringList &lines, const QFont &font)
 {
     QPainter painter;
     if (!painter.begin(&printer)) return -1;
-    QFont printed(font, &printer);
-    painter.setFont(printed);
-    const QFontMetrics metrics(printed, &printer);
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int step = qMax(1, metrics.lineSpacing());
+    painter.setFont(QFont(font, painter.device()));
+    const QFontMetrics metrics(painter.font(), painter.device());
+    const int height = painter.viewport().height();
     int y = metrics.ascent(), printedLines = 0;
     for (const QString &line : lines) {
-        if (y > page.height() && printedLines > 0) {
-            printer.newPage();
+        if (printedLines > 0 && y + metrics.descent() > height) {
+            if (!printer.newPage()) return painter.end(), -1;
             y = metrics.ascent();
         }
         painter.drawText(0, y, line);
-        y += step;
+        y += qMax(1, metrics.lineSpacing());
         ++printedLines;
     }
-    painter.end();
-    return printedLines;
+    return painter.end() ? printedLines : -1;
 }
 }
