@@ -11,7 +11,6 @@
 #include "TankChartsFactory.h"
 #include "TerminalWindows.h"
 #include "frmAdjust.h"
-#include "frmDensity.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -25,7 +24,7 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
-    windows.add(std::make_unique<TankChartsFactory>());
+    TankChartsFactory *charts = windows.add(std::make_unique<TankChartsFactory>());
     windows.add(std::make_unique<SetupMenusPart>());
     ConsoleReportsPart *reports = windows.add(std::make_unique<ConsoleReportsPart>());
     windows.add(std::make_unique<PropertiesWindowPart>());
@@ -37,7 +36,7 @@ int main(int argc, char *argv[])
     windows.setSiteWindow(&window);
     // The console reports window's manual adjustment and delivery density buttons.
     reports->openAdjust = [&window](QWidget *over) { showAdjustWindow(window, over); };
-    reports->openDensity = [&window](QWidget *over) { frmDensity::OpenBeside(over, window.logic().engine()); };
+    reports->openDensity = [charts](QWidget *over) { charts->openDensity(over); };
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }

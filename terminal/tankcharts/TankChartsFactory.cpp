@@ -33,9 +33,9 @@ void TankChartsFactory::offerNew20PointChart()
     chart->show();
 }
 
-void TankChartsFactory::openDensity(QWidget *owner, const QPoint &topLeft)
+void TankChartsFactory::openDensity(QWidget *over)
 {
-    if (m_siteWindow) frmDensity::Open(owner ? owner : m_siteWindow, m_siteWindow->logic().engine(), topLeft);
+    if (m_siteWindow) frmDensity::Open(over ? over : m_siteWindow, m_siteWindow->logic().engine());
 }
 
 void TankChartsFactory::showCommWindow()

@@ -10,8 +10,8 @@ class TankChartsFactory : public TankWindowsFactory {
 public:
     void open50PointChart(int tank) override;
     void offerNew20PointChart() override;
-    // The delivery density window, modal over owner at topLeft (the console reports window's).
-    void openDensity(QWidget *owner, const QPoint &topLeft);
+    // The delivery density window, modal beside `over` (the console reports window; null: the site window).
+    void openDensity(QWidget *over);
 
     // The offer's question.
     static QString OfferText() { return QStringLiteral("There is a new 20-point chart available.  View?"); }

@@ -87,15 +87,7 @@ void frmDensity::tmrOneSecond_Timer()
     if (m_inverted) QApplication::alert(this);
 }
 
-void frmDensity::Open(QWidget *owner, RequestEngine &engine, const QPoint &topLeft)
-{
-    frmDensity w(owner, engine);
-    w.move(topLeft);
-    w.Form_Load();
-    w.exec();
-}
-
-void frmDensity::OpenBeside(QWidget *over, RequestEngine &engine)
+void frmDensity::Open(QWidget *over, RequestEngine &engine)
 {
     frmDensity w(over, engine);
     w.Form_Load();

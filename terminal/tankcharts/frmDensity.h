@@ -30,9 +30,8 @@ public:
     bool captionInverted() const { return m_inverted; }
 
     // Loads the window and shows it modally at (left, top), as the console reports window does.
-    static void Open(QWidget *owner, RequestEngine &engine, const QPoint &topLeft);
     // Modal over `over`, its right edge and top lined up with that window's.
-    static void OpenBeside(QWidget *over, RequestEngine &engine);
+    static void Open(QWidget *over, RequestEngine &engine);
 
 private:
     RequestEngine &m_engine;

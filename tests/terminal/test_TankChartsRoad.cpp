@@ -197,6 +197,6 @@ TEST_F(TankChartsRoad, DensitySetGoesToTheConsole)
         EXPECT_TRUE(QTest::qWaitFor([&] { return recorded().contains("s61F0113F3EC56D"); }, 10000));
         density->cmdClose->click();
     });
-    charts->openDensity(window.get(), window->frameGeometry().topLeft());
+    charts->openDensity(window.get());
     EXPECT_TRUE(queued);
 }
