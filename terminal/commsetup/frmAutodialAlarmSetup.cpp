@@ -57,15 +57,9 @@ bool frmAutodialAlarmSetup::LoadScreen()
     QCheckBox *variance = boxes.back();
     if (m_context.bConsoleTypeC()) variance->setText(LoadResString(5200));
     else variance->hide();
-    m_tank = 99;
-    for (int t = 6; t >= 1; --t) {
-        cmdTank[t]->setText(LoadResString(4995) + QStringLiteral(" ") + QString::number(t));
-        const bool configured = TankSetupArrays().TankActiveFlag[t] == 2;
-        cmdTank[t]->setVisible(configured);
-        if (configured) m_tank = t;
-    }
-    if (m_tank == 99) {
-        mb::ModelessMsgBox(LoadResString(5086), 0, QStringLiteral("Ombrix"));
+    m_tank = showConfiguredTankButtons(cmdTank);
+    if (m_tank == 0) {
+        m_tank = 99;
         return false;
     }
     return true;

@@ -1,21 +1,13 @@
 #include "frmMenuReconSetup.h"
 #include "ReconSetupRules.h"
+#include "SetupMenuTables.h"
 #include <QPushButton>
 
 namespace {
 SetupMenuButton reconButton(const char *control, const char *caption, int string, int row, int col, QStringList reads,
-                       const char *target)
+                            const char *target)
 {
-    SetupMenuButton b;
-    b.control = QLatin1String(control);
-    b.caption = QLatin1String(caption);
-    b.captionString = string;
-    b.row = row;
-    b.col = col;
-    b.reads = std::move(reads);
-    b.target = QLatin1String(target);
-    b.testsLoadComplete = true;
-    return b;
+    return SetupMenuTables::readButton(control, caption, string, row, col, std::move(reads), target, true);
 }
 }
 

@@ -38,6 +38,9 @@ namespace SetupMenuTables {
 const SetupMenuTable &mainMenu();   // frmMenuMainSetup
 const SetupMenuTable &systemMenu(); // frmMenuSystemSetup
 const SetupMenuTable &tankMenu();   // frmMenuTankSetup
+// A button that reads its batch and opens its target.
+SetupMenuButton readButton(const char *control, const char *caption, int string, int row, int col, QStringList reads,
+                           const char *target, bool testsLoadComplete = false);
 // The command for a console port or tank, written with two digits ("i88A" + "01").
 QString withPort(const QString &command, int port);
 }

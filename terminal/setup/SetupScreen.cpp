@@ -3,6 +3,7 @@
 #include "SetupContext.h"
 #include "SetupScreens.h"
 #include "StringTable.h"
+#include "TankSetupArrays.h"
 #include "modModelessMsgBox.h"
 #include <QCheckBox>
 #include <QComboBox>
@@ -152,4 +153,17 @@ bool SetupScreen::handOverTo(const QString &name)
     unload();
     next->show();
     return true;
+}
+
+int SetupScreen::showConfiguredTankButtons(const std::array<QPushButton *, 7> &cmdTank)
+{
+    int first = 0;
+    for (int t = 6; t >= 1; --t) {
+        cmdTank[t]->setText(LoadResString(4995) + QStringLiteral(" ") + QString::number(t));
+        const bool configured = TankSetupArrays().TankActiveFlag[t] == 2;
+        cmdTank[t]->setVisible(configured);
+        if (configured) first = t;
+    }
+    if (first == 0) mb::ModelessMsgBox(LoadResString(5086), 0, QStringLiteral("Ombrix"));
+    return first;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "SetupWindow.h"
+#include <array>
 
 class QComboBox;
 
@@ -70,6 +71,9 @@ protected:
     void swallowTypedKeys(QComboBox *list);
     // Replaces this screen by the named one under the same menu; false when there is none.
     bool handOverTo(const QString &name);
+    // Captions the tank buttons 1 to 6 and shows those of configured tanks; gives the first
+    // configured tank, or 0 after string 5086 when there is none.
+    int showConfiguredTankButtons(const std::array<QPushButton *, 7> &cmdTank);
 
     void queryUnload() override;
     void Form_Unload() override;
