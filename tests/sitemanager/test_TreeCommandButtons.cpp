@@ -1,7 +1,9 @@
 #include "ActiveProcessList.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
+#include "SiteManagerPropertiesOpener.h"
 #include "StringTable.h"
+#include "Twips.h"
 #include "TreeCommandsFixture.h"
 #include <QAction>
 #include <QCheckBox>
@@ -237,6 +239,20 @@ TEST_F(TreeCommandsTest, TheProgramsOpenerOpensTheRealWindows)
     EXPECT_TRUE(shown("frmEmailOverview"));
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(openers.requests.size(), 4);
+
+    // The properties of a site, through the site manager's properties opener, at the given place.
+    window.show();
+    site(24, 2, "Alpha");
+    SiteManagerPropertiesOpener properties(controller->state, &window);
+    openers.setPropertiesOpener(&properties);
+    openers.OpenProperties(24, QPoint(1500, 3000));
+    ASSERT_NE(properties.dialog(), nullptr);
+    EXPECT_EQ(properties.dialog()->nCurrentSiteId, 24);
+    EXPECT_TRUE(shown("frmProperties"));
+    EXPECT_EQ(properties.dialog()->pos(), QPoint(Twips::toPixels(1500, &window), Twips::toPixels(3000, &window)));
+    EXPECT_FALSE(window.isVisible());
+    properties.dialog()->close();
+    EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(TreeCommandsTest, ConnectStartsTheTerminalProgramWithTheSiteId)
