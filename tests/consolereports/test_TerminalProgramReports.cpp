@@ -56,14 +56,8 @@ protected:
         window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
         parts->attach(*window);
         window->setPauseFunction([](int) {});
-        ASSERT_TRUE(window->Form_Load({"17"}));
-        window->logic().engine().setReplyTimeLimits(100, 100);
-        window->tmrOneSecond.setInterval(20);
-        window->tmrOneSecond.start();
-        window->tmrOneSecAlwaysOn.stop();
-        RequestEngineState &s = window->logic().engine().state();
-        ASSERT_TRUE(waitFor([&] { return s.bSetupCollectionDone && window->logic().engine().queue().isEmpty(); }, 60000))
-            << recorded().join(' ').toStdString();
+        loadCollected(*window);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(waitFor([&] { return window->cmdDbRpt->isEnabled(); }, 5000));
     }
     // Ticks of the window's own timer until its caption has been inverted and normal again.

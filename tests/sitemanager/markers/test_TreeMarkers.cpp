@@ -22,6 +22,17 @@
 
 using SiteManagerFakes::waitUntil;
 
+namespace {
+// The shown top-level window of that class; null when none is shown.
+template <class Window> Window *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<Window *>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+}
+
 // The marker pass on the fixture fleet: the unviewed rows, the web application's answers and the
 // calibration files.
 class TreeMarkersTest : public MarkersTest {
@@ -246,10 +257,7 @@ TEST_F(TreeMarkersTest, TheMainWindowShowsThePassAndOpensTheAlarmsWindow)
     window.show();
     window.cmdViewErrors->setEnabled(true);
     window.cmdViewErrors->click();
-    frmAlarms *alarms = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = qobject_cast<frmAlarms *>(w); a && a->isVisible())
-            alarms = a;
+    frmAlarms *alarms = shownWindow<frmAlarms>();
     ASSERT_NE(alarms, nullptr);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(alarms->trvAlarms->topLevelItemCount(), 1);
@@ -276,20 +284,14 @@ TEST_F(TreeMarkersTest, ViewDispenserErrorsOpensTheAlarmPageOverTheAlarmsWindow)
     window.show();
     window.cmdViewErrors->setEnabled(true);
     window.cmdViewErrors->click();
-    frmAlarms *alarms = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = qobject_cast<frmAlarms *>(w); a && a->isVisible())
-            alarms = a;
+    frmAlarms *alarms = shownWindow<frmAlarms>();
     ASSERT_NE(alarms, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !alarms->dispenserCheckRunning(); }, 15000));
     ASSERT_TRUE(alarms->cmdViewDispErrors->isEnabled());
     ASSERT_EQ(vorn->calls().size(), 1);
 
     alarms->cmdViewDispErrors->click();
-    frmBrowser *browser = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible())
-            browser = b;
+    frmBrowser *browser = shownWindow<frmBrowser>();
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->URL(), modURL::GetURL(modURL::AlarmsPage, {}));
     EXPECT_EQ(browser->nCurrentSiteId, 0);
