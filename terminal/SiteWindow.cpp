@@ -13,6 +13,7 @@
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
+#include "TankSetupArrays.h"
 #include "modErrorLog.h"
 #include "modKelmo.h"
 #include "modModelessMsgBox.h"
@@ -84,7 +85,7 @@ bool SiteWindow::load(const QStringList &args)
     const SiteSetupRecord &site = CurrentSite();
     if (site.Left >= 1 && site.Top >= 1 && site.Width >= 1 && site.Height >= 1)
         m_view.setPlacement(QRect(site.Left, site.Top, site.Width, site.Height));
-    s.ReportDatabaseSuffix = QStringLiteral("t");
+    s.ReportDatabaseSuffix() = QStringLiteral("t");
     EnableControls(false);
     m_view.setCaption(CaptionFor(site.Label));
     m_engine->clearRequestList();
@@ -93,6 +94,11 @@ bool SiteWindow::load(const QStringList &args)
         auto &live = decoders::tank::LiveTankValues();
         for (auto *values : {&live.Volume, &live.TCVolume, &live.Ullage, &live.Height, &live.WaterVolume,
                              &live.WaterHeight, &live.Temperature, &live.Mass, &live.Density})
+            values->fill(-1);
+        // Capacity, diameter and the five limits show only once the console reports them.
+        TankSetupArrayTable &setup = TankSetupArrays();
+        for (auto *values : {&setup.TankCapacity, &setup.TankDiameter, &setup.TankMaxProduct, &setup.TankHighProduct,
+                             &setup.TankOverfillLimit, &setup.TankDeliveryLimit, &setup.TankLowProduct})
             values->fill(-1);
     }
     s.TickCount = 0;

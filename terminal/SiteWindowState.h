@@ -1,4 +1,5 @@
 #pragma once
+#include "ReportState.h"
 #include "RequestEngineState.h"
 #include "model/LiveMembers.h"
 #include "model/SystemMembers.h"
@@ -48,7 +49,8 @@ struct SiteWindowState {
     bool bCommVerbose = false;
     int ConnectedSpeed = 300;
     int ChartOfferTicks = 0;
-    QString ReportDatabaseSuffix;
+    // The suffix of the program's report database names (the report window reads it).
+    QString &ReportDatabaseSuffix() { return strReportDbSuffix(); }
     QString StatusListenerIP;
     int StatusListenerPort = 0;
     // The pretend switch and the console type it keeps.

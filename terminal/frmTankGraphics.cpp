@@ -174,7 +174,7 @@ bool frmTankGraphics::Form_Load(const QStringList &args)
     show();
     layoutConnectionList();
     ArrangeButtons();
-    return m_logic->load(args);
+    return m_logic->load(args) && !m_quitting;
 }
 
 void frmTankGraphics::layoutConnectionList()
@@ -433,5 +433,7 @@ void frmTankGraphics::quit(int code)
     m_quitting = true;
     tmrOneSecond.stop();
     hide();
-    QCoreApplication::exit(code);
+    // Only a running event loop has anything to leave: an exit() outside one (during start-up, or
+    // a test driving the window) would make every later event loop, modal windows too, end at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(code);
 }

@@ -1,16 +1,11 @@
 // ombrix_t <site id>: the terminal program of one site.
-#include "ConsoleReportsPart.h"
-#include "ConsoleWindowsFactory.h"
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
-#include "PropertiesWindowPart.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
-#include "SetupMenusPart.h"
-#include "TankChartsFactory.h"
+#include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
-#include "frmAdjust.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
@@ -24,19 +19,12 @@ int main(int argc, char *argv[])
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
     TerminalWindows windows; // each area of windows is one part
-    TankChartsFactory *charts = windows.add(std::make_unique<TankChartsFactory>());
-    windows.add(std::make_unique<SetupMenusPart>());
-    ConsoleReportsPart *reports = windows.add(std::make_unique<ConsoleReportsPart>());
-    windows.add(std::make_unique<PropertiesWindowPart>());
-    windows.add(std::make_unique<ConsoleWindowsFactory>());
+    TerminalProgramParts parts(windows);
     // Station-equipment sites through their communication server, every other site natively.
     frmTankGraphics window(windows, DemoBuild::links(ServerLink::over(NativeLinks::factory())));
     // In the demo build every request is answered from the stored replies (nothing otherwise).
     const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
-    windows.setSiteWindow(&window);
-    // The console reports window's manual adjustment and delivery density buttons.
-    reports->openAdjust = [&window](QWidget *over) { showAdjustWindow(window, over); };
-    reports->openDensity = [charts](QWidget *over) { charts->openDensity(over); };
+    parts.attach(window);
     if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
     return app.exec();
 }

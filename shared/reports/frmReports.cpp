@@ -344,8 +344,7 @@ void frmReports::onTimer()
         setEnabled(true);
         ++nEnableTicks;
     }
-    if (m_noConsoleAlarms && !m_noConsoleAlarms())
-        QApplication::alert(this, 500);
+    m_flash.step(m_noConsoleAlarms && !m_noConsoleAlarms());
 }
 
 bool frmReports::event(QEvent *e)

@@ -1,4 +1,5 @@
 #pragma once
+#include "CaptionFlash.h"
 #include "ReportRun.h"
 #include "ReportRunHost.h"
 #include "ReportState.h"
@@ -37,6 +38,7 @@ public:
     // Whether the console lists no alarm that lights its LED or sounds its beeper; while false
     // the caption flashes.
     void setNoConsoleAlarms(std::function<bool()> f) { m_noConsoleAlarms = std::move(f); }
+    bool captionInverted() const { return m_flash.inverted(); }
     // The viewer slots 1 to 10 (shared by every report window of the program), the slot of the
     // viewer opened last (-1 for none) and freeing a slot.
     static frmReportView *viewer(int slot);
@@ -93,6 +95,7 @@ private:
     ReportViewerHandoff *m_viewers = nullptr;
     std::function<void()> m_onUnload;
     std::function<bool()> m_noConsoleAlarms;
+    CaptionFlash m_flash{*this};
     int nEnableTicks = 0;
     bool m_loading = true;
     bool m_busy = false;

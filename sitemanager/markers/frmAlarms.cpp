@@ -1,4 +1,5 @@
 #include "frmAlarms.h"
+#include <QPointer>
 #include "GeneralFontWidgets.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
@@ -180,11 +181,19 @@ void frmAlarms::viewDispenserErrors()
     if (nCurrentSiteId != 0)
         args.site(nCurrentSiteId);
     const QString url = modURL::GetURL(modURL::AlarmsPage, args);
+    // This window comes back, and asks again, once the page window has closed.
+    QPointer<frmAlarms> self = this;
+    const auto back = [self] {
+        if (!self)
+            return;
+        self->show();
+        self->CheckDispenserErrors();
+    };
     hide();
     if (showBrowser)
-        showBrowser(url, nCurrentSiteId);
-    show();
-    CheckDispenserErrors();
+        showBrowser(url, nCurrentSiteId, back);
+    else
+        back();
 }
 
 void frmAlarms::closeEvent(QCloseEvent *event)

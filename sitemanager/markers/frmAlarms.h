@@ -38,10 +38,11 @@ public:
     void onTick();
 
     // The main window's marker pass; showing the main window again; the web page window, shown
-    // modal for the address and site (none here: the button then only checks again).
+    // modal for the address and site, calling `closed` when it closes (none here: the button then
+    // only checks again).
     std::function<void()> checkForAlarmsAndWarnings;
     std::function<void()> showCommWindow;
-    std::function<void(const QString &url, qint32 siteId)> showBrowser;
+    std::function<void(const QString &url, qint32 siteId, std::function<void()> closed)> showBrowser;
 
     QLabel *lblAlarms, *lblWarnings, *lblHaveBeenViewedAlarms, *lblHaveBeenViewedWarnings;
     QTreeWidget *trvAlarms, *trvWarnings;

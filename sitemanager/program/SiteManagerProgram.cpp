@@ -94,12 +94,12 @@ int run(int argc, char **argv)
         SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
     });
     window.setController(&controller);
-    markers = MarkerWindows::install(window, controller);
     // The tree's work and the main window's commands; the other areas' windows through one opener.
     MainWindowOpeners openers(window, [&dialIn](bool tcpToo) {
         if (dialIn)
             dialIn->RestartPaths(tcpToo);
     });
+    markers = MarkerWindows::install(window, controller, openers);
     SiteManagerPropertiesOpener propertiesOpener(controller.state, &window);
     openers.setPropertiesOpener(&propertiesOpener);
     commands = std::make_unique<SiteTreeCommands>(window, controller, openers, SiteTreeCommands::Services{servlets.get()});

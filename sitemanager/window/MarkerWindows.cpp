@@ -1,5 +1,6 @@
 #include "MarkerWindows.h"
 #include "SiteManagerController.h"
+#include "SiteManagerWindows.h"
 #include "TreeMarkers.h"
 #include "TreeTags.h"
 #include "frmAlarms.h"
@@ -19,28 +20,31 @@ void showMain(frmSiteSelection &window)
     window.raise();
 }
 
-void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, qint32 siteId)
+void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, SiteManagerWindows &windows, qint32 siteId)
 {
     auto *alarms = new frmAlarms(controller.tree);
     alarms->setAttribute(Qt::WA_DeleteOnClose);
     alarms->nCurrentSiteId = siteId;
     alarms->checkForAlarmsAndWarnings = [&controller] { SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings); };
     alarms->showCommWindow = [&window] { showMain(window); };
+    alarms->showBrowser = [&windows](const QString &url, qint32 site, std::function<void()> closed) {
+        windows.OpenBrowser(site, url, std::move(closed));
+    };
     alarms->move(window.pos());
     window.hide();
     alarms->Load();
 }
 }
 
-std::unique_ptr<TreeMarkers> install(frmSiteSelection &window, SiteManagerController &controller)
+std::unique_ptr<TreeMarkers> install(frmSiteSelection &window, SiteManagerController &controller, SiteManagerWindows &windows)
 {
     auto markers = std::make_unique<TreeMarkers>(controller.tree, controller.state, [&window] { window.showNodeImages(); });
     QObject::connect(window.cmdViewErrors, &QPushButton::clicked, &window,
-                     [&window, &controller] { ShowAlarms(window, controller, 0); });
-    QObject::connect(window.cmdStatus, &QPushButton::clicked, &window, [&window, &controller] {
+                     [&window, &controller, &windows] { ShowAlarms(window, controller, windows, 0); });
+    QObject::connect(window.cmdStatus, &QPushButton::clicked, &window, [&window, &controller, &windows] {
         const QString tag = window.selectedNodeTag();
         if (General::IsSiteTag(tag))
-            ShowAlarms(window, controller, tag.mid(1).toInt());
+            ShowAlarms(window, controller, windows, tag.mid(1).toInt());
     });
     // The Settings menu's items for the modem string and the advanced communication settings
     // (the menu is shared with the other settings dialogs).

@@ -28,20 +28,25 @@ bool MainWindowOpeners::OpenReports(const QString &tag, const QString &text)
     return ReportWindow::open(tag, text, &m_main) != nullptr;
 }
 
-void MainWindowOpeners::OpenBrowser(qint32 siteId, const QString &url)
+void MainWindowOpeners::OpenBrowser(qint32 siteId, const QString &url, std::function<void()> closed)
 {
-    SiteManagerWindows::OpenBrowser(siteId, url);
+    SiteManagerWindows::OpenBrowser(siteId, url, closed);
     auto *browser = new frmBrowser;
     browser->setAttribute(Qt::WA_DeleteOnClose);
     browser->nCurrentSiteId = siteId;
     browser->setURL(url);
-    QPointer<QWidget> main = &m_main;
-    browser->showCommWindow = [main] {
-        if (main) {
-            main->show();
-            main->raise();
-        }
-    };
+    if (closed) {
+        browser->setWindowModality(Qt::ApplicationModal);
+        browser->showCommWindow = std::move(closed);
+    } else {
+        QPointer<QWidget> main = &m_main;
+        browser->showCommWindow = [main] {
+            if (main) {
+                main->show();
+                main->raise();
+            }
+        };
+    }
     browser->Load();
     m_main.hide();
     browser->show();

@@ -33,7 +33,13 @@ public:
         record({QStringLiteral("frmReports"), 0, tag, text});
         return false;
     }
-    virtual void OpenBrowser(qint32 siteId, const QString &url) { record({QStringLiteral("frmBrowser"), siteId, {}, {}, url}); }
+    // The web page window for a site and address. Without `closed` it takes the main window's place;
+    // with it, it opens modal over the window that called it, and `closed` runs when it closes.
+    virtual void OpenBrowser(qint32 siteId, const QString &url, std::function<void()> closed = {})
+    {
+        Q_UNUSED(closed);
+        record({QStringLiteral("frmBrowser"), siteId, {}, {}, url});
+    }
     virtual void OpenDialIn() { record({QStringLiteral("frmDialIn")}); }
     // The main window's place (twips), or `maximised` when the overview opens maximised.
     virtual void OpenEmailOverview(const QRect &placement, bool maximised)
@@ -67,7 +73,7 @@ public:
 
     void OpenProperties(qint32 siteId, const QPoint &topLeft) override;
     bool OpenReports(const QString &tag, const QString &text) override;
-    void OpenBrowser(qint32 siteId, const QString &url) override;
+    void OpenBrowser(qint32 siteId, const QString &url, std::function<void()> closed = {}) override;
     void OpenDialIn() override;
     void OpenEmailOverview(const QRect &placement, bool maximised) override;
     void OpenCustomCommands() override;

@@ -19,6 +19,7 @@ ReportSite ReportSite::from(const SiteSetupRecord &s)
     r.twoWire = s.TwoWire != 0;
     r.threeWire = s.ThreeWire != 0;
     r.universal = s.Universal != 0;
+    r.vantro = s.Smart != 0; // [Smart]: the site has Vantro sensors
     r.vac = s.Vac != 0;
     r.gexd = s.GEXD != 0;
     r.qexd = s.QEXD != 0;

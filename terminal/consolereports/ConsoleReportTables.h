@@ -14,8 +14,10 @@ struct ReportSite {
     bool dpx = false, lineLeak = false, liquid = false, vapor = false, groundwater = false;
     bool twoWire = false, threeWire = false, universal = false, vantro = false, vac = false;
     bool gexd = false, qexd = false, wqexd = false, zsld = false, zorv = false;
+    // The console's feature answer: bit 0x10 (variance analysis) and bit 0x20 (fuel management).
     bool featureDPX = false, featureFuelManagement = false;
 
+    // The site record's values; the feature bits stay clear (they come from the console).
     static ReportSite from(const SiteSetupRecord &site);
 };
 

@@ -14,6 +14,8 @@ bool ConsoleReportsPart::openConsoleReports()
     w->move(site->pos());
     w->openAdjust = [this](QWidget *over) { if (openAdjust) openAdjust(over); };
     w->openDensity = [this](QWidget *over) { if (openDensity) openDensity(over); };
+    // The caption flashes while the console's last alarm list lit its LED or sounded its beeper.
+    w->noLedOrBeepAlarm = [site] { return site->logic().state().bNoConsoleAlarms(); };
     w->unloaded = [site] {
         site->show();
         site->raise();

@@ -1,6 +1,7 @@
 #include "frmJqxReports.h"
 #include "ConsoleReportTables.h"
 #include "ConsoleReportsText.h"
+#include "ConsoleSetupModel.h"
 #include "TerminalListText.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
@@ -21,6 +22,16 @@
 
 namespace {
 QRect tw(int l, int t, int w, int h) { return QRect(l / 15, t / 15, w / 15, h / 15); }
+
+// The current site as the report tables see it, with the feature bits its console reported.
+ReportSite currentReportSite()
+{
+    ReportSite r = ReportSite::from(CurrentSite());
+    const FeatureMembers &f = consoleSetupModel().features;
+    r.featureDPX = f.HasVarianceAnalysis;
+    r.featureFuelManagement = f.HasFuelManagement;
+    return r;
+}
 }
 
 frmJqxReports::frmJqxReports(RequestEngine &engine, QWidget *parent)
@@ -93,7 +104,7 @@ void frmJqxReports::Form_Load()
 {
     setFixedSize(9600 / 15, 7200 / 15);
     const SiteSetupRecord &site = CurrentSite();
-    const ReportSite rs = ReportSite::from(site);
+    const ReportSite rs = currentReportSite();
     const double v = ConsoleReportTables::versionValue(rs.softwareVersion);
     m_engine.state().bOtherWindowShown = true;
     bNoCommAlarm = true;
@@ -137,7 +148,7 @@ void frmJqxReports::FillReportList()
 {
     cmbReports->clear();
     const int i = cmbType->currentIndex();
-    m_reports = i >= 0 && i < m_kinds.size() ? ConsoleReportTables::reports(m_kinds.at(i), ReportSite::from(CurrentSite()))
+    m_reports = i >= 0 && i < m_kinds.size() ? ConsoleReportTables::reports(m_kinds.at(i), currentReportSite())
                                              : QList<int>();
     for (int report : m_reports) cmbReports->addItem(StringTable::text(report));
     cmbReports->setCurrentIndex(-1);
@@ -147,7 +158,7 @@ void frmJqxReports::cmbReports_Click()
 {
     const int report = ConsoleReportTables::reportForText(cmbReports->currentText());
     if (report) {
-        for (const QString &command : ConsoleReportTables::requests(report, ReportSite::from(CurrentSite())))
+        for (const QString &command : ConsoleReportTables::requests(report, currentReportSite()))
             m_engine.addRequests(RequestType::Reports, command);
     }
     m_engine.sendNextRequest();
@@ -191,8 +202,7 @@ void frmJqxReports::tmrOneSecond_Timer()
         lblCommAlarm->hide();
         bNoCommAlarm = true;
     }
-    bCaptionInverted = !(bNoCommAlarm && noLedOrBeepAlarm()) && !bCaptionInverted;
-    if (bCaptionInverted) QApplication::alert(this);
+    m_flash.step(!(bNoCommAlarm && noLedOrBeepAlarm()));
 }
 
 void frmJqxReports::cmdPrint_Click()

@@ -1,4 +1,5 @@
 #pragma once
+#include "CaptionFlash.h"
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -42,7 +43,7 @@ public:
     int TickCount = 0;
     bool bNoCommAlarm = true;
     // The caption is shown inverted (the window flashes).
-    bool bCaptionInverted = false;
+    bool captionInverted() const { return m_flash.inverted(); }
 
     // The manual adjustment and delivery density windows (given this window to align with);
     // none by default.
@@ -62,4 +63,5 @@ private:
     bool listKey(int character);
     RequestEngine &m_engine;
     QList<int> m_kinds, m_reports;
+    CaptionFlash m_flash{*this};
 };

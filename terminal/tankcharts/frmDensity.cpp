@@ -83,8 +83,7 @@ void frmDensity::cmdClose_Click()
 void frmDensity::tmrOneSecond_Timer()
 {
     // The caption is inverted every other second while the console reports alarms.
-    m_inverted = !consoleSetupModel().liveAlarms.NoActiveAlarms && !m_inverted;
-    if (m_inverted) QApplication::alert(this);
+    m_flash.step(!consoleSetupModel().liveAlarms.NoActiveAlarms);
 }
 
 void frmDensity::Open(QWidget *over, RequestEngine &engine)

@@ -1,4 +1,5 @@
 #pragma once
+#include "CaptionFlash.h"
 #include <QDialog>
 #include <QTimer>
 
@@ -27,7 +28,7 @@ public:
     QPushButton *cmdSet = nullptr, *cmdClose = nullptr;
     QTimer tmrOneSecond;
 
-    bool captionInverted() const { return m_inverted; }
+    bool captionInverted() const { return m_flash.inverted(); }
 
     // Loads the window and shows it modally at (left, top), as the console reports window does.
     // Modal over `over`, its right edge and top lined up with that window's.
@@ -35,5 +36,5 @@ public:
 
 private:
     RequestEngine &m_engine;
-    bool m_inverted = false;
+    CaptionFlash m_flash{*this};
 };

@@ -102,7 +102,7 @@ void frmTankDetail::tmrOneSecond_Timer()
         m_engine.sendNextRequest();
     }
     // The caption is inverted while alarms are active, restored when they clear.
-    m_inverted = !consoleSetupModel().liveAlarms.NoActiveAlarms && !m_inverted;
+    m_flash.step(!consoleSetupModel().liveAlarms.NoActiveAlarms);
 }
 
 void frmTankDetail::RefreshDetail()

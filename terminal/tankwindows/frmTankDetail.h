@@ -1,4 +1,5 @@
 #pragma once
+#include "CaptionFlash.h"
 #include <QDialog>
 #include <QTimer>
 #include <functional>
@@ -28,7 +29,7 @@ public:
 
     int tankNumber() const { return nTankNumber; }
     qint32 tickCount() const { return lTickCount; }
-    bool captionInverted() const { return m_inverted; }
+    bool captionInverted() const { return m_flash.inverted(); }
     int twipsX() const { return m_tx; }
     int twipsY() const { return m_ty; }
 
@@ -55,5 +56,5 @@ private:
     qint16 nTankNumber = 0;
     qint32 lTickCount = 0;
     int m_tx = 15, m_ty = 15;
-    bool m_inverted = false;
+    CaptionFlash m_flash{*this};
 };

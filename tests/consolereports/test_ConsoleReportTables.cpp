@@ -1,5 +1,6 @@
 // The report kinds, the reports of each kind and the inquiries each report queues, by console.
 #include "ConsoleReportTables.h"
+#include "SiteSetupRecord.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,4 +117,25 @@ TEST(ConsoleReportTables, VersionsAndPendingCodes)
     } codes[] = {{"101", 3714}, {"201", 756}, {"C03", 3710}, {"C06", 3713}, {"50F", 3729}, {"629", 759},
                  {"615", 3739}, {"902", 3740}, {"203", 0},   {"", 0}};
     for (const auto &c : codes) EXPECT_EQ(ConsoleReportTables::reportForCode(QLatin1String(c.code)), c.report) << c.code;
+}
+
+// The site record's [Smart] flag is the Vantro flag: a site with Vantro sensors gets the four
+// Vantro reports; the feature bits are never read from the record.
+TEST(ConsoleReportTables, TheSiteRecordsSmartFlagOffersTheVantroReports)
+{
+    SiteSetupRecord record;
+    record.EquipmentType = QStringLiteral("1");
+    record.SoftwareVersion = QStringLiteral("16");
+    for (int smart : {0, -1}) {
+        SCOPED_TRACE(smart);
+        record.Smart = smart;
+        const ReportSite s = ReportSite::from(record);
+        EXPECT_EQ(s.vantro, smart != 0);
+        EXPECT_FALSE(s.featureDPX || s.featureFuelManagement);
+        const bool on = smart != 0;
+        EXPECT_EQ(ConsoleReportTables::reports(3702, s).contains(6164), on);
+        EXPECT_EQ(ConsoleReportTables::reports(3703, s).contains(6165), on);
+        const QList<int> diagnostics = ConsoleReportTables::reports(3704, s);
+        EXPECT_EQ(diagnostics.contains(6169) && diagnostics.contains(6168), on);
+    }
 }

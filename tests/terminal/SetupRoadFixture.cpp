@@ -39,14 +39,8 @@ void SetupRoadTest::openSiteWindow()
     window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
     windows.setSiteWindow(window.get());
     window->setPauseFunction([this](int ms) { pauses << ms; });
-    ASSERT_TRUE(window->Form_Load({"17"}));
-    window->logic().engine().setReplyTimeLimits(100, 100); // two seconds of 20 ms ticks
-    window->tmrOneSecond.setInterval(20);
-    window->tmrOneSecond.start();
-    window->tmrOneSecAlwaysOn.stop();
-    RequestEngineState &s = window->logic().engine().state();
-    ASSERT_TRUE(waitFor([&] { return s.bSetupCollectionDone && window->logic().engine().queue().isEmpty(); }, 60000))
-        << recorded().join(' ').toStdString();
+    loadCollected(*window);
+    if (HasFatalFailure()) return;
     modalWatch.setInterval(10);
     QObject::connect(&modalWatch, &QTimer::timeout, [this] {
         for (QWidget *w : QApplication::topLevelWidgets()) {

@@ -4,6 +4,7 @@
 #include "RepliesState.h"
 #include "SerialPortNames.h"
 #include "SettingsStore.h"
+#include "frmTankGraphics.h"
 #include "ombrixdb.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -76,4 +77,16 @@ bool TerminalRoadTest::waitFor(const std::function<bool()> &condition, int timeo
         QThread::msleep(10);
     }
     return true;
+}
+
+void TerminalRoadTest::loadCollected(frmTankGraphics &window)
+{
+    ASSERT_TRUE(window.Form_Load({QString::number(kSite)}));
+    window.logic().engine().setReplyTimeLimits(100, 100);
+    window.tmrOneSecond.setInterval(20);
+    window.tmrOneSecond.start();
+    window.tmrOneSecAlwaysOn.stop();
+    RequestEngineState &s = window.logic().engine().state();
+    ASSERT_TRUE(waitFor([&] { return s.bSetupCollectionDone && window.logic().engine().queue().isEmpty(); }, 60000))
+        << recorded().join(' ').toStdString();
 }

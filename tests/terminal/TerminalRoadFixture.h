@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class frmTankGraphics;
+
 // Site 17 ("Alpha", console type "1") in the test's database and the console simulator answering
 // its inventory and status commands, on a pseudo-terminal or loopback TCP.
 class TerminalRoadTest : public OmbrixTest {
@@ -16,6 +18,9 @@ protected:
     void silence(const QByteArray &command);
     QStringList recorded() const;
     int portOpen(int port);
+    // Loads the site window for the site with its tick every 20 ms (two-second reply time-outs) and
+    // waits until the set-up collection of the link has ended.
+    void loadCollected(frmTankGraphics &window);
     // Waits (processing events) until the condition holds; false on the time-out.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
 

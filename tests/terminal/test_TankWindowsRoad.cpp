@@ -1,6 +1,8 @@
 // The tank windows of the site window on the console simulator: opened by clicks on the tank
 // pictures, the detail window asking for the inventory, the pop-up following it.
+#include "CaptionFlash.h"
 #include "ConsoleFixtures.h"
+#include "ConsoleSetupModel.h"
 #include "NativeLinks.h"
 #include "ReplyBuilder.h"
 #include "RequestType.h"
@@ -131,5 +133,29 @@ TEST_F(TankWindowsRoad, RightClickOpensThePopupThatFollowsTheInventory)
         checked = true;
     });
     QTest::mouseClick(window->tankPictures->picTank[1], Qt::RightButton);
+    EXPECT_TRUE(checked);
+}
+
+// The detail window's caption flashes once a second while the console's alarm stands (inverted,
+// then normal, on alternate ticks) and stays normal once the alarm has cleared.
+TEST_F(TankWindowsRoad, TheDetailWindowsCaptionFlashesWhileTheConsoleReportsAnAlarm)
+{
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto *detail = qobject_cast<frmTankDetail *>(QApplication::activeModalWidget());
+        ASSERT_NE(detail, nullptr);
+        detail->tmrOneSecond.stop();
+        const QString caption = detail->windowTitle();
+        const QString inverted = CaptionFlash::invertedCaption(caption);
+        QStringList seen;
+        consoleSetupModel().liveAlarms.NoActiveAlarms = false;
+        for (int i = 0; i < 3; ++i) detail->tmrOneSecond_Timer(), seen << detail->windowTitle();
+        consoleSetupModel().liveAlarms.NoActiveAlarms = true;
+        for (int i = 0; i < 2; ++i) detail->tmrOneSecond_Timer(), seen << detail->windowTitle();
+        EXPECT_EQ(seen, QStringList({inverted, caption, inverted, caption, caption}));
+        QTest::mouseClick(detail->cmdClose, Qt::LeftButton);
+        checked = true;
+    });
+    QTest::mouseClick(window->tankPictures->picTank[1], Qt::LeftButton);
     EXPECT_TRUE(checked);
 }

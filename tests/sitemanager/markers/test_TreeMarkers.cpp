@@ -7,8 +7,11 @@
 #include <QMenu>
 #include "MarkerWindows.h"
 #include "SiteManagerController.h"
+#include "SiteManagerWindows.h"
 #include "VornListener.h"
 #include "frmAlarms.h"
+#include "frmBrowser.h"
+#include "modURL.h"
 #include "frmSiteSelection.h"
 #include <QApplication>
 #include <QPushButton>
@@ -18,6 +21,17 @@
 #include <QFile>
 
 using SiteManagerFakes::waitUntil;
+
+namespace {
+// The shown top-level window of that class; null when none is shown.
+template <class Window> Window *shownWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<Window *>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+}
 
 // The marker pass on the fixture fleet: the unviewed rows, the web application's answers and the
 // calibration files.
@@ -223,7 +237,8 @@ TEST_F(TreeMarkersTest, TheMainWindowShowsThePassAndOpensTheAlarmsWindow)
     };
     SiteManagerController controller(window, link, std::move(seams));
     window.setController(&controller);
-    shown = MarkerWindows::install(window, controller);
+    MainWindowOpeners openers(window, {});
+    shown = MarkerWindows::install(window, controller, openers);
     alarm(12, "02", "05");
     controller.RebuildTree();
     SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
@@ -242,10 +257,7 @@ TEST_F(TreeMarkersTest, TheMainWindowShowsThePassAndOpensTheAlarmsWindow)
     window.show();
     window.cmdViewErrors->setEnabled(true);
     window.cmdViewErrors->click();
-    frmAlarms *alarms = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = qobject_cast<frmAlarms *>(w); a && a->isVisible())
-            alarms = a;
+    frmAlarms *alarms = shownWindow<frmAlarms>();
     ASSERT_NE(alarms, nullptr);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(alarms->trvAlarms->topLevelItemCount(), 1);
@@ -254,4 +266,46 @@ TEST_F(TreeMarkersTest, TheMainWindowShowsThePassAndOpensTheAlarmsWindow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.nodeItem(deep)->data(0, Qt::UserRole + 1).toInt(), 4);
     EXPECT_TRUE(window.cmdSettings->menu() != nullptr);
+}
+
+// View Dispenser Errors of the window the main window's View Errors opens: the web application's
+// alarm page in the program's web page window, modal over the alarms window, which comes back and
+// asks the web application again when the page window closes.
+TEST_F(TreeMarkersTest, ViewDispenserErrorsOpensTheAlarmPageOverTheAlarmsWindow)
+{
+    startVorn({"[UnviewedAlarmsExist]", "reply=ALARM"});
+    VornListener link;
+    frmSiteSelection window;
+    SiteManagerController controller(window, link, SiteManagerSeams{});
+    window.setController(&controller);
+    MainWindowOpeners openers(window, {});
+    const std::unique_ptr<TreeMarkers> shown = MarkerWindows::install(window, controller, openers);
+    controller.RebuildTree();
+    window.show();
+    window.cmdViewErrors->setEnabled(true);
+    window.cmdViewErrors->click();
+    frmAlarms *alarms = shownWindow<frmAlarms>();
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !alarms->dispenserCheckRunning(); }, 15000));
+    ASSERT_TRUE(alarms->cmdViewDispErrors->isEnabled());
+    ASSERT_EQ(vorn->calls().size(), 1);
+
+    alarms->cmdViewDispErrors->click();
+    frmBrowser *browser = shownWindow<frmBrowser>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->URL(), modURL::GetURL(modURL::AlarmsPage, {}));
+    EXPECT_EQ(browser->nCurrentSiteId, 0);
+    EXPECT_EQ(browser->windowModality(), Qt::ApplicationModal);
+    EXPECT_FALSE(alarms->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(openers.requests.size(), 1);
+    EXPECT_EQ(openers.requests.first().window, "frmBrowser");
+
+    browser->cmdClose->click();
+    EXPECT_TRUE(alarms->isVisible());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(waitUntil([&] { return vorn->calls().size() == 2 && !alarms->dispenserCheckRunning(); }, 15000));
+    EXPECT_TRUE(vorn->calls().last().endsWith("UnviewedAlarmsExist?SiteID=0"));
+    alarms->cmdClose->click();
+    EXPECT_TRUE(window.isVisible());
 }
