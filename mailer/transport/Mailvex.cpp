@@ -269,6 +269,7 @@ std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subj
     parts.eightBit = charsetFlag != 0;
     parts.body = text(body);
     parts.replyTo = OneLine(text(replyTo)).trimmed();
+    parts.messageIdDomain = OneLine(text(domain)).trimmed();
     QList<QByteArray> rcpts;
     auto add = [&](const QByteArray &address, const QByteArray &type) {
         if (address.isEmpty() || rcpts.contains(address))

@@ -105,7 +105,7 @@ void frmEmailProcessor::onTimeout()
 {
     if (!m_busy || !m_socket)
         return;
-    qCDebug(lcTransport) << "no reply in" << m_settings.replyTimeoutMs << "ms, state"
+    qCDebug(lcTransport) << "no reply in time, state"
                          << GetSmtpStateName(m_dialogue.state());
     apply(m_dialogue.onTimeout());
 }
@@ -118,7 +118,7 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
         else
             qCDebug(lcTransport) << ">> message text," << step.send.size() << "bytes";
         m_socket->write(step.send);
-        m_replyTimer.start(m_settings.replyTimeoutMs);
+        m_replyTimer.start(m_dialogue.awaitingDataEnd() ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
     }
     if (step.finished)
         finish(step.result, step.errorText);
@@ -151,6 +151,8 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText)
     const QString text = result == resultServerError ? errorText : QString();
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
+    m_lastMsgId = msgId;
+    m_refused = !m_settings.ServerUsesSSL && result == resultSent ? m_dialogue.refusedRecipients() : QStringList();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
     emit messageDone(msgId, result);
