@@ -116,8 +116,8 @@ TEST(SmtpDialogue, RefusedRecipientsAreReportedAndOnlyTheDataEndWaitsLong)
     d.start(from, three, block);
     SmtpReplyReader reader;
     const auto reply = [&](const QByteArray &line) { return d.onReply(reader.feed(line + "\r\n").first()); };
-    for (const QByteArray &line : {QByteArray("220 hi"), QByteArray("250 ok"), QByteArray("250 ok")})
-        reply(line);
+    for (const QByteArray &line : {QByteArray("220 hi"), QByteArray("250 ok"), QByteArray("250 ok"), QByteArray("250 ok")})
+        reply(line); // greeting, HELO, MAIL FROM, the first RCPT TO
     reply("550 No such user here");
     reply("250 ok");
     EXPECT_FALSE(d.awaitingDataEnd());
