@@ -88,7 +88,11 @@ OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, ErrorReport:
         if (g.isGroup() && !sets.groups.contains(g.key())
             && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailGroups WHERE EmailGroup = ?"), {g.EmailGroup}, f))
             return Unit::Failed;
-    if (!EmailSetupTables::DeleteSiteAlarmEmailAssociationRows(sets.associationIds, f))
+    QList<qint64> goneAssignments;
+    for (auto it = sets.associationIds.cbegin(); it != sets.associationIds.cend(); ++it)
+        if (!sets.associations.contains(it.key()))
+            goneAssignments.append(it.value());
+    if (!EmailSetupTables::DeleteSiteAlarmEmailAssociationRows(goneAssignments, f))
         return Unit::Failed;
     for (const clsUserDefinedEmailList &g : items)
         if (g.isGroup()
@@ -104,7 +108,11 @@ OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, ErrorReport:
                                            "EmailGroup = excluded.EmailGroup"),
                             {m.EmailAddress, m.ContactName, m.EmailGroup}, f))
             return Unit::Failed;
-    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(sets.associations, f))
+    AssociationCollection newAssignments;
+    for (const clsSiteAlarmEmailAssociation &a : sets.associations.items())
+        if (!sets.associationIds.contains(a.key().toCaseFolded()))
+            newAssignments.add(a);
+    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(newAssignments, f))
         return Unit::Failed;
     return Unit::Done;
 }
@@ -165,7 +173,7 @@ SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
     const SaveOutcome outcome = EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
                                                                 [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
     if (outcome == SaveOutcome::Saved) {
-        // The assignment rows were written anew: their IDs are read back for the next save.
+        // The new assignment rows' IDs are read back for the next save.
         sets.loaded = sets.groups;
         AssociationCollection stored;
         QStringList skipped;

@@ -21,7 +21,7 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
 }
 
 bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module,
-                                   QList<qint64> *loadedIds, bool log)
+                                   QHash<QString, qint64> *loadedIds, bool log)
 {
     Recordset rs;
     if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
@@ -43,7 +43,7 @@ bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
             why = QStringLiteral("duplicate");
         if (why.isEmpty()) {
             if (loadedIds)
-                loadedIds->append(rs.integer("ID"));
+                loadedIds->insert(item.key().toCaseFolded(), rs.integer("ID"));
         } else if (log) {
             skipRow(skipped, module, routine, row, why);
         } else {

@@ -38,7 +38,7 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
     exec("INSERT INTO UserDefinedEmailList (EmailAddress, ContactName, EmailGroup) VALUES ('bob@example.test', 'Bob', 'Gone')");
     exec("PRAGMA foreign_keys = ON");
     exec("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation (SiteOrGroupType, SiteOrGroupID, AlarmGroup, EmailGroup) "
-         "VALUES ('S', 70000, 'Tanks', 'Drivers'), ('G', 2, 'Tanks', 'Empty'), ('G', 5000000000, 'Tanks', 'Empty')");
+         "VALUES ('S', 70000, 'Tanks', 'Drivers'), ('G', 2, 'Tanks', 'Empty'), ('G', 2, 'TANKS', 'empty')");
 
     QList<EmailGroupStore::Member> shown;
     ASSERT_TRUE(EmailGroupStore::LoadUserEmailRows(shown));
@@ -49,7 +49,7 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
     EXPECT_EQ(sets.associations.size(), 2);
     ASSERT_EQ(sets.skipped.size(), 3);
     EXPECT_TRUE(sets.skipped.join('\n').contains("contact"));
-    EXPECT_TRUE(sets.skipped.join('\n').contains("32-bit"));
+    EXPECT_TRUE(sets.skipped.join('\n').contains("duplicate"));
     // The same member again, in other letter case, stays one member.
     EXPECT_FALSE(sets.groups.add({"ANN@example.test", "ann", "drivers"}));
 
@@ -66,7 +66,7 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
         EXPECT_EQ(EmailGroupStore::Save(sets), EmailGroupStore::SaveOutcome::Saved);
         EXPECT_EQ(rows("SELECT EmailGroup FROM UserDefinedEmailGroups"), QStringList({"Empty"}));
         EXPECT_EQ(memberRows(), QStringList({"Empty|Bob|bob@example.test", "Gone|Bob|bob@example.test"}));
-        EXPECT_EQ(assignRows(), QStringList({"G|2|Tanks|Empty", "G|5000000000|Tanks|Empty"}));
+        EXPECT_EQ(assignRows(), QStringList({"G|2|TANKS|empty", "G|2|Tanks|Empty"}));
     }
     EXPECT_EQ(EmailEngine::object()->ConfigLock().value, 1); // given back
     EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
