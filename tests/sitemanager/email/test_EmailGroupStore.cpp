@@ -87,7 +87,8 @@ TEST_F(EmailGroupStoreTest, AFailedStepOrACancelLeavesTheTablesAsTheyWere)
     EmailGroupStore::ReadWorkingSets(sets);
     sets.groups.add({QString(), QString(), "Office"});
     connectSender();
-    exec("CREATE TRIGGER fail_assignments BEFORE INSERT ON SiteToAlarmGroupToEmailGroupAssociation "
+    // The groups are written after every deletion: a failure there must undo those too.
+    exec("CREATE TRIGGER fail_groups BEFORE INSERT ON UserDefinedEmailGroups "
          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     EXPECT_EQ(EmailGroupStore::Save(sets), EmailGroupStore::SaveOutcome::NotSaved);
     ASSERT_EQ(env().prompts.size(), 1);
@@ -95,7 +96,7 @@ TEST_F(EmailGroupStoreTest, AFailedStepOrACancelLeavesTheTablesAsTheyWere)
     EXPECT_EQ(rows("SELECT EmailGroup FROM UserDefinedEmailGroups"), QStringList({"Drivers"}));
     EXPECT_EQ(memberRows(), QStringList({"Drivers|Ann|ann@example.test"}));
     EXPECT_EQ(assignRows(), QStringList({"S|1|Tanks|Drivers"}));
-    exec("DROP TRIGGER fail_assignments");
+    exec("DROP TRIGGER fail_groups");
 
     ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1); // another holder
     env().prompts.clear();
