@@ -2,6 +2,10 @@
 #include "MessageText.h"
 
 namespace MailTransport {
+namespace {
+// How much of a server's refusal of one recipient is kept for the report.
+constexpr qsizetype kRefusalTextLength = 200;
+}
 
 QString GetSmtpStateName(qint32 state)
 {
@@ -93,7 +97,8 @@ SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
         if (reply.isPositive() && reply.code < 300)
             ++m_accepted;
         else
-            m_refused << m_recipients.at(m_recipientIndex - 2) + QStringLiteral(" (") + reply.text + QLatin1Char(')');
+            m_refused << m_recipients.at(m_recipientIndex - 2) + QStringLiteral(" (") + reply.text.left(kRefusalTextLength)
+                             + QLatin1Char(')');
         if (m_recipientIndex <= m_recipients.size()) {
             const QString next = m_recipients.at(m_recipientIndex - 1);
             ++m_recipientIndex;
