@@ -67,7 +67,7 @@ struct TransportSettings {
     int replyTimeoutMs = 60000;                // each reply of the own dialogue, and the close after QUIT
     int dataEndTimeoutMs = kDataEndTimeoutMs;  // the reply to the end of the data
     int libraryConnectTimeoutMs = 30000;
-    int libraryTimeoutMs = 120000;             // the whole library send
+    int libraryTimeoutMs = 120000;             // the library send up to the end of the data
 };
 
 // Message result codes of the transport.

@@ -1,4 +1,5 @@
 #include "frmEmailProcessor.h"
+#include "Mailvex.h"
 #include "MailvexSender.h"
 #include "MessageText.h"
 #include <QEventLoop>
@@ -22,7 +23,8 @@ frmEmailProcessor::~frmEmailProcessor()
     dropSocket();
     if (m_worker) {
         m_worker->disconnect(this);
-        m_worker->wait(); // bounded by the library's own time limits
+        Mailvex::abortSend(); // the wait at the end of the data may be long
+        m_worker->wait();
         delete m_worker;
     }
 }
@@ -163,6 +165,7 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
     auto outcome = std::make_shared<LibraryOutcome>();
     const TransportSettings settings = m_settings;
     const OutgoingMessage message = m_message;
+    Mailvex::abortSend(0);
     m_worker = QThread::create([outcome, settings, port, message] {
         *outcome = SendThroughMailvex(settings, port, message);
     });

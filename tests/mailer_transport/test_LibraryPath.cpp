@@ -83,6 +83,35 @@ TEST(LibraryPath, ArrivesAfterStartTlsAndLoginWithoutThePasswordInAnyTrace)
         EXPECT_FALSE(line.contains(password)) << line.toStdString();
 }
 
+// The library path waits for the end of the data as the own dialogue does: a server that takes
+// its time there is waited for beyond the other limit, and one that never answers gives 5 (the
+// message may have been delivered), not a failure to be retried.
+TEST(LibraryPath, TheEndOfTheDataIsAwaitedAndNoAnswerIsAnUnknownOutcome)
+{
+    struct Case {
+        const char *name;
+        QStringList sink;
+        qint32 code;
+    } cases[] = {
+        {"slow at the end of the data", {"--slow-at", "eod", "3"}, resultSent},
+        {"silent at the end of the data", {"--silent-at", "eod"}, resultOutcomeUnknown},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpSinkProcess sink;
+        ASSERT_TRUE(sink.startTls(user, password, c.sink)) << sink.errorText().toStdString();
+        frmEmailProcessor processor;
+        TransportSettings s = tlsSettings(sink);
+        s.libraryTimeoutMs = 2000; // the send up to the end of the data is quick here
+        s.dataEndTimeoutMs = c.code == resultSent ? 20000 : 2000;
+        const SendResult r = sendAndWait(processor, s, threeRecipientMessage(), 30000);
+        ASSERT_TRUE(r.accepted && r.reported);
+        EXPECT_EQ(r.code, c.code) << processor.GetLastESMTPErrorMsg().toStdString();
+        ASSERT_TRUE(sink.waitForDeliveries(1));
+        EXPECT_EQ(sink.deliveries().size(), 1);
+    }
+}
+
 TEST(LibraryPath, RefusalsGiveFourWithOneLineOfTheLibrarysText)
 {
     struct Case {
