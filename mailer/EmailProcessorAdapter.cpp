@@ -1,4 +1,5 @@
 #include "EmailProcessorAdapter.h"
+#include "Clock.h"
 #include "EmailSettings.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
@@ -35,6 +36,10 @@ TransportSettings EmailProcessorAdapter::settingsFromOptions()
     s.CaFile = SettingsStore::GetSetting(SettingsStore::kApp, EmailSettings::kSection, QStringLiteral("CaFile"), QString());
     if (StringTable::contains(6020))
         s.GeneratedNotice = LoadResString(6020);
+    bool ok = false;
+    const int dataEnd = qEnvironmentVariableIntValue("OMBRIX_TEST_SMTP_DATA_END_MS", &ok);
+    if (ok && dataEnd > 0 && dataEnd < s.dataEndTimeoutMs)
+        s.dataEndTimeoutMs = dataEnd;
     return s;
 }
 
@@ -51,6 +56,7 @@ OutgoingMessage EmailProcessorAdapter::outgoing(qint32 msgId, const collRecepien
                          a->AlarmVerboseDescription});
     m.header = header;
     m.group = groups;
+    m.date = Clock::now();
     return m;
 }
 
@@ -67,6 +73,11 @@ bool EmailProcessorAdapter::TestServer(const QString &serverAddress, qint32 port
 }
 
 QString EmailProcessorAdapter::GetLastESMTPErrorMsg() const { return m_transport->GetLastESMTPErrorMsg(); }
+
+QStringList EmailProcessorAdapter::GetRefusedRecipients(qint32 msgId) const
+{
+    return m_transport->GetRefusedRecipients(msgId);
+}
 
 EmailProcessorFactory EmailProcessorAdapter::factory()
 {

@@ -16,10 +16,13 @@ public:
                      const MessageHeaderRecord &header, const MessageGroupRecord &groups) override;
     bool TestServer(const QString &serverAddress, qint32 port) override;
     QString GetLastESMTPErrorMsg() const override;
+    QStringList GetRefusedRecipients(qint32 msgId) const override;
 
     frmEmailProcessor &transport() { return *m_transport; }
 
-    // The transport's settings from gEmailOptions(), the first body line from text 6020.
+    // The transport's settings from gEmailOptions(), the first body line from text 6020. The wait
+    // for the reply to the end of the data is RFC 5321's ten minutes; only the test hook
+    // OMBRIX_TEST_SMTP_DATA_END_MS (milliseconds, 1 to 600000) shortens it.
     static MailTransport::TransportSettings settingsFromOptions();
     static MailTransport::OutgoingMessage outgoing(qint32 msgId, const collRecepientListInfo &recipients,
                                                    const collAlarmListInfo &alarms, const MessageHeaderRecord &header,

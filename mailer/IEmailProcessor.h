@@ -1,6 +1,7 @@
 #pragma once
 #include "MessageRecords.h"
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -20,12 +21,15 @@ public:
     virtual bool TestServer(const QString &serverAddress, qint32 port) = 0;
     // The last failure text of the outside mail library.
     virtual QString GetLastESMTPErrorMsg() const = 0;
+    // The recipients the server refused in a message that was sent (result 0), each as
+    // "address (reply)"; empty when all were taken.
+    virtual QStringList GetRefusedRecipients(qint32 msgId) const { Q_UNUSED(msgId); return {}; }
     // The window behind it (hidden), or null: unloaded with the sender's other windows.
     virtual QWidget *window() { return nullptr; }
 };
 
 // The result of one message: message id and result code (0 sent, 1 recipient list, 2 connection,
-// 3 stopped, 4 library error).
+// 3 stopped, 4 library error, 5 outcome unknown).
 using MessageDone = std::function<void(qint32 msgId, qint32 resultCode)>;
 
 // Makes the sending window; the program installs the transport's factory before the windows load.

@@ -27,6 +27,11 @@ const QString kAlarms = QStringLiteral(
 const QString kRecipients =
     QStringLiteral("SELECT EmailAddress, ContactName FROM AuditTrail_Recepients WHERE MsgID = ? ORDER BY ID");
 
+// Result 5: the server got the whole message but was never heard to accept it.
+const QString kOutcomeUnknownText = QStringLiteral(
+    "Outcome unknown: the mail server did not answer the end of the message. It may have been delivered; "
+    "it is not sent again.");
+
 QList<std::pair<qint32, qint32>> &deferred()
 {
     static QList<std::pair<qint32, qint32>> results;
@@ -137,6 +142,7 @@ QString mPackager_getMessageResultText(qint32 resultCode)
         IEmailProcessor *p = emailProcessor();
         return QStringLiteral("ESMTP Email Error - ") + (p ? p->GetLastESMTPErrorMsg() : QString());
     }
+    case 5: return QStringLiteral("Outcome Unknown - No Reply To The End Of The Message");
     default: return QStringLiteral("Unregistered Msg Result Description State");
     }
 }
@@ -289,15 +295,21 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
 void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode)
 {
     QString text;
+    IEmailProcessor *processor = emailProcessor();
+    const QStringList refused = processor && resultCode == 0 ? processor->GetRefusedRecipients(msgId) : QStringList();
     switch (resultCode) {
-    case 0: text = packagerText(2602); break;
+    case 0:
+        text = packagerText(2602);
+        if (!refused.isEmpty()) {
+            text += QStringLiteral(" Refused: ") + modUtilities::NormaliseText(refused.join(QStringLiteral("; ")));
+            log(QStringLiteral("RECIPIENTS REFUSED IN MsgID: ") + QString::number(msgId) + QStringLiteral(" - ")
+                + refused.join(QStringLiteral("; ")));
+        }
+        break;
     case 1: text = packagerText(2603); break;
     case 2: text = packagerText(2604); break;
-    case 4: {
-        IEmailProcessor *p = emailProcessor();
-        text = modUtilities::NormaliseText(p ? p->GetLastESMTPErrorMsg() : QString());
-        break;
-    }
+    case 4: text = modUtilities::NormaliseText(processor ? processor->GetLastESMTPErrorMsg() : QString()); break;
+    case 5: text = kOutcomeUnknownText; break;
     default: text = packagerText(2605); break;
     }
     if (EmailSettings::IsOn(gEmailOptions().FailureNotification()) && resultCode != 0)
@@ -318,7 +330,8 @@ void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint
     // The count stops at 255: a message that gets there is given up whatever MaxRetries says.
     const int tries = int(qMin<qint64>(rs.integer("NumberOfTries") + 1, kMaxNumberOfTries));
     const double maxRetries = General::numericValue(gEmailOptions().MaxRetries());
-    const int newStatus = maxRetries > tries && tries < kMaxNumberOfTries ? 0 : 2;
+    // A message that may have been delivered counts its try and is not tried again.
+    const int newStatus = resultCode != 5 && maxRetries > tries && tries < kMaxNumberOfTries ? 0 : 2;
     packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = ?, NumberOfTries = ?, ErrorDescription = ? "
                                "WHERE MsgID = ?"),
                 {newStatus, tries, text, msgId});

@@ -1,10 +1,12 @@
 #include "Mailvex.h"
 #include "MailvexMessage.h"
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMutex>
 #include <curl/curl.h>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -22,6 +24,7 @@ struct Options {
     bool startTls = false;
     QByteArray fromName, userName, userPass, caFile;
     long connectMs = 30000, totalMs = 120000;
+    long dataEndMs = 10 * 60 * 1000; // the wait for the reply to the end of the data
     QList<Recipient> recipients;
 };
 
@@ -66,6 +69,33 @@ struct Upload {
     QByteArray data;
     qsizetype pos = 0;
 };
+
+// The time limits by phase: the whole send up to the end of the data within totalMs, then the
+// reply to the end of the data within dataEndMs. Whether the data went out is remembered.
+struct Phases {
+    QElapsedTimer clock;
+    qint64 totalMs = 0, dataEndMs = 0;
+    qint64 dataOutAt = -1;
+};
+
+std::atomic<bool> &abortRequested()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+int watchPhases(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
+{
+    if (abortRequested())
+        return 1;
+    auto *p = static_cast<Phases *>(user);
+    const qint64 now = p->clock.elapsed();
+    if (p->dataOutAt < 0 && ultotal > 0 && ulnow >= ultotal)
+        p->dataOutAt = now;
+    if (p->dataOutAt < 0)
+        return now > p->totalMs ? 1 : 0;
+    return now - p->dataOutAt > p->dataEndMs ? 1 : 0;
+}
 
 size_t readUpload(char *buffer, size_t size, size_t count, void *user)
 {
@@ -138,11 +168,24 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, o.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalMs);
+    // Each reply may take as long as the end of the data's; the phases are held to their own
+    // limits by watchPhases, the whole send to both together.
+    Phases phases;
+    phases.totalMs = o.totalMs;
+    phases.dataEndMs = o.dataEndMs;
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((o.dataEndMs + 999) / 1000));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalMs + o.dataEndMs);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchPhases);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &phases);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    phases.clock.start();
 
     const CURLcode rc = curl_easy_perform(curl);
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+    // The data went out and no reply to its end came (354 is the last reply heard).
+    const bool dataOut = phases.dataOutAt >= 0 || (upload.pos == upload.data.size() && response == 354);
+    const bool unknown = rc != CURLE_OK && dataOut && response == 354;
     curl_easy_setopt(curl, CURLOPT_PASSWORD, ""); // the copy inside libcurl goes with the handle
     curl_easy_cleanup(curl);
     curl_slist_free_all(rcptList);
@@ -150,10 +193,12 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     if (rc == CURLE_OK)
         return 0;
     QByteArray why = errbuf[0] ? QByteArray(errbuf) : QByteArray(curl_easy_strerror(rc));
-    if (response > 0)
+    if (unknown)
+        why = "No reply to the end of the message: " + why;
+    else if (response > 0)
         why += " (server reply " + QByteArray::number(response) + ')';
     lastError() = why;
-    return std::int32_t(rc);
+    return unknown ? kOutcomeUnknown : std::int32_t(rc);
 }
 } // namespace
 
@@ -215,11 +260,18 @@ std::int32_t setCaFile(char *path)
     return 0;
 }
 
-std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs)
+std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int32_t dataEndMs)
 {
     QMutexLocker l(&lock());
     options().connectMs = connectMs > 0 ? connectMs : 30000;
     options().totalMs = totalMs > 0 ? totalMs : 120000;
+    options().dataEndMs = dataEndMs > 0 ? dataEndMs : 10 * 60 * 1000;
+    return 0;
+}
+
+std::int32_t abortSend(std::int32_t on)
+{
+    abortRequested() = on != 0;
     return 0;
 }
 
@@ -269,6 +321,7 @@ std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subj
     parts.eightBit = charsetFlag != 0;
     parts.body = text(body);
     parts.replyTo = OneLine(text(replyTo)).trimmed();
+    parts.messageIdDomain = OneLine(text(domain)).trimmed();
     QList<QByteArray> rcpts;
     auto add = [&](const QByteArray &address, const QByteArray &type) {
         if (address.isEmpty() || rcpts.contains(address))

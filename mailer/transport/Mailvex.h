@@ -16,9 +16,15 @@ std::int32_t setDoStartTls(std::int32_t on); // on: STARTTLS is required, never 
 std::int32_t setFromName(char *name);
 std::int32_t setUserName(char *name);
 std::int32_t setUserPass(char *password);
-// Our additions: the certificates to trust (empty: the system store) and the time limits (ms).
+// Our additions: the certificates to trust (empty: the system store) and the time limits (ms):
+// the connection, the send up to the end of the data, and the reply to the end of the data.
 std::int32_t setCaFile(char *path);
-std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs);
+std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int32_t dataEndMs = 0);
+// What send_the_mail returns when the data went out but no reply to its end was heard.
+constexpr std::int32_t kOutcomeUnknown = -5;
+// 1: ends a send under way at its next check (about once a second), and every later one, from any
+// thread; 0: sends go ahead again.
+std::int32_t abortSend(std::int32_t on = 1);
 // type "To", "Cc" or "Bcc"; 0 when added.
 std::int32_t addAddressToList(char *address, char *type);
 std::int32_t initialize_openssl(char *unused);

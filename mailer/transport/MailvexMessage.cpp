@@ -1,4 +1,5 @@
 #include "MailvexMessage.h"
+#include "MessageHeaders.h"
 
 namespace Mailvex {
 
@@ -58,8 +59,8 @@ QByteArray joinMailboxes(const QList<QByteArray> &addresses)
 QByteArray BuildMimeMessage(const MimeParts &parts)
 {
     QByteArray m;
-    const QDateTime date = parts.date.isValid() ? parts.date : QDateTime::currentDateTime();
-    m += "Date: " + date.toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "Date: " + MailTransport::RfcDateTime(parts.date) + "\r\n";
+    m += "Message-ID: " + MailTransport::NewMessageId(QString::fromLatin1(parts.messageIdDomain)) + "\r\n";
     m += "From: " + Mailbox(parts.fromName, parts.fromAddress) + "\r\n";
     if (!parts.to.isEmpty())
         m += "To: " + joinMailboxes(parts.to) + "\r\n";

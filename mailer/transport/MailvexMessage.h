@@ -18,6 +18,7 @@ struct MimeParts {
     bool eightBit = false;
     QByteArray body;
     QDateTime date;
+    QByteArray messageIdDomain; // the right side of the Message-ID
 };
 
 QByteArray OneLine(const QByteArray &text);

@@ -39,7 +39,7 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
     Mailvex::setUserName(CText(settings.SenderEmailAddress).get());
     Mailvex::setUserPass(CText(settings.SenderPassword).get());
     Mailvex::setCaFile(CText(settings.CaFile).get());
-    Mailvex::setTimeouts(settings.libraryConnectTimeoutMs, settings.libraryTimeoutMs);
+    Mailvex::setTimeouts(settings.libraryConnectTimeoutMs, settings.libraryTimeoutMs, settings.dataEndTimeoutMs);
     for (const RecipientInfo &r : message.recipients)
         Mailvex::addAddressToList(CText(r.EmailAddress).get(), CText(QStringLiteral("To")).get());
 
@@ -60,7 +60,7 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
 
     QByteArray buffer(Mailvex::lastErrorBufferSize, ' ');
     Mailvex::getLastError(buffer.data());
-    return {resultServerError, OneLibraryErrorLine(buffer)};
+    return {rc == Mailvex::kOutcomeUnknown ? resultOutcomeUnknown : resultServerError, OneLibraryErrorLine(buffer)};
 }
 
 } // namespace MailTransport

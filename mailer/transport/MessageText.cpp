@@ -1,4 +1,5 @@
 #include "MessageText.h"
+#include "MessageHeaders.h"
 #include <QLocale>
 
 namespace MailTransport {
@@ -77,6 +78,10 @@ QString BuildAlarmText(const MessageGroupRecord &group, const QList<AlarmInfo> &
 QString SendMessageText(const TransportSettings &settings, const OutgoingMessage &message)
 {
     QString text;
+    text += QStringLiteral("Date: ") + QString::fromLatin1(RfcDateTime(message.date)) + crlf;
+    const QByteArray id = message.messageId.isEmpty() ? NewMessageId(ReplyDomain(settings.ReplyToEmailAddress))
+                                                      : message.messageId;
+    text += QStringLiteral("Message-ID: ") + OneLine(QString::fromLatin1(id)) + crlf;
     text += QStringLiteral("MIME-Version: 1.0") + crlf;
     text += QStringLiteral("From: ") + OneLine(settings.ReplyToEmailAddress) + crlf;
     text += QStringLiteral("To: ") + BuildToList(message.recipients) + crlf;

@@ -23,7 +23,7 @@ QString BuildBodyHead(const MessageHeaderRecord &header, const QString &notice);
 // The alarm group line, then per alarm an empty line and its two lines (four when verbose).
 QString BuildAlarmText(const MessageGroupRecord &group, const QList<AlarmInfo> &alarms, bool verbose);
 
-// The whole message text of the own dialogue: MIME-Version, From, To, Subject, Content-type,
+// The whole message text of the own dialogue: Date, Message-ID, MIME-Version, From, To, Subject, Content-type,
 // an empty line, the body head and the alarm text, then two empty lines.
 QString SendMessageText(const TransportSettings &settings, const OutgoingMessage &message);
 

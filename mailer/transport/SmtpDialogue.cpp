@@ -2,6 +2,10 @@
 #include "MessageText.h"
 
 namespace MailTransport {
+namespace {
+// How much of a server's refusal of one recipient is kept for the report.
+constexpr qsizetype kRefusalTextLength = 200;
+}
 
 QString GetSmtpStateName(qint32 state)
 {
@@ -27,7 +31,7 @@ void SmtpDialogue::start(const QString &replyAddress, const QStringList &recipie
     m_dataBlock = dataBlock;
     m_recipientIndex = 1;
     m_accepted = 0;
-    m_recipientRefused = false;
+    m_refused.clear();
     m_resultKind = 0;
 }
 
@@ -93,7 +97,8 @@ SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
         if (reply.isPositive() && reply.code < 300)
             ++m_accepted;
         else
-            m_recipientRefused = true;
+            m_refused << m_recipients.at(m_recipientIndex - 2) + QStringLiteral(" (") + reply.text.left(kRefusalTextLength)
+                             + QLatin1Char(')');
         if (m_recipientIndex <= m_recipients.size()) {
             const QString next = m_recipients.at(m_recipientIndex - 1);
             ++m_recipientIndex;
@@ -113,7 +118,8 @@ SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
     case emState_CloseData:
         if (!reply.isPositive() || reply.code >= 300)
             return quitAndFinish(resultServerError, reply.text);
-        return quitAndWait(m_recipientRefused ? resultRecipientList : resultSent);
+        // Accepted data is a sent message; a refused recipient is reported with it, not retried.
+        return quitAndWait(resultSent);
     default:
         return {};
     }
@@ -125,6 +131,8 @@ SmtpDialogue::Step SmtpDialogue::onClosed()
         return {};
     if (m_state == emState_Done)
         return finish(m_resultKind);
+    if (m_state == emState_CloseData)
+        return finish(resultOutcomeUnknown);
     return finish(resultConnection);
 }
 

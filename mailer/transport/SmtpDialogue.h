@@ -42,6 +42,10 @@ public:
     EmailState state() const { return m_state; }
     // QUIT has been sent and the result is known; only the server's close is awaited.
     bool awaitingClose() const { return m_state == emState_Done && m_active; }
+    // The data has gone out and its acceptance is awaited (the long wait of RFC 5321).
+    bool awaitingDataEnd() const { return m_state == emState_CloseData && m_active; }
+    // The recipients the server refused in this message, each as "address (reply)".
+    const QStringList &refusedRecipients() const { return m_refused; }
 
 private:
     Step send(const QString &command, EmailState next);
@@ -56,7 +60,7 @@ private:
     QByteArray m_dataBlock;
     int m_recipientIndex = 1;
     int m_accepted = 0;
-    bool m_recipientRefused = false;
+    QStringList m_refused;
     qint32 m_resultKind = 0; // the result reported at the server's close after QUIT
 };
 

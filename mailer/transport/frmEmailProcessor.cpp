@@ -1,4 +1,5 @@
 #include "frmEmailProcessor.h"
+#include "Mailvex.h"
 #include "MailvexSender.h"
 #include "MessageText.h"
 #include <QEventLoop>
@@ -22,7 +23,8 @@ frmEmailProcessor::~frmEmailProcessor()
     dropSocket();
     if (m_worker) {
         m_worker->disconnect(this);
-        m_worker->wait(); // bounded by the library's own time limits
+        Mailvex::abortSend(); // the wait at the end of the data may be long
+        m_worker->wait();
         delete m_worker;
     }
 }
@@ -105,7 +107,7 @@ void frmEmailProcessor::onTimeout()
 {
     if (!m_busy || !m_socket)
         return;
-    qCDebug(lcTransport) << "no reply in" << m_settings.replyTimeoutMs << "ms, state"
+    qCDebug(lcTransport) << "no reply in time, state"
                          << GetSmtpStateName(m_dialogue.state());
     apply(m_dialogue.onTimeout());
 }
@@ -118,7 +120,7 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
         else
             qCDebug(lcTransport) << ">> message text," << step.send.size() << "bytes";
         m_socket->write(step.send);
-        m_replyTimer.start(m_settings.replyTimeoutMs);
+        m_replyTimer.start(m_dialogue.awaitingDataEnd() ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
     }
     if (step.finished)
         finish(step.result, step.errorText);
@@ -151,6 +153,8 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText)
     const QString text = result == resultServerError ? errorText : QString();
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
+    m_lastMsgId = msgId;
+    m_refused = !m_settings.ServerUsesSSL && result == resultSent ? m_dialogue.refusedRecipients() : QStringList();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
     emit messageDone(msgId, result);
@@ -161,6 +165,7 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
     auto outcome = std::make_shared<LibraryOutcome>();
     const TransportSettings settings = m_settings;
     const OutgoingMessage message = m_message;
+    Mailvex::abortSend(0);
     m_worker = QThread::create([outcome, settings, port, message] {
         *outcome = SendThroughMailvex(settings, port, message);
     });

@@ -14,9 +14,11 @@ class QThread;
 // worker thread (STARTTLS and login). Results always arrive after SendMessage has returned, on the
 // thread that owns this object. No window: it never shows itself.
 //
-// Result codes: 0 sent; 1 no recipient accepted or one refused, or 221 before the end; 2 no
-// connection, a bad port, a drop or a silence before the data was accepted; 4 a server or library
-// refusal, its text in GetLastESMTPErrorMsg().
+// Result codes: 0 sent (the data was accepted; recipients the server refused are in
+// GetRefusedRecipients); 1 no recipient accepted, or 221 before the end; 2 no connection, a bad
+// port, a drop or a silence before the data went out; 4 a server or library refusal, its text in
+// GetLastESMTPErrorMsg(); 5 the data went out and no answer to its end came in
+// TransportSettings::dataEndTimeoutMs (or the line closed first): the outcome is unknown.
 class frmEmailProcessor : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     bool TestServer(const QString &address, qint32 port, int timeoutMs = 10000);
     // The last refusal text (the server's reply or the library's text), kept until the next one.
     QString GetLastESMTPErrorMsg() const { return m_lastError; }
+    // The recipients the server refused in the message of that id, when it was the last one.
+    QStringList GetRefusedRecipients(qint32 msgId) const { return msgId == m_lastMsgId ? m_refused : QStringList(); }
 
     MailTransport::EmailState emailState() const { return m_dialogue.state(); }
     bool isBusy() const { return m_busy; }
@@ -60,4 +64,6 @@ private:
     QThread *m_worker = nullptr;
     bool m_busy = false;
     QString m_lastError;
+    qint32 m_lastMsgId = 0;
+    QStringList m_refused;
 };

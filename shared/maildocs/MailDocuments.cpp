@@ -99,6 +99,37 @@ QString WriteAlarmEvents(const AlarmEvents &doc)
     return w.done();
 }
 
+QList<AlarmEventsPart> WriteAlarmEventsParts(const AlarmEvents &doc, qsizetype maxLength)
+{
+    // An element count of 5 for the frame and 8 for each alarm.
+    const int maxAlarms = (RequestXml::kMaxElements - 5) / 8;
+    AlarmEvents part = doc;
+    part.alarms.clear();
+    const qsizetype frame = WriteAlarmEvents(part).size();
+    // Room for "<alarms></alarms>" in place of "<alarms/>".
+    const qsizetype start = frame + 32;
+    QList<AlarmEventsPart> parts;
+    qsizetype length = start;
+    const auto flush = [&] {
+        if (part.alarms.isEmpty())
+            return;
+        parts.append({WriteAlarmEvents(part), int(part.alarms.size())});
+        part.alarms.clear();
+        length = start;
+    };
+    AlarmEvents one = part;
+    for (const AlarmEvent &a : doc.alarms) {
+        one.alarms = {a};
+        const qsizetype cost = WriteAlarmEvents(one).size() - frame;
+        if (!part.alarms.isEmpty() && (length + cost > maxLength || part.alarms.size() >= maxAlarms))
+            flush();
+        part.alarms.append(a);
+        length += cost;
+    }
+    flush();
+    return parts;
+}
+
 QString WriteClearLog(const QString &clearLog)
 {
     Writer w;

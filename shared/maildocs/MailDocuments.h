@@ -45,6 +45,16 @@ QString AlarmActiveTimeText(const QDateTime &when);
 QDateTime AlarmActiveTimeValue(const QString &text);
 
 QString WriteAlarmEvents(const AlarmEvents &doc);
+
+// One document of a split "alarmevents": its text and how many of the alarms it holds.
+struct AlarmEventsPart {
+    QString xml;
+    int count = 0;
+};
+// The alarms cut, in their order, into consecutive documents that the reader accepts (at most
+// `maxLength` characters and the reader's element limit each); every document carries siteID and
+// groupID and at least one alarm. A single alarm too long for any document stands alone.
+QList<AlarmEventsPart> WriteAlarmEventsParts(const AlarmEvents &doc, qsizetype maxLength);
 // clearLog: "All", "Success", "Pending" or "Fail".
 QString WriteClearLog(const QString &clearLog);
 QString WriteClearEntry(const QString &msgId);

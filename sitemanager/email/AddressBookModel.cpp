@@ -10,6 +10,7 @@ QString fold(const QString &key) { return key.toCaseFolded(); }
 void AddressBookModel::load()
 {
     AddressBookStore::Read(m_entries, m_skipped);
+    m_loaded = m_entries;
     bChangesPending = false;
 }
 
@@ -74,9 +75,11 @@ bool AddressBookModel::remove(const Pair &contact)
 
 AddressBookStore::SaveOutcome AddressBookModel::save(ISenderApi *engine)
 {
-    const AddressBookStore::SaveOutcome outcome = AddressBookStore::Save(m_entries, engine);
-    if (outcome == AddressBookStore::SaveOutcome::Saved)
+    const AddressBookStore::SaveOutcome outcome = AddressBookStore::Save(m_entries, m_loaded, engine);
+    if (outcome == AddressBookStore::SaveOutcome::Saved) {
+        m_loaded = m_entries;
         bChangesPending = false;
+    }
     return outcome;
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     AddressBookCollection m_entries;
+    AddressBookCollection m_loaded; // what the tables held of the working copy at the last load or save
     QStringList m_skipped;
     bool bChangesPending = false;
 };

@@ -79,25 +79,40 @@ void LoadUserDefinedEmailList(AddressBookCollection &entries, QStringList &skipp
     rs.close();
 }
 
-// ClearEmailList (its memberships with it), SaveEmailList, SaveUserDefinedEmailList.
-OmbrixADODB::Unit rewrite(const AddressBookCollection &entries, ErrorReport::Failure &f)
+// ClearEmailList confined to the loaded rows that are gone (their memberships with them), then
+// SaveEmailList and SaveUserDefinedEmailList. A contact that stays is written over, not deleted,
+// so the memberships a load skipped keep their contact.
+OmbrixADODB::Unit rewrite(const AddressBookCollection &entries, const AddressBookCollection &loaded,
+                          ErrorReport::Failure &f)
 {
     using OmbrixADODB::ExecuteStep;
     using OmbrixADODB::Unit;
     const QList<clsAddressBookEntry> items = entries.items();
-    if (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList"), {}, f)
-        || !ExecuteStep(QStringLiteral("DELETE FROM EmailList"), {}, f))
-        return Unit::Failed;
+    for (const clsAddressBookEntry &m : loaded.items())
+        if (m.isMembership() && !entries.contains(m.key())
+            && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList WHERE EmailAddress = ? AND ContactName = ? "
+                                           "AND EmailGroup = ?"),
+                            {m.EmailAddress(), m.ContactName(), m.EmailGroup()}, f))
+            return Unit::Failed;
+    for (const clsAddressBookEntry &e : loaded.items())
+        if (!e.isMembership() && !entries.contains(e.key())
+            && !ExecuteStep(QStringLiteral("DELETE FROM EmailList WHERE EmailAddress = ? AND ContactName = ?"),
+                            {e.EmailAddress(), e.ContactName()}, f))
+            return Unit::Failed;
     for (const clsAddressBookEntry &e : items)
         if (!e.isMembership()
             && !ExecuteStep(QStringLiteral("INSERT INTO EmailList (EmailAddress, ContactName, CompanyName, PhoneNumber) "
-                                           "VALUES (?, ?, ?, ?)"),
+                                           "VALUES (?, ?, ?, ?) ON CONFLICT (EmailAddress, ContactName) DO UPDATE SET "
+                                           "EmailAddress = excluded.EmailAddress, ContactName = excluded.ContactName, "
+                                           "CompanyName = excluded.CompanyName, PhoneNumber = excluded.PhoneNumber"),
                             {e.EmailAddress(), e.ContactName(), e.CompanyName(), e.PhoneNumber()}, f))
             return Unit::Failed;
     for (const clsAddressBookEntry &m : items)
         if (m.isMembership()
             && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedEmailList (EmailAddress, ContactName, EmailGroup) "
-                                           "VALUES (?, ?, ?)"),
+                                           "VALUES (?, ?, ?) ON CONFLICT (EmailGroup, EmailAddress, ContactName) DO UPDATE SET "
+                                           "EmailAddress = excluded.EmailAddress, ContactName = excluded.ContactName, "
+                                           "EmailGroup = excluded.EmailGroup"),
                             {m.EmailAddress(), m.ContactName(), m.EmailGroup()}, f))
             return Unit::Failed;
     return Unit::Done;
@@ -113,9 +128,9 @@ void Read(AddressBookCollection &entries, QStringList &skipped)
     LoadUserDefinedEmailList(entries, skipped);
 }
 
-SaveOutcome Save(const AddressBookCollection &entries, ISenderApi *engine)
+SaveOutcome Save(const AddressBookCollection &entries, const AddressBookCollection &loaded, ISenderApi *engine)
 {
     return EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
-                                           [&](ErrorReport::Failure &f) { return rewrite(entries, f); });
+                                           [&](ErrorReport::Failure &f) { return rewrite(entries, loaded, f); });
 }
 }

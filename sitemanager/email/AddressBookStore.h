@@ -13,7 +13,9 @@ namespace AddressBookStore {
 void Read(AddressBookCollection &entries, QStringList &skipped);
 
 using SaveOutcome = EmailSetupTables::SaveOutcome;
-// Rewrites both tables from the working copy, the contacts before their memberships, as one
-// transaction under the e-mail sender's configuration lock.
-SaveOutcome Save(const AddressBookCollection &entries, ISenderApi *engine);
+// Writes the working copy back, as one transaction under the e-mail sender's configuration lock:
+// the rows of `loaded` (what Read gave) that the working copy no longer holds are deleted, every
+// contact and then every membership of the working copy is written. A row that Read skipped, or
+// that was never read, stays as it is.
+SaveOutcome Save(const AddressBookCollection &entries, const AddressBookCollection &loaded, ISenderApi *engine);
 }

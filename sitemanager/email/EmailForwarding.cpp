@@ -3,6 +3,7 @@
 #include "EmailForwardingRows.h"
 #include "MailDocuments.h"
 #include "OmbrixADODB.h"
+#include "RequestXml.h"
 #include "SettingsStore.h"
 #include "SiteManagerSeams.h"
 #include "SiteManagerSettings.h"
@@ -151,12 +152,17 @@ void AlarmForwarding::SendNewAlarmsToEmailEngine()
         doc.alarms.append(alarm);
         ids.append(row.id);
     }
-    const QString xml = MailDocuments::WriteAlarmEvents(doc);
-    bool taken = false;
-    if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(xml, taken, f); }))
-        return giveUp();
-
-    // Only the rows in the document get its mark: a row stored meanwhile keeps 0 for the next run.
-    EmailForwardingRows::MarkRows(ids, taken ? SentToEmailEngine::kPushed : SentToEmailEngine::kRefused);
+    // Documents the sender accepts, each newest first as the rows are; the oldest go first.
+    const QList<MailDocuments::AlarmEventsPart> parts = MailDocuments::WriteAlarmEventsParts(doc, RequestXml::kMaxLength);
+    qsizetype end = ids.size();
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+        end -= part->count;
+        const QList<qint64> partIds = ids.mid(end, part->count);
+        bool taken = false;
+        if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(part->xml, taken, f); }))
+            return giveUp();
+        // Only the rows in the document get its mark: a row stored meanwhile keeps 0 for the next run.
+        EmailForwardingRows::MarkRows(partIds, taken ? SentToEmailEngine::kPushed : SentToEmailEngine::kRefused);
+    }
     EmailForwardingRows::MarkInactiveNeverSend(site);
 }

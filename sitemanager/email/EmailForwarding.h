@@ -9,7 +9,8 @@ struct SiteManagerState;
 
 // Alarm forwarding: the main window's timer sendAlarmsToEmailTimer, armed by the end of every
 // dial-in call, hands the unsent active alarms of the latest dial-in site (DialInSiteID) to the
-// e-mail sender in one "alarmevents" document and marks the rows that went into it.
+// e-mail sender in "alarmevents" documents (one, or as many as the sender's size limit asks,
+// the oldest alarms first) and marks the rows of each document with its answer.
 class AlarmForwarding : public QObject {
     Q_OBJECT
 public:

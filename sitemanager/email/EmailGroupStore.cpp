@@ -70,28 +70,49 @@ void ReadUserDefinedEmailGroups(EmailGroupStore::WorkingSets &sets)
     }
 }
 
-// The five steps of the rewrite in their order; the first failure ends the unit (rolled back).
+// The steps of the save in their order; the first failure ends the unit (rolled back). A group or
+// member that stays is written over, not deleted, so what a load skipped keeps its group.
 OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, ErrorReport::Failure &f)
 {
     using OmbrixADODB::ExecuteStep;
     using OmbrixADODB::Unit;
     const QList<clsUserDefinedEmailList> items = sets.groups.items();
-    // ClearUserDefinedEmailGroups, with the members the cascade would take.
-    if (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList"), {}, f)
-        || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailGroups"), {}, f)
-        || !EmailSetupTables::ClearSiteAlarmEmailAssociation(f))
+    for (const clsUserDefinedEmailList &m : sets.loaded.items())
+        if (!m.isGroup() && !sets.groups.contains(m.key())
+            && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList WHERE EmailAddress = ? AND ContactName = ? "
+                                           "AND EmailGroup = ?"),
+                            {m.EmailAddress, m.ContactName, m.EmailGroup}, f))
+            return Unit::Failed;
+    // A group that is gone takes its members with it (the cascade).
+    for (const clsUserDefinedEmailList &g : sets.loaded.items())
+        if (g.isGroup() && !sets.groups.contains(g.key())
+            && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailGroups WHERE EmailGroup = ?"), {g.EmailGroup}, f))
+            return Unit::Failed;
+    QList<qint64> goneAssignments;
+    for (auto it = sets.associationIds.cbegin(); it != sets.associationIds.cend(); ++it)
+        if (!sets.associations.contains(it.key()))
+            goneAssignments.append(it.value());
+    if (!EmailSetupTables::DeleteSiteAlarmEmailAssociationRows(goneAssignments, f))
         return Unit::Failed;
     for (const clsUserDefinedEmailList &g : items)
         if (g.isGroup()
-            && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedEmailGroups (EmailGroup) VALUES (?)"), {g.EmailGroup}, f))
+            && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedEmailGroups (EmailGroup) VALUES (?) "
+                                           "ON CONFLICT (EmailGroup) DO UPDATE SET EmailGroup = excluded.EmailGroup"),
+                            {g.EmailGroup}, f))
             return Unit::Failed;
     for (const clsUserDefinedEmailList &m : items)
         if (!m.isGroup()
             && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedEmailList (EmailAddress, ContactName, EmailGroup) "
-                                           "VALUES (?, ?, ?)"),
+                                           "VALUES (?, ?, ?) ON CONFLICT (EmailGroup, EmailAddress, ContactName) DO UPDATE SET "
+                                           "EmailAddress = excluded.EmailAddress, ContactName = excluded.ContactName, "
+                                           "EmailGroup = excluded.EmailGroup"),
                             {m.EmailAddress, m.ContactName, m.EmailGroup}, f))
             return Unit::Failed;
-    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(sets.associations, f))
+    AssociationCollection newAssignments;
+    for (const clsSiteAlarmEmailAssociation &a : sets.associations.items())
+        if (!sets.associationIds.contains(a.key().toCaseFolded()))
+            newAssignments.add(a);
+    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(newAssignments, f))
         return Unit::Failed;
     return Unit::Done;
 }
@@ -139,16 +160,28 @@ void ReadWorkingSets(WorkingSets &sets)
     sets.groups.clear();
     sets.associations.clear();
     sets.skipped.clear();
+    sets.loaded.clear();
+    sets.associationIds.clear();
     ReadUserDefinedEmailList(sets);
     ReadUserDefinedEmailGroups(sets);
-    EmailSetupTables::ReadSiteAlarmEmailAssociation(sets.associations, sets.skipped, kModule);
+    sets.loaded = sets.groups;
+    EmailSetupTables::ReadSiteAlarmEmailAssociation(sets.associations, sets.skipped, kModule, &sets.associationIds);
 }
 
-SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine)
+SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
 {
-    return EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
-                                           [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
+    const SaveOutcome outcome = EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
+                                                                [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
+    if (outcome == SaveOutcome::Saved) {
+        // The new assignment rows' IDs are read back for the next save.
+        sets.loaded = sets.groups;
+        AssociationCollection stored;
+        QStringList skipped;
+        sets.associationIds.clear();
+        EmailSetupTables::ReadSiteAlarmEmailAssociation(stored, skipped, QString(), &sets.associationIds, false);
+    }
+    return outcome;
 }
 
-SaveOutcome Save(const WorkingSets &sets) { return Save(sets, EmailEngine::object()); }
+SaveOutcome Save(WorkingSets &sets) { return Save(sets, EmailEngine::object()); }
 }

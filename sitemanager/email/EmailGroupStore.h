@@ -1,5 +1,6 @@
 #pragma once
 #include "EmailSetupTables.h"
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,12 +43,18 @@ struct WorkingSets {
     EmailGroupCollection groups;
     AssociationCollection associations;
     QStringList skipped;
+    // What the tables held of the sets at the last read or save: the groups and members, and the
+    // [ID] of the assignment row read for each assignment (by its folded key).
+    EmailGroupCollection loaded;
+    QHash<QString, qint64> associationIds;
 };
 void ReadWorkingSets(WorkingSets &sets);
 
 using SaveOutcome = EmailSetupTables::SaveOutcome;
-// Rewrites the group tables and the assignment table from the working sets, as one transaction
-// under the e-mail sender's configuration lock.
-SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine);
-SaveOutcome Save(const WorkingSets &sets);
+// Writes the working sets back, as one transaction under the e-mail sender's configuration lock:
+// the loaded groups, members and assignment rows that the sets no longer hold are deleted, then
+// the sets are written (assignments only where no row was read for them). A row that the read
+// skipped, or never read, stays as it is. After a save the sets count as loaded.
+SaveOutcome Save(WorkingSets &sets, ISenderApi *engine);
+SaveOutcome Save(WorkingSets &sets);
 }

@@ -20,7 +20,8 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
     modErrorLog::LogError(QString(), module + QLatin1Char(':') + routine, QStringLiteral("Row skipped"), text);
 }
 
-bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module)
+bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module,
+                                   QHash<QString, qint64> *loadedIds, bool log)
 {
     Recordset rs;
     if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
@@ -33,12 +34,21 @@ bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
                                                 rs.text("EmailGroup")};
         const QString row = QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation (%1, %2, %3, %4)")
                                 .arg(item.SiteOrGroupType, rs.text("SiteOrGroupID"), item.AlarmGroup, item.EmailGroup);
+        QString why;
         if (hasNull(rs, {"SiteOrGroupType", "SiteOrGroupID", "AlarmGroup", "EmailGroup"}))
-            skipRow(skipped, module, routine, row, QStringLiteral("a column is empty"));
+            why = QStringLiteral("a column is empty");
         else if (!isNumber || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
-            skipRow(skipped, module, routine, row, QStringLiteral("the id is not a 32-bit number"));
+            why = QStringLiteral("the id is not a 32-bit number");
         else if (!into.add(item))
-            skipRow(skipped, module, routine, row, QStringLiteral("duplicate"));
+            why = QStringLiteral("duplicate");
+        if (why.isEmpty()) {
+            if (loadedIds)
+                loadedIds->insert(item.key().toCaseFolded(), rs.integer("ID"));
+        } else if (log) {
+            skipRow(skipped, module, routine, row, why);
+        } else {
+            skipped.append(row + QStringLiteral(": ") + why);
+        }
     }
     rs.close();
     return true;
@@ -47,6 +57,15 @@ bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
 bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f)
 {
     return OmbrixADODB::ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation"), {}, f);
+}
+
+bool DeleteSiteAlarmEmailAssociationRows(const QList<qint64> &ids, ErrorReport::Failure &f)
+{
+    for (qint64 id : ids)
+        if (!OmbrixADODB::ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation WHERE ID = ?"),
+                                      {id}, f))
+            return false;
+    return true;
 }
 
 bool SaveSiteAlarmEmailAssociation(const AssociationCollection &items, ErrorReport::Failure &f)

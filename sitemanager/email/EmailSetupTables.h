@@ -2,6 +2,7 @@
 #include "AlarmGroupModel.h"
 #include "ErrorReport.h"
 #include "OmbrixADODB.h"
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -18,10 +19,15 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
              const QString &why);
 
 // One item per SiteToAlarmGroupToEmailGroupAssociation row; rows with a null column, an id
-// outside 32 bits or a duplicate key are skipped. False when the table could not be read.
-bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module);
+// outside 32 bits or a duplicate key are skipped (and logged when `log`). The [ID] of each row
+// taken goes to `loadedIds` under the item's folded key when given. False when the table could
+// not be read.
+bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module,
+                                   QHash<QString, qint64> *loadedIds = nullptr, bool log = true);
 // The clearing and appending steps of the assignment table, for a rewrite unit.
 bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f);
+// Deletes the rows of these [ID]s only.
+bool DeleteSiteAlarmEmailAssociationRows(const QList<qint64> &ids, ErrorReport::Failure &f);
 bool SaveSiteAlarmEmailAssociation(const AssociationCollection &items, ErrorReport::Failure &f);
 
 enum class SaveOutcome {

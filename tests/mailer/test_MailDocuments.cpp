@@ -112,3 +112,53 @@ TEST(MailDocuments, ClearAndTestDocuments)
     EXPECT_FALSE(ReadClearLog(WriteClearEntry("1"), which, f));
     EXPECT_EQ(f.number, kMissingElement);
 }
+
+// A long list of alarms is cut into consecutive documents that each stay within the limit and
+// read back whole; escaped texts count at their written length; an alarm too long for any
+// document stands alone.
+TEST(MailDocuments, AlarmEventsSplitIntoDocumentsWithinTheLimit)
+{
+    struct Case {
+        const char *name;
+        int alarms;
+        int textLength;
+        QChar fill;
+        qsizetype limit;
+    } cases[] = {
+        {"one document", 3, 10, QLatin1Char('x'), 100000},
+        {"several documents", 400, 200, QLatin1Char('x'), 20000},
+        {"escaped characters", 400, 200, QLatin1Char('&'), 20000},
+        {"an alarm longer than the limit", 3, 30000, QLatin1Char('x'), 20000},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AlarmEvents doc{QStringLiteral("12"), QStringLiteral("7"), {}};
+        for (int i = 0; i < c.alarms; ++i)
+            doc.alarms << alarm(QStringLiteral("2024-03-01T00:00:%1").arg(i % 60, 2, 10, QLatin1Char('0')),
+                                QString::number(i), QString(c.textLength, c.fill));
+        const QList<AlarmEventsPart> parts = WriteAlarmEventsParts(doc, c.limit);
+        int next = 0;
+        for (const AlarmEventsPart &p : parts) {
+            ASSERT_GT(p.count, 0);
+            if (p.count > 1 || qsizetype(c.textLength) < c.limit)
+                EXPECT_LE(p.xml.size(), c.limit);
+            AlarmEvents read;
+            ReadFailure failure;
+            ASSERT_TRUE(ReadAlarmEvents(p.xml, read, failure)) << failure.description.toStdString();
+            EXPECT_EQ(read.siteID, QStringLiteral("12"));
+            EXPECT_EQ(read.groupID, QStringLiteral("7"));
+            ASSERT_EQ(read.alarms.size(), p.count);
+            for (int i = 0; i < p.count; ++i)
+                EXPECT_EQ(read.alarms.at(i).alarmType, QString::number(next + i));
+            next += p.count;
+        }
+        EXPECT_EQ(next, c.alarms);
+        if (c.textLength >= c.limit)
+            EXPECT_EQ(parts.size(), c.alarms);
+        else if (qsizetype(c.alarms) * c.textLength < c.limit / 2)
+            EXPECT_EQ(parts.size(), 1);
+        else
+            EXPECT_GT(parts.size(), 1);
+    }
+    EXPECT_TRUE(WriteAlarmEventsParts({QStringLiteral("1"), QStringLiteral("2"), {}}, 1000).isEmpty());
+}

@@ -1,5 +1,6 @@
 #include "TransportTestMessage.h"
 #include <QSignalSpy>
+#include <QTimeZone>
 
 using namespace MailTransport;
 
@@ -17,6 +18,7 @@ OutgoingMessage threeRecipientMessage(qint32 msgId)
                  QStringLiteral("2"), QStringLiteral("REGULAR"), QStringLiteral("Leak test failed")},
                 {QStringLiteral("Fuel Alarm"), QDateTime(QDate(2024, 3, 15), QTime(8, 0)), QStringLiteral("Line"),
                  QStringLiteral("1"), QStringLiteral("L1"), QString()}};
+    m.date = QDateTime(QDate(2024, 3, 4), QTime(9, 30), QTimeZone::utc());
     return m;
 }
 

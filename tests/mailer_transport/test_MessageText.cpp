@@ -1,5 +1,9 @@
 // The message text of the own dialogue and its data block (tests run with LC_ALL=C.UTF-8).
+#include "MessageHeaders.h"
 #include "MessageText.h"
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimeZone>
 #include "OmbrixFixture.h"
 #include <gtest/gtest.h>
 
@@ -19,6 +23,8 @@ OutgoingMessage twoAlarmMessage()
                  QStringLiteral("2"), QStringLiteral("REGULAR"), QStringLiteral("Leak test failed")},
                 {QStringLiteral("Fuel Alarm"), QDateTime(QDate(2024, 3, 15), QTime(0, 0)), QStringLiteral("Line"),
                  QStringLiteral("1"), QStringLiteral("L1"), QString()}};
+    m.date = QDateTime(QDate(2024, 3, 5), QTime(14, 5, 0), QTimeZone(3600));
+    m.messageId = "<20240305.1@fuel.example>";
     return m;
 }
 
@@ -34,6 +40,8 @@ TransportSettings settings(bool verbose)
 TEST(MessageText, WholeTextOfTheOwnDialogueWithAndWithoutDescriptions)
 {
     const QString head = QStringLiteral(
+        "Date: Tue, 5 Mar 2024 14:05:00 +0100\r\n"
+        "Message-ID: <20240305.1@fuel.example>\r\n"
         "MIME-Version: 1.0\r\n"
         "From: alarms@fuel.example\r\n"
         "To: Ann Lee<ann@example.org>, <ops@example.org>\r\n"
@@ -90,10 +98,45 @@ TEST(MessageText, NoLineBreakOfANameAddressOrSubjectReachesAHeaderLine)
     TransportSettings s = settings(false);
     s.ReplyToEmailAddress = QStringLiteral("me@a.example\nX-From: 1");
     const QStringList lines = SendMessageText(s, m).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(lines.at(1), QStringLiteral("From: me@a.example X-From: 1"));
-    EXPECT_EQ(lines.at(2), QStringLiteral("To: N X-Evil: 1<x@y.example  Bcc: evil@z.example>"));
-    EXPECT_EQ(lines.at(3), QStringLiteral("Subject: S  X-Injected: yes/MAIN ST  Leaks"));
-    EXPECT_EQ(lines.at(4).left(13), QStringLiteral("Content-type:"));
+    EXPECT_EQ(lines.at(3), QStringLiteral("From: me@a.example X-From: 1"));
+    EXPECT_EQ(lines.at(4), QStringLiteral("To: N X-Evil: 1<x@y.example  Bcc: evil@z.example>"));
+    EXPECT_EQ(lines.at(5), QStringLiteral("Subject: S  X-Injected: yes/MAIN ST  Leaks"));
+    EXPECT_EQ(lines.at(6).left(13), QStringLiteral("Content-type:"));
+    // The reply address's domain only lends its plain characters to the Message-ID.
+    m.messageId.clear();
+    const QStringList fresh = SendMessageText(s, m).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Message-ID: <[0-9]{17}\\.[0-9a-f]{16}@a\\.exampleX-From1>$"))
+                    .match(fresh.at(1)).hasMatch())
+        << fresh.at(1).toStdString();
+}
+
+// Every message carries Date: and Message-ID: in the standard form (RFC 5322, 3.3 and 3.6.4).
+TEST(MessageText, DateAndMessageIdHeadersInTheStandardForm)
+{
+    struct Case { QDateTime when; QByteArray text; };
+    const Case cases[] = {
+        {QDateTime(QDate(2026, 12, 17), QTime(11, 5, 9), QTimeZone::utc()), "Thu, 17 Dec 2026 11:05:09 +0000"},
+        {QDateTime(QDate(2024, 7, 1), QTime(0, 0), QTimeZone(-5 * 3600 - 1800)),
+         "Mon, 1 Jul 2024 00:00:00 -0530"},
+        {QDateTime(QDate(2025, 2, 2), QTime(23, 59, 59), QTimeZone(2 * 3600)),
+         "Sun, 2 Feb 2025 23:59:59 +0200"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RfcDateTime(c.when), c.text);
+    const QRegularExpression rfcDate(QStringLiteral(
+        "^(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9]{1,2} (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9]{4} "
+        "[0-9]{2}:[0-9]{2}:[0-9]{2} [+-][0-9]{4}$"));
+    EXPECT_TRUE(rfcDate.match(QString::fromLatin1(RfcDateTime(QDateTime()))).hasMatch()); // invalid: now
+
+    const QRegularExpression id(QStringLiteral("^<[0-9]{17}\\.[0-9a-f]{16}@([A-Za-z0-9-]+\\.)*[A-Za-z0-9-]+>$"));
+    QSet<QByteArray> seen;
+    for (int i = 0; i < 200; ++i)
+        seen.insert(NewMessageId(QStringLiteral("fuel.example")));
+    EXPECT_EQ(seen.size(), 200);
+    for (const QByteArray &one : std::as_const(seen))
+        ASSERT_TRUE(id.match(QString::fromLatin1(one)).hasMatch()) << one.toStdString();
+    EXPECT_TRUE(NewMessageId(QStringLiteral("..a..b.")).endsWith("@a.b>"));
+    EXPECT_TRUE(NewMessageId(QStringLiteral("<>@ \r\n")).endsWith("@ombrix.invalid>"));
 }
 
 TEST(MessageText, DataBlockDoublesLeadingDotsAndEndsLinesWithCrLf)

@@ -14,7 +14,8 @@ TEST(OwnDialogue, ThreeRecipientsArriveWithTheExactEnvelopeAndText)
     ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
     frmEmailProcessor processor;
     const TransportSettings settings = localSettings(sink.port());
-    const OutgoingMessage message = threeRecipientMessage(41);
+    OutgoingMessage message = threeRecipientMessage(41);
+    message.messageId = "<41.test@fuel.example>";
     const SendResult r = sendAndWait(processor, settings, message);
     ASSERT_TRUE(r.accepted && r.reported);
     EXPECT_EQ(r.msgId, 41);
@@ -27,7 +28,8 @@ TEST(OwnDialogue, ThreeRecipientsArriveWithTheExactEnvelopeAndText)
                                           QStringLiteral("cyd@example.org")}));
     // The data arrives as built; the wire's own empty line before "." is part of it.
     EXPECT_EQ(d[0].content, SendMessageText(settings, message).toLatin1() + "\r\n");
-    EXPECT_TRUE(d[0].content.startsWith("MIME-Version: 1.0\r\nFrom: alarms@fuel.example\r\n"
+    EXPECT_TRUE(d[0].content.startsWith("Date: Mon, 4 Mar 2024 09:30:00 +0000\r\nMessage-ID: <41.test@fuel.example>\r\n"
+                                        "MIME-Version: 1.0\r\nFrom: alarms@fuel.example\r\n"
                                         "To: Ann<ann@example.org>, <bob@example.org>, Cyd<cyd@example.org>\r\n"));
     EXPECT_EQ(processor.emailState(), emState_Done);
 }
@@ -60,7 +62,7 @@ TEST(OwnDialogue, EachFailureOfTheServerGivesItsCode)
         int deliveries;     // -1: not looked at
     };
     const Case cases[] = {
-        {"one recipient refused", {"--refuse-rcpt", "bob@example.org"}, resultRecipientList, "", 1},
+        {"one recipient refused", {"--refuse-rcpt", "bob@example.org"}, resultSent, "", 1},
         {"every recipient refused",
          {"--refuse-rcpt", "ann@example.org", "--refuse-rcpt", "bob@example.org", "--refuse-rcpt", "cyd@example.org"},
          resultRecipientList, "", 0},
@@ -69,10 +71,10 @@ TEST(OwnDialogue, EachFailureOfTheServerGivesItsCode)
         {"data refused", {"--refuse-data", "554"}, resultServerError, "554 Message refused", 0},
         {"multi-line replies count once", {"--multiline"}, resultSent, "", 1},
         {"silent greeting", {"--silent-at", "greeting"}, resultConnection, "", 0},
-        {"silent after the data", {"--silent-at", "eod"}, resultConnection, "", -1},
+        {"silent after the data", {"--silent-at", "eod"}, resultOutcomeUnknown, "", 1},
         {"silent after QUIT", {"--silent-at", "quit"}, resultSent, "", 1},
         {"dropped at RCPT TO", {"--drop-at", "rcpt"}, resultConnection, "", 0},
-        {"dropped at the end of the data", {"--drop-at", "eod"}, resultConnection, "", -1},
+        {"dropped at the end of the data", {"--drop-at", "eod"}, resultOutcomeUnknown, "", 1},
         {"dropped at QUIT", {"--drop-at", "quit"}, resultSent, "", 1},
         {"a reply without a code", {"--bad-reply-at", "mail"}, resultServerError, "No SMTP reply: Hello, this is not SMTP", 0},
         {"nothing listens", {"--no-listen"}, resultConnection, "", 0},
@@ -83,17 +85,40 @@ TEST(OwnDialogue, EachFailureOfTheServerGivesItsCode)
         ASSERT_TRUE(sink.start(c.sink)) << sink.errorText().toStdString();
         frmEmailProcessor processor;
         TransportSettings s = localSettings(sink.port());
-        if (c.sink.contains(QStringLiteral("--silent-at")))
+        if (c.sink.contains(QStringLiteral("--silent-at"))) {
             s.replyTimeoutMs = 1000;
+            s.dataEndTimeoutMs = 1000;
+        }
         const SendResult r = sendAndWait(processor, s, threeRecipientMessage());
         ASSERT_TRUE(r.accepted && r.reported);
         EXPECT_EQ(r.code, c.code);
         if (c.code == resultServerError)
             EXPECT_EQ(processor.GetLastESMTPErrorMsg(), QString::fromLatin1(c.text));
+        if (c.deliveries > 0)
+            ASSERT_TRUE(sink.waitForDeliveries(c.deliveries));
         if (c.deliveries >= 0)
             EXPECT_EQ(sink.deliveries().size(), c.deliveries);
+        if (c.code == resultSent && c.sink.contains(QStringLiteral("--refuse-rcpt")))
+            EXPECT_EQ(processor.GetRefusedRecipients(r.msgId), QStringList{"bob@example.org (550 No such user here)"});
+        else
+            EXPECT_TRUE(processor.GetRefusedRecipients(r.msgId).isEmpty());
         EXPECT_FALSE(processor.isBusy());
     }
+}
+
+// A server that takes its time over the end of the data (it is delivering) is waited for far
+// beyond the other replies' limit: the message counts as sent and goes out once.
+TEST(OwnDialogue, TheEndOfTheDataIsAwaitedLongerThanOtherReplies)
+{
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start({"--slow-at", "eod", "2"})) << sink.errorText().toStdString();
+    frmEmailProcessor processor;
+    TransportSettings s = localSettings(sink.port());
+    s.replyTimeoutMs = 500;
+    const SendResult r = sendAndWait(processor, s, threeRecipientMessage(), 20000);
+    ASSERT_TRUE(r.accepted && r.reported);
+    EXPECT_EQ(r.code, resultSent);
+    EXPECT_EQ(sink.deliveries().size(), 1);
 }
 
 TEST(OwnDialogue, EmptyRecipientListGivesOne)

@@ -44,9 +44,9 @@ TEST(SmtpDialogue, ScriptedExchanges)
         {"accepted data counts as sent when the close never comes", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"250 queued", "QUIT\r\n"},
                                       {"<timeout>", ""}}, 0, {}},
-        {"a refused recipient gives 1, the others still get it", from, two,
+        {"a refused recipient: the others get it once and it counts as sent", from, two,
          upToRcpt() + QList<Exchange>{{"550 no such user", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "DATA\r\n"},
-                                      {"354 go", block}, {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 1, {}},
+                                      {"354 go", block}, {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
         {"every recipient refused: no data, 1", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"550 no such user", "QUIT\r\n"}}, 1, {}},
         {"MAIL FROM refused", from, two,
@@ -62,8 +62,12 @@ TEST(SmtpDialogue, ScriptedExchanges)
          QStringLiteral("501 bad domain")},
         {"a reply without a code ends it as a refusal", from, two,
          {{"220 hi", "HELO fuel.example\r\n"}, {"hello there", "QUIT\r\n"}}, 4, QStringLiteral("No SMTP reply: hello there")},
-        {"close before the data was accepted", from, {QStringLiteral("r1@x.example")},
-         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<close>", ""}}, 2, {}},
+        {"close after the data went out: the outcome is unknown", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<close>", ""}}, 5, {}},
+        {"no answer to the end of the data: the outcome is unknown", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<timeout>", ""}}, 5, {}},
+        {"close at DATA, before the data went out", from, {QStringLiteral("r1@x.example")},
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"<close>", ""}}, 2, {}},
         {"no reply in time", from, two, upToRcpt() + QList<Exchange>{{"<timeout>", ""}}, 2, {}},
         {"silent greeting", from, two, {{"<timeout>", ""}}, 2, {}},
         {"221 before the end", from, two, {{"220 hi", "HELO fuel.example\r\n"}, {"221 closing", ""}}, 1, {}},
@@ -102,6 +106,31 @@ TEST(SmtpDialogue, ScriptedExchanges)
             EXPECT_EQ(step.errorText, c.errorText) << c.name;
         EXPECT_EQ(d.state(), emState_Done) << c.name;
     }
+}
+
+// The refused recipients are kept for the report, each with the server's reply; the long wait
+// applies to the end of the data only.
+TEST(SmtpDialogue, RefusedRecipientsAreReportedAndOnlyTheDataEndWaitsLong)
+{
+    SmtpDialogue d;
+    d.start(from, three, block);
+    SmtpReplyReader reader;
+    const auto reply = [&](const QByteArray &line) { return d.onReply(reader.feed(line + "\r\n").first()); };
+    for (const QByteArray &line : {QByteArray("220 hi"), QByteArray("250 ok"), QByteArray("250 ok"), QByteArray("250 ok")})
+        reply(line); // greeting, HELO, MAIL FROM, the first RCPT TO
+    reply("550 No such user here");
+    reply("250 ok");
+    EXPECT_FALSE(d.awaitingDataEnd());
+    reply("354 go");
+    EXPECT_TRUE(d.awaitingDataEnd());
+    const SmtpDialogue::Step quit = reply("250 queued");
+    EXPECT_EQ(quit.send, "QUIT\r\n");
+    EXPECT_FALSE(d.awaitingDataEnd());
+    EXPECT_EQ(d.refusedRecipients(), QStringList{QStringLiteral("r2@x.example (550 No such user here)")});
+    EXPECT_EQ(d.onClosed().result, resultSent);
+    EXPECT_EQ(TransportSettings().dataEndTimeoutMs, 10 * 60 * 1000);
+    d.start(from, two, block);
+    EXPECT_TRUE(d.refusedRecipients().isEmpty());
 }
 
 TEST(SmtpDialogue, StateNames)

@@ -196,6 +196,28 @@ TEST_F(AddressBook, SkipsRowsThatBreakTheBook)
     EXPECT_TRUE(w.model().skipped().join('\n').contains("its group does not exist"));
     EXPECT_TRUE(w.model().skipped().join('\n').contains("its contact does not exist"));
     EXPECT_TRUE(env().prompts.isEmpty());
+
+    // A save keeps every row it did not load; twice, so the second save works from the first's.
+    connectSender();
+    QStringList contacts{"ann@example.test|Ann|Acme|555-1", "bob@example.test|Bob||555-2", "bad@nowhere|Bad||",
+                         "noname@example.test|||"};
+    contacts.sort();
+    const QStringList members{"Drivers|Ann|ann@example.test", "Drivers|Bob|bob@example.test", "Drivers|X|x@example.test",
+                              "Gone|Ann|ann@example.test", "Office|Ann|ann@example.test"};
+    for (const QString &phone : {QStringLiteral("555-2"), QStringLiteral("555-2")}) {
+        selectContact("bob@example.test", "Bob");
+        type("bob@example.test", "Bob", "", phone);
+        w.cmdAddorUpdate->click();
+        w.cmdSave->click();
+        EXPECT_EQ(contactRows(), contacts);
+        EXPECT_EQ(memberRows(), members);
+    }
+    // A contact removed takes only its own memberships, loaded or not.
+    selectContact("ann@example.test", "Ann");
+    w.cmdRemove->click();
+    w.cmdSave->click();
+    EXPECT_EQ(memberRows(), QStringList({"Drivers|Bob|bob@example.test", "Drivers|X|x@example.test"}));
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join('\n').toStdString();
 }
 
 // Cancel at the lock prompt writes nothing and leaves no lock; a failed step rolls every table

@@ -8,6 +8,7 @@
 #include "SiteManagerFakes.h"
 #include "SiteManagerSeams.h"
 #include "OmbrixADODB.h"
+#include "RequestXml.h"
 #include <QDir>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -30,6 +31,18 @@ protected:
         forwarding.attach(state);
         ASSERT_TRUE(MailerWorld::addGroup(17, 2) && MailerWorld::addSite(12, 17, "Site Twelve")
                     && MailerWorld::addSite(13, 17, "Site 13"));
+    }
+    // Several thousand unsent active alarms of one tank of site 12, one a second from kT0 on, each with
+    // a long custom text: together far more than one document the sender takes.
+    void addManyAlarms(qint64 tank, int n)
+    {
+        exec("INSERT INTO [Custom Alarms] ([Site ID], [Device No], [Alarm Category], [Alarm Type], [Alarm Text]) "
+               "VALUES (12, 0, '02', '05', ?)", {QString(300, QLatin1Char('W'))});
+        ASSERT_TRUE(exec("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Date & time], [Alarm Category], [Alarm Type], "
+                           "[Sensor Category], [State], [Priority Code], [Alarm Viewed]) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 12, ?, datetime(?, '+' || i || ' seconds'), '02', '05', '00', '2', '1', 0 FROM n",
+                           {n, tank, kT0.toString("yyyy-MM-dd HH:mm:ss")}));
     }
     SiteManagerState state;
     AlarmForwarding forwarding;
@@ -146,6 +159,67 @@ TEST_F(Forwarding, ARunPushesTheUnsentActiveRowsNewestFirstAndMarksExactlyThose)
     exec("UPDATE [Alarm Data] SET [Sent To Email Engine] = 0 WHERE [ID] = ?", {cleared});
     forwarding.onTimer();
     EXPECT_EQ(mark(cleared), 0);
+}
+
+// A site with thousands of unsent alarms: they go in documents the sender takes, the oldest
+// first, and every row is marked pushed (one document of all of them was refused for its size).
+TEST_F(Forwarding, ThousandsOfAlarmsGoInDocumentsTheSenderTakesOldestFirst)
+{
+    saveServer("127.0.0.1");
+    connectSender();
+    const qint64 tank = addTank(12, 3, QString(40, QLatin1Char('L')));
+    constexpr int n = 3000;
+    addManyAlarms(tank, n);
+    state.DialInSiteID = 12;
+    ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1);
+    forwarding.onTimer();
+    EXPECT_EQ(count("[Alarm Data]", "[Sent To Email Engine] = 1"), n);
+    EXPECT_EQ(count("NewAlarms"), n);
+    // The oldest alarm reached the sender before the newest one.
+    EXPECT_LT(scalar("SELECT ID FROM NewAlarms ORDER BY AlarmActiveTime ASC, ID LIMIT 1").toLongLong(),
+              scalar("SELECT ID FROM NewAlarms ORDER BY AlarmActiveTime DESC, ID LIMIT 1").toLongLong());
+    EXPECT_TRUE(env().prompts.isEmpty());
+    EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
+}
+
+// Each document gets its own answer: the rows of a refused one are marked 2, the others 1.
+TEST_F(Forwarding, OnlyTheRowsOfARefusedDocumentAreMarkedRefused)
+{
+    auto sender = std::make_unique<ScriptedSender>();
+    QStringList documents;
+    sender->answer = [&](const QString &, const QString &xml) {
+        documents << xml;
+        return ISenderApi::Answer{false, documents.size() == 1 ? 0 : 1, {}};
+    };
+    EmailEngine::setObject(std::move(sender));
+    const qint64 tank = addTank(12, 3, QString(40, QLatin1Char('L')));
+    constexpr int n = 3000;
+    addManyAlarms(tank, n);
+    state.DialInSiteID = 12;
+    forwarding.onTimer();
+    ASSERT_GE(documents.size(), 2);
+    QList<MailDocuments::AlarmEvents> read;
+    int alarms = 0;
+    for (const QString &xml : documents) {
+        EXPECT_LE(xml.size(), RequestXml::kMaxLength);
+        MailDocuments::AlarmEvents d;
+        MailDocuments::ReadFailure failure;
+        ASSERT_TRUE(MailDocuments::ReadAlarmEvents(xml, d, failure)) << failure.description.toStdString();
+        EXPECT_EQ(d.siteID, "12");
+        EXPECT_EQ(d.groupID, "17");
+        // newest first within each document
+        EXPECT_GT(d.alarms.first().alarmActiveTime, d.alarms.last().alarmActiveTime);
+        alarms += int(d.alarms.size());
+        read << d;
+    }
+    EXPECT_EQ(alarms, n);
+    // the first document holds the oldest alarms
+    EXPECT_LT(read.at(0).alarms.first().alarmActiveTime, read.at(1).alarms.last().alarmActiveTime);
+    const int refused = int(read.at(0).alarms.size());
+    EXPECT_EQ(count("[Alarm Data]", "[Sent To Email Engine] = 2"), refused);
+    EXPECT_EQ(count("[Alarm Data]", "[Sent To Email Engine] = 1"), n - refused);
+    EXPECT_EQ(scalar("SELECT [Sent To Email Engine] FROM [Alarm Data] ORDER BY [Date & time] LIMIT 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT [Sent To Email Engine] FROM [Alarm Data] ORDER BY [Date & time] DESC LIMIT 1").toInt(), 1);
 }
 
 // PushAlarm answering RetStatFailed (e-mail off in the sender): every row of the run gets 2,

@@ -38,7 +38,7 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
     exec("INSERT INTO UserDefinedEmailList (EmailAddress, ContactName, EmailGroup) VALUES ('bob@example.test', 'Bob', 'Gone')");
     exec("PRAGMA foreign_keys = ON");
     exec("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation (SiteOrGroupType, SiteOrGroupID, AlarmGroup, EmailGroup) "
-         "VALUES ('S', 70000, 'Tanks', 'Drivers'), ('G', 2, 'Tanks', 'Empty')");
+         "VALUES ('S', 70000, 'Tanks', 'Drivers'), ('G', 2, 'Tanks', 'Empty'), ('G', 2, 'TANKS', 'empty')");
 
     QList<EmailGroupStore::Member> shown;
     ASSERT_TRUE(EmailGroupStore::LoadUserEmailRows(shown));
@@ -47,8 +47,9 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
     EmailGroupStore::ReadWorkingSets(sets);
     EXPECT_EQ(sets.groups.size(), 2 + 2);
     EXPECT_EQ(sets.associations.size(), 2);
-    ASSERT_EQ(sets.skipped.size(), 2);
-    EXPECT_TRUE(sets.skipped[0].contains("contact") || sets.skipped[1].contains("contact"));
+    ASSERT_EQ(sets.skipped.size(), 3);
+    EXPECT_TRUE(sets.skipped.join('\n').contains("contact"));
+    EXPECT_TRUE(sets.skipped.join('\n').contains("duplicate"));
     // The same member again, in other letter case, stays one member.
     EXPECT_FALSE(sets.groups.add({"ANN@example.test", "ann", "drivers"}));
 
@@ -59,10 +60,14 @@ TEST_F(EmailGroupStoreTest, LoadsSkipsBrokenRowsAndSavesTheWorkingSets)
             sets.groups.remove(m.key());
     sets.associations.remove(clsSiteAlarmEmailAssociation{"S", 70000, "Tanks", "Drivers"}.key());
     connectSender();
-    EXPECT_EQ(EmailGroupStore::Save(sets), EmailGroupStore::SaveOutcome::Saved);
-    EXPECT_EQ(rows("SELECT EmailGroup FROM UserDefinedEmailGroups"), QStringList({"Empty"}));
-    EXPECT_EQ(memberRows(), QStringList({"Empty|Bob|bob@example.test"}));
-    EXPECT_EQ(assignRows(), QStringList({"G|2|Tanks|Empty"}));
+    // Twice: the second save works from what the first wrote. The rows the read skipped stay
+    // (the orphan of Drivers goes with its group).
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_EQ(EmailGroupStore::Save(sets), EmailGroupStore::SaveOutcome::Saved);
+        EXPECT_EQ(rows("SELECT EmailGroup FROM UserDefinedEmailGroups"), QStringList({"Empty"}));
+        EXPECT_EQ(memberRows(), QStringList({"Empty|Bob|bob@example.test", "Gone|Bob|bob@example.test"}));
+        EXPECT_EQ(assignRows(), QStringList({"G|2|TANKS|empty", "G|2|Tanks|Empty"}));
+    }
     EXPECT_EQ(EmailEngine::object()->ConfigLock().value, 1); // given back
     EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
 
@@ -82,7 +87,8 @@ TEST_F(EmailGroupStoreTest, AFailedStepOrACancelLeavesTheTablesAsTheyWere)
     EmailGroupStore::ReadWorkingSets(sets);
     sets.groups.add({QString(), QString(), "Office"});
     connectSender();
-    exec("CREATE TRIGGER fail_assignments BEFORE INSERT ON SiteToAlarmGroupToEmailGroupAssociation "
+    // The groups are written after every deletion: a failure there must undo those too.
+    exec("CREATE TRIGGER fail_groups BEFORE INSERT ON UserDefinedEmailGroups "
          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     EXPECT_EQ(EmailGroupStore::Save(sets), EmailGroupStore::SaveOutcome::NotSaved);
     ASSERT_EQ(env().prompts.size(), 1);
@@ -90,7 +96,7 @@ TEST_F(EmailGroupStoreTest, AFailedStepOrACancelLeavesTheTablesAsTheyWere)
     EXPECT_EQ(rows("SELECT EmailGroup FROM UserDefinedEmailGroups"), QStringList({"Drivers"}));
     EXPECT_EQ(memberRows(), QStringList({"Drivers|Ann|ann@example.test"}));
     EXPECT_EQ(assignRows(), QStringList({"S|1|Tanks|Drivers"}));
-    exec("DROP TRIGGER fail_assignments");
+    exec("DROP TRIGGER fail_groups");
 
     ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1); // another holder
     env().prompts.clear();

@@ -373,7 +373,8 @@ TEST_F(EmailGroups, AFailedStepOrACancelWritesNothing)
     w.cmdGroupRemove->click();
     const QStringList before = tables();
 
-    exec("CREATE TRIGGER fail_assignments BEFORE INSERT ON SiteToAlarmGroupToEmailGroupAssociation "
+    // The groups are written after every deletion: a failure there must undo those too.
+    exec("CREATE TRIGGER fail_groups BEFORE INSERT ON UserDefinedEmailGroups "
          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     env().prompts.clear();
     w.cmdSave->click();
@@ -382,7 +383,7 @@ TEST_F(EmailGroups, AFailedStepOrACancelWritesNothing)
     EXPECT_TRUE(env().prompts[0].contains("injected"));
     EXPECT_TRUE(w.groupsChanged());
     EXPECT_TRUE(w.cmdSave->isEnabled());
-    exec("DROP TRIGGER fail_assignments");
+    exec("DROP TRIGGER fail_groups");
 
     ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1); // another holder
     env().prompts.clear();
