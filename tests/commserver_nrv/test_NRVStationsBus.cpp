@@ -1,5 +1,6 @@
 // The real server on the session bus with the NRV and Halvix modules, connected to nrvsim over
 // TCP and a pseudo-terminal; the client answers the data-store events through Kestore.
+#include <QFile>
 #include "ConsoleFixtures.h"
 #include "DataStore.h"
 #include "LqtReports.h"
@@ -14,6 +15,7 @@
 #include "TrellonServerExClient.h"
 #include "TrellonServerExTypes.h"
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -246,10 +248,18 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
     const struct {
         const char *option;
         int failure;
-    } cases[] = {{"--transparent", 111}, {"--basic", 109}};
+        const char *framing;
+    } cases[] = {{"--transparent", 111, nullptr},
+                 {"--basic", 109, nullptr},
+                 // The console-format probe is SOH and the command with no end character.
+                 {"--basic", 109, "--console-framing-only"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + (c.framing ? c.framing : ""));
         SimulatorProcess sim(QStringLiteral("nrvsim"));
-        ASSERT_TRUE(sim.start({"--fixtures", fixtures, "--port", "0", "--security", "4321", c.option, "--record", env().path("stuck.rec")}));
+        QStringList args{"--fixtures", fixtures, "--port", "0", "--security", "4321", c.option, "--record", env().path("stuck.rec")};
+        if (c.framing)
+            args << c.framing;
+        ASSERT_TRUE(sim.start(args));
         TrellonServerExClient s;
         QString error;
         ASSERT_TRUE(s.start(kServer, 10000, &error, env().processEnvironment())) << error.toStdString();
@@ -264,6 +274,13 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
         ASSERT_TRUE(finish(r));
         ASSERT_FALSE(r.isError()) << r.error().message().toStdString();
         EXPECT_EQ(r.value(), c.failure) << c.option;
+        if (c.framing) {
+            QFile record(env().path("stuck.rec"));
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+            const QByteArray lines = record.readAll();
+            EXPECT_TRUE(lines.contains("zt 100\n")) << lines.toStdString();
+            EXPECT_FALSE(lines.contains("!zt-cr")) << lines.toStdString();
+        }
     }
 }
 
