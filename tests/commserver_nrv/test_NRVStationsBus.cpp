@@ -1,6 +1,5 @@
 // The real server on the session bus with the NRV and Halvix modules, connected to nrvsim over
 // TCP and a pseudo-terminal; the client answers the data-store events through Kestore.
-#include <QFile>
 #include "ConsoleFixtures.h"
 #include "DataStore.h"
 #include "LqtReports.h"
@@ -203,6 +202,10 @@ protected:
         // Tank 1: two hours, 7500 of 12000 + 3000.
         EXPECT_NEAR(scalar("SELECT MAX([% Full Volume]) FROM [Tank Leak Test Compliance Data]").toDouble(), 50, 0.01);
         EXPECT_NEAR(scalar("SELECT MAX([Duration]) FROM [Tank Leak Test Compliance Data]").toDouble(), 2, 0.01);
+        // The test's start and end volume come from the station's own leak record, under its tank.
+        EXPECT_EQ(scalar("SELECT group_concat([Volume] || '@' || [Date & time], ',') FROM (SELECT * FROM"
+                         " [Tank Leak Test Compliance Data] ORDER BY [Volume])").toString(),
+                  "3000.0@2026-01-05 02:00:00,7500.0@2026-01-05 02:00:00");
 
         // The trace holds every frame with the security code masked.
         const QStringList traces = QDir(env().path("Log")).entryList({"*NRV.trc"});
