@@ -66,6 +66,8 @@ TdmNRVCom::TdmNRVCom(TStatComModule *owner)
                     d.CommandLength = s.value(2).toInt();
                 }
         run(QStringLiteral("SELECT 1 FROM [ArchiveLookupDef], [LookupDef], [ConfigDef], [ModelDef], [VersionDef] LIMIT 1"));
+        if (m_commands.isEmpty())
+            throw Exception(uStrings::MissingDefinitions(QStringLiteral("NRV commands (CommandDef)")));
     } catch (...) {
         const QString cause = uExceptions::currentMessage();
         if (QSqlDatabase::contains(m_connection))

@@ -392,3 +392,18 @@ TEST_F(QVArchives, AbortNamesTheRecordWhereTheRetrievalStopped)
     EXPECT_GE(m.captured(1).toInt(), 3) << message.toStdString();
     EXPECT_EQ(m.captured(1).toInt(), lastRecord(2)) << message.toStdString();
 }
+
+// A definition database without the station's configuration layout says so and names the
+// command that loads one, in place of a size that cannot match.
+TEST_F(QVArchives, StationWithoutDefinitionRowsSaysSoAndNamesTheImport)
+{
+    QString error;
+    ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
+    ASSERT_TRUE(ZtDefinitions::exec("DELETE FROM [QVColumnsDef]", {}));
+    ZtDefinitions::close();
+    QString message;
+    EXPECT_EQ(connect(tableArgs(), "4321", &message), 119);
+    EXPECT_TRUE(message.contains("holds no configuration layout (QVColumnsDef) for QV version 12")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ombrix_setupdb --import-definitions FILE.sql")) << message.toStdString();
+    EXPECT_FALSE(message.contains("Expected 0")) << message.toStdString();
+}
