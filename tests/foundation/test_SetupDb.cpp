@@ -314,3 +314,46 @@ TEST_F(SetupDb, AlarmTypeImportReplacesAndExtendsOrStoresNothingAndNamesTheBadLi
         EXPECT_EQ(readValue(c.sql).toString(), c.value.toString());
     }
 }
+
+TEST_F(SetupDb, DefinitionImportTakesOnlyRowsOfTheDefinitionTablesAsData)
+{
+    ASSERT_EQ(run({}).code, 0);
+    const QByteArray good = "-- the NRV commands of our stations\n"
+                            "DELETE FROM [CommandDef];\n"
+                            "INSERT INTO [CommandDef] ([CommandDefNo], [Command], [Scope], [Definition], [ResponseType])\n"
+                            "  VALUES (1, '0100', 0, 'Software; version', 'simple'),\n"
+                            "         (2, '0200', 1, 'O''Brien', NULL);\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *error;
+    } bad[] = {
+        {"Table", good + "INSERT INTO [Site Setup] ([Label]) VALUES ('x');\n", "line 6: [Site Setup] is not a table"},
+        {"Column", good + "INSERT INTO [CommandDef] ([Password]) VALUES ('x');\n", "line 6: [Password] is not a column of [CommandDef]"},
+        {"Drop", good + "DROP TABLE [CommandDef];\n", "line 6: only \"DELETE FROM [Table]\""},
+        {"Attach", "ATTACH DATABASE 'other.db' AS o;\n", "line 1: only"},
+        {"Function", good + "INSERT INTO [CommandDef] ([CommandDefNo]) VALUES (load_extension('x'));\n",
+         "line 6: \"load_extension('x'))\" is not a number"},
+        {"Subquery", good + "INSERT INTO [CommandDef] ([CommandDefNo], [Command]) SELECT 9, name FROM sqlite_master;\n", "line 6: only"},
+        {"Count", good + "\n\nINSERT INTO [CommandDef] ([CommandDefNo], [Command]) VALUES (9);\n", "line 8: 1 values for 2 columns"},
+        {"Quote", good + "INSERT INTO [CommandDef] ([CommandDefNo], [Command]) VALUES (9, 'open);\n", "line 6"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.name);
+        const QString file = env().path(QString("bad-%1.sql").arg(c.name));
+        writeFile(file, c.text);
+        const Result r = run({"--import-definitions", file});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("nothing of it is stored")) << r.err.toStdString();
+        EXPECT_EQ(readValue("SELECT count(*) FROM [CommandDef]", "Trellon").toInt(), 0);
+    }
+    const QString file = env().path("definitions.sql");
+    writeFile(file, good);
+    const Result r = run({"--import-definitions", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("2 rows imported from " + file)) << r.out.toStdString();
+    EXPECT_EQ(readValue("SELECT group_concat([Command] || '=' || [Definition] || '/' || coalesce([ResponseType], 'null'), ',')"
+                        " FROM [CommandDef]", "Trellon").toString(),
+              "0100=Software; version/simple,0200=O'Brien/null");
+}

@@ -3,6 +3,7 @@
 // An existing Ombrix database is opened and kept as it is; a database file that is no Ombrix
 // database and a data source that points into a missing folder are reported, not changed.
 #include "AlarmTypeImport.h"
+#include "DefinitionImport.h"
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
@@ -17,7 +18,7 @@
 
 namespace {
 const char *kHelp =
-    "Usage: ombrix_setupdb [--repoint] [--import-alarm-types FILE.csv] [--help]\n"
+    "Usage: ombrix_setupdb [--repoint] [--import-alarm-types FILE.csv] [--import-definitions FILE.sql] [--help]\n"
     "\n"
     "Prepares the shared database of the Ombrix suite. Adds the user data source \"Ombrix\" (in the\n"
     "file $ODBCINI names, else ~/.odbc.ini) when it is missing, pointing at data/Ombrix.db below the\n"
@@ -33,6 +34,10 @@ const char *kHelp =
     "             replace or extend the alarm catalogue [Alarm Type Information] from FILE.csv, whose\n"
     "             first line names the columns: Alarm Category, Alarm Type, Alarm Type Text, Alarm\n"
     "             Level, Alarm Text Code (ID, when given, is ignored); a bad line stores nothing\n"
+    "  --import-definitions FILE.sql\n"
+    "             load an installation's station definitions into \"Trellon\": statements \"DELETE FROM\n"
+    "             [Table];\" and \"INSERT [OR REPLACE] INTO [Table] ([Column], ...) VALUES (...);\" on its\n"
+    "             tables and columns, with numbers, 'texts' and NULL as values; a bad line stores nothing\n"
     "  --help     show this text\n"
     "\n"
     "Exit status: 0 the database is ready; 1 it cannot be used (the reason is on standard error);\n"
@@ -85,7 +90,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bool repoint = false;
-    QString alarmTypesFile;
+    QString alarmTypesFile, definitionsImport;
     const QStringList args = app.arguments().mid(1);
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args[i];
@@ -97,9 +102,11 @@ int main(int argc, char **argv)
             repoint = true;
         } else if (arg == QLatin1String("--import-alarm-types") && i + 1 < args.size()) {
             alarmTypesFile = args[++i];
+        } else if (arg == QLatin1String("--import-definitions") && i + 1 < args.size()) {
+            definitionsImport = args[++i];
         } else {
             std::fprintf(stderr, "ombrix_setupdb: %s \"%s\" (see ombrix_setupdb --help)\n",
-                         arg == QLatin1String("--import-alarm-types") ? "a file name must follow" : "unknown argument",
+                         arg.startsWith(QLatin1String("--import-")) ? "a file name must follow" : "unknown argument",
                          qPrintable(arg));
             return 2;
         }
@@ -171,7 +178,13 @@ int main(int argc, char **argv)
     if (!OmbrixADODB::OpenDataSource(definitions, QStringLiteral("setupdb.Trellon"), definitions, &error))
         return refuse(error);
     const QString definitionsFile = OmbrixADODB::GetDSNDatabasePath(definitions);
+    DefinitionImport::Result loaded;
+    if (!definitionsImport.isEmpty())
+        loaded = DefinitionImport::importFile(QSqlDatabase::database(QStringLiteral("setupdb.Trellon"), false),
+                                              definitionsImport);
     QSqlDatabase::removeDatabase(QStringLiteral("setupdb.Trellon"));
+    if (!definitionsImport.isEmpty() && !loaded.ok)
+        return refuse(QStringLiteral("%1 was not imported, nothing of it is stored: %2").arg(definitionsImport, loaded.error));
 
     QString how;
     if (!hadEntry)
@@ -188,5 +201,7 @@ int main(int argc, char **argv)
         std::printf("Alarm types:  %d rows imported from %s\n", imported.imported, qPrintable(alarmTypesFile));
     std::printf("Definitions:  \"%s\", %s (%s)\n", qPrintable(definitions), qPrintable(definitionsFile),
                 hadDefinitions ? "existing, kept" : "created from the template");
+    if (!definitionsImport.isEmpty())
+        std::printf("              %d rows imported from %s\n", loaded.rows, qPrintable(definitionsImport));
     return 0;
 }
