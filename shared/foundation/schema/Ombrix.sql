@@ -797,16 +797,14 @@ VALUES ('99', '02', 'Communication failure: no complete reply', 2, 29902),
   ('99', '22', 'error, transmit buffer full', 2, 4735),
   ('99', '24', 'Communication failure: polling attempts used up', 2, 29924);
 
--- The alarm groups window's master list: the catalogue by device kind.
+-- The alarm groups window's master list: the catalogue by device kind, named as its texts begin
+-- ("Tank alarm 05" is in "Tank").
 INSERT OR IGNORE INTO [MasterAlarmList] ([MasterGroup], [AlarmCategory], [AlarmType])
-WITH kinds(category, name) AS (VALUES ('02', 'Tank'), ('03', 'Liquid sensor'), ('04', 'Vapor sensor'),
-    ('05', 'Input'), ('06', 'GEXD line'), ('07', 'Groundwater sensor'), ('08', '2-wire sensor'), ('11', 'Relay'),
-    ('12', '3-wire sensor'), ('13', 'Universal sensor'), ('20', 'Product'), ('21', 'QEXD line'),
-    ('26', 'WQEXD line'), ('28', 'Vantro sensor'), ('31', 'Hose'), ('59', 'Zorv sensor'),
-    ('63', 'Line pressure sensor'), ('65', 'Pump'), ('66', 'Line'), ('73', 'Comm module'), ('75', 'Contact'),
-    ('98', 'Sensor'), ('99', 'Communication'))
-SELECT kinds.name, a.[Alarm Category], a.[Alarm Type] FROM [Alarm Type Information] a
-INNER JOIN kinds ON kinds.category = a.[Alarm Category];
+SELECT CASE WHEN [Alarm Category] = '99' THEN 'Communication'
+            WHEN [Alarm Type Text] LIKE '% alarm __' THEN substr([Alarm Type Text], 1, length([Alarm Type Text]) - 9)
+            ELSE 'Other alarms' END,
+  [Alarm Category], [Alarm Type]
+FROM [Alarm Type Information];
 
 -- Unit labels per units system (1 US, 2 metric).
 INSERT OR IGNORE INTO [UnitsOfMeasurement] ([System Units], [Temperature], [Linear Measurement], [Volume], [Tank Test])
