@@ -225,6 +225,7 @@ TEST_F(SetupDb, FreshDatabaseShipsTheAlarmCatalogueUnitsAndTheDefinitionDatabase
         {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '99' AND AlarmType = '02'", "Communication"},
         {"SELECT [Temperature] FROM [UnitsOfMeasurement] WHERE [System Units] = '2'", "C"},
         {"SELECT [Volume] FROM [UnitsOfMeasurement] WHERE [System Units] = '1'", "gal"},
+        {"SELECT [Device Text] FROM [Smart Device Type Information] WHERE [Device Type] = 9", "Vacuum Sensor"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.sql);

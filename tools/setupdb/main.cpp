@@ -25,8 +25,8 @@ const char *kHelp =
     "base folder ($OMBRIX_HOME, else $XDG_DATA_HOME/Ombrix, else ~/.local/share/Ombrix; created when\n"
     "missing), creates that database file from the template when it does not exist yet, and prints\n"
     "the base folder, the data source and the database file. An existing Ombrix database is kept as\n"
-    "it is; its alarm catalogue and unit tables get the shipped rows when they are empty. The\n"
-    "communication server's definition database \"Trellon\" is prepared the same way.\n"
+    "it is; its alarm catalogue, unit and smart sensor tables get the shipped rows when they are\n"
+    "empty. The communication server's definition database \"Trellon\" is prepared the same way.\n"
     "\n"
     "  --repoint  point the data source \"Ombrix\" at the default database data/Ombrix.db below the\n"
     "             base folder (created from the template when missing), whatever file it named\n"
@@ -156,7 +156,7 @@ int main(int argc, char **argv)
     QStringList filled;
     if (!ShippedRows::fillEmpty(OmbrixADODB::MainConnection(), TemplateDatabase::script(dsn),
                                 {QStringLiteral("[Alarm Type Information]"), QStringLiteral("[MasterAlarmList]"),
-                                 QStringLiteral("[UnitsOfMeasurement]")},
+                                 QStringLiteral("[UnitsOfMeasurement]"), QStringLiteral("[Smart Device Type Information]")},
                                 &filled, &error)) {
         OmbrixADODB::CloseConnection();
         return refuse(QStringLiteral("the database %1: %2").arg(file, error));

@@ -809,3 +809,7 @@ FROM [Alarm Type Information];
 -- Unit labels per units system (1 US, 2 metric).
 INSERT OR IGNORE INTO [UnitsOfMeasurement] ([System Units], [Temperature], [Linear Measurement], [Volume], [Tank Test])
 VALUES ('1', 'F', 'in', 'gal', 'gph'), ('2', 'C', 'mm', 'L', 'L/h');
+
+-- The smart sensor types the console reports (8 Zorv sump sensor, 9 vacuum sensor).
+INSERT OR IGNORE INTO [Smart Device Type Information] ([Device Type], [Device Text])
+VALUES (8, 'Zorv Sump Sensor'), (9, 'Vacuum Sensor');
