@@ -200,12 +200,12 @@ QList<SchemaCase> cases()
           expect("SELECT [Parent Group ID] FROM [Group Data] WHERE [Group ID] = 3 AND [Site ID] = 0", {}, 2),
           run("UPDATE [Site Setup] SET [Collection Type Id] = 0, [Remove] = 1 WHERE [Site ID] = 2"),
           run("UPDATE [Alarm Data] SET [Alarm Viewed] = -1 WHERE [Site ID] = 2"),
-          run("INSERT INTO [Smart Device Type Information] ([Device Type], [Device Text]) VALUES (9, 'Vacuum')"),
+          refuse("INSERT INTO [Smart Device Type Information] ([Device Type], [Device Text]) VALUES (9, 'Vacuum')"),
           run("INSERT INTO [Sensor Setup Information] ([Site ID],[Sensor Number],[Label],[Type],[Smart Type])"
               " values(2,1,' ',28,9)"),
           expect("SELECT [Device Text] FROM [Sensor Setup Information] LEFT OUTER JOIN [Smart Device Type Information]"
                  " ON [Sensor Setup Information].[Smart Type] = [Smart Device Type Information].[Device Type]"
-                 " WHERE [Site ID] = 2 AND [Sensor ID] = 1", {}, "Vacuum"),
+                 " WHERE [Site ID] = 2 AND [Sensor ID] = 1", {}, "Vacuum Sensor"),
           expect("SELECT [Device Text] FROM [Device Type Information] WHERE [Device Type] = 59", {}, "Zorv Sensor"),
           expect("SELECT [Label] FROM [Group Setup Information] WHERE [Group ID] = 2", {}, "All Sites")}},
 
