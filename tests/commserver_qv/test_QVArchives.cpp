@@ -334,14 +334,15 @@ TEST_F(QVArchives, ClockFarFromTheComputersGetsAWarning)
 // Faults mended: a warning while the connect reads the station still stores the call time.
 TEST_F(QVArchives, WarningAfterTheConnectStillStoresLastCalled)
 {
+    // The client's data store answers the station version's write with a warning.
     bool warned = false;
-    const auto write = ds.WriteTableDefDataStore;
-    ds.WriteTableDefDataStore = [&, write](const TTableRec &t) {
-        if (!warned) {
+    const auto write = ds.WriteConfigDataStore;
+    ds.WriteConfigDataStore = [&, write](const QString &o, const QString &i, const QString &p, const QString &v) {
+        if (!warned && p == QLatin1String("Version")) {
             warned = true;
             throw ENonFatalError(QStringLiteral("The data store is busy."));
         }
-        write(t);
+        write(o, i, p, v);
     };
     ASSERT_EQ(connect(tableArgs()), 0);
     EXPECT_TRUE(warned);

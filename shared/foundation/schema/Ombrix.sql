@@ -766,7 +766,8 @@ INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES 
 -- The alarm catalogue: every alarm kind the consoles and the poller report, with its level
 -- (2 alarm) and the number of its text (docs/database.md says where each row comes from).
 -- Console device kinds get the alarm types 01 to 20; the Zorv sensor keeps the text numbers
--- 6232 to 6246 of its types 01 to 15; category 99 holds the poller's failure codes.
+-- 6232 to 6246 of its types 01 to 15; category 99 holds the poller's failure codes, the serial
+-- line errors with the poller's own status texts 4725, 4730, 4733 and 4735.
 INSERT OR IGNORE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],
   [Alarm Text Code])
 WITH kinds(category, name) AS (VALUES ('02', 'Tank'), ('03', 'Liquid sensor'), ('04', 'Vapor sensor'),
@@ -791,9 +792,9 @@ VALUES ('99', '02', 'Communication failure: no complete reply', 2, 29902),
   ('99', '10', 'Communication failure: link time-out', 2, 29910),
   ('99', '11', 'Communication failure: no link', 2, 29911),
   ('99', '13', 'Communication failure: no command list for the data kind', 2, 29913),
-  ('99', '14', 'error, break received', 2, 4725),
-  ('99', '19', 'error, framing error', 2, 4730),
-  ('99', '21', 'error, parity error', 2, 4733),
+  ('99', '14', 'Errore - Interruzione', 2, 4725),
+  ('99', '19', 'Errore - Errore di frame', 2, 4730),
+  ('99', '21', 'Errore - Errore di parità', 2, 4733),
   ('99', '22', 'error, transmit buffer full', 2, 4735),
   ('99', '24', 'Communication failure: polling attempts used up', 2, 29924);
 

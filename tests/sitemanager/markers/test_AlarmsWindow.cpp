@@ -190,7 +190,7 @@ TEST_F(AlarmsWindow, FailedPollsAreAlarmsWithTheShippedCatalogue)
     const QStringList shown = texts(window->trvAlarms);
     EXPECT_EQ(shown.size(), int(std::size(codes)));
     EXPECT_TRUE(shown.contains("[ Deep ] Communication failure: no complete reply")) << shown.join(" | ").toStdString();
-    EXPECT_TRUE(shown.contains("[ Deep ] error, framing error")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("[ Deep ] " + StringTable::text(4730))) << shown.join(" | ").toStdString();
     EXPECT_FALSE(shown.contains("[ Deep ] " + StringTable::text(4599)));
     EXPECT_TRUE(texts(window->trvWarnings).isEmpty());
 }
