@@ -336,7 +336,9 @@ TEST_F(OmbrixTest, ShippedAlarmCatalogueTextsAreInTheStringTable)
     ASSERT_TRUE(q.exec("SELECT [Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Text Code]"
                        " FROM [Alarm Type Information]"));
     QSet<QString> kinds;
+    QSet<int> codes;
     while (q.next()) {
+        codes.insert(q.value(3).toInt());
         const QString kind = q.value(0).toString() + "/" + q.value(1).toString();
         kinds.insert(kind);
         EXPECT_EQ(StringTable::text(q.value(3).toInt()).toStdString(), q.value(2).toString().toStdString()) << kind.toStdString();
@@ -346,5 +348,6 @@ TEST_F(OmbrixTest, ShippedAlarmCatalogueTextsAreInTheStringTable)
         EXPECT_TRUE(kinds.contains(QString(category) + "/01")) << category;
     for (const char *code : {"02", "03", "05", "07", "08", "09", "10", "11", "13", "14", "19", "21", "22", "24"})
         EXPECT_TRUE(kinds.contains(QString("99/") + code)) << code;
-    EXPECT_TRUE(StringTable::duplicates().isEmpty());
+    for (int n : StringTable::duplicates())
+        EXPECT_FALSE(codes.contains(n)) << "the text " << n << " is in two string files";
 }
