@@ -68,6 +68,16 @@ void TrellonServerExProperties::Set(const QString &interface_name, const QString
         return;
     }
     const QVariant v = value.variant();
+    // The properties the server keeps in one byte take only what one byte holds.
+    static const QStringList oneByte = {QStringLiteral("EquipmentType"), QStringLiteral("DLLUnitsLengthGross"),
+                                        QStringLiteral("DLLUnitsLengthFine"), QStringLiteral("DLLUnitsVolume"),
+                                        QStringLiteral("DLLUnitsPressure"), QStringLiteral("DLLUnitsTemperature")};
+    if (v.metaType() == p.metaType() && oneByte.contains(property_name) && (v.toInt() < 0 || v.toInt() > 255)) {
+        m_front.sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Property %1 takes a value from 0 to 255, not %2; "
+                                                                       "it keeps %3")
+                                                            .arg(property_name).arg(v.toInt()).arg(p.read(&m_front).toInt()));
+        return;
+    }
     if (v.metaType() != p.metaType() || !p.write(&m_front, v))
         m_front.sendErrorReply(QDBusError::InvalidSignature,
                                QStringLiteral("Property %1 takes a value of type %2").arg(property_name, QLatin1String(p.typeName())));

@@ -137,11 +137,11 @@ void TdmTextCom::SendCommand(const QByteArray &command, QByteArray &reply)
     exchange(CommandPrefix + command + ReplyTerminator, true, -1, reply);
 }
 
-void TdmTextCom::SendZtCommand(const QByteArray &command, bool dropNulls, QByteArray &reply)
+void TdmTextCom::SendZtCommand(const QByteArray &command, bool dropNulls, QByteArray &reply, bool bare)
 {
     refuseUnlessReady("SendZtCommand");
     DropNulls = dropNulls;
-    exchange(ZtCommandPrefix + command + ZtCommandSuffix, true, -1, reply);
+    exchange(ZtCommandPrefix + command + (bare ? QByteArray() : ZtCommandSuffix), true, -1, reply);
     DropNulls = false;
 }
 

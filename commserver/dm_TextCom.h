@@ -31,7 +31,9 @@ public:
     void Connect(const QByteArray &phoneNumber, int comNumber, int baud);
     void Disconnect();
     void SendCommand(const QByteArray &command, QByteArray &reply);
-    void SendZtCommand(const QByteArray &command, bool dropNulls, QByteArray &reply);
+    // SOH and the command, then `ZtCommandSuffix` unless `bare` (a station that takes the command
+    // as SOH and the command with no end character).
+    void SendZtCommand(const QByteArray &command, bool dropNulls, QByteArray &reply, bool bare = false);
     void SendLQTCommand(const QByteArray &command, QByteArray &reply);
     void SendRawCommand(const QByteArray &command, QByteArray &reply);
     void SendRawNoReply(const QByteArray &command);

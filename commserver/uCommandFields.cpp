@@ -1,5 +1,6 @@
 #include "uCommandFields.h"
 #include "uExceptions.h"
+#include "uStrings.h"
 #include "unt_mask.h"
 
 void TCommandFields::LoadCommand(const QString &command, int interfaceType)
@@ -12,7 +13,8 @@ void TCommandFields::LoadCommand(const QString &command, int interfaceType)
         Items.clear();
     }
     if (Items.isEmpty())
-        throw Exception(QStringLiteral("There was an error loading command fields."));
+        throw Exception(QStringLiteral("There was an error loading command fields. ")
+                        + uStrings::MissingDefinitions(QStringLiteral("reply layout (ZtFieldDef) for the command \"%1\"").arg(command)));
 }
 
 int TCommandFields::IndexOfField(const QString &name) const

@@ -173,4 +173,10 @@ QString Fmt(const QString &format, const QVariantList &args)
 }
 
 QString FmtRes(int number, const QVariantList &args) { return Fmt(StringTable::text(number), args); }
+
+QString MissingDefinitions(const QString &what)
+{
+    return QStringLiteral("The definition database \"Trellon\" holds no %1. Load the definitions of your stations "
+                          "with: ombrix_setupdb --import-definitions FILE.sql").arg(what);
+}
 }

@@ -22,6 +22,9 @@ QString FloatToStrWithSeparator(const QString &format, QChar separator, double v
 // The server's message formats: %s, %d, %u, %x, with an optional index ("%1:d") and
 // precision ("%.4d"); "%%" is a percent sign.
 QString Fmt(const QString &format, const QVariantList &args);
+// What a station's reply or session lacks when the definition database "Trellon" holds no rows
+// for it (`what` names them), with the command that loads an installation's definitions.
+QString MissingDefinitions(const QString &what);
 // A string-table text run through Fmt.
 QString FmtRes(int number, const QVariantList &args = {});
 }

@@ -66,6 +66,8 @@ TdmNRVCom::TdmNRVCom(TStatComModule *owner)
                     d.CommandLength = s.value(2).toInt();
                 }
         run(QStringLiteral("SELECT 1 FROM [ArchiveLookupDef], [LookupDef], [ConfigDef], [ModelDef], [VersionDef] LIMIT 1"));
+        if (m_commands.isEmpty())
+            throw Exception(uStrings::MissingDefinitions(QStringLiteral("NRV commands (CommandDef)")));
     } catch (...) {
         const QString cause = uExceptions::currentMessage();
         if (QSqlDatabase::contains(m_connection))
@@ -377,6 +379,10 @@ void TdmNRVCom::extraStep(const QString &name, const QString &t, int r, int s)
         const double capacity = number(value("TankSnapshot", "GrossVol", tank, s)) + number(value("TankSnapshot", "Ullage", tank, s));
         const double percent = capacity < 0.1 ? 0 : number(value(t, "EndGrossVol", r, s)) / capacity * 100;
         write(t, "ATLLeakTestPOfFVol", plainNumber(percent), tank, s);
+        // The test's start and end volume under the tank, beside the values above.
+        write(t, "StartTime", value(t, "StartTime", r, s), tank, s);
+        write(t, "EndGrossVol", value(t, "EndGrossVol", r, s), tank, s);
+        write(t, "ATLLeakReportType", "00", tank, s);
     } else if (name == QLatin1String("AdditionalAlarms")) {
         write(t, "ATLCodeAlarmState", "269", r, s);
         const QString category = value(t, "CodePriAlarmCat", r, s);

@@ -75,7 +75,7 @@ void TNRVTextInterface::SendNRVCommand(const QByteArray &code, const QByteArray 
 void TNRVTextInterface::SendZtCommand(const QByteArray &code, const QByteArray &command)
 {
     QByteArray reply;
-    TextCom->SendZtCommand(code + command, false, reply);
+    TextCom->SendZtCommand(code + command, false, reply, true);
     if (reply.mid(1, command.size()) != command)
         throw EFatalError(StringTable::text(64772) + QLatin1Char(' ') + QString::fromLatin1(command)
                           + QStringLiteral(". [NRVTextInterface.SendZtCommand]"));

@@ -289,8 +289,8 @@ void TQVComModule::AfterConnect()
         if (std::fabs(double(StationClockAtConnect.msecsTo(Clock::now()))) / 86400000.0 > 1.0)
             AddStatus(QStringLiteral("You may want to adjust the clock at the QV."), stWarning);
     } catch (ENonFatalError &e) {
+        // A warning ends the sequence; the call still counts as made.
         ReportError(e.Message(), nullptr, ConnectStatus, TaskStatus, stWarning, QStringLiteral("AfterConnect"));
-        return;
     } catch (Exception &e) {
         throw EFatalError(ReportError(QStringLiteral("Could not process QV configuration data."), &e, ConnectStatus, TaskStatus, stError,
                                       QStringLiteral("AfterConnect")));

@@ -72,12 +72,14 @@ private:
     QString key1Name, key2Name;
     KeyRange key1, key2;
     int tableCode = -1, recordCode = 0, objectNumber = 0, currentTank = 0, rowIndex = 1;
+    int recordIndex = 0; // of the record in hand within its reply
     QDateTime recordTime;
     QHash<QString, QVariant> values;
     QStringList fieldNames;
 
 public:
     bool stoppedByClient = false;
+    double stopRecord = 0; // the station's record number where the record loop stopped
 };
 
 void ArchiveRun::run()
@@ -165,6 +167,7 @@ void ArchiveRun::run()
                     if (quint32(recordCount) > tableSize + 10)
                         throw ENonFatalError(Fmt(QStringLiteral("The QV's %s table is corrupt!  Please re-configure your QV."), {table}));
                 }
+                stopRecord = double(first) + i - 1;
                 def.LastRecordNumber = quint32(qint32(first + quint32(i) - 1));
                 def.TableNumber = number;
                 m.DS.WriteTableDefDataStore(def);
@@ -312,11 +315,12 @@ QString ArchiveRun::getValue(QString &field, const QString &dataField, int keyVa
                 return QString::number(recordCode);
             if (archiveTable != QLatin1String("Alarms") && c->Alarm) {
                 const QString a = QStringLiteral("Alarms");
-                m.AddValue(a, QStringLiteral("CodeDefNo"), QString::number(c->CodeDefNo), archiveDefNo, row);
-                m.AddValue(a, QStringLiteral("TimeRecorded"), uQVValues::DateTimeText(recordTime), archiveDefNo, row);
-                m.AddValue(a, QStringLiteral("CurrentAlarm"), QStringLiteral("FALSE"), archiveDefNo, row);
-                m.AddValue(a, QStringLiteral("Cleared"), QStringLiteral("FALSE"), archiveDefNo, row);
-                m.AddValue(a, QStringLiteral("Data"), QStringLiteral("0"), archiveDefNo, row);
+                // One item per record: its row is the record index, whatever row the value goes to.
+                m.AddValue(a, QStringLiteral("CodeDefNo"), QString::number(c->CodeDefNo), archiveDefNo, recordIndex);
+                m.AddValue(a, QStringLiteral("TimeRecorded"), uQVValues::DateTimeText(recordTime), archiveDefNo, recordIndex);
+                m.AddValue(a, QStringLiteral("CurrentAlarm"), QStringLiteral("FALSE"), archiveDefNo, recordIndex);
+                m.AddValue(a, QStringLiteral("Cleared"), QStringLiteral("FALSE"), archiveDefNo, recordIndex);
+                m.AddValue(a, QStringLiteral("Data"), QStringLiteral("0"), archiveDefNo, recordIndex);
             }
             return QString::number(c->CodeDefNo);
         }
@@ -331,6 +335,7 @@ QString ArchiveRun::getValue(QString &field, const QString &dataField, int keyVa
 void ArchiveRun::processRecord(const QString &table, int i, int &pos)
 {
     const QByteArray &data = m.Bmp->ResponseData;
+    recordIndex = i;
     values.clear();
     recordTime = uQVValues::Convert(data, 12, pos).toDateTime();
     for (const auto &f : m.Request->Fields)
@@ -485,7 +490,7 @@ void TQVComModule::fetchArchiveType(const QString &type, int tankCount)
         throw EComAbort(QStringLiteral("Operation cancelled by user."));
     if (RequestAbort) {
         SetRequestAbort(false);
-        throw EComAbort(ReportError(Fmt(QStringLiteral("Archive \"%0:s\" aborted at record %1:.0f."), {type, 0.0}), nullptr, ConnectStatus,
+        throw EComAbort(ReportError(Fmt(QStringLiteral("Archive \"%0:s\" aborted at record %1:.0f."), {type, run.stopRecord}), nullptr, ConnectStatus,
                                     TaskStatus, stWarning, QStringLiteral("AbortArchives")));
     }
     if (!ArchiveWarning) {

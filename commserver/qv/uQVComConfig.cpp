@@ -45,6 +45,11 @@ void TQVComModule::GetProgram(bool onlyWhenNoneStored)
             tanks = quint8(reply[7]);
         }
         const int expected = ExpectedConfigSize(*ConfigFile, version, tanks);
+        if (expected == 0) {
+            LogFailureValue(119);
+            throw EInvalidConfig(uStrings::MissingDefinitions(
+                Fmt(QStringLiteral("configuration layout (QVColumnsDef) for QV version %d"), {version})));
+        }
         if (expected != length + 1)
             throw EInvalidConfig(Fmt(QStringLiteral("Expected %0:d but received %1:d bytes of configuration data from the QV."), {expected, length + 1})
                                  + QLatin1Char('\r') + QStringLiteral("The QV may need to be reset."));

@@ -1,4 +1,5 @@
 #include "PropertiesTables.h"
+#include "ombrixdbLookups.h"
 #include "FormatDigitsValues.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
@@ -10,7 +11,6 @@ namespace {
 const qint32 kSpeeds[] = {300, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 33600, 38400, 57600};
 const char *const kLocks[] = {"&N1", "&N2", "&N3", "&N4", "&N6", "&N8", "&N10", "&N14", "&N16", "&N0", "&N0"};
 
-qint32 rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 }
 
 int SpeedToListIndex(qint32 speed, int lastPosition)
@@ -111,13 +111,8 @@ int HelpContextForPage(int page) { return page == 1 ? 20 : page == 4 ? 76 : 74; 
 
 TankColours DefaultTankColours(int tank)
 {
-    static const qint32 fills[16] = {rgb(0, 255, 255),   rgb(255, 255, 0), rgb(0, 0, 255),   rgb(255, 0, 255),
-                                     rgb(128, 128, 128), rgb(0, 128, 0),   rgb(0, 255, 0),   rgb(128, 0, 0),
-                                     rgb(0, 0, 128),     rgb(128, 128, 0), rgb(128, 0, 128), rgb(255, 0, 0),
-                                     rgb(192, 192, 192), rgb(0, 128, 128), rgb(255, 255, 255), rgb(0, 0, 0)};
-    const int i = (tank - 1) % 16;
-    const qint32 systemColour = qint32(0x80000000u | (tank <= 16 ? 15u : 11u));
-    return {fills[i], rgb(255, 255, 255), i == 15 ? rgb(128, 128, 128) : 0, 0, systemColour};
+    const ombrixdb::TankColours c = ombrixdb::DefaultTankColours(tank);
+    return {c.fill, c.empty, c.level, c.text, c.background};
 }
 
 int FilterPortKey(int keyAscii, QString &text)

@@ -201,6 +201,22 @@ AlarmDevice GetAlarmDevice(const QString &siteId, const QString &category, const
     return d;
 }
 
+TankColours DefaultTankColours(int tank)
+{
+    auto rgb = [](int r, int g, int b) { return qint32(r | (g << 8) | (b << 16)); };
+    const qint32 fills[16] = {rgb(0, 255, 255),   rgb(255, 255, 0), rgb(0, 0, 255),   rgb(255, 0, 255),
+                              rgb(128, 128, 128), rgb(0, 128, 0),   rgb(0, 255, 0),   rgb(128, 0, 0),
+                              rgb(0, 0, 128),     rgb(128, 128, 0), rgb(128, 0, 128), rgb(255, 0, 0),
+                              rgb(192, 192, 192), rgb(0, 128, 128), rgb(255, 255, 255), rgb(0, 0, 0)};
+    const int i = (qBound(1, tank, 32) - 1) % 16;
+    TankColours c;
+    c.fill = fills[i];
+    c.empty = rgb(255, 255, 255);
+    c.level = i == 15 ? rgb(128, 128, 128) : 0;
+    c.background = qint32(0x80000000u | (tank <= 16 ? 15u : 11u));
+    return c;
+}
+
 bool AppendTankGraphics(qint32 siteId, int tankNumber, int graphicsStyle, const TankColours &c, ErrorReport::Failure *failure)
 {
     ErrorReport::Failure f;

@@ -48,6 +48,12 @@ AlarmDevice GetAlarmDevice(const QString &siteId, const QString &category, const
 struct TankColours {
     qint32 fill = 0, level = 0, empty = 0, outline = 0, background = 0, text = 0;
 };
+// The default picture colours of tank 1..32 (the site properties' Restore Defaults): fill by tank
+// number, white empty, black level (grey where the fill is black), black text and outline, the
+// button-face background for tanks 1 to 16 and the inactive-border one for 17 to 32.
+TankColours DefaultTankColours(int tank);
+// The default picture style of a tank (two-dimensional circle).
+constexpr int kDefaultGraphicsStyle = 1;
 // Adds the tank-graphics row of one tank of a copied site. No retry, no report: false with `failure`.
 bool AppendTankGraphics(qint32 siteId, int tankNumber, int graphicsStyle, const TankColours &colours,
                         ErrorReport::Failure *failure = nullptr);

@@ -16,6 +16,15 @@ struct TankLook {
     int style = 0;
 };
 
+// A tank the source site has no row for gets the default picture.
+std::array<TankLook, kTanks + 1> defaultTanks()
+{
+    std::array<TankLook, kTanks + 1> tanks{};
+    for (int n = 1; n <= kTanks; ++n)
+        tanks[size_t(n)] = {ombrixdb::DefaultTankColours(n), ombrixdb::kDefaultGraphicsStyle};
+    return tanks;
+}
+
 bool readTanks(qint32 sourceId, std::array<TankLook, kTanks + 1> &tanks, ErrorReport::Failure &f)
 {
     Recordset rs;
@@ -57,7 +66,7 @@ Copy CopySiteRows(qint32 sourceId, qint32 groupId, const QString &name, const QS
     ErrorReport::Failure failure;
     const bool ok = OmbrixADODB::InTransaction(QStringLiteral("CopySite"), [&](ErrorReport::Failure &f) {
         id = SiteSEtupADOR::AddNewSiteSetup(out.source, StoredLabel(name), &f);
-        std::array<TankLook, kTanks + 1> tanks{};
+        std::array<TankLook, kTanks + 1> tanks = defaultTanks();
         bool done = id > 0 && ombrixdb::Steps::AppendGroupData(groupId, groupId, id, f) && readTanks(sourceId, tanks, f);
         for (int n = 1; done && n <= kTanks; ++n)
             done = ombrixdb::AppendTankGraphics(id, n, tanks[size_t(n)].style, tanks[size_t(n)].colours, &f);

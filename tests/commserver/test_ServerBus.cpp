@@ -329,12 +329,17 @@ TEST_F(ServerBusTest, PropertiesServeOnlyTheClient)
         {{"Set", iface, "MyIPAddress", code}, "org.freedesktop.DBus.Error.PropertyReadOnly"},
         {{"Set", iface, "Retries", QVariant::fromValue(QDBusVariant(QStringLiteral("many")))},
          "org.freedesktop.DBus.Error.InvalidSignature"},
+        {{"Set", iface, "EquipmentType", QVariant::fromValue(QDBusVariant(999999))}, "org.freedesktop.DBus.Error.InvalidArgs"},
+        {{"Set", iface, "DLLUnitsVolume", QVariant::fromValue(QDBusVariant(-1))}, "org.freedesktop.DBus.Error.InvalidArgs"},
     };
     for (const auto &[args, error] : wrong) {
         const QDBusMessage r = call(mine, args.at(0).toString(), args.mid(1));
         EXPECT_EQ(r.errorName(), error) << args.at(2).toString().toStdString();
     }
     EXPECT_EQ(p->retries(), 0);
+    EXPECT_EQ(p->equipmentType(), 0) << "an out-of-range type is refused, not cut to a byte";
+    const QDBusMessage refused = call(mine, "Set", {iface, "EquipmentType", QVariant::fromValue(QDBusVariant(999999))});
+    EXPECT_TRUE(refused.errorMessage().contains("from 0 to 255, not 999999")) << refused.errorMessage().toStdString();
     ASSERT_TRUE(server.release(10000));
 }
 

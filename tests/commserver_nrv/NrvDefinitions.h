@@ -92,12 +92,12 @@ inline bool addConsoleRows()
            && addRow({"207", 2, "ReplyDate", "date", 10, 0, {}, 0, 0, {}, {}, 2, {}, "Now"})
            && addRow({"207", 3, "Tank", "number", 2, 1, {}, 0, 0, "TankLeaks", "ObjNo"})
            && addRow({"207", 4, "Count", "text", 2, 0, {}, 0, 0, {}, {}, 2, {}, "01"})
-           && addRow({"207", 5, "First", "text", 2, 0, {}, 0, 0, {}, {}, 2, {}, "01"})
+           && addRow({"207", 5, "First", "text", 2, 0, {}, 0, 0, "TankLeaks", "ATLLeakReportType", 2, {}, "77"})
            && addRow({"207", 6, "Fill", "text", 2, 0, {}, 0, 0, {}, {}, 2, {}, "00"})
            && addRow({"207", 7, "Third", "text", 2, 0, {}, 0, 0, {}, {}, 2, {}, "02"})
-           && addRow({"207", 8, "TestDate", "date", 10, 0, {}, 0, 0, {}, {}, 2, {}, "Now"})
+           && addRow({"207", 8, "TestDate", "date", 10, 0, {}, 0, 0, "TankLeaks", "StartTime"})
            && addRow({"207", 9, "Duration", "float", 8, 0, {}, 0, 0, "TankLeaks", "ATLLeakTestDurInHrs"})
-           && addRow({"207", 10, "Volume", "float", 8, 0, {}, 0, 0, "TankSnapshot", "GrossVol"})
+           && addRow({"207", 10, "Volume", "float", 8, 0, {}, 0, 0, "TankLeaks", "EndGrossVol"})
            && addRow({"207", 11, "PercentFull", "float", 8, 0, {}, 0, 0, "TankLeaks", "ATLLeakTestPOfFVol"});
 }
 }

@@ -14,6 +14,7 @@
 #include "TrellonServerExClient.h"
 #include "TrellonServerExTypes.h"
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -201,6 +202,10 @@ protected:
         // Tank 1: two hours, 7500 of 12000 + 3000.
         EXPECT_NEAR(scalar("SELECT MAX([% Full Volume]) FROM [Tank Leak Test Compliance Data]").toDouble(), 50, 0.01);
         EXPECT_NEAR(scalar("SELECT MAX([Duration]) FROM [Tank Leak Test Compliance Data]").toDouble(), 2, 0.01);
+        // The test's start and end volume come from the station's own leak record, under its tank.
+        EXPECT_EQ(scalar("SELECT group_concat([Volume] || '@' || [Date & time], ',') FROM (SELECT * FROM"
+                         " [Tank Leak Test Compliance Data] ORDER BY [Volume])").toString(),
+                  "3000.0@2026-01-05 02:00:00,7500.0@2026-01-05 02:00:00");
 
         // The trace holds every frame with the security code masked.
         const QStringList traces = QDir(env().path("Log")).entryList({"*NRV.trc"});
@@ -246,10 +251,18 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
     const struct {
         const char *option;
         int failure;
-    } cases[] = {{"--transparent", 111}, {"--basic", 109}};
+        const char *framing;
+    } cases[] = {{"--transparent", 111, nullptr},
+                 {"--basic", 109, nullptr},
+                 // The console-format probe is SOH and the command with no end character.
+                 {"--basic", 109, "--console-framing-only"}};
     for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " " + (c.framing ? c.framing : ""));
         SimulatorProcess sim(QStringLiteral("nrvsim"));
-        ASSERT_TRUE(sim.start({"--fixtures", fixtures, "--port", "0", "--security", "4321", c.option, "--record", env().path("stuck.rec")}));
+        QStringList args{"--fixtures", fixtures, "--port", "0", "--security", "4321", c.option, "--record", env().path("stuck.rec")};
+        if (c.framing)
+            args << c.framing;
+        ASSERT_TRUE(sim.start(args));
         TrellonServerExClient s;
         QString error;
         ASSERT_TRUE(s.start(kServer, 10000, &error, env().processEnvironment())) << error.toStdString();
@@ -264,6 +277,13 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
         ASSERT_TRUE(finish(r));
         ASSERT_FALSE(r.isError()) << r.error().message().toStdString();
         EXPECT_EQ(r.value(), c.failure) << c.option;
+        if (c.framing) {
+            QFile record(env().path("stuck.rec"));
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+            const QByteArray lines = record.readAll();
+            EXPECT_TRUE(lines.contains("zt 100\n")) << lines.toStdString();
+            EXPECT_FALSE(lines.contains("!zt-cr")) << lines.toStdString();
+        }
     }
 }
 

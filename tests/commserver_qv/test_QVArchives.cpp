@@ -11,6 +11,8 @@
 #include "uComManager.h"
 #include "uQVCom.h"
 #include <QDir>
+#include <QRegularExpression>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,4 +329,82 @@ TEST_F(QVArchives, ClockFarFromTheComputersGetsAWarning)
         manager.DestroyComModule();
         module = nullptr;
     }
+}
+
+// Faults mended: a warning while the connect reads the station still stores the call time.
+TEST_F(QVArchives, WarningAfterTheConnectStillStoresLastCalled)
+{
+    // The client's data store answers the station version's write with a warning.
+    bool warned = false;
+    const auto write = ds.WriteConfigDataStore;
+    ds.WriteConfigDataStore = [&, write](const QString &o, const QString &i, const QString &p, const QString &v) {
+        if (!warned && p == QLatin1String("Version")) {
+            warned = true;
+            throw ENonFatalError(QStringLiteral("The data store is busy."));
+        }
+        write(o, i, p, v);
+    };
+    ASSERT_EQ(connect(tableArgs()), 0);
+    EXPECT_TRUE(warned);
+    QString lastCalled;
+    EXPECT_EQ(store.ReadDataStoreConfig(kSite, "Stations", "0", "LastCalled", lastCalled), 0);
+    EXPECT_FALSE(lastCalled.isEmpty());
+}
+
+// Alarm items made from station codes: one per record, under the record's own row, so a later
+// record does not overwrite an earlier one's item.
+TEST_F(QVArchives, AlarmItemsFromCodesKeepOneRowPerRecord)
+{
+    QString error;
+    ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
+    ASSERT_TRUE(ZtDefinitions::exec("INSERT INTO [ArchiveFieldDef] ([ArchiveDefNo], [DataName], [DataField], [ArchiveField],"
+                                    " [StructureNo]) VALUES (205, 'LEAKS', 'vGROSS', 'CodeDefNo', 0)", {}));
+    ASSERT_TRUE(ZtDefinitions::exec("INSERT INTO [CodeDef] ([ArchiveTable], [QVCode], [CodeString], [CodeDefNo], [Alarm])"
+                                    " VALUES ('TankLeak', 5000, 'Leak Alarm', 601, -1)", {}));
+    ZtDefinitions::close();
+    ASSERT_EQ(connect(tableArgs()), 0);
+    module->RetrieveArchives(QStringList{"Tank Leaks"});
+    for (int record : {1, 2}) {
+        SCOPED_TRACE(record);
+        EXPECT_EQ(item("Alarms", "CodeDefNo", 205, record), "601");
+        EXPECT_EQ(item("Alarms", "TimeRecorded", 205, record), "2026-03-03 00:00:00");
+    }
+}
+
+// An abort during a retrieval names the record where it stopped, not record 0.
+TEST_F(QVArchives, AbortNamesTheRecordWhereTheRetrievalStopped)
+{
+    ASSERT_EQ(connect(tableArgs()), 0);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (item("Alarms", "CodePriAlarmCat", 3) != "<none>")
+            module->SetRequestAbort(true);
+    });
+    watch.start(0);
+    QString message;
+    try {
+        module->RetrieveArchives(QStringList{"Alarm"});
+    } catch (Exception &e) {
+        message = e.Message();
+    }
+    watch.stop();
+    const QRegularExpressionMatch m = QRegularExpression("aborted at record (\\d+)\\.").match(message);
+    ASSERT_TRUE(m.hasMatch()) << message.toStdString();
+    EXPECT_GE(m.captured(1).toInt(), 3) << message.toStdString();
+    EXPECT_EQ(m.captured(1).toInt(), lastRecord(2)) << message.toStdString();
+}
+
+// A definition database without the station's configuration layout says so and names the
+// command that loads one, in place of a size that cannot match.
+TEST_F(QVArchives, StationWithoutDefinitionRowsSaysSoAndNamesTheImport)
+{
+    QString error;
+    ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
+    ASSERT_TRUE(ZtDefinitions::exec("DELETE FROM [QVColumnsDef]", {}));
+    ZtDefinitions::close();
+    QString message;
+    EXPECT_EQ(connect(tableArgs(), "4321", &message), 119);
+    EXPECT_TRUE(message.contains("holds no configuration layout (QVColumnsDef) for QV version 12")) << message.toStdString();
+    EXPECT_TRUE(message.contains("ombrix_setupdb --import-definitions FILE.sql")) << message.toStdString();
+    EXPECT_FALSE(message.contains("Expected 0")) << message.toStdString();
 }

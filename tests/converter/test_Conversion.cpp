@@ -92,7 +92,9 @@ TEST_F(ConverterTest, ZorvAlarmTypesRenumberedOnceAndOnlyTheirRows)
 {
     const QString old = oldDatabase("old-3.1.sql");
     const QString fresh = freshTemplate();
-    makeDatabase(fresh, "INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Text Code]) VALUES "
+    // A template of the old Zorv numbering.
+    makeDatabase(fresh, "DELETE FROM [Alarm Type Information];\n"
+                        "INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Text Code]) VALUES "
                         "('59', '01', 6233), ('59', '14', 6246), ('59', '05', 9999), ('02', '03', 6235);");
     for (int run = 0; run < 2; ++run) {
         ASSERT_EQ(convert(old, fresh), ConversionDriver::Outcome::Converted);
@@ -100,6 +102,19 @@ TEST_F(ConverterTest, ZorvAlarmTypesRenumberedOnceAndOnlyTheirRows)
                               "ORDER BY [Alarm Text Code]"),
                   (QList<QVariantList>{{"59", "02", 6233}, {"02", "03", 6235}, {"59", "15", 6246}, {"59", "05", 9999}}));
     }
+}
+
+// The shipped Zorv rows already carry the new numbering: the fix leaves them as they are.
+TEST_F(ConverterTest, ShippedZorvAlarmTypesAreLeftAsShipped)
+{
+    const QString old = oldDatabase("old-3.1.sql");
+    const QString fresh = freshTemplate();
+    const QString zorv = "SELECT group_concat([Alarm Type] || ':' || [Alarm Text Code]) FROM (SELECT * FROM"
+                         " [Alarm Type Information] WHERE [Alarm Category] = '59' ORDER BY [Alarm Type])";
+    const QVariant shipped = value(fresh, zorv);
+    ASSERT_TRUE(shipped.toString().startsWith("01:6232,02:6233,")) << shipped.toString().toStdString();
+    ASSERT_EQ(convert(old, fresh), ConversionDriver::Outcome::Converted);
+    EXPECT_EQ(value(fresh, zorv), shipped);
 }
 
 TEST_F(ConverterTest, ModemSitesBeforeVersion3GetTheModemOfTheirPort)

@@ -86,18 +86,22 @@ TEST_F(FirstStart, ProgramsStartedAtOnceLeaveOneIntactDataSourceAndAllSucceed)
             EXPECT_TRUE(p->readAllStandardOutput().contains(QDir(base).filePath("data/Ombrix.db").toLocal8Bit()));
         }
 
+        // The shared database and the communication server's definition database, each once.
         const QList<IniSection> sections = readIni(ini);
-        ASSERT_EQ(sections.size(), 1) << describe(sections).toStdString();
-        EXPECT_EQ(sections[0].name, "Ombrix");
-        const QList<QPair<QString, QString>> expected{
-            {"Driver", "SQLite3"}, {"Description", "Ombrix - Ombrix"},
-            {"Database", QDir(base).filePath("data/Ombrix.db")}, {"Timeout", "5000"},
-            {"JournalMode", "WAL"}, {"SyncPragma", "NORMAL"}, {"FKSupport", "1"}};
-        auto keys = sections[0].keys;
-        std::sort(keys.begin(), keys.end());
-        auto want = expected;
-        std::sort(want.begin(), want.end());
-        EXPECT_EQ(keys, want) << describe(sections).toStdString();
+        ASSERT_EQ(sections.size(), 2) << describe(sections).toStdString();
+        for (int i = 0; i < 2; ++i) {
+            const QString name = i == 0 ? "Ombrix" : "Trellon";
+            EXPECT_EQ(sections[i].name, name);
+            const QList<QPair<QString, QString>> expected{
+                {"Driver", "SQLite3"}, {"Description", "Ombrix - " + name},
+                {"Database", QDir(base).filePath("data/" + name + ".db")}, {"Timeout", "5000"},
+                {"JournalMode", "WAL"}, {"SyncPragma", "NORMAL"}, {"FKSupport", "1"}};
+            auto keys = sections[i].keys;
+            std::sort(keys.begin(), keys.end());
+            auto want = expected;
+            std::sort(want.begin(), want.end());
+            EXPECT_EQ(keys, want) << describe(sections).toStdString();
+        }
     }
 }
 

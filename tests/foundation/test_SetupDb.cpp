@@ -164,3 +164,197 @@ TEST_F(SetupDb, BaseFolderDefaultsToTheUsersDataFolderNotTheProgramFolder)
     EXPECT_TRUE(QFileInfo(xdg + "/Ombrix/data/Ombrix.db").isFile());
     EXPECT_EQ(ODBC_DSN::databaseFile("Ombrix").value_or(""), xdg + "/Ombrix/data/Ombrix.db");
 }
+
+namespace {
+// One value read from the data source `dsn` on a connection of the test's own.
+QVariant readValue(const QString &sql, const QString &dsn = "Ombrix")
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "setupdb.check");
+        db.setDatabaseName(dsn);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase("setupdb.check");
+    return value;
+}
+
+bool runSql(const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "setupdb.change");
+        db.setDatabaseName("Ombrix");
+        ok = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase("setupdb.change");
+    return ok;
+}
+
+void writeFile(const QString &path, const QByteArray &text)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+}
+
+TEST_F(SetupDb, FreshDatabaseShipsTheAlarmCatalogueUnitsAndTheDefinitionDatabase)
+{
+    const Result r = run({});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const struct {
+        const char *sql;
+        QVariant value;
+    } cases[] = {
+        {"SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '05'",
+         "Tank alarm 05"},
+        {"SELECT [Alarm Level] FROM [Alarm Type Information] WHERE [Alarm Category] = '99' AND [Alarm Type] = '24'", 2},
+        {"SELECT [Alarm Text Code] FROM [Alarm Type Information] WHERE [Alarm Category] = '99' AND [Alarm Type] = '14'",
+         4725},
+        {"SELECT [Alarm Text Code] FROM [Alarm Type Information] WHERE [Alarm Category] = '59' AND [Alarm Type] = '15'",
+         6246},
+        {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '99'", 14},
+        {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Level] <> 2", 0},
+        {"SELECT count(*) FROM [Alarm Type Information] a WHERE NOT EXISTS (SELECT 1 FROM MasterAlarmList m"
+         " WHERE m.AlarmCategory = a.[Alarm Category] AND m.AlarmType = a.[Alarm Type])", 0},
+        {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '99' AND AlarmType = '02'", "Communication"},
+        {"SELECT [Temperature] FROM [UnitsOfMeasurement] WHERE [System Units] = '2'", "C"},
+        {"SELECT [Volume] FROM [UnitsOfMeasurement] WHERE [System Units] = '1'", "gal"},
+        {"SELECT [Device Text] FROM [Smart Device Type Information] WHERE [Device Type] = 9", "Vacuum Sensor"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(readValue(c.sql).toString(), c.value.toString());
+    }
+    EXPECT_TRUE(r.out.contains("Definitions:  \"Trellon\"")) << r.out.toStdString();
+    EXPECT_EQ(ODBC_DSN::databaseFile("Trellon").value_or(""), env().path("data/Trellon.db"));
+    EXPECT_EQ(readValue("SELECT count(*) FROM [ZtParseTypes]", "Trellon").toInt() > 0, true);
+}
+
+TEST_F(SetupDb, OlderDatabaseGetsTheShippedRowsOnceAndKeepsWhatTheUserChanged)
+{
+    ASSERT_EQ(run({}).code, 0);
+    // A database of an older set-up: the catalogue tables are empty.
+    ASSERT_TRUE(runSql("DELETE FROM [Alarm Type Information]"));
+    ASSERT_TRUE(runSql("DELETE FROM [MasterAlarmList]"));
+    ASSERT_TRUE(runSql("UPDATE [UnitsOfMeasurement] SET [Volume] = 'm3' WHERE [System Units] = '2'"));
+    const Result filled = run({});
+    ASSERT_EQ(filled.code, 0) << filled.err.toStdString();
+    EXPECT_TRUE(filled.out.contains("shipped rows added to [Alarm Type Information], [MasterAlarmList]\n"))
+        << filled.out.toStdString();
+    EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '99'").toInt(), 14);
+    EXPECT_EQ(readValue("SELECT [Volume] FROM [UnitsOfMeasurement] WHERE [System Units] = '2'").toString(), "m3");
+
+    // The user's changes and deletions stay through a later set-up.
+    ASSERT_TRUE(runSql("UPDATE [Alarm Type Information] SET [Alarm Level] = 1 WHERE [Alarm Category] = '02'"));
+    ASSERT_TRUE(runSql("DELETE FROM [Alarm Type Information] WHERE [Alarm Category] = '31'"));
+    const Result again = run({});
+    ASSERT_EQ(again.code, 0);
+    EXPECT_FALSE(again.out.contains("shipped rows")) << again.out.toStdString();
+    EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '02'"
+                        " AND [Alarm Level] = 1").toInt(), 20);
+    EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '31'").toInt(), 0);
+}
+
+TEST_F(SetupDb, AlarmTypeImportReplacesAndExtendsOrStoresNothingAndNamesTheBadLine)
+{
+    ASSERT_EQ(run({}).code, 0);
+    const QByteArray header = "[Alarm Category],[Alarm Type],[Alarm Type Text],[Alarm Level],[Alarm Text Code]\n";
+    const QByteArray good = "02,05,\"Overfill, high\",2,20205\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *error;
+    } bad[] = {
+        {"UnknownColumn", "Alarm Category,Alarm Type,Colour,Alarm Level,Alarm Text Code\n", "line 1: \"Colour\""},
+        {"MissingColumn", "Alarm Category,Alarm Type,Alarm Type Text,Alarm Level\n", "line 1: the column [Alarm Text Code]"},
+        {"Category", header + good + "2x,01,Tank thing,2,20201\n", "line 3: [Alarm Category] \"2x\""},
+        {"Level", header + good + "02,01,Tank thing,5,20201\n", "line 3: [Alarm Level] \"5\""},
+        {"TextCode", header + good + "02,01,Tank thing,2,31999\n", "line 3: [Alarm Text Code] 31999"},
+        {"EmptyText", header + good + "02,01, ,2,20201\n", "line 3: [Alarm Type Text] is empty"},
+        {"FieldCount", header + good + "\n02,01,Tank thing,2\n", "line 4: 4 fields"},
+        {"OpenQuote", header + good + "02,01,\"Tank,2,20201\n", "line 3: a quoted field is not closed"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.name);
+        const QString file = env().path(QString("bad-%1.csv").arg(c.name));
+        writeFile(file, c.text);
+        const Result r = run({"--import-alarm-types", file});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("nothing of it is stored")) << r.err.toStdString();
+        EXPECT_EQ(readValue("SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02'"
+                            " AND [Alarm Type] = '05'").toString(), "Tank alarm 05");
+    }
+
+    const QString file = env().path("alarms.csv");
+    writeFile(file, "ID," + header.left(header.size() - 1) + "\r\n7," + good.trimmed() + "\r\n8,2,45,Tank sump,1,20205\r\n"
+                    "9,120,1,Dispenser door,2,20201\r\n");
+    const Result r = run({"--import-alarm-types", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Alarm types:  3 rows imported from " + file)) << r.out.toStdString();
+    const struct {
+        const char *sql;
+        QVariant value;
+    } stored[] = {
+        {"SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '05'",
+         "Overfill, high"},
+        {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '05'", 1},
+        {"SELECT [Alarm Level] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '45'", 1},
+        {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '02' AND AlarmType = '45'", "Tank"},
+        {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '120' AND AlarmType = '01'", "Other alarms"},
+        {"SELECT count(*) FROM MasterAlarmList WHERE AlarmCategory = '02' AND AlarmType = '05'", 1},
+    };
+    for (const auto &c : stored) {
+        SCOPED_TRACE(c.sql);
+        EXPECT_EQ(readValue(c.sql).toString(), c.value.toString());
+    }
+}
+
+TEST_F(SetupDb, DefinitionImportTakesOnlyRowsOfTheDefinitionTablesAsData)
+{
+    ASSERT_EQ(run({}).code, 0);
+    const QByteArray good = "-- the NRV commands of our stations\n"
+                            "DELETE FROM [CommandDef];\n"
+                            "INSERT INTO [CommandDef] ([CommandDefNo], [Command], [Scope], [Definition], [ResponseType])\n"
+                            "  VALUES (1, '0100', 0, 'Software; version', 'simple'),\n"
+                            "         (2, '0200', 1, 'O''Brien', NULL);\n";
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *error;
+    } bad[] = {
+        {"Table", good + "INSERT INTO [Site Setup] ([Label]) VALUES ('x');\n", "line 6: [Site Setup] is not a table"},
+        {"Column", good + "INSERT INTO [CommandDef] ([Password]) VALUES ('x');\n", "line 6: [Password] is not a column of [CommandDef]"},
+        {"Drop", good + "DROP TABLE [CommandDef];\n", "line 6: only \"DELETE FROM [Table]\""},
+        {"Attach", "ATTACH DATABASE 'other.db' AS o;\n", "line 1: only"},
+        {"Function", good + "INSERT INTO [CommandDef] ([CommandDefNo]) VALUES (load_extension('x'));\n",
+         "line 6: \"load_extension('x'))\" is not a number"},
+        {"Subquery", good + "INSERT INTO [CommandDef] ([CommandDefNo], [Command]) SELECT 9, name FROM sqlite_master;\n", "line 6: only"},
+        {"Count", good + "\n\nINSERT INTO [CommandDef] ([CommandDefNo], [Command]) VALUES (9);\n", "line 8: 1 values for 2 columns"},
+        {"Quote", good + "INSERT INTO [CommandDef] ([CommandDefNo], [Command]) VALUES (9, 'open);\n", "line 6"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.name);
+        const QString file = env().path(QString("bad-%1.sql").arg(c.name));
+        writeFile(file, c.text);
+        const Result r = run({"--import-definitions", file});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("nothing of it is stored")) << r.err.toStdString();
+        EXPECT_EQ(readValue("SELECT count(*) FROM [CommandDef]", "Trellon").toInt(), 0);
+    }
+    const QString file = env().path("definitions.sql");
+    writeFile(file, good);
+    const Result r = run({"--import-definitions", file});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("2 rows imported from " + file)) << r.out.toStdString();
+    EXPECT_EQ(readValue("SELECT group_concat([Command] || '=' || [Definition] || '/' || coalesce([ResponseType], 'null'), ',')"
+                        " FROM [CommandDef]", "Trellon").toString(),
+              "0100=Software; version/simple,0200=O'Brien/null");
+}

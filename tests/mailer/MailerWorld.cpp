@@ -24,7 +24,7 @@ bool addSite(qint32 siteId, qint32 groupId, const QString &label, const QString 
 
 bool addAlarmType(const Kind &kind, const QString &text, int textCode)
 {
-    return exec(QStringLiteral("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], "
+    return exec(QStringLiteral("INSERT OR REPLACE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], "
                                "[Alarm Type Text], [Alarm Text Code]) VALUES (?, ?, ?, ?)"),
                 {kind.first, kind.second, text, textCode});
 }

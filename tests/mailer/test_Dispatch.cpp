@@ -155,10 +155,10 @@ TEST_F(DispatchTest, AlarmLinesFollowTheCatalogue)
     standardWorld();
     ASSERT_TRUE(exec("UPDATE [Device Type Information] SET [Device Text] = 'Console' WHERE [Device Type] = 30"));
     ASSERT_TRUE(addAlarmType({"02", "07"}, "Water", 2614));
-    ASSERT_TRUE(addAlarmGroup("High", {{"02", "07"}, {"02", "09"}})); // 02/09 has no catalogue row
+    ASSERT_TRUE(addAlarmGroup("High", {{"02", "07"}, {"02", "95"}})); // 02/95 has no catalogue row
     push(alarms(12, 17, 1, {"02", "05"}, "30"));
     push(alarms(12, 17, 1, {"02", "07"}, "66"));
-    push(alarms(12, 17, 1, {"02", "09"}, "2"));
+    push(alarms(12, 17, 1, {"02", "95"}, "2"));
     push(alarms(12, 17, 1, {"02", "05"}, "77"));
     packagingRun();
     ASSERT_EQ(scripted->handed.size(), 1);

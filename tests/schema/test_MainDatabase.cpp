@@ -3,6 +3,8 @@
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
 #include "SchemaSteps.h"
+#include "StringTable.h"
+#include <QSqlQuery>
 #include <QDateTime>
 
 namespace {
@@ -198,12 +200,12 @@ QList<SchemaCase> cases()
           expect("SELECT [Parent Group ID] FROM [Group Data] WHERE [Group ID] = 3 AND [Site ID] = 0", {}, 2),
           run("UPDATE [Site Setup] SET [Collection Type Id] = 0, [Remove] = 1 WHERE [Site ID] = 2"),
           run("UPDATE [Alarm Data] SET [Alarm Viewed] = -1 WHERE [Site ID] = 2"),
-          run("INSERT INTO [Smart Device Type Information] ([Device Type], [Device Text]) VALUES (9, 'Vacuum')"),
+          refuse("INSERT INTO [Smart Device Type Information] ([Device Type], [Device Text]) VALUES (9, 'Vacuum')"),
           run("INSERT INTO [Sensor Setup Information] ([Site ID],[Sensor Number],[Label],[Type],[Smart Type])"
               " values(2,1,' ',28,9)"),
           expect("SELECT [Device Text] FROM [Sensor Setup Information] LEFT OUTER JOIN [Smart Device Type Information]"
                  " ON [Sensor Setup Information].[Smart Type] = [Smart Device Type Information].[Device Type]"
-                 " WHERE [Site ID] = 2 AND [Sensor ID] = 1", {}, "Vacuum"),
+                 " WHERE [Site ID] = 2 AND [Sensor ID] = 1", {}, "Vacuum Sensor"),
           expect("SELECT [Device Text] FROM [Device Type Information] WHERE [Device Type] = 59", {}, "Zorv Sensor"),
           expect("SELECT [Label] FROM [Group Setup Information] WHERE [Group ID] = 2", {}, "All Sites")}},
 
@@ -241,9 +243,10 @@ QList<SchemaCase> cases()
                  {}, 1)}},
 
         {"alarm groups", "GroupsListsAndAddressBook",
-         {run("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],"
-              " [Alarm Text Code]) VALUES ('02', '05', 'Overfill', 2, 1)"),
-          run("INSERT INTO MasterAlarmList (MasterGroup, AlarmCategory, AlarmType) VALUES ('Tank', '02', '05')"),
+         {run("UPDATE [Alarm Type Information] SET [Alarm Type Text] = 'Overfill' WHERE [Alarm Category] = '02'"
+              " AND [Alarm Type] = '05'"),
+          refuse("INSERT INTO MasterAlarmList (MasterGroup, AlarmCategory, AlarmType) VALUES ('Tank', '02', '05')"),
+          run("DELETE FROM MasterAlarmList WHERE AlarmCategory <> '02' OR AlarmType <> '05'"),
           expect(" SELECT MasterAlarmList.MasterGroup, MasterAlarmList.AlarmCategory, MasterAlarmList.AlarmType,"
                  " [Alarm Type Information].[Alarm Type Text] FROM MasterAlarmList INNER JOIN [Alarm Type Information] ON"
                  " (MasterAlarmList.AlarmType = [Alarm Type Information].[Alarm Type]) AND (MasterAlarmList.AlarmCategory ="
@@ -297,7 +300,9 @@ QList<SchemaCase> cases()
           run("DELETE FROM Temp_SiteAncestorGroupIdTable")}},
 
         {"converter", "FixUpsAfterTheCopy",
-         {run("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],"
+         {// The Zorv rows of an older numbering, which the fix moves one type up.
+          run("DELETE FROM [Alarm Type Information] WHERE [Alarm Category] = '59'"),
+          run("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],"
               " [Alarm Text Code]) VALUES ('59', '14', 'Zorv', 2, 6246)"),
           run("Update [Alarm Type Information] Set [Alarm Type] = '15' Where [Alarm Category] = '59' And [Alarm Type] = '14'"
               " And [Alarm Text Code] = 6246"),
@@ -322,3 +327,27 @@ TEST_P(MainDatabase, OwnerStatementsRun)
 
 INSTANTIATE_TEST_SUITE_P(Owners, MainDatabase, ::testing::ValuesIn(cases()),
                          [](const ::testing::TestParamInfo<SchemaCase> &info) { return caseName(info.param); });
+
+// Every shipped alarm kind shows its own text: its text number is in the string table with the
+// text of the row, and every device kind and poll failure code has its rows.
+TEST_F(OmbrixTest, ShippedAlarmCatalogueTextsAreInTheStringTable)
+{
+    QSqlQuery q(OmbrixADODB::MainConnection());
+    ASSERT_TRUE(q.exec("SELECT [Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Text Code]"
+                       " FROM [Alarm Type Information]"));
+    QSet<QString> kinds;
+    QSet<int> codes;
+    while (q.next()) {
+        codes.insert(q.value(3).toInt());
+        const QString kind = q.value(0).toString() + "/" + q.value(1).toString();
+        kinds.insert(kind);
+        EXPECT_EQ(StringTable::text(q.value(3).toInt()).toStdString(), q.value(2).toString().toStdString()) << kind.toStdString();
+    }
+    for (const char *category : {"02", "03", "04", "05", "06", "07", "08", "11", "12", "13", "20", "21", "26", "28",
+                                 "31", "59", "63", "65", "66", "73", "75", "98"})
+        EXPECT_TRUE(kinds.contains(QString(category) + "/01")) << category;
+    for (const char *code : {"02", "03", "05", "07", "08", "09", "10", "11", "13", "14", "19", "21", "22", "24"})
+        EXPECT_TRUE(kinds.contains(QString("99/") + code)) << code;
+    for (int n : StringTable::duplicates())
+        EXPECT_FALSE(codes.contains(n)) << "the text " << n << " is in two string files";
+}

@@ -11,5 +11,6 @@ struct NrvOptions {
     QByteArray transparentCommand;       // the command text that switches to transparent mode
     bool startTransparent = false;       // the line side answers from the start (stuck)
     bool basic = false;                  // answers console commands only (console "Basic" mode)
+    bool consoleFramingOnly = false;     // a console command ends only by a pause, not by a CR
     QDateTime clock;                     // the station clock at start; invalid: the computer's
 };

@@ -19,6 +19,16 @@ NrvSession::NrvSession(SimChannel *channel, const NrvOptions &options, CommandRe
         m_waiting.clear();
     });
     connect(m_sender, &ReplySender::finished, this, &NrvSession::next);
+    m_pause.setSingleShot(true);
+    m_pause.setInterval(50);
+    connect(&m_pause, &QTimer::timeout, this, [this] {
+        if (!m_inFrame || m_buffer.isEmpty() || m_transparent)
+            return;
+        m_inFrame = false;
+        const QByteArray frame = m_buffer;
+        m_buffer.clear();
+        consoleFrame(frame);
+    });
 }
 
 QDateTime NrvSession::now() const { return QDateTime::currentDateTime().addSecs(m_clockOffset); }
@@ -51,11 +61,16 @@ void NrvSession::feed(const QByteArray &bytes)
             m_inFrame = false;
             const QByteArray frame = m_buffer;
             m_buffer.clear();
-            consoleFrame(frame);
+            if (m_options.consoleFramingOnly)
+                m_record->add("!zt-cr " + frame.mid(frame.startsWith(m_options.securityCode) ? m_options.securityCode.size() : 0));
+            else
+                consoleFrame(frame);
         } else if (m_buffer.size() < 4096) {
             m_buffer += c;
         }
     }
+    if (m_inFrame && !m_buffer.isEmpty() && !m_transparent)
+        m_pause.start();
 }
 
 ConsoleFixtures::Answer NrvSession::answer(const QByteArray &name)

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class CommandRecord;
 class ReplySender;
@@ -13,7 +14,7 @@ class SimChannel;
 // The station's side of one line. Native mode: framed NRV commands, answered from the fixtures
 // or by the built-in clock and set-up mode. Transparent mode: CR-ended lines go to the line side,
 // which answers from "line-" fixtures until "S" then "X" leaves it. "Basic" mode: only console
-// commands (SOH ... CR) are answered.
+// commands are answered: SOH and the command, ended by CR or by a pause of 50 ms.
 class NrvSession : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
     QHash<QByteArray, int> *m_askCounts;
     ReplySender *m_sender;
     QByteArray m_buffer;
+    QTimer m_pause; // ends a console command that came without an end character
     bool m_inFrame = false;
     bool m_setup = false;
     bool m_transparent = false;

@@ -32,6 +32,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("transparent-command"), QStringLiteral("Command text that switches to transparent mode."), QStringLiteral("TEXT")},
         {QStringLiteral("transparent"), QStringLiteral("Start in transparent mode (a station stuck there).")},
         {QStringLiteral("basic"), QStringLiteral("Answer console commands only (console \"Basic\" mode).")},
+        {QStringLiteral("console-framing-only"),
+         QStringLiteral("A console command is SOH and the command, ended by a pause; one ended by CR is not answered.")},
         {QStringLiteral("clock"), QStringLiteral("Station clock at start (yyyy-MM-ddTHH:mm:ss)."), QStringLiteral("TIME")},
         {QStringLiteral("record"), QStringLiteral("Write every command received to this file."), QStringLiteral("FILE")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
@@ -46,6 +48,7 @@ int main(int argc, char *argv[])
     options.transparentCommand = cli.value(QStringLiteral("transparent-command")).toLatin1();
     options.startTransparent = cli.isSet(QStringLiteral("transparent"));
     options.basic = cli.isSet(QStringLiteral("basic"));
+    options.consoleFramingOnly = cli.isSet(QStringLiteral("console-framing-only"));
     if (cli.isSet(QStringLiteral("clock")))
         options.clock = QDateTime::fromString(cli.value(QStringLiteral("clock")), Qt::ISODate);
     bool portOk = true;

@@ -2,28 +2,42 @@
 // database file from the template when the file does not exist yet, and says where both are.
 // An existing Ombrix database is opened and kept as it is; a database file that is no Ombrix
 // database and a data source that points into a missing folder are reported, not changed.
+#include "AlarmTypeImport.h"
+#include "DefinitionImport.h"
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
+#include "ShippedRows.h"
+#include "TemplateDatabase.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <cstdio>
 
 namespace {
 const char *kHelp =
-    "Usage: ombrix_setupdb [--repoint] [--help]\n"
+    "Usage: ombrix_setupdb [--repoint] [--import-alarm-types FILE.csv] [--import-definitions FILE.sql] [--help]\n"
     "\n"
     "Prepares the shared database of the Ombrix suite. Adds the user data source \"Ombrix\" (in the\n"
     "file $ODBCINI names, else ~/.odbc.ini) when it is missing, pointing at data/Ombrix.db below the\n"
     "base folder ($OMBRIX_HOME, else $XDG_DATA_HOME/Ombrix, else ~/.local/share/Ombrix; created when\n"
     "missing), creates that database file from the template when it does not exist yet, and prints\n"
     "the base folder, the data source and the database file. An existing Ombrix database is kept as\n"
-    "it is.\n"
+    "it is; its alarm catalogue, unit and smart sensor tables get the shipped rows when they are\n"
+    "empty. The communication server's definition database \"Trellon\" is prepared the same way.\n"
     "\n"
     "  --repoint  point the data source \"Ombrix\" at the default database data/Ombrix.db below the\n"
     "             base folder (created from the template when missing), whatever file it named\n"
+    "  --import-alarm-types FILE.csv\n"
+    "             replace or extend the alarm catalogue [Alarm Type Information] from FILE.csv, whose\n"
+    "             first line names the columns: Alarm Category, Alarm Type, Alarm Type Text, Alarm\n"
+    "             Level, Alarm Text Code (ID, when given, is ignored); a bad line stores nothing\n"
+    "  --import-definitions FILE.sql\n"
+    "             load an installation's station definitions into \"Trellon\": statements \"DELETE FROM\n"
+    "             [Table];\" and \"INSERT [OR REPLACE] INTO [Table] ([Column], ...) VALUES (...);\" on its\n"
+    "             tables and columns, with numbers, 'texts' and NULL as values; a bad line stores nothing\n"
     "  --help     show this text\n"
     "\n"
     "Exit status: 0 the database is ready; 1 it cannot be used (the reason is on standard error);\n"
@@ -76,17 +90,26 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bool repoint = false;
-    for (const QString &arg : app.arguments().mid(1)) {
+    QString alarmTypesFile, definitionsImport;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             std::fputs(kHelp, stdout);
             return 0;
         }
-        if (arg != QLatin1String("--repoint")) {
-            std::fprintf(stderr, "ombrix_setupdb: unknown argument \"%s\" (see ombrix_setupdb --help)\n",
+        if (arg == QLatin1String("--repoint")) {
+            repoint = true;
+        } else if (arg == QLatin1String("--import-alarm-types") && i + 1 < args.size()) {
+            alarmTypesFile = args[++i];
+        } else if (arg == QLatin1String("--import-definitions") && i + 1 < args.size()) {
+            definitionsImport = args[++i];
+        } else {
+            std::fprintf(stderr, "ombrix_setupdb: %s \"%s\" (see ombrix_setupdb --help)\n",
+                         arg.startsWith(QLatin1String("--import-")) ? "a file name must follow" : "unknown argument",
                          qPrintable(arg));
             return 2;
         }
-        repoint = true;
     }
 
     const QString dsn = OmbrixADODB::kMainDsn;
@@ -130,7 +153,38 @@ int main(int argc, char **argv)
             text += QStringLiteral("\nMove that file away to have a new Ombrix database created in its place.");
         return refuse(text);
     }
+    QStringList filled;
+    if (!ShippedRows::fillEmpty(OmbrixADODB::MainConnection(), TemplateDatabase::script(dsn),
+                                {QStringLiteral("[Alarm Type Information]"), QStringLiteral("[MasterAlarmList]"),
+                                 QStringLiteral("[UnitsOfMeasurement]"), QStringLiteral("[Smart Device Type Information]")},
+                                &filled, &error)) {
+        OmbrixADODB::CloseConnection();
+        return refuse(QStringLiteral("the database %1: %2").arg(file, error));
+    }
+    AlarmTypeImport::Result imported;
+    if (!alarmTypesFile.isEmpty()) {
+        imported = AlarmTypeImport::importFile(OmbrixADODB::MainConnection(), alarmTypesFile);
+        if (!imported.ok) {
+            OmbrixADODB::CloseConnection();
+            return refuse(QStringLiteral("%1 was not imported, nothing of it is stored: %2")
+                              .arg(alarmTypesFile, imported.error));
+        }
+    }
     OmbrixADODB::CloseConnection();
+
+    const QString definitions = QStringLiteral("Trellon");
+    const bool hadDefinitions = ODBC_DSN::databaseFile(definitions).has_value()
+                             && QFileInfo(*ODBC_DSN::databaseFile(definitions)).isFile();
+    if (!OmbrixADODB::OpenDataSource(definitions, QStringLiteral("setupdb.Trellon"), definitions, &error))
+        return refuse(error);
+    const QString definitionsFile = OmbrixADODB::GetDSNDatabasePath(definitions);
+    DefinitionImport::Result loaded;
+    if (!definitionsImport.isEmpty())
+        loaded = DefinitionImport::importFile(QSqlDatabase::database(QStringLiteral("setupdb.Trellon"), false),
+                                              definitionsImport);
+    QSqlDatabase::removeDatabase(QStringLiteral("setupdb.Trellon"));
+    if (!definitionsImport.isEmpty() && !loaded.ok)
+        return refuse(QStringLiteral("%1 was not imported, nothing of it is stored: %2").arg(definitionsImport, loaded.error));
 
     QString how;
     if (!hadEntry)
@@ -141,5 +195,13 @@ int main(int argc, char **argv)
     std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ini), qPrintable(how));
     std::printf("Database:     %s (%s)\n", qPrintable(file),
                 hadFile && sameFile(file, target) ? "existing, kept" : "created from the template");
+    if (!filled.isEmpty())
+        std::printf("              shipped rows added to %s\n", qPrintable(filled.join(QStringLiteral(", "))));
+    if (!alarmTypesFile.isEmpty())
+        std::printf("Alarm types:  %d rows imported from %s\n", imported.imported, qPrintable(alarmTypesFile));
+    std::printf("Definitions:  \"%s\", %s (%s)\n", qPrintable(definitions), qPrintable(definitionsFile),
+                hadDefinitions ? "existing, kept" : "created from the template");
+    if (!definitionsImport.isEmpty())
+        std::printf("              %d rows imported from %s\n", loaded.rows, qPrintable(definitionsImport));
     return 0;
 }

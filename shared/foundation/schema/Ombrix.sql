@@ -762,3 +762,55 @@ INSERT OR IGNORE INTO [Device Type Information] ([Device Type], [Device Text]) V
 INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (0, 'Pending');
 INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (1, 'Success');
 INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (2, 'Fail');
+
+-- The alarm catalogue: every alarm kind the consoles and the poller report, with its level
+-- (2 alarm) and the number of its text (docs/database.md says where each row comes from).
+-- Console device kinds get the alarm types 01 to 20; the Zorv sensor keeps the text numbers
+-- 6232 to 6246 of its types 01 to 15; category 99 holds the poller's failure codes, the serial
+-- line errors with the poller's own status texts 4725, 4730, 4733 and 4735.
+INSERT OR IGNORE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],
+  [Alarm Text Code])
+WITH kinds(category, name) AS (VALUES ('02', 'Tank'), ('03', 'Liquid sensor'), ('04', 'Vapor sensor'),
+    ('05', 'Input'), ('06', 'GEXD line'), ('07', 'Groundwater sensor'), ('08', '2-wire sensor'), ('11', 'Relay'),
+    ('12', '3-wire sensor'), ('13', 'Universal sensor'), ('20', 'Product'), ('21', 'QEXD line'),
+    ('26', 'WQEXD line'), ('28', 'Vantro sensor'), ('31', 'Hose'), ('59', 'Zorv sensor'),
+    ('63', 'Line pressure sensor'), ('65', 'Pump'), ('66', 'Line'), ('73', 'Comm module'), ('75', 'Contact'),
+    ('98', 'Sensor')),
+  types(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM types WHERE n < 20)
+SELECT category, printf('%02d', n), name || ' alarm ' || printf('%02d', n), 2,
+  CASE WHEN category = '59' AND n <= 15 THEN 6231 + n ELSE 20000 + 100 * CAST(category AS INTEGER) + n END
+FROM kinds, types ORDER BY category, n;
+
+INSERT OR IGNORE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],
+  [Alarm Text Code])
+VALUES ('99', '02', 'Communication failure: no complete reply', 2, 29902),
+  ('99', '03', 'Communication failure: reply failed its check', 2, 29903),
+  ('99', '05', 'Communication failure: modem busy', 2, 29905),
+  ('99', '07', 'Communication failure: no carrier', 2, 29907),
+  ('99', '08', 'Communication failure: no dial tone', 2, 29908),
+  ('99', '09', 'Communication failure: modem error', 2, 29909),
+  ('99', '10', 'Communication failure: link time-out', 2, 29910),
+  ('99', '11', 'Communication failure: no link', 2, 29911),
+  ('99', '13', 'Communication failure: no command list for the data kind', 2, 29913),
+  ('99', '14', 'Errore - Interruzione', 2, 4725),
+  ('99', '19', 'Errore - Errore di frame', 2, 4730),
+  ('99', '21', 'Errore - Errore di parità', 2, 4733),
+  ('99', '22', 'error, transmit buffer full', 2, 4735),
+  ('99', '24', 'Communication failure: polling attempts used up', 2, 29924);
+
+-- The alarm groups window's master list: the catalogue by device kind, named as its texts begin
+-- ("Tank alarm 05" is in "Tank").
+INSERT OR IGNORE INTO [MasterAlarmList] ([MasterGroup], [AlarmCategory], [AlarmType])
+SELECT CASE WHEN [Alarm Category] = '99' THEN 'Communication'
+            WHEN [Alarm Type Text] LIKE '% alarm __' THEN substr([Alarm Type Text], 1, length([Alarm Type Text]) - 9)
+            ELSE 'Other alarms' END,
+  [Alarm Category], [Alarm Type]
+FROM [Alarm Type Information];
+
+-- Unit labels per units system (1 US, 2 metric).
+INSERT OR IGNORE INTO [UnitsOfMeasurement] ([System Units], [Temperature], [Linear Measurement], [Volume], [Tank Test])
+VALUES ('1', 'F', 'in', 'gal', 'gph'), ('2', 'C', 'mm', 'L', 'L/h');
+
+-- The smart sensor types the console reports (8 Zorv sump sensor, 9 vacuum sensor).
+INSERT OR IGNORE INTO [Smart Device Type Information] ([Device Type], [Device Text])
+VALUES (8, 'Zorv Sump Sensor'), (9, 'Vacuum Sensor');

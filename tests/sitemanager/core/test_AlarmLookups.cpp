@@ -9,6 +9,7 @@ protected:
     {
         OmbrixTest::SetUp();
         ombrixdb::ResetAlarmTypeInformation();
+        exec("DELETE FROM [Alarm Type Information]");
         exec("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Level], [Alarm Text Code]) VALUES"
              " ('02', '05', 2, 1004), ('31', '01', 1, 1007), ('100', '01', 2, 1008), ('03', '01', 1, 1009)");
         ASSERT_TRUE(ombrixdb::LoadAlarmTypeInformation());

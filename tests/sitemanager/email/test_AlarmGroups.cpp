@@ -57,6 +57,7 @@ protected:
         for (const QStringList &k : kinds)
             exec("INSERT INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text]) "
                  "VALUES (?, ?, ?)", {k[0], k[1], k[2]});
+        exec("DELETE FROM MasterAlarmList");
         // Rows of one master group arrive between rows of the other.
         const QList<QStringList> master = {{"Tank", "02", "05"}, {"Sensor", "03", "02"}, {"Tank", "02", "01"},
                                            {"Sensor", "03", "01"}, {"Tank", "02", "03"}};

@@ -1,6 +1,8 @@
 #include "MarkersFixture.h"
 #include "SiteManagerFakes.h"
 #include "StringTable.h"
+#include "TemplateDatabase.h"
+#include "ombrixdb.h"
 #include "frmAlarms.h"
 #include <QCheckBox>
 #include <QPushButton>
@@ -168,4 +170,27 @@ TEST_F(AlarmsWindow, AllSitesAskWithSiteZeroAndTheTimerRefillsWithoutAsking)
     EXPECT_EQ(texts(window->trvAlarms), QStringList({"[ Near ] " + StringTable::text(1004)}));
     EXPECT_FALSE(window->dispenserCheckRunning());
     EXPECT_EQ(vorn->calls().size(), 1);
+}
+
+// With the catalogue a new database ships, every failed poll of the poller (category 99) is an
+// alarm the window lists with its text.
+TEST_F(AlarmsWindow, FailedPollsAreAlarmsWithTheShippedCatalogue)
+{
+    startVorn({"[UnviewedAlarmsExist]", "reply=FALSE"});
+    exec("DELETE FROM [Alarm Type Information]");
+    for (const QString &stmt : TemplateDatabase::statements(TemplateDatabase::script("Ombrix")))
+        if (stmt.startsWith("INSERT OR IGNORE INTO [Alarm Type Information]"))
+            ASSERT_TRUE(exec(stmt));
+    ombrixdb::ResetAlarmTypeInformation();
+    ASSERT_TRUE(ombrixdb::LoadAlarmTypeInformation());
+    const char *codes[] = {"02", "03", "05", "07", "08", "09", "10", "11", "13", "14", "19", "21", "22", "24"};
+    for (const char *code : codes)
+        alarm(12, "99", code);
+    open(12);
+    const QStringList shown = texts(window->trvAlarms);
+    EXPECT_EQ(shown.size(), int(std::size(codes)));
+    EXPECT_TRUE(shown.contains("[ Deep ] Communication failure: no complete reply")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("[ Deep ] " + StringTable::text(4730))) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("[ Deep ] " + StringTable::text(4599)));
+    EXPECT_TRUE(texts(window->trvWarnings).isEmpty());
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -251,8 +252,12 @@ TEST_F(TreeCommandsTest, TheProgramsOpenerOpensTheRealWindows)
     EXPECT_TRUE(shown("frmProperties"));
     EXPECT_EQ(properties.dialog()->pos(), QPoint(Twips::toPixels(1500, &window), Twips::toPixels(3000, &window)));
     EXPECT_FALSE(window.isVisible());
-    properties.dialog()->close();
+    const QPointer<frmProperties> dialog = properties.dialog();
+    dialog->close();
     EXPECT_TRUE(window.isVisible());
+    // The closed dialog goes before its opener does, as in the program: no later event reaches it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(TreeCommandsTest, ConnectStartsTheTerminalProgramWithTheSiteId)
