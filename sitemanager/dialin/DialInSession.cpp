@@ -79,6 +79,7 @@ void DialInCallSession::callUp(int linkType)
     m_d.bCallHungUp = false;
     m_d.nCallSeconds = 0;
     m_d.nSecondsWithoutReply = 0;
+    m_d.bDropPending = false;
     m_d.sDialInReply.clear();
     m_d.sPendingDialInData.clear();
     m_s.bDialinStarted = true;
@@ -177,6 +178,8 @@ void DialInCallSession::SendRequest(QString &request)
 
 void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
 {
+    if (m_d.bDropPending)
+        return;
     if (m_d.bAssemblingReply) {
         m_d.sPendingDialInData += chunk;
         return;
@@ -193,11 +196,15 @@ void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
         else if (soh < 0 && reply.size() > kMaxHeld)
             reply.clear();
         if (reply.size() > kMaxReplyBytes) {
-            const QString why = QStringLiteral("A reply passed %1 bytes without its end: ").arg(kMaxReplyBytes) + excerpt(reply);
+            m_dropReason = QStringLiteral("A reply passed %1 bytes without its end: ").arg(kMaxReplyBytes) + excerpt(reply);
+            m_d.bDropPending = true;
             m_d.sDialInReply.clear();
             m_d.sPendingDialInData.clear();
             m_d.bAssemblingReply = false;
-            dropCall(why);
+            // A socket is closed at once; the modem line hangs up at the next tick, not inside
+            // the serial port's own receive handler.
+            if (m_d.nDialInLinkType == 1)
+                dropCall(m_dropReason);
             return;
         }
         QByteArray end = CurrentSite().ExpectedETX.toLatin1();
@@ -243,6 +250,7 @@ void DialInCallSession::dropCall(const QString &why)
     modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:DialInWatchdog"),
                           QStringLiteral("A dial-in call was ended."),
                           QStringLiteral("Site ID: %1 %2").arg(m_s.nDialInSiteId).arg(why));
+    m_d.bDropPending = false;
     m_d.nDialInReplyState = 3;
     if (m_d.nDialInStep <= DialInSteps::kEnd)
         m_d.nDialInStep = DialInSteps::kEnd + 1;
@@ -257,6 +265,10 @@ void DialInCallSession::dropCall(const QString &why)
 
 void DialInCallSession::DialInWatchdog()
 {
+    if (m_d.bDropPending && m_d.bDialInCallUp) {
+        dropCall(m_dropReason);
+        return;
+    }
     if (m_d.nDialInSilenceSeconds > 10) {
         if (m_d.nDialInStep >= 2 && m_d.nDialInStep <= 5 && m_d.nDialInStepRepeats < 5) {
             ++m_d.nDialInStepRepeats;

@@ -49,6 +49,8 @@ private:
     // call is closed so that the listener takes the next caller.
     void dropCall(const QString &why);
 
+    QString m_dropReason;
+
     DialInState &m_d;
     SiteManagerState &m_s;
     Hooks m_hooks;

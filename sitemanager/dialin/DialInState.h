@@ -33,4 +33,6 @@ struct DialInState {
     // complete (a peer that trickles bytes keeps the silence count low, not these).
     qint32 nCallSeconds = 0;
     qint32 nSecondsWithoutReply = 0;
+    // A reply broke its bound: what arrives is dropped until the next tick ends the call.
+    bool bDropPending = false;
 };
