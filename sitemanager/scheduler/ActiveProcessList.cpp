@@ -243,10 +243,14 @@ void ActiveProcessList::freeMarks(const ProcessSlot &s)
 {
     // Nobody else holds the port or the site while its child's slot is in use (one child per
     // site and per port), so what the child left marked is freed.
+    const auto failed = [&s](const QString &what) {
+        modErrorLog::LogError(QString(), QStringLiteral("CleanActiveProcessList"), QStringLiteral("Err: ") + what,
+                              QStringLiteral("Site:%1 Port:%2").arg(s.SiteId).arg(s.ComPort));
+    };
     if (s.ComPort > 0 && !OpenPorts::SetPortOpen(s.ComPort, 0))
-        qCWarning(lcChildren) << "cannot free port" << s.ComPort << "of site" << s.SiteId;
+        failed(QStringLiteral("the port of an ended child could not be freed"));
     if (!PollDB::ClearSiteInProcess(s.SiteId))
-        qCWarning(lcChildren) << "cannot free the queue rows of site" << s.SiteId;
+        failed(QStringLiteral("the queue rows of an ended child could not be freed"));
 }
 
 void ActiveProcessList::freeSlot(int i)
