@@ -1,7 +1,14 @@
 #include "clsLogFile.h"
+#include "LogRotation.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+namespace {
+qint64 g_ceilingBytes = clsLogFile::kCeilingBytes;
+}
+
+void clsLogFile::setCeilingBytes(qint64 bytes) { g_ceilingBytes = bytes > 0 ? bytes : kCeilingBytes; }
 
 clsLogFile::~clsLogFile()
 {
@@ -51,6 +58,8 @@ void clsLogFile::AppendText(const QString &text, const QString &prefix)
 {
     if (!m_usable)
         return;
+    if (m_maxSizeBytes <= 0)
+        LogRotation::rotateWhenFull(m_fileName, g_ceilingBytes);
     QFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
@@ -60,7 +69,7 @@ void clsLogFile::AppendText(const QString &text, const QString &prefix)
         out += prefix.toLatin1();
         col = int(prefix.size());
     }
-    for (const QChar c : text) {
+    for (const QChar c : LogRotation::bounded(text, kMaxLineChars)) {
         const QString s = m_hex ? EscapeNonPrintables(QString(c)) : QString(c);
         if (m_wrapAtCols != 0) {
             col += int(s.size());

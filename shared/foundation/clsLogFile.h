@@ -4,8 +4,15 @@
 // Appends lines to one text log file (Latin-1, CR LF): an optional buffer written as a line of its
 // own, a prefix, breaking at a column, non-printing characters as "[XX]", and a size limit that cuts
 // the file back to its newest whole entries. The file is opened and closed for every write.
+// Without a size limit the file is still bounded: past the ceiling it becomes its one previous
+// generation (LogRotation), and one line never holds more than kMaxLineChars of a text.
 class clsLogFile {
 public:
+    static constexpr qint64 kCeilingBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype kMaxLineChars = 1024 * 1024;
+    // Test hook: the ceiling of files without a size limit (0 or less: kCeilingBytes).
+    static void setCeilingBytes(qint64 bytes);
+
     clsLogFile() = default;
     // A non-empty Buffer is written as a line, followed by an empty line.
     ~clsLogFile();

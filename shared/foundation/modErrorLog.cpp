@@ -1,5 +1,6 @@
 #include "modErrorLog.h"
 #include "Clock.h"
+#include "LogRotation.h"
 #include "Paths.h"
 #include "modModelessMsgBox.h"
 #include <QCoreApplication>
@@ -53,6 +54,8 @@ QString GetLogFileName(const QString &logName)
     return QStringLiteral("log/") + ReplaceInvalidFileNameChars(name) + QStringLiteral("_log.txt");
 }
 
+QString RotatedLogFileName(const QString &path) { return LogRotation::previousGeneration(path); }
+
 bool FolderExists(const QString &path) { return QFileInfo(path).isDir(); }
 
 bool CreateFolder(const QString &path) { return !QDir().mkpath(path) || !QFileInfo(path).isDir(); }
@@ -86,14 +89,18 @@ bool LogError(const QString &logName, const QString &place, const QString &displ
     const QString folder = base.filePath(QStringLiteral("log"));
     if (!FolderExists(folder) && CreateFolder(folder))
         return true;
-    std::unique_ptr<QFile> file = OpenLogForAppend(base.filePath(GetLogFileName(logName)));
+    const QString path = base.filePath(GetLogFileName(logName));
+    LogRotation::rotateWhenFull(path, kMaxLogBytes);
+    std::unique_ptr<QFile> file = OpenLogForAppend(path);
     if (!file)
         return true;
     const QLocale locale = QLocale::system();
     const QDateTime now = Clock::now();
     const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
                        + locale.toString(now.time(), QStringLiteral("HH:mm:ss"));
-    const QString text = entryText(when, Paths::programName(), place, displayedText, longMessage);
+    const QString text = entryText(when, Paths::programName(), LogRotation::bounded(place, kMaxFieldChars),
+                                   LogRotation::bounded(displayedText, kMaxFieldChars),
+                                   LogRotation::bounded(longMessage, kMaxFieldChars));
     const QByteArray bytes = text.toLocal8Bit();
     const bool ok = file->write(bytes) == bytes.size() && file->flush();
     file->close();

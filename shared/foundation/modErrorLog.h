@@ -6,12 +6,19 @@
 
 class QObject;
 
-// The error log: log/<name>_log.txt below the base folder, six lines an entry.
+// The error log: log/<name>_log.txt below the base folder, six lines an entry. Bounded: a field
+// longer than kMaxFieldChars is cut (its length noted), and a file that has reached kMaxLogBytes is
+// moved to log/<name>_log.1.txt (replacing the one before) and begun afresh.
 namespace modErrorLog {
+constexpr qsizetype kMaxFieldChars = 8 * 1024;
+constexpr qint64 kMaxLogBytes = 1024 * 1024;
+
 // Appends one entry. Returns false when it was written, true when writing failed (as callers expect).
 bool LogError(const QString &logName, const QString &place, const QString &displayedText, const QString &longMessage);
 // The log file's path relative to the base folder: "log/<name>_log.txt".
 QString GetLogFileName(const QString &logName);
+// The previous generation of a log file: "<name>_log.1.txt" beside "<name>_log.txt".
+QString RotatedLogFileName(const QString &path);
 QString ReplaceInvalidFileNameChars(const QString &text);
 bool FolderExists(const QString &path);
 // True when the creation failed.

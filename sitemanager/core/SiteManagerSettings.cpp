@@ -27,11 +27,16 @@ QString secondsText(const QString &section, const QString &key, const QString &f
     return fallback;
 }
 
-// A number in [lo, hi] (without `excluded`); otherwise the default, written back.
+// A number in [lo, hi] (without `excluded`); otherwise the default, written back. A text that
+// does not begin with a number reads as 0.
 qint64 ranged(const QString &section, const QString &key, qint64 fallback, qint64 lo, qint64 hi,
               std::optional<qint64> excluded = std::nullopt)
 {
-    const auto n = General::leadingNumber(read(section, key, QString::number(fallback)));
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d|\\.\\d)"));
+    const QString text = read(section, key, QString::number(fallback));
+    auto n = General::leadingNumber(text);
+    if (!n && !number.match(text).hasMatch())
+        n = 0;
     if (n && *n >= lo && *n <= hi && n != excluded)
         return *n;
     write(section, key, QString::number(fallback));

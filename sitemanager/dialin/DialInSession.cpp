@@ -13,6 +13,7 @@
 namespace {
 constexpr qsizetype kMaxHeld = 64 * 1024; // noise without SOH is not kept beyond this
 constexpr int kAllHeaders = 0x1E;         // bits 1..4
+constexpr qsizetype kLoggedBytes = 160;   // of a reply quoted in the log
 
 QString printable(const QByteArray &bytes)
 {
@@ -22,6 +23,22 @@ QString printable(const QByteArray &bytes)
         out += (u < 32 || u > 126) ? QStringLiteral("[%1]").arg(u, 2, 16, QLatin1Char('0')).toUpper() : QString(QLatin1Char(c));
     }
     return out;
+}
+
+// The start of a reply, for the log: never the whole of what a peer sent.
+QString excerpt(const QByteArray &bytes)
+{
+    if (bytes.size() <= kLoggedBytes)
+        return printable(bytes);
+    return printable(bytes.left(kLoggedBytes)) + QStringLiteral(" ... (%1 bytes in all)").arg(bytes.size());
+}
+
+// A header reply "i50301".."i50304": its line number, else 0.
+int headerLine(const QByteArray &reply)
+{
+    if (reply.size() >= 7 && reply.startsWith("\x01i5030") && reply[6] >= '1' && reply[6] <= '4')
+        return reply[6] - '0';
+    return 0;
 }
 
 // Length of the complete reply at the start of `reply` (which begins at its SOH), 0 while the
@@ -60,6 +77,9 @@ void DialInCallSession::callUp(int linkType)
     m_d.nDialInStepRepeats = 0;
     m_d.nHeadersReceived = 0;
     m_d.bCallHungUp = false;
+    m_d.nCallSeconds = 0;
+    m_d.nSecondsWithoutReply = 0;
+    m_d.bDropPending = false;
     m_d.sDialInReply.clear();
     m_d.sPendingDialInData.clear();
     m_s.bDialinStarted = true;
@@ -153,10 +173,13 @@ void DialInCallSession::SendRequest(QString &request)
         m_hooks.socketClosed();
     }
     m_d.nDialInSilenceSeconds = 0;
+    m_d.nSecondsWithoutReply = 0;
 }
 
 void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
 {
+    if (m_d.bDropPending)
+        return;
     if (m_d.bAssemblingReply) {
         m_d.sPendingDialInData += chunk;
         return;
@@ -172,6 +195,18 @@ void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
             reply.remove(0, soh);
         else if (soh < 0 && reply.size() > kMaxHeld)
             reply.clear();
+        if (reply.size() > kMaxReplyBytes) {
+            m_dropReason = QStringLiteral("A reply passed %1 bytes without its end: ").arg(kMaxReplyBytes) + excerpt(reply);
+            m_d.bDropPending = true;
+            m_d.sDialInReply.clear();
+            m_d.sPendingDialInData.clear();
+            m_d.bAssemblingReply = false;
+            // A socket is closed at once; the modem line hangs up at the next tick, not inside
+            // the serial port's own receive handler.
+            if (m_d.nDialInLinkType == 1)
+                dropCall(m_dropReason);
+            return;
+        }
         QByteArray end = CurrentSite().ExpectedETX.toLatin1();
         if (end.isEmpty())
             end = QByteArray(1, '\x03');
@@ -190,19 +225,50 @@ void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
 void DialInCallSession::completed(const QByteArray &reply)
 {
     m_d.nDialInReplyState = 3;
+    m_d.nSecondsWithoutReply = 0;
     if (!General::CheckReplyChecksum(reply)) {
         modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:AssembleDialInReply"),
                               QStringLiteral("A dial-in reply failed its checksum and was not stored."),
-                              QStringLiteral("Site ID: %1 Reply: %2").arg(m_s.nDialInSiteId).arg(printable(reply)));
+                              QStringLiteral("Site ID: %1 Reply: %2").arg(m_s.nDialInSiteId).arg(excerpt(reply)));
         return;
     }
-    if (reply.size() >= 7 && reply.startsWith("\x01i5030") && reply[6] >= '1' && reply[6] <= '4')
-        m_d.nHeadersReceived |= 1 << (reply[6] - '0');
-    parser::ParseResponse(m_s.nDialInSiteId, 1, true, reply);
+    const int line = headerLine(reply);
+    if (line > 0)
+        m_d.nHeadersReceived |= 1 << line;
+    if (m_s.nDialInSiteId > 0) {
+        parser::ParseResponse(m_s.nDialInSiteId, 1, true, reply);
+        return;
+    }
+    // A caller not yet identified is nobody: only its header lines are read, and nothing is
+    // stored for it (site 0 stores no header).
+    if (line > 0)
+        parser::ParseResponse(0, 1, true, reply);
+}
+
+void DialInCallSession::dropCall(const QString &why)
+{
+    modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:DialInWatchdog"),
+                          QStringLiteral("A dial-in call was ended."),
+                          QStringLiteral("Site ID: %1 %2").arg(m_s.nDialInSiteId).arg(why));
+    m_d.bDropPending = false;
+    m_d.nDialInReplyState = 3;
+    if (m_d.nDialInStep <= DialInSteps::kEnd)
+        m_d.nDialInStep = DialInSteps::kEnd + 1;
+    else if (m_d.nDialInStep == DialInSteps::kUnknownSite)
+        m_d.nDialInStep = DialInSteps::kUnknownSite + 1;
+    const bool socket = m_d.nDialInLinkType == 1;
+    if (!m_d.bCallHungUp && m_hooks.hangup)
+        m_hooks.hangup();
+    if (socket && m_d.bDialInCallUp && m_hooks.socketClosed)
+        m_hooks.socketClosed();
 }
 
 void DialInCallSession::DialInWatchdog()
 {
+    if (m_d.bDropPending && m_d.bDialInCallUp) {
+        dropCall(m_dropReason);
+        return;
+    }
     if (m_d.nDialInSilenceSeconds > 10) {
         if (m_d.nDialInStep >= 2 && m_d.nDialInStep <= 5 && m_d.nDialInStepRepeats < 5) {
             ++m_d.nDialInStepRepeats;
@@ -215,6 +281,14 @@ void DialInCallSession::DialInWatchdog()
     ++m_d.nDialInSilenceSeconds;
     if (!m_d.bDialInCallUp)
         return;
+    if (++m_d.nCallSeconds > kMaxCallSeconds) {
+        dropCall(QStringLiteral("The call passed %1 seconds.").arg(kMaxCallSeconds));
+        return;
+    }
+    if (++m_d.nSecondsWithoutReply > kMaxSecondsWithoutReply) {
+        dropCall(QStringLiteral("No complete reply for %1 seconds.").arg(kMaxSecondsWithoutReply));
+        return;
+    }
     if (m_d.nDialInSilenceSeconds > 100) {
         // A socket caller that keeps the line after its hang-up is dropped.
         if (m_d.nDialInLinkType == 1 && m_d.bCallHungUp) {

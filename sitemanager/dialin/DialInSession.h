@@ -23,6 +23,12 @@ public:
 
     DialInCallSession(DialInState &dialIn, SiteManagerState &state, Hooks hooks);
 
+    // Bounds on a caller: the longest reply a console sends, with margin (bytes from its SOH);
+    // the longest call; the longest wait for a complete reply. Past any of them the call is dropped.
+    static constexpr qsizetype kMaxReplyBytes = 128 * 1024;
+    static constexpr qint32 kMaxCallSeconds = 30 * 60;
+    static constexpr qint32 kMaxSecondsWithoutReply = 180;
+
     // A call came up on a channel (0 modem, 1 socket): the per-call state starts afresh and the
     // first request goes out.
     void callUp(int linkType);
@@ -39,6 +45,11 @@ public:
 private:
     void identify();
     void completed(const QByteArray &reply);
+    // Ends a call that broke a bound: hung up (the closing command on a socket), then a socket
+    // call is closed so that the listener takes the next caller.
+    void dropCall(const QString &why);
+
+    QString m_dropReason;
 
     DialInState &m_d;
     SiteManagerState &m_s;

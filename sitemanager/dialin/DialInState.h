@@ -29,4 +29,10 @@ struct DialInState {
     // already armed the alarm forwarding.
     int nHeadersReceived = 0;
     bool bCallHungUp = false;
+    // Per call: seconds since it came up, and since the last request went out or a reply was
+    // complete (a peer that trickles bytes keeps the silence count low, not these).
+    qint32 nCallSeconds = 0;
+    qint32 nSecondsWithoutReply = 0;
+    // A reply broke its bound: what arrives is dropped until the next tick ends the call.
+    bool bDropPending = false;
 };

@@ -1,5 +1,6 @@
 #include "ActiveProcessList.h"
 #include "Clock.h"
+#include "OpenPorts.h"
 #include "Paths.h"
 #include "PollDB.h"
 #include "SiteManagerSettings.h"
@@ -182,6 +183,17 @@ int ActiveProcessList::startChild(int slot)
     return Started;
 }
 
+bool ActiveProcessList::OpenRunLog()
+{
+    if (m_runLog.isOpen())
+        return true;
+    m_runLog.setFileName(QDir(Paths::baseFolder()).filePath(QStringLiteral("Run.log")));
+    if (m_runLog.open(QIODevice::WriteOnly | QIODevice::Append))
+        return true;
+    qCWarning(lcChildren) << "cannot open" << m_runLog.fileName() << m_runLog.errorString();
+    return false;
+}
+
 QString ActiveProcessList::runLogTime(const QDateTime &t) const
 {
     const QLocale locale = QLocale::system();
@@ -191,10 +203,11 @@ QString ActiveProcessList::runLogTime(const QDateTime &t) const
 void ActiveProcessList::terminateHung(int slot)
 {
     ProcessSlot &s = m_slots[slot];
-    QFile runLog(QDir(Paths::baseFolder()).filePath(QStringLiteral("Run.log")));
-    if (runLog.open(QIODevice::WriteOnly | QIODevice::Append))
-        runLog.write((runLogTime(Clock::now()) + QStringLiteral(" Terminated: ") + QString::number(s.ProcessHandle) + QLatin1Char(' ')
-                      + QString::number(s.SiteId) + QLatin1Char(' ') + runLogTime(s.StartTime) + kCrLf).toLocal8Bit());
+    if (m_runLog.isOpen() || OpenRunLog()) {
+        m_runLog.write((runLogTime(Clock::now()) + QStringLiteral(" Terminated: ") + QString::number(s.ProcessHandle) + QLatin1Char(' ')
+                        + QString::number(s.SiteId) + QLatin1Char(' ') + runLogTime(s.StartTime) + kCrLf).toLocal8Bit());
+        m_runLog.flush();
+    }
     const QString report = kCrLf + QStringLiteral("Site:") + QString::number(s.SiteId) + kCrLf + QStringLiteral("Name:") + s.SiteLabel
                          + kCrLf + QStringLiteral(" App:") + QString::number(s.AppType) + kCrLf + QStringLiteral("Port:")
                          + QString::number(s.ComPort) + kCrLf + QStringLiteral("Time:") + runLogTime(s.StartTime) + kCrLf
@@ -226,11 +239,27 @@ void ActiveProcessList::CleanActiveProcessList()
     }
 }
 
+void ActiveProcessList::freeMarks(const ProcessSlot &s)
+{
+    // Nobody else holds the port or the site while its child's slot is in use (one child per
+    // site and per port), so what the child left marked is freed.
+    const auto failed = [&s](const QString &what) {
+        modErrorLog::LogError(QString(), QStringLiteral("CleanActiveProcessList"), QStringLiteral("Err: ") + what,
+                              QStringLiteral("Site:%1 Port:%2").arg(s.SiteId).arg(s.ComPort));
+    };
+    if (s.ComPort > 0 && !OpenPorts::SetPortOpen(s.ComPort, 0))
+        failed(QStringLiteral("the port of an ended child could not be freed"));
+    if (!PollDB::ClearSiteInProcess(s.SiteId))
+        failed(QStringLiteral("the queue rows of an ended child could not be freed"));
+}
+
 void ActiveProcessList::freeSlot(int i)
 {
     ProcessSlot &s = m_slots[i];
-    if (s.terminating)
-        PollDB::ClearSiteInProcess(s.SiteId);
+    // A child ended by this program, or one that died (crash, signal, out of memory), never freed
+    // its marks; one that ended of itself has freed them.
+    if (s.terminating || (s.AppType != 0 && s.process->exitStatus() == QProcess::CrashExit))
+        freeMarks(s);
     if (m_dialIn.port && s.ComPort != -1 && s.ComPort == m_dialIn.port() && m_dialIn.initialize)
         m_dialIn.initialize();
     if (s.ComPort > 0)

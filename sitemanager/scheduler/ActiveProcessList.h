@@ -1,6 +1,7 @@
 #pragma once
 #include "clsSiteSettings.h"
 #include <QDateTime>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -58,6 +59,8 @@ public:
     void ClearProcessList();
     // Closing the site manager: every child is ended and seen to end; pollers' rows are freed.
     void EndAllChildren();
+    // Opens Run.log in the base folder for appending, creating it when missing (the start-up).
+    bool OpenRunLog();
 
     int size() const { return int(m_slots.size()); }
     const ProcessSlot &slot(int i) const { return m_slots.at(i); }
@@ -80,6 +83,7 @@ private:
     void checkLine(int slot, quint64 generation);
     void terminateHung(int slot);
     void freeSlot(int slot);
+    void freeMarks(const ProcessSlot &s);
     QString runLogTime(const QDateTime &t) const;
 
     QList<ProcessSlot> m_slots;
@@ -88,4 +92,5 @@ private:
     const qint32 &m_dialInCallPort;
     DialIn m_dialIn;
     clsSiteSettings m_settings;
+    QFile m_runLog; // FLogger
 };

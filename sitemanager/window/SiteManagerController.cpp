@@ -46,6 +46,7 @@ SiteManagerController::SiteManagerController(ISiteSelectionView &view, VornLink 
 
 bool SiteManagerController::Load()
 {
+    processes.OpenRunLog();
     m_view.setTickEnabled(false);
     state.bStartupPending = true;
     InitializeSiteManager();

@@ -102,3 +102,33 @@ TEST_F(ErrorLog, ReportThenLogEntryForAnOwnFailure)
     EXPECT_TRUE(log.contains("*            DURING:ombrixDB:AppendCollectionEdit\r\n"));
     EXPECT_TRUE(log.contains("* DISPLAYED TO USER:Err: 13 Desc: Type mismatch\r\n"));
 }
+
+// A peer's text cannot grow the log without bound: each field is cut, and a full file becomes the
+// one previous generation while a new file is begun.
+TEST_F(ErrorLog, EntriesAreCutAndAFullLogIsRotated)
+{
+    const QString huge(3 * 1024 * 1024, QLatin1Char('x'));
+    EXPECT_FALSE(modErrorLog::LogError("peer", "place", "shown", huge));
+    const QByteArray one = read("log/peer_log.txt");
+    EXPECT_LT(one.size(), 2 * modErrorLog::kMaxFieldChars);
+    EXPECT_TRUE(one.contains("x ... (3145728 characters in all)\r\n"));
+
+    const QString big(modErrorLog::kMaxFieldChars - 10, QLatin1Char('y'));
+    int entries = 0;
+    while (!QFileInfo::exists(env().path("log/peer_log.1.txt")) && entries < 1000) {
+        ASSERT_FALSE(modErrorLog::LogError("peer", "place", "shown", big + QString::number(entries)));
+        ++entries;
+    }
+    ASSERT_TRUE(QFileInfo::exists(env().path("log/peer_log.1.txt")));
+    EXPECT_GE(QFileInfo(env().path("log/peer_log.1.txt")).size(), modErrorLog::kMaxLogBytes);
+    EXPECT_LT(QFileInfo(env().path("log/peer_log.1.txt")).size(), modErrorLog::kMaxLogBytes + 2 * modErrorLog::kMaxFieldChars);
+    // The entry that found the log full is the first of the new file.
+    const QByteArray fresh = read("log/peer_log.txt");
+    EXPECT_EQ(fresh.count("ERROR ON:"), 1);
+    EXPECT_TRUE(fresh.contains(big.toLatin1() + QByteArray::number(entries - 1) + "\r\n"));
+    // Going on keeps two generations at most.
+    for (int i = 0; i < entries + 5; ++i)
+        ASSERT_FALSE(modErrorLog::LogError("peer", "place", "shown", big));
+    EXPECT_EQ(QDir(env().path("log")).entryList({"peer_log*"}, QDir::Files).size(), 2);
+    EXPECT_LT(QFileInfo(env().path("log/peer_log.txt")).size(), modErrorLog::kMaxLogBytes + 2 * modErrorLog::kMaxFieldChars);
+}

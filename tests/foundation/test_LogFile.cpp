@@ -2,6 +2,7 @@
 #include "clsLogFile.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 
 class LogFile : public OmbrixTest {
@@ -138,4 +139,28 @@ TEST_F(LogFile, TrimmingALogWithoutEmptyLinesKeepsItsNewestLines)
     EXPECT_LE(text.size(), 1000);
     EXPECT_TRUE(text.startsWith("status line ")); // whole lines only
     EXPECT_TRUE(text.endsWith("status line 099\r\n"));
+}
+
+// A log without a size limit is still bounded: past the ceiling it moves aside as the one previous
+// generation, and a flood of text makes one cut line, not a line of the flood's size.
+TEST_F(LogFile, AnUnlimitedLogStopsAtItsCeiling)
+{
+    clsLogFile::setCeilingBytes(4096);
+    clsLogFile log;
+    log.setCreateOrAppend(true);
+    log.setFileName(file());
+    const QString line(100, QLatin1Char('a'));
+    for (int i = 0; i < 100; ++i)
+        log.WriteLine(line);
+    clsLogFile::setCeilingBytes(0);
+    const QString old = env().path("log/site Zt.1.trc");
+    ASSERT_TRUE(QFile::exists(old));
+    EXPECT_GE(QFileInfo(old).size(), 4096);
+    EXPECT_LT(QFileInfo(old).size(), 4096 + 200);
+    EXPECT_LT(read().size(), 4096);
+    EXPECT_EQ(QDir(env().path("log")).entryList(QDir::Files).size(), 2);
+
+    log.WriteLine(QString(clsLogFile::kMaxLineChars + 5000, QLatin1Char('b')));
+    EXPECT_TRUE(read().endsWith(" ... (" + QByteArray::number(clsLogFile::kMaxLineChars + 5000) + " characters in all)\r\n"));
+    EXPECT_LT(read().size(), clsLogFile::kMaxLineChars + 4096 + 100);
 }

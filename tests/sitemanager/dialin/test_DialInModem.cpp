@@ -163,7 +163,25 @@ TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
 
 // The modem's results on a line the test plays itself: what starts a call and what does not,
 // however the results are cut into reads.
-class DialInModemResults : public DialInTest {};
+class DialInModemResults : public DialInTest {
+protected:
+    // The service's modem line on port 4, a pseudo-terminal whose other end `line` plays, opened
+    // and set to answer; what the site manager writes gathers in `fromManager`.
+    void openLine(PtyPort &line, QByteArray &fromManager)
+    {
+        QString error;
+        ASSERT_TRUE(line.open(&error)) << error.toStdString();
+        QObject::connect(&line, &PtyPort::received, [&fromManager](const QByteArray &b) { fromManager += b; });
+        SerialPortNames::setDeviceName(4, line.slaveName());
+        for (auto [key, value] : {std::pair{"0DialInModemEnabled", "1"}, {"0DialInModemPort", "4"}, {"0DialInModemBPS", "9600"},
+                                  {"0DialInModemParity", "N"}, {"0DialInModemDataBits", "8"}, {"0DialInModemStopBits", "1"}})
+            setSystem(QString::fromLatin1(key), QString::fromLatin1(value));
+        makeService();
+        service->modem.InitializeModemDialIn();
+        ASSERT_TRUE(service->modem.comDialIn.PortOpen());
+        ASSERT_TRUE(tickUntil([&] { return fromManager.contains("V0S0 = 1\r"); }, 5000));
+    }
+};
 
 TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
 {
@@ -184,21 +202,10 @@ TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         PtyPort line;
-        QString error;
-        ASSERT_TRUE(line.open(&error)) << error.toStdString();
         QByteArray fromManager;
-        QObject::connect(&line, &PtyPort::received, [&](const QByteArray &b) { fromManager += b; });
-        SerialPortNames::setDeviceName(4, line.slaveName());
-        setSystem(QStringLiteral("0DialInModemEnabled"), QStringLiteral("1"));
-        setSystem(QStringLiteral("0DialInModemPort"), QStringLiteral("4"));
-        setSystem(QStringLiteral("0DialInModemBPS"), QStringLiteral("9600"));
-        setSystem(QStringLiteral("0DialInModemParity"), QStringLiteral("N"));
-        setSystem(QStringLiteral("0DialInModemDataBits"), QStringLiteral("8"));
-        setSystem(QStringLiteral("0DialInModemStopBits"), QStringLiteral("1"));
-        makeService();
-        service->modem.InitializeModemDialIn();
-        ASSERT_TRUE(service->modem.comDialIn.PortOpen());
-        ASSERT_TRUE(tickUntil([&] { return fromManager.contains("V0S0 = 1\r"); }, 5000));
+        openLine(line, fromManager);
+        if (HasFatalFailure())
+            return;
         for (const QByteArray &r : c.reads) {
             line.write(r);
             QDeadlineTimer settle(150);
@@ -209,4 +216,34 @@ TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
         EXPECT_EQ(fromManager.contains("\x01i50301"), c.call);
         service.reset();
     }
+}
+
+// A caller on the modem line whose reply never ends: the next tick hangs up and the modem is set to
+// answer again; what arrives meanwhile is not kept.
+TEST_F(DialInModemResults, AFloodOnTheModemLineIsHungUpAtTheNextTick)
+{
+    PtyPort line;
+    QByteArray fromManager;
+    ASSERT_NO_FATAL_FAILURE(openLine(line, fromManager));
+    line.write("2\r10\r");
+    ASSERT_TRUE(tickUntil([&] { return fromManager.contains("\x01i50301"); }, 5000, 100000));
+    fromManager.clear();
+    const QByteArray chunk = "\x01" + QByteArray(16 * 1024, '7');
+    for (int i = 0; i < 10 && !service->dialIn.bDropPending; ++i) {
+        line.write(chunk);
+        QDeadlineTimer settle(100);
+        while (!settle.hasExpired() && !service->dialIn.bDropPending)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(service->dialIn.bDropPending);
+    EXPECT_TRUE(service->dialIn.sDialInReply.isEmpty());
+    line.write(chunk);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(service->dialIn.sDialInReply.isEmpty());
+    service->session.DialInWatchdog();
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_FALSE(service->dialIn.bDropPending);
+    EXPECT_TRUE(logText("ombrix_s").contains("without its end")) << logText("ombrix_s").left(2000).toStdString();
+    ASSERT_TRUE(tickUntil([&] { return fromManager.contains("ATH0\r") && fromManager.contains("V0S0 = 1\r"); }, 10000));
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
 }

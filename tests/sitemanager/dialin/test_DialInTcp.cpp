@@ -3,7 +3,10 @@
 #include "SimulatorProcess.h"
 #include "SiteManagerFakes.h"
 #include "SettingsStore.h"
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -29,9 +32,147 @@ protected:
     bool callEnded() { return caller.process().state() == QProcess::NotRunning; }
     QString record() const { return path("console.txt"); }
 
+    // A console that calls after a hostile one is served in full.
+    void expectTheNextConsoleServed()
+    {
+        addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+        writeAnswers(answers(headersOf("North")));
+        ASSERT_TRUE(call()) << caller.errorText().toStdString();
+        ASSERT_TRUE(tickUntil([this] { return callEnded() && !service->dialIn.bDialInCallUp; }));
+        EXPECT_EQ(readRecord(record()).join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+        EXPECT_EQ(count("[Alarm Data]", "[Site ID] = 12"), 1);
+    }
+    qint64 logSize() { return QFileInfo(QDir(env().path("log")).filePath("ombrix_s_log.txt")).size(); }
+
     quint16 port = 0;
     SimulatorProcess caller{QStringLiteral("consolesim")};
 };
+
+namespace {
+// A peer on a raw socket that has called in and received its first request.
+bool callIn(QTcpSocket &peer, quint16 port, const std::function<bool(const std::function<bool()> &)> &until)
+{
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray got;
+    return until([&] {
+        got += peer.readAll();
+        return got.contains("i50301");
+    });
+}
+}
+
+TEST_F(DialInTcp, AFloodingCallerIsDroppedAndTheNextConsoleIsServed)
+{
+    QTcpSocket peer;
+    ASSERT_TRUE(callIn(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
+    // SOH and then never an end: the reply grows until the site manager hangs up.
+    const QByteArray chunk = "\x01" + QByteArray(16 * 1024, '7');
+    qint64 sent = 0;
+    const bool dropped = tickUntil([&] {
+        peer.readAll();
+        if (peer.state() != QAbstractSocket::ConnectedState)
+            return true;
+        if (peer.bytesToWrite() < 64 * 1024 && sent < 8 * 1024 * 1024) {
+            peer.write(sent == 0 ? chunk : chunk.mid(1));
+            sent += chunk.size();
+        }
+        return false;
+    }, 20000, 50);
+    ASSERT_TRUE(dropped) << sent;
+    EXPECT_LT(sent, 1024 * 1024);
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_TRUE(service->dialIn.sDialInReply.isEmpty());
+    EXPECT_TRUE(service->tcp.isListening());
+    EXPECT_TRUE(logText("ombrix_s").contains("without its end")) << logText("ombrix_s").toStdString();
+    EXPECT_LT(logSize(), 4096);
+    expectTheNextConsoleServed();
+}
+
+TEST_F(DialInTcp, ATricklingCallerIsDroppedWhenNoReplyCompletes)
+{
+    QTcpSocket peer;
+    ASSERT_TRUE(callIn(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
+    // A byte every few ticks keeps the silence count low: the wait for a whole reply ends the call.
+    peer.write("\x01i50301");
+    QElapsedTimer gap;
+    gap.start();
+    int maxSilence = 0;
+    const bool dropped = tickUntil([&] {
+        peer.readAll();
+        maxSilence = qMax(maxSilence, int(service->dialIn.nDialInSilenceSeconds));
+        if (peer.state() != QAbstractSocket::ConnectedState)
+            return true;
+        if (gap.elapsed() >= 15) {
+            peer.write("0");
+            gap.restart();
+        }
+        return false;
+    }, 20000, 5);
+    ASSERT_TRUE(dropped);
+    EXPECT_LE(maxSilence, 10);
+    EXPECT_FALSE(service->dialIn.bDialInCallUp);
+    EXPECT_TRUE(service->tcp.isListening());
+    EXPECT_TRUE(logText("ombrix_s").contains("No complete reply for 180 seconds")) << logText("ombrix_s").toStdString();
+    expectTheNextConsoleServed();
+}
+
+TEST_F(DialInTcp, ACallerThatKeepsAnsweringAfterItsEndIsDroppedAtTheCallsLimit)
+{
+    QTcpSocket peer;
+    ASSERT_TRUE(callIn(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
+    // Whole unknown-command answers keep the reply wait short: only the call's own length ends it.
+    const QByteArray unknown = rb::kSOH + "9999FF1B" + rb::kETX;
+    QElapsedTimer gap;
+    gap.start();
+    const bool dropped = tickUntil([&] {
+        peer.readAll();
+        if (peer.state() != QAbstractSocket::ConnectedState)
+            return true;
+        if (gap.elapsed() >= 4) {
+            peer.write(unknown);
+            gap.restart();
+        }
+        return false;
+    }, 60000, 2);
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(logText("ombrix_s").contains("The call passed 1800 seconds")) << logText("ombrix_s").toStdString();
+    EXPECT_TRUE(service->tcp.isListening());
+}
+
+TEST_F(DialInTcp, NothingACallerSendsBeforeItIsIdentifiedIsStored)
+{
+    // Answers to the header requests that are an alarm record and an inventory record.
+    QByteArray inventory = rb::dec(1, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f) + rb::single(990) + rb::single(40);
+    auto a = answers(headersOf("Stranger"));
+    a.insert("i50301", rb::computer("i11100", "02" "00" "05" "01" "02" "0512311000"));
+    a.insert("i50302", rb::computer("i20100", inventory));
+    writeAnswers(a);
+    ASSERT_TRUE(call()) << caller.errorText().toStdString();
+    ASSERT_TRUE(tickUntil([this] { return callEnded() && !service->dialIn.bDialInCallUp; }));
+    EXPECT_EQ(readRecord(record()).join(' ').toStdString(), "i50301 i50302 i50303 i50304 S01000");
+    EXPECT_EQ(count("[Alarm Data]"), 0);
+    EXPECT_EQ(count("[Inventory Data]"), 0);
+}
+
+TEST_F(DialInTcp, AReplyFailingItsChecksumIsLoggedAsAnExcerpt)
+{
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+    auto a = answers(headersOf("North"));
+    rb::Computer bad;
+    bad.command = "i11100";
+    bad.data = QByteArray(100 * 1024, '0');
+    bad.checksumDelta = 1;
+    a.insert("i11100", bad.build());
+    writeAnswers(a);
+    ASSERT_TRUE(call()) << caller.errorText().toStdString();
+    ASSERT_TRUE(tickUntil([this] { return callEnded() && !service->dialIn.bDialInCallUp; }));
+    EXPECT_EQ(readRecord(record()).join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+    const QString log = logText("ombrix_s");
+    EXPECT_TRUE(log.contains("failed its checksum")) << log.left(2000).toStdString();
+    EXPECT_TRUE(log.contains("[01]i11100"));
+    EXPECT_TRUE(log.contains(QString::number(bad.build().size()) + " bytes in all"));
+    EXPECT_LT(logSize(), 4096);
+}
 
 TEST_F(DialInTcp, AConsoleCallsInIsCollectedAndTheListenerIsBack)
 {

@@ -201,3 +201,39 @@ TEST_F(Launcher, HungPollersEndAtTheirLimits)
     EXPECT_TRUE(alive(t.ProcessHandle));
     EXPECT_EQ(slotOf(44), 0);
 }
+
+// A child that dies (a signal, a crash) leaves its port mark and its rows in process: freeing its
+// slot frees both. A child that ends of itself has freed its own, so a mark that another program
+// set on the port since then stays.
+TEST_F(Launcher, AChildThatDiesHasItsMarksFreedWithItsSlot)
+{
+    const struct {
+        const char *name;
+        int signal; // 0: the child ends of itself
+        bool freed;
+    } cases[] = {{"killed", SIGKILL, true}, {"crashed", SIGSEGV, true}, {"ended", 0, false}};
+    qint32 site = 50;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ++site;
+        const int port = site - 45;
+        behave(site, "reserve", 1);
+        behave(site, "hang", c.signal ? 1 : 0);
+        behave(site, "free", 1);
+        addLinkSite(site, QStringLiteral("Site %1").arg(site), 1, port);
+        addOpenRow(site);
+        ASSERT_EQ(launch(site), 0);
+        const qint64 pid = processes.slot(slotOf(site)).ProcessHandle;
+        if (c.signal) {
+            ASSERT_TRUE(waitForNote(QStringLiteral("start %1").arg(site)));
+            ASSERT_EQ(count("[OpenPorts]", "[Port] = ? AND [Open] <> 0", {port}), 1);
+            ::kill(pid_t(pid), c.signal);
+        } else {
+            ASSERT_TRUE(waitForNote(QStringLiteral("done %1").arg(site)));
+            exec("UPDATE [OpenPorts] SET [Open] = 1 WHERE [Port] = ?", {port}); // another program's mark
+        }
+        ASSERT_TRUE(freed(site));
+        EXPECT_EQ(count("[OpenPorts]", "[Port] = ? AND [Open] <> 0", {port}), c.freed ? 0 : 1);
+        EXPECT_EQ(count("[Polling Queue]", "[Site ID] = ? AND [Poll in Process] <> 0", {site}), 0);
+    }
+}

@@ -2,6 +2,7 @@
 #include "SchedulerFixture.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
+#include <QFile>
 #include <QProcess>
 #include <csignal>
 
@@ -26,6 +27,7 @@ TEST_F(SchedulerTest, SiteManagerLaunchesPollersAndEndsThemWhenClosing)
     QProcess sm;
     QByteArray out;
     ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
+    EXPECT_TRUE(QFile::exists(env().path("Run.log"))); // opened for appending at start-up
 
     behave(6, "hang", 1);
     addLinkSite(5, "Collected", 3);
@@ -44,4 +46,36 @@ TEST_F(SchedulerTest, SiteManagerLaunchesPollersAndEndsThemWhenClosing)
     EXPECT_EQ(sm.exitCode(), 0);
     EXPECT_NE(::kill(pid_t(hung), 0), 0);
     EXPECT_EQ(count("[Polling Queue]", "[Site ID] = 6 AND [Poll in Process] <> 0"), 0);
+}
+
+// A poller that dies outside the site manager's own kill (SIGKILL here) leaves its port marked and
+// its rows in process; the supervision that sees it end frees both, so the site is polled again.
+TEST_F(SchedulerTest, APollerKilledFromOutsideHasItsPortAndRowsFreed)
+{
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
+    QProcess sm;
+    QByteArray out;
+    ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
+
+    behave(7, "hang", 1);
+    behave(7, "reserve", 1);
+    addLinkSite(7, "Serial", 1, 2);
+    const qint64 row = addOpenRow(7);
+    ASSERT_TRUE(waitForNote("start 7", 40000));
+    const qint64 pid = pidOfNote(pollerNotes(), "start 7");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(count("[OpenPorts]", "[Port] = 2 AND [Open] <> 0"), 1);
+    EXPECT_EQ(count("[Polling Queue]", "[ID] = ? AND [Poll in Process] = 1", {row}), 1);
+
+    behave(7, "hang", 0);
+    ::kill(pid_t(pid), SIGKILL);
+    // The next poller of the site finds its port free and its row open, and collects it.
+    ASSERT_TRUE(waitForNote("done 7", 40000)) << pollerNotes().join(',').toStdString();
+    EXPECT_FALSE(pollerNotes().contains("busy 7"));
+    EXPECT_EQ(count("[OpenPorts]", "[Port] = 2 AND [Open] <> 0"), 0);
+    EXPECT_EQ(count("[Polling Queue]", "[ID] = ? AND [Poll in Process] = 0 AND [Date & time] > ?", {row, Clock::now()}), 1);
+
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
 }
