@@ -169,7 +169,9 @@ bool PollerRun::boxSiteTick()
     bool numeric = false;
     const int d = item.DataType.trimmed().toInt(&numeric);
     if (!item.Found || (numeric && d >= 14 && d <= 16)) {
-        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone);
+        QString label;
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone, &label);
+        if (!label.isEmpty()) setStatusText(label);
         if (b == PollerItems::Build::NoItem && !m_finished) endPoll();
         return true;
     }
