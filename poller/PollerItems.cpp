@@ -60,7 +60,8 @@ void QueueFirstRequests(RequestEngine &engine)
     SiteSEtupADOR::ResetSiteFeaturesForCollection();
 }
 
-Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built, QString *stepLabel)
+Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built,
+                           const std::function<void(const QString &)> &setStepLabel)
 {
     RequestEngineState &s = engine.state();
     const SiteSetupRecord &site = CurrentSite();
@@ -78,7 +79,7 @@ Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built, QString *
     using Plan = PollerCommandLists::Plan;
     const Plan plan = PollerCommandLists::ItemPlan(site, item.DataType, requester,
                                                    [&engine](const QString &c) { return engine.wasCommandSent(c); });
-    if (plan.label != 0 && stepLabel) *stepLabel = plan.labelPrefix + StringTable::text(plan.label);
+    if (plan.label != 0) setStepLabel(plan.labelPrefix + StringTable::text(plan.label));
     // A capture file that cannot be emptied fails the item rather than the run.
     if (requester != RequestType::PollDatabase && numeric && d >= 0 && d <= 9
         && !CaptureFiles::EmptyForItem(d, site.EquipmentType, site.SiteID, true)) {
@@ -110,7 +111,7 @@ Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built, QString *
     }
     // A custom data kind: its command text, to its own capture file only.
     const QString name = SiteCollections::GetCustomCommandName(d);
-    if (stepLabel) *stepLabel = name;
+    setStepLabel(name);
     const QString text = customText(SiteCollections::GetCustomCommandText(item.DataType), QChar(65 + d));
     const QString file = SiteCollections::CustomCommandFilePath(name, site.SiteID);
     if (text.isEmpty() || file.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class RequestEngine;
 
@@ -11,7 +12,8 @@ void QueueFirstRequests(RequestEngine &engine);
 
 enum class Build { Queued, Handled, NoItem };
 // Loads the site's current due row and queues its commands (or finishes or fails it at once);
-// `stepLabel` receives the item's step label when it has one.
+// `setStepLabel` shows the item's step label, when it has one, before its commands go out.
 // NoItem: nothing is left to collect (or the row came back after it was built in this run).
-Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built, QString *stepLabel);
+Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built,
+                           const std::function<void(const QString &)> &setStepLabel);
 }

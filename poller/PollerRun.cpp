@@ -145,9 +145,8 @@ void PollerRun::processPollingQueue()
     }
     // Items that need no console work are finished in the same tick.
     for (;;) {
-        QString label;
-        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone, &label);
-        if (!label.isEmpty()) setStatusText(label);
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone,
+            [this](const QString &label) { setStatusText(label); });
         if (b == PollerItems::Build::Queued || m_finished) return;
         if (b == PollerItems::Build::NoItem) {
             endPoll();

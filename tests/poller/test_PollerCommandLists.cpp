@@ -53,13 +53,11 @@ protected:
     }
 };
 
-// The computer-format consoles: JQX-M5 family ("0", "1", "2"), JQX-M8 ("4", "E"), JQX-M1 ("3", "C").
-TEST_F(PollerCommandLists_, ComputerFormatListsFollowTypeVersionAndFlags)
+// The JQX-M5 family ("0", "1", "2"): lists by version and feature flags.
+TEST_F(PollerCommandLists_, M5FamilyListsFollowVersionAndFlags)
 {
     const std::string m5TankSetupV25 = std::string(kTankSetupM5) + " i70200 i70700 i10100 i61D00";
     const std::string m5TankSetupV12 = std::string(kTankSetupM5) + " i78200 i10100";
-    const std::string m8TankSetupV23 = std::string(kTankSetupM5) + " i10100 i61E00 iL0500";
-    const std::string m8TankSetupV22 = std::string(kTankSetupM5) + " i10100 i61E00";
     const std::string m5Setup2 = "i70100 i70600 i71100 i74100 i74600 i74B00 i75100 i7A100";
     const std::string v25 = "i10100 i90200 i20700 i30100 i30600 "
                             "i50301 i50302 i50303 i50304 i51700 i90200 i79800 i79900 i*0100 " + m5Setup2 + " "
@@ -68,12 +66,6 @@ TEST_F(PollerCommandLists_, ComputerFormatListsFollowTypeVersionAndFlags)
                             + " i20700 i50301 i50302 i50303 i50304 i50500 i90200 i79800 i79900 i*0100 " + m5Setup2;
     const std::string v26 = "i10100 i90200 i20700 i37300 i37300 i39200 iC070000 iC070001[0A] "
                             "i50301 i50302 i50303 i50304 i51700 i90200 i79800 i79900 i*0100 " + m5Setup2;
-    const std::string m8v23 = "i10100 i90700 " + m8TankSetupV23
-                              + " i21500 i20200 i21400 i50201 i50202 i50203 i50204 i20400 iC070000 iC070001[0A]"
-                                " i50301 i50302 i50303 i50304 i51700 i20700 i20700 i39100";
-    const std::string m8v22 = "i10100 i90700 " + m8TankSetupV22 + " i23400 i50201 i50202 i50203 i50204 i20400 i21500 i20200 i39100";
-    const std::string m1 = "i11300 i90200 i20700 i10100 i31B00 i60100 i60200 i60400 i60700 i60900 i61200 i62100 i62300"
-                           " i62800 i62900 i11300 i20700 i50301 i50302 i50303 i50304 i51700 i90200 i31900";
     const Case cases[] = {
         {"M5, version 25, liquid and vapour sensors, tanks: compliance, console set-up in two texts, tank set-up"
          " with the sensors' set-up and i61D00, tank test, tanker load below version 26",
@@ -89,6 +81,22 @@ TEST_F(PollerCommandLists_, ComputerFormatListsFollowTypeVersionAndFlags)
          {{"3", "0"}, {"6", "0"}, {"9", "0"}}, "i10100 i90200 i20700 i37300 i37300 i20300"},
         {"M5, version 0, QEXD, tanks: i20300, i38300, tank test i20300", "1", "0", "QEXD", true, 0,
          {{"3", "0"}, {"6", "0"}, {"9", "0"}}, "i10100 i90200 i20300 i38300 i38300 i20300"},
+    };
+    for (const Case &c : cases) runCase(c);
+}
+
+// JQX-M8 ("4", "E") and JQX-M1 ("3", "C"), and the commands two data kinds share.
+TEST_F(PollerCommandLists_, M8AndM1ListsAndSharedCommands)
+{
+    const std::string m8TankSetupV23 = std::string(kTankSetupM5) + " i10100 i61E00 iL0500";
+    const std::string m8TankSetupV22 = std::string(kTankSetupM5) + " i10100 i61E00";
+    const std::string m8v23 = "i10100 i90700 " + m8TankSetupV23
+                              + " i21500 i20200 i21400 i50201 i50202 i50203 i50204 i20400 iC070000 iC070001[0A]"
+                                " i50301 i50302 i50303 i50304 i51700 i20700 i20700 i39100";
+    const std::string m8v22 = "i10100 i90700 " + m8TankSetupV22 + " i23400 i50201 i50202 i50203 i50204 i20400 i21500 i20200 i39100";
+    const std::string m1 = "i11300 i90200 i20700 i10100 i31B00 i60100 i60200 i60400 i60700 i60900 i61200 i62100 i62300"
+                           " i62800 i62900 i11300 i20700 i50301 i50302 i50303 i50304 i51700 i90200 i31900";
+    const Case cases[] = {
         {"M8, version 23, mass density 1: iL0500 and i61E00, delivery i21500 first, inventory i21400", "4", "23", "",
          true, 1, {{"8", "0"}, {"4", "0"}, {"5", "0"}, {"2", "0"}, {"10", "0"}, {"9", "0"}, {"3", "0"}, {"12", "0"}},
          m8v23.c_str()},
