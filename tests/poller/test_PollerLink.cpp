@@ -1,6 +1,7 @@
 // The poller's one link per run, its pause before the first request, its fresh logs and its
 // window: the real ombrix_p (and its window in this process) against the console simulator.
 #include "ConsoleFixtures.h"
+#include "ODBC_DSN.h"
 #include "PollerRun.h"
 #include "PollerRunFixture.h"
 #include "ReplyBuilder.h"
@@ -138,4 +139,15 @@ TEST_F(PollerLink, WindowShowsTheStatusAndItsCloseButtonEndsTheRun)
     EXPECT_EQ(inProcessRows(), 0);
     EXPECT_TRUE(commAlarms().isEmpty());
     EXPECT_EQ(window.cmdClose->text(), StringTable::text(4815));
+}
+
+// A database that cannot be opened ends the program at start-up with an error-log entry.
+TEST_F(PollerLink, DatabaseThatCannotBeOpenedIsLogged)
+{
+    addSite("3", 1);
+    addRow("5", "0", 3);
+    ASSERT_TRUE(ODBC_DSN::ensureDSN(QStringLiteral("Ombrix"), env().path("missing/folder/x.db")));
+    ASSERT_TRUE(runPoller(30000));
+    const QByteArray log = fileText(env().path("log/ombrix_p_log.txt"));
+    EXPECT_TRUE(log.contains("Form_Load")) << log.toStdString();
 }
