@@ -2,7 +2,7 @@
 // flags that only a console's replies set on types without computer format), its status texts
 // and its modem dialogue.
 #include "FakeLink.h"
-#include "OmbrixFixture.h"
+#include "PollerUnitFixture.h"
 #include "PollerCommandLists.h"
 #include "PollerRun.h"
 #include "PollerStatusTexts.h"
@@ -84,7 +84,7 @@ TEST(PollerStatusTexts, CodeToTextWithoutTheDots)
     for (int id : {401, 4735, 4815, 6167}) EXPECT_TRUE(StringTable::contains(id)) << id;
 }
 
-class PollerModem : public OmbrixTest {};
+class PollerModem : public PollerUnitTest {};
 
 // The poller's modem dialogue: no escape first, commands ending in CR alone, and the dial queued
 // on the fourth tick when the modem does not answer the set-up command.
@@ -93,11 +93,7 @@ TEST_F(PollerModem, ShortDialogueDialsOnTheFourthTick)
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [COM Port], [Modem COM Port],"
                      " [Modem Speed], [Data Bits], [Data Parity], [Data Stop Bits], [Dial Tone], [Data Dial Prefix],"
                      " [Data Dial Number]) VALUES (70, 'Alpha', '3', '2', '0', '0', 9600, '8', 'N', '0', -1, '9', '12')"));
-    const QDateTime due = QDateTime::currentDateTime().addSecs(-60);
-    ASSERT_TRUE(exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
-                     " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
-                     " VALUES (70, ?, '5', '0', 3, 0, 0, 0, ?, 1, 0)",
-                     {due, due.addSecs(-3600)}));
+    ASSERT_TRUE(addDueRow(3));
     FakeLink *link = nullptr;
     PollerRun run(70, fakeLinkFactory(&link));
     run.setStartDelay(0);
