@@ -221,8 +221,11 @@ void PollerRun::requestSent(const QByteArray &packet)
 
 void PollerRun::linkFailed(int stringId)
 {
+    // Every link failure ends the run with its code: no redial within a run.
     const int code = PollFailures::CodeOfLinkFailure(stringId);
     if (code != 0) handlePollFailure(code);
+    m_tick.stop();
+    QTimer::singleShot(0, this, &PollerRun::endPoll);
 }
 
 void PollerRun::sendRefused() { endAfterFailure(PollFailures::ReplyTimeout); }

@@ -42,6 +42,7 @@ void ModemDialogue::initialize()
     m_engine.print(StringTable::text(3671));
     const QString command = setupCommand();
     m_engine.print(command + StringTable::text(3675));
+    if (m_short) m_engine.host().setStatus(StringTable::text(3675) + command);
     m_startTicks = 0;
     m_engine.addRequests(RequestType::Modem, command + QLatin1Char('\r'));
 }
@@ -68,6 +69,7 @@ void ModemDialogue::dialModem()
     clearComm();
     const QString command = dialCommand();
     m_engine.print(command + StringTable::text(3677));
+    if (m_short) m_engine.host().setStatus(StringTable::text(3677) + command);
     m_engine.addRequests(RequestType::Modem, command + (m_short ? QStringLiteral("\r") : QStringLiteral("\r\n")));
     s.SecondsSinceDataReceived = 0;
 }

@@ -31,7 +31,8 @@ public:
 
     // The short dialogue of a program that polls once: no escape before the set-up command,
     // "AT" and the dial command end in CR alone, the dial follows on the fourth tick without an
-    // answer, and a failure answer leaves the hang-up to the program's clean-up.
+    // answer, a failure answer leaves the hang-up to the program's clean-up, and the set-up and
+    // dial commands become the host's status.
     void setShortDialogue(bool on) { m_short = on; }
 
 private:

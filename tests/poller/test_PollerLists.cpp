@@ -3,6 +3,8 @@
 // and its modem dialogue.
 #include "FakeLink.h"
 #include "PollerUnitFixture.h"
+#include "SettingsStore.h"
+#include <QFile>
 #include "PollerCommandLists.h"
 #include "PollerRun.h"
 #include "PollerStatusTexts.h"
@@ -106,9 +108,34 @@ TEST_F(PollerModem, ShortDialogueDialsOnTheFourthTick)
         run.engine()->tick();
         EXPECT_FALSE(run.engine()->queue().entries().contains(dial)) << tick;
     }
+    EXPECT_EQ(run.statusText(), StringTable::text(3675) + "ATV1E0X4&C1&D2Q0S7=90");
     run.engine()->tick();
     EXPECT_TRUE(run.engine()->queue().entries().contains(dial));
+    EXPECT_EQ(run.statusText(), StringTable::text(3677) + "ATDT9,12");
     const QByteArrayList before = link->written;
     run.endPoll();
     EXPECT_EQ(before, QByteArrayList({"AT\r", "AT\r", "ATV1E0X4&C1&D2Q0S7=90\r", "AT\r"}));
+}
+
+// A serial line error ends the run with its failure code; the link is not opened again, even
+// where the site window would redial.
+TEST_F(PollerModem, LineErrorEndsTheRunWithoutARedial)
+{
+    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [COM Port], [Data Speed],"
+                     " [Data Bits], [Data Parity], [Data Stop Bits]) VALUES (70, 'Alpha', '3', '1', '0', 9600, '8', 'N', '0')"));
+    ASSERT_TRUE(addDueRow(0));
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "RedialLimit", "2"));
+    FakeLink *link = nullptr;
+    PollerRun run(70, fakeLinkFactory(&link));
+    run.setStartDelay(0);
+    run.setTickInterval(20);
+    ASSERT_TRUE(run.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return link && !link->written.isEmpty(); }, 10000));
+    link->reportLineError(LineError::Break);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+    EXPECT_EQ(link->opens, 1);
+    EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '99' AND [Alarm Type] = '14'"), 1);
+    QFile log(env().path("log/Alpha_log.txt"));
+    const QByteArray text = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    EXPECT_FALSE(text.contains(StringTable::text(3666).toUtf8()));
 }
