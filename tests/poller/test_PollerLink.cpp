@@ -151,3 +151,26 @@ TEST_F(PollerLink, DatabaseThatCannotBeOpenedIsLogged)
     const QByteArray log = fileText(env().path("log/ombrix_p_log.txt"));
     EXPECT_TRUE(log.contains("Form_Load")) << log.toStdString();
 }
+
+// A display that cannot be reached does not stop the poll: the window goes offscreen.
+TEST_F(PollerLink, UnreachableDisplayStillPolls)
+{
+    firstReplies();
+    startConsole({"--port", "0"});
+    addSite("3", console->tcpPort());
+    const qint64 row = addRow("1", "0", 3);
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    e.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    p.setProcessEnvironment(e);
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(recorded().contains("i11100")) << recorded().join(' ').toStdString();
+    EXPECT_GT(dueTime(row), QDateTime::currentDateTime());
+}
