@@ -169,7 +169,8 @@ bool PollerRun::boxSiteTick()
     bool numeric = false;
     const int d = item.DataType.trimmed().toInt(&numeric);
     if (!item.Found || (numeric && d >= 14 && d <= 16)) {
-        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone);
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone,
+            [this](const QString &label) { setStatusText(label); });
         if (b == PollerItems::Build::NoItem && !m_finished) endPoll();
         return true;
     }

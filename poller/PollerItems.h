@@ -1,18 +1,19 @@
 #pragma once
 #include <QSet>
 #include <QString>
+#include <functional>
 
 class RequestEngine;
-struct SiteSetupRecord;
 
-// What the poller asks the console: the first commands of a run and the lists of each due item.
+// The poller's items over the request engine: the first commands of a run and the requests of
+// each due row, built from the poller's own command lists (PollerCommandLists).
 namespace PollerItems {
-// The text queued with requester 4 when the link comes up.
-QString FirstRequestsText(const QString &consoleType);
 void QueueFirstRequests(RequestEngine &engine);
 
 enum class Build { Queued, Handled, NoItem };
-// Loads the site's current due row and queues its commands (or finishes or fails it at once).
+// Loads the site's current due row and queues its commands (or finishes or fails it at once);
+// `setStepLabel` shows the item's step label, when it has one, before its commands go out.
 // NoItem: nothing is left to collect (or the row came back after it was built in this run).
-Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built);
+Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built,
+                           const std::function<void(const QString &)> &setStepLabel);
 }

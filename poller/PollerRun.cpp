@@ -9,8 +9,11 @@
 #include "PortSettings.h"
 #include "ServerLink.h"
 #include "SiteSEtupADOR.h"
+#include "PollerStatusTexts.h"
 #include "SiteSetupRecord.h"
+#include "StringTable.h"
 #include "modErrorLog.h"
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QThread>
 
@@ -48,10 +51,16 @@ bool PollerRun::start()
     SiteSetupRecord site = SiteSEtupADOR::LoadSiteSetup(m_siteId);
     if (site.SiteID == -99) return false;
     CurrentSite() = site;
+    m_label = site.Label;
+    m_status.clear();
+    emit captionChanged(caption());
     parser::context().ParseSiteID = m_siteId;
     m_engine = std::make_unique<RequestEngine>(*this, m_factory);
     m_engine->setReplyTimeLimits(15, 90);
     m_engine->setEveryUnlistedKindCustom(true);
+    m_engine->setFreshLogs(true);
+    m_engine->setUnknownAnswerNotResent(true);
+    m_engine->modem().setShortDialogue(true);
     m_engine->state().CurrentPollingItem.ConnectionTypeTag = site.ConnectionType;
     QTimer::singleShot(m_startDelayMs, this, &PollerRun::connectStep);
     return true;
@@ -103,10 +112,25 @@ void PollerRun::runTick()
 
 void PollerRun::printListBoxText(const QString &line) { qCDebug(lcPoller) << line; }
 
+QString PollerRun::caption() const
+{
+    QString c = QStringLiteral("[") + m_label + QStringLiteral("]");
+    if (!m_status.isEmpty()) c += QStringLiteral("[") + m_status + QStringLiteral("]");
+    return c;
+}
+
+void PollerRun::setStatusText(const QString &text)
+{
+    if (text == m_status) return;
+    m_status = text;
+    emit captionChanged(caption());
+}
+
 void PollerRun::queueSetupCollectionRequests()
 {
     // The poller's first commands take the place of the site window's set-up collection.
     m_engine->state().bSetupCollectionDone = true;
+    setStatusText(StringTable::text(ConnectionKind::isModem(CurrentSite()) ? 3676 : 3674));
     m_firstRequestsQueued = true;
     PollerItems::QueueFirstRequests(*m_engine);
 }
@@ -121,7 +145,8 @@ void PollerRun::processPollingQueue()
     }
     // Items that need no console work are finished in the same tick.
     for (;;) {
-        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone);
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone,
+            [this](const QString &label) { setStatusText(label); });
         if (b == PollerItems::Build::Queued || m_finished) return;
         if (b == PollerItems::Build::NoItem) {
             endPoll();
@@ -140,24 +165,76 @@ void PollerRun::stopTimer()
 
 bool PollerRun::replyTimedOut()
 {
-    handlePollFailure(PollFailures::ReplyTimeout);
+    endAfterFailure(PollFailures::ReplyTimeout);
+    return true;
+}
+
+void PollerRun::endAfterFailure(int code)
+{
+    if (m_finished || m_ending) return;
+    m_tick.stop();
+    handlePollFailure(code);
+    QTimer::singleShot(0, this, &PollerRun::endPoll);
+}
+
+void PollerRun::waitSeconds(int seconds)
+{
+    // The pause before the first request: window events go on meanwhile.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    connect(this, &PollerRun::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool PollerRun::linkLost()
+{
+    // One link per run: the console closed it or the socket failed.
+    endAfterFailure(PollFailures::ReplyTimeout);
+    return true;
+}
+
+bool PollerRun::linkNotOpened(int number, const QString &text)
+{
+    const SiteSetupRecord &site = CurrentSite();
+    if (ConnectionKind::isTcp(site)) {
+        modErrorLog::LogError(kProgram, QStringLiteral("FirstConnection"), QStringLiteral("TCP Error on connection"),
+                              QStringLiteral("Could not connect to site %1 - %2").arg(m_siteId).arg(site.TCPAddress));
+    } else if (m_engine->portSettings().PortNumber <= 0) {
+        m_engine->statusLog().write(QStringLiteral("OpenPort:"), QStringLiteral("Failed to open port"));
+    } else {
+        modErrorLog::LogError(kProgram, QStringLiteral("OpenPort"), QStringLiteral("Error # %1").arg(number),
+                              QStringLiteral("Error connecting to %1 - %2: %3").arg(m_siteId).arg(site.ModemName, text));
+    }
+    qCWarning(lcPoller) << "the link of site" << m_siteId << "did not open:" << text;
+    m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
     return true;
 }
 
-void PollerRun::linkFailed(int stringId)
+void PollerRun::requestSent(const QByteArray &packet)
 {
-    const int code = PollFailures::CodeOfLinkFailure(stringId);
-    if (code != 0) handlePollFailure(code);
+    // The function code: the three characters behind the command's first one.
+    const QString code = QString::fromLatin1(packet.mid(m_engine->securityPrefix().size() + 2, 3));
+    const QString text = PollerStatusTexts::GetRequestStatusText(code);
+    if (!text.isEmpty()) setStatusText(text);
 }
 
-void PollerRun::sendRefused()
+void PollerRun::linkFailed(int stringId)
 {
-    handlePollFailure(PollFailures::ReplyTimeout);
+    // Every link failure ends the run with its code: no redial within a run.
+    const int code = PollFailures::CodeOfLinkFailure(stringId);
+    if (code != 0) handlePollFailure(code);
+    m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
 }
 
-void PollerRun::handlePollFailure(int code) { PollFailures::HandlePollFailure(*m_engine, code); }
+void PollerRun::sendRefused() { endAfterFailure(PollFailures::ReplyTimeout); }
+
+void PollerRun::handlePollFailure(int code)
+{
+    if (m_finished || m_ending) return;
+    PollFailures::HandlePollFailure(*m_engine, code);
+}
 
 void PollerRun::endPoll()
 {

@@ -30,6 +30,11 @@ public:
     RequestEngine *engine() const { return m_engine.get(); }
     bool isFinished() const { return m_finished; }
 
+    // The window's caption: "[" site label "]", then "[" status text "]" when there is one.
+    QString caption() const;
+    QString statusText() const { return m_status; }
+    void setStatusText(const QString &text);
+
     // The failure handler: a quiet move-on while attempts are left, else the alarm of the code.
     void handlePollFailure(int code);
     // Ends the run: exhausted rows, in-process marks, port, link.
@@ -37,7 +42,7 @@ public:
 
     // --- RequestEngineHost ---
     void printListBoxText(const QString &line) override;
-    void setStatus(const QString &text) override { m_status = text; }
+    void setStatus(const QString &text) override { setStatusText(text); }
     void queueSetupCollectionRequests() override;
     void processPollingQueue() override;
     void pause(int ms) override;
@@ -45,14 +50,22 @@ public:
     bool replyTimedOut() override;
     void linkFailed(int stringId) override;
     void sendRefused() override;
+    void waitSeconds(int seconds) override;
+    bool linkLost() override;
+    bool linkNotOpened(int number, const QString &text) override;
+    void requestSent(const QByteArray &packet) override;
     void endProgram() override { endPoll(); }
 
 signals:
     void finished();
+    // The site label or the status text changed.
+    void captionChanged(const QString &caption);
 
 private:
     void connectStep();
     void runTick();
+    // A failure that ends the run: the run tick stops now, the clean-up follows.
+    void endAfterFailure(int code);
     bool reservePort();
     // The site-box site: listener, connector on, the box's console port (PollerBoxLink.cpp).
     void connectBoxStep();
@@ -70,6 +83,7 @@ private:
     bool m_ending = false;
     QSet<qint64> m_itemsDone; // rows built in this run: one that comes back is not built again
     QString m_status;
+    QString m_label;
     std::unique_ptr<PollerBoxLink> m_box;
     bool m_boxConsoleTried = false;
 };

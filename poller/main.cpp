@@ -1,18 +1,35 @@
 // ombrix_p <site id>: polls the site once and ends.
 #include "OmbrixADODB.h"
 #include "PollerRun.h"
-#include <QCoreApplication>
+#include "frmPoll.h"
+#include "modErrorLog.h"
+#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The window is shown where there is a display; without one, or when the display cannot be
+    // reached, it lives offscreen and the poll goes on.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
+        else if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        else qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_p"));
     const qint32 siteId = PollerRun::siteIdFromArguments(app.arguments().mid(1));
-    if (siteId == 0 || !OmbrixADODB::OpenConnection()) return 0;
-    PollerRun run(siteId);
-    QObject::connect(&run, &PollerRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!run.start()) return 0;
-    app.exec();
+    if (siteId == 0) return 0;
+    QString error;
+    if (!OmbrixADODB::OpenConnection(QString(), &error)) {
+        modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),
+                              QStringLiteral("Error #0 on component OmbrixADODB"), error);
+        return 0;
+    }
+    frmPoll window(siteId);
+    QObject::connect(&window.run(), &PollerRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (window.start()) {
+        window.showMinimized();
+        app.exec();
+    }
     OmbrixADODB::CloseConnection();
     return 0;
 }

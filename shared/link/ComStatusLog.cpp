@@ -3,11 +3,11 @@
 #include "Paths.h"
 #include <QDir>
 
-void ComStatusLog::open(const QString &siteLabel)
+void ComStatusLog::open(const QString &siteLabel, bool append)
 {
     const QString folder = Paths::subFolder(QStringLiteral("log"));
     if (folder.isEmpty()) return;
-    m_log.setCreateOrAppend(true);
+    m_log.setCreateOrAppend(append);
     m_log.setMaxSizeBytes(64000);
     m_log.setRewriteBytes(40000);
     m_log.setFileName(QDir(folder).filePath(General::MakeValidFileName(siteLabel) + QStringLiteral(" ComStatus.log")));

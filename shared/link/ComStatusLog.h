@@ -6,7 +6,8 @@
 // per step with its tag ("OpenPort:", "ConnectWithWinsock:", ...). It holds no console data.
 class ComStatusLog {
 public:
-    void open(const QString &siteLabel);
+    // Without `append` the file starts empty.
+    void open(const QString &siteLabel, bool append = true);
     bool isOpen() const { return m_log.isUsable(); }
     QString fileName() const { return m_log.FileName(); }
     void write(const QString &tag, const QString &text);

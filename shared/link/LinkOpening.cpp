@@ -148,6 +148,11 @@ void RequestEngine::linkOpenFailed()
         stopTimer();
         return;
     }
+    if (ConnectionKind::isNative(site) && m_host.linkNotOpened(number, m_link->lastErrorText())) {
+        m_s.bPortReady = false;
+        m_s.LinkState = LinkFailed;
+        return;
+    }
     QString text;
     if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
         m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
@@ -182,6 +187,10 @@ void RequestEngine::onLinkState(LinkStatus status)
         m_s.bRequestInProcess = false;
         m_s.LinkState = LinkFailed;
         linkGone();
+    } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp && m_host.linkLost()) {
+        m_s.ReplyBuffer.clear();
+        m_s.bRequestInProcess = false;
+        m_s.LinkState = LinkFailed;
     } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp) {
         // The peer went away: the reply being assembled is lost; the next tick connects again and
         // sends the head once more. A setup batch ends there: its window reports the failure.

@@ -33,28 +33,32 @@ void ModemDialogue::initialize()
     s.SecondsSinceCommandSent = 0;
     s.SecondsSinceDataReceived = 0;
     s.bCommAlarm = false;
-    if (Link *link = m_engine.link()) link->write(QByteArrayLiteral("+++"));
-    m_engine.statusLog().write(kInit, QStringLiteral("Sending: \"+++\""));
-    m_engine.host().pause(1000);
+    if (!m_short) {
+        if (Link *link = m_engine.link()) link->write(QByteArrayLiteral("+++"));
+        m_engine.statusLog().write(kInit, QStringLiteral("Sending: \"+++\""));
+        m_engine.host().pause(1000);
+    }
     clearComm();
     m_engine.print(StringTable::text(3671));
     const QString command = setupCommand();
     m_engine.print(command + StringTable::text(3675));
+    if (m_short) m_engine.host().setStatus(StringTable::text(3675) + command);
     m_startTicks = 0;
     m_engine.addRequests(RequestType::Modem, command + QLatin1Char('\r'));
 }
 
 void ModemDialogue::clearComm()
 {
-    if (Link *link = m_engine.link()) link->write(QByteArrayLiteral("AT\r\n"));
-    m_engine.statusLog().write(QStringLiteral("ClearComm:"), QStringLiteral("Sending \"AT\" vbCrLf"));
+    if (Link *link = m_engine.link()) link->write(m_short ? QByteArrayLiteral("AT\r") : QByteArrayLiteral("AT\r\n"));
+    m_engine.statusLog().write(QStringLiteral("ClearComm:"),
+                               m_short ? QStringLiteral("Sending \"AT\" vbCr") : QStringLiteral("Sending \"AT\" vbCrLf"));
     m_engine.host().pause(300);
 }
 
 void ModemDialogue::setupTick()
 {
     if (m_engine.state().LinkState != LinkModemSetup) return;
-    if (++m_startTicks >= 5) dialModem();
+    if (++m_startTicks >= (m_short ? 4 : 5)) dialModem();
 }
 
 void ModemDialogue::dialModem()
@@ -65,7 +69,8 @@ void ModemDialogue::dialModem()
     clearComm();
     const QString command = dialCommand();
     m_engine.print(command + StringTable::text(3677));
-    m_engine.addRequests(RequestType::Modem, command + QStringLiteral("\r\n"));
+    if (m_short) m_engine.host().setStatus(StringTable::text(3677) + command);
+    m_engine.addRequests(RequestType::Modem, command + (m_short ? QStringLiteral("\r") : QStringLiteral("\r\n")));
     s.SecondsSinceDataReceived = 0;
 }
 
@@ -79,7 +84,7 @@ void ModemDialogue::failure(int stringId, const QString &procedure)
 {
     m_engine.logAndDisplayError(procedure, StringTable::text(stringId));
     m_engine.host().linkFailed(stringId);
-    hangUpModem();
+    if (!m_short) hangUpModem();
     m_engine.state().LinkState = LinkFailed;
     m_engine.stopTimer();
 }

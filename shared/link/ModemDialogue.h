@@ -29,6 +29,12 @@ public:
 
     int carrierSpeed() const { return m_carrierSpeed; }
 
+    // The short dialogue of a program that polls once: no escape before the set-up command,
+    // "AT" and the dial command end in CR alone, the dial follows on the fourth tick without an
+    // answer, a failure answer leaves the hang-up to the program's clean-up, and the set-up and
+    // dial commands become the host's status.
+    void setShortDialogue(bool on) { m_short = on; }
+
 private:
     void failure(int stringId, const QString &procedure);
     void linkUp(int speed);
@@ -36,4 +42,5 @@ private:
     RequestEngine &m_engine;
     int m_carrierSpeed = 0;
     int m_startTicks = 0;
+    bool m_short = false;
 };

@@ -211,6 +211,13 @@ void RequestEngine::route(const QByteArray &reply)
         const bool customItem = RequestType::isPolling(type) && isCustomDataKind(d);
         if (customItem) {
             pollingItemReply(false, reply);
+        } else if (m_unknownAnswerNotResent && m_s.RequestRetriesLeft >= 1 && isUnknownCommandAnswer(reply)) {
+            // Not resent: the console does not know the command. An item's last entry ends it.
+            if (RequestType::isPolling(type)) {
+                const QChar l = itemLetter(d);
+                if (m_queue.size() <= 1 || l.isNull() || RequestType::charAt(m_queue.at(1), 1) != l)
+                    completePollingItem(d);
+            }
         } else if (m_s.RequestRetriesLeft >= 1 && !m_s.bCompleteOnEndString
                    && (type == RequestType::Setup || type == RequestType::ManualCollect || RequestType::isPolling(type)
                        || type == RequestType::SetupBatch)

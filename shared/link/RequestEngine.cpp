@@ -23,8 +23,9 @@ void RequestEngine::loadSite()
     m_securityPrefix = site.SecurityEnabled != 0 ? site.SecurityCode.toLatin1() : QByteArray();
     m_trace.setSecurityCode(site.SecurityCode.trimmed().isEmpty() ? QByteArray() : site.SecurityCode.toLatin1());
     if (!site.IsServerSite && site.SiteID != -99 && !m_trace.isOpen())
-        m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")));
-    if (ConnectionKind::isNative(site) && site.SiteID != -99 && !m_comLog.isOpen()) m_comLog.open(site.Label);
+        m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), !m_freshLogs);
+    if (ConnectionKind::isNative(site) && site.SiteID != -99 && !m_comLog.isOpen())
+        m_comLog.open(site.Label, !m_freshLogs);
     setPort();
 }
 
@@ -46,6 +47,7 @@ void RequestEngine::addRequests(int requestType, const QString &commands)
         General::IsCommVerbose(); // writes its default when missing; nothing depends on it here
         return;
     }
+    m_sentCommands += filtered + QLatin1Char(' ');
     const int added = m_queue.append(requestType, filtered);
     if (m_s.bStillProcessingCommand)
         for (int i = 0; i < added; ++i) m_host.raiseStillProcessingMaximum();
@@ -64,6 +66,7 @@ void RequestEngine::addRequestBatch(int requestType, const QStringList &commands
 
 void RequestEngine::insertRequestsAfterHead(int requestType, const QString &commands)
 {
+    if (!commands.isEmpty()) m_sentCommands += commands + QLatin1Char(' ');
     m_queue.insertAfterHead(requestType, commands);
     m_s.bRequeuedRequest = true;
 }

@@ -49,6 +49,9 @@ public:
     void removeRequests(int requestType, int startIndex, const QString &text);
     bool isRequestQueued(int requestType, int startIndex, const QString &text) const;
     void addRequestIfNotQueued(int requestType, const QString &command, const QString &searchText);
+    // Whether a text holding this was queued (after the console-type rewriting) since the engine
+    // was made: every text of addRequests and insertRequestsAfterHead is kept for the run.
+    bool wasCommandSent(const QString &text) const { return m_sentCommands.contains(text); }
     void finishRequest();
     void removeNonPollingRequests();
     void showStillProcessing();
@@ -116,6 +119,10 @@ public:
     // list of its own (the poller).
     void setEveryUnlistedKindCustom(bool on) { m_everyUnlistedKindCustom = on; }
     bool isCustomDataKind(int dataType) const;
+    // The trace and port logs start empty when the site is loaded (else they are appended to).
+    void setFreshLogs(bool on) { m_freshLogs = on; }
+    // The console's unknown-command answer is not resent (else it is, as a bad reply).
+    void setUnknownAnswerNotResent(bool on) { m_unknownAnswerNotResent = on; }
     // The letter in front of the commands of a polling item of that data kind (none: null).
     QChar itemLetter(int dataType) const;
     // The link is gone for good (the communication server has ended): "*" + string 6117, timer stopped.
@@ -167,6 +174,7 @@ private:
     PortReservation m_port;
     QByteArray m_securityPrefix;
     QByteArrayList m_pendingPieces;
+    QString m_sentCommands; // each queued text followed by a blank
     QString m_strippedPollingHead;
     QString m_boxLastReply;
     std::unique_ptr<KelmoOwner> m_boxOwner;
@@ -182,5 +190,7 @@ private:
     int m_replyLimit = 30;
     int m_diallingReplyLimit = 180;
     bool m_everyUnlistedKindCustom = false;
+    bool m_freshLogs = false;
+    bool m_unknownAnswerNotResent = false;
     RequestAnswerer *m_answerer = nullptr;
 };

@@ -67,6 +67,15 @@ public:
     virtual void linkFailed(int stringId) { Q_UNUSED(stringId); }
     // The link refused a request (other than by being gone); the site window only shows it.
     virtual void sendRefused() {}
+    // A program that keeps one link per run takes a lost link over here (the peer closed it, or
+    // the socket failed, while the link was up); true: the engine only marks the link failed.
+    // The site window's engine connects again on its next tick.
+    virtual bool linkLost() { return false; }
+    // The same for a direct link that did not open (the transport's error number and text);
+    // true: no error line and no redial decision follow.
+    virtual bool linkNotOpened(int number, const QString &text) { Q_UNUSED(number); Q_UNUSED(text); return false; }
+    // A framed request goes out while the link is up (after the pause before the first one).
+    virtual void requestSent(const QByteArray &packet) { Q_UNUSED(packet); }
     // The program's normal shutdown (the engine has freed its port and queue rows first).
     virtual void endProgram() = 0;
 };

@@ -39,6 +39,7 @@ void RequestEngine::sendRequest(const QByteArray &s)
         return;
     }
     if (m_s.LinkState == LinkUp) {
+        m_host.requestSent(s);
         const QString code = RequestStatusCodes::codeOf(s, m_securityPrefix.size(), site.EquipmentType == QLatin1String("B"));
         const QString line = RequestStatusCodes::line(code);
         if (!line.isEmpty() && !(code == QLatin1String("201") && m_lastStatusLine == line)) print(line);

@@ -4,13 +4,13 @@
 #include "Paths.h"
 #include <QDir>
 
-void TraceLog::open(const QString &siteLabel, const QString &startedStamp)
+void TraceLog::open(const QString &siteLabel, const QString &startedStamp, bool append)
 {
     const QString folder = Paths::subFolder(QStringLiteral("log"));
     if (folder.isEmpty()) return;
     m_log.setWrapAtCols(80);
     m_log.setWriteNonAlphaNumericsAsHex(true);
-    m_log.setCreateOrAppend(true);
+    m_log.setCreateOrAppend(append);
     // The label is database text: it names a file only inside the log folder.
     const QString label = General::MakeValidFileName(siteLabel);
     QString name;

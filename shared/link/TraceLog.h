@@ -11,7 +11,8 @@
 class TraceLog {
 public:
     // Opens the file for the site label; `started` names the file when growth is not limited.
-    void open(const QString &siteLabel, const QString &startedStamp);
+    // Without `append` the file starts empty.
+    void open(const QString &siteLabel, const QString &startedStamp, bool append = true);
     bool isOpen() const { return m_log.isUsable(); }
     QString fileName() const { return m_log.FileName(); }
 

@@ -1,5 +1,6 @@
 #include "PollerRunFixture.h"
 #include "ConsoleFixtures.h"
+#include "SettingsStore.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,6 +13,8 @@ void PollerRunTest::SetUp()
         ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
                          {kSite, t}));
     started = QDateTime::currentDateTime();
+    // The pause before the first request has its own test; the others go without it.
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "WaitBeforeSending_Seconds", "0");
 }
 
 void PollerRunTest::TearDown()

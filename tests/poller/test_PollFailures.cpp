@@ -1,5 +1,5 @@
 #include "PollFailures.h"
-#include "PollerItems.h"
+#include "PollerCommandLists.h"
 #include "PollerRun.h"
 #include "OmbrixFixture.h"
 
@@ -18,7 +18,7 @@ TEST(PollerFirstRequests, ByConsoleType)
         const char *type, *text;
     } cases[] = {{"3", "i11300&&i90200"}, {"E", "i10100&&i90700"}, {"1", "i10100&&i90200"},
                  {"B", "1A0&&1E0"},       {"7", "i11300"}};
-    for (const auto &c : cases) EXPECT_EQ(PollerItems::FirstRequestsText(c.type), c.text) << c.type;
+    for (const auto &c : cases) EXPECT_EQ(PollerCommandLists::FirstRequestsText(c.type), c.text) << c.type;
 }
 
 TEST(PollFailureCodes, LinkFailureTexts)

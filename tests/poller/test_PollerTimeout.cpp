@@ -1,6 +1,6 @@
 // The engine configured as the poller runs it: a 15 s reply limit taken over by the host.
 #include "FakeLink.h"
-#include "OmbrixFixture.h"
+#include "PollerUnitFixture.h"
 #include "RequestEngine.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
@@ -20,7 +20,7 @@ public:
 };
 }
 
-class PollerTimeout : public OmbrixTest {};
+class PollerTimeout : public PollerUnitTest {};
 
 TEST_F(PollerTimeout, ReplyLimitIsConfiguredAndTheHostTakesTheTimeOut)
 {
@@ -70,11 +70,7 @@ TEST_F(PollerTimeout, RefusedOrGoneLinkEndsTheRunWithFailure2)
         ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort])"
                          " VALUES (70, 'Alpha', ?, '3', '127.0.0.1', 1)",
                          {QString::fromLatin1(c.type)}));
-        const QDateTime due = QDateTime::currentDateTime().addSecs(-60);
-        ASSERT_TRUE(exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
-                         " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
-                         " VALUES (70, ?, '5', '0', 0, 0, 0, 0, ?, 1, 0)",
-                         {due, due.addSecs(-3600)}));
+        ASSERT_TRUE(addDueRow(0));
         FakeLink *link = nullptr;
         PollerRun run(70, [&](const SiteSetupRecord &site) {
             std::unique_ptr<Link> l = fakeLinkFactory(&link)(site);
