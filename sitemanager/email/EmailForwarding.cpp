@@ -4,7 +4,6 @@
 #include "MailDocuments.h"
 #include "OmbrixADODB.h"
 #include "SettingsStore.h"
-#include "SiteManagerSeams.h"
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
 #include <QLocale>
@@ -47,13 +46,7 @@ AlarmForwarding::AlarmForwarding()
 
 AlarmForwarding::~AlarmForwarding() { EmailEngine::Release(); }
 
-void AlarmForwarding::installSeams(SiteManagerSeams &seams)
-{
-    seams.ConnectToEmailEngine = [] { EmailEngine::ConnectToEmailEngine(); };
-    seams.GetNewAlarmsToEmailTimerValue = [this] { return GetNewAlarmsToEmailTimerValue(); };
-    seams.SetSendAlarmsToEmailTimerInterval = [this](qint32 ms) { SetSendAlarmsToEmailTimerInterval(ms); };
-    seams.ToggleSendAlarmsToEmailTimer = [this](bool on) { ToggleSendAlarmsToEmailTimer(on); };
-}
+void AlarmForwarding::ConnectToEmailEngine() { EmailEngine::ConnectToEmailEngine(); }
 
 qint32 AlarmForwarding::GetNewAlarmsToEmailTimerValue()
 {

@@ -24,7 +24,7 @@ void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, qin
     auto *alarms = new frmAlarms(controller.tree);
     alarms->setAttribute(Qt::WA_DeleteOnClose);
     alarms->nCurrentSiteId = siteId;
-    alarms->checkForAlarmsAndWarnings = [&controller] { SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings); };
+    alarms->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     alarms->showCommWindow = [&window] { showMain(window); };
     alarms->move(window.pos());
     window.hide();
@@ -80,7 +80,7 @@ void ShowTabulonStatus(frmSiteSelection &window, SiteManagerController &controll
     auto *status = new frmTabulon(controller.tree);
     status->setAttribute(Qt::WA_DeleteOnClose);
     status->nCurrentSiteId = siteId;
-    status->checkForAlarmsAndWarnings = [&controller] { SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings); };
+    status->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     status->showCommWindow = [&window] { showMain(window); };
     status->move(window.pos());
     window.hide();

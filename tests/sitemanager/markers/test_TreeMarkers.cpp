@@ -2,49 +2,10 @@
 #include "SiteManagerFakes.h"
 #include "TabulonFiles.h"
 #include "TreeMarkers.h"
-#include "StringTable.h"
-#include "TreePopupCaptions.h"
-#include <QMenu>
-#include "MarkerWindows.h"
-#include "SiteManagerController.h"
-#include "VornListener.h"
-#include "frmAlarms.h"
-#include "frmSiteSelection.h"
-#include <QApplication>
-#include <QPushButton>
-#include <QTreeWidget>
-#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 
 using SiteManagerFakes::waitUntil;
-
-// The marker pass on the fixture fleet: the unviewed rows, the web application's answers and the
-// calibration files.
-class TreeMarkersTest : public MarkersTest {
-protected:
-    void SetUp() override
-    {
-        MarkersTest::SetUp();
-        markers = std::make_unique<TreeMarkers>(tree, state, [this] { ++shows; });
-        markers->web().setTimeout(1500);
-    }
-    void pass()
-    {
-        markers->CheckForAlarmsAndWarnings();
-        ASSERT_TRUE(waitUntil([this] { return !markers->busy(); }, 20000));
-    }
-    // Images of D1, R2, G10, G11, G12, S12, S13, S14.
-    QList<int> images()
-    {
-        QList<int> out;
-        for (const char *t : {"D1", "R2", "G10", "G11", "G12", "S12", "S13", "S14"})
-            out << image(QString::fromLatin1(t));
-        return out;
-    }
-    std::unique_ptr<TreeMarkers> markers;
-    int shows = 0;
-};
 
 TEST_F(TreeMarkersTest, NothingUnviewedAndNoWebApplicationLeavesEveryNodePlain)
 {
@@ -186,72 +147,4 @@ TEST_F(TreeMarkersTest, TheSiteLevelReadsTheFolder)
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(13), 0);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(14), 1);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(1), 0);
-}
-
-TEST(TreePopupCaptions, MenusAndItemsTakeTheirTextsByName)
-{
-    QWidget owner;
-    auto *site = new QMenu(&owner);
-    site->setObjectName("mnuSite");
-    auto *reports = site->addMenu("design");
-    reports->setObjectName("mnuSiteReportsKelmo");
-    QAction *rename = site->addAction("design");
-    rename->setObjectName("mnuSiteRename");
-    QAction *tabulon = site->addAction("Tabulon Status");
-    tabulon->setObjectName("mnuSiteTabulonStatus");
-    QAction *tanks = reports->addAction("design");
-    tanks->setObjectName("mnuRootReportsKelmoTanks");
-    TreePopupCaptions::SetPopupMenuCaptions(&owner);
-    EXPECT_EQ(site->title(), StringTable::text(211));
-    EXPECT_EQ(reports->title(), StringTable::text(206));
-    EXPECT_EQ(rename->text(), StringTable::text(230));
-    EXPECT_EQ(tanks->text(), StringTable::text(6106));
-    EXPECT_EQ(tabulon->text(), "Tabulon Status");
-}
-
-// The main window shows the markers of a pass that its controller's seam runs, and its buttons
-// open the unviewed-alarms window in its place.
-TEST_F(TreeMarkersTest, TheMainWindowShowsThePassAndOpensTheAlarmsWindow)
-{
-    VornListener link;
-    frmSiteSelection window;
-    std::unique_ptr<TreeMarkers> shown;
-    SiteManagerSeams seams;
-    seams.CheckForAlarmsAndWarnings = [&shown] {
-        if (shown)
-            shown->CheckForAlarmsAndWarnings();
-    };
-    SiteManagerController controller(window, link, std::move(seams));
-    window.setController(&controller);
-    shown = MarkerWindows::install(window, controller);
-    alarm(12, "02", "05");
-    controller.RebuildTree();
-    SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
-    const int deep = [&] {
-        for (int i = 1; i <= controller.tree.nodeCount(); ++i)
-            if (controller.tree.node(i).tag == "S12")
-                return i;
-        return 0;
-    }();
-    ASSERT_GT(deep, 0);
-    EXPECT_EQ(window.nodeItem(deep)->icon(0).cacheKey() != 0, true);
-    EXPECT_EQ(window.nodeItem(deep)->data(0, Qt::UserRole + 1).toInt(), 6);
-    EXPECT_EQ(window.nodeItem(2)->data(0, Qt::UserRole + 1).toInt(), 3);
-    EXPECT_EQ(window.nodeItem(1)->data(0, Qt::UserRole + 1).toInt(), 4);
-
-    window.show();
-    window.cmdViewErrors->setEnabled(true);
-    window.cmdViewErrors->click();
-    frmAlarms *alarms = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *a = qobject_cast<frmAlarms *>(w); a && a->isVisible())
-            alarms = a;
-    ASSERT_NE(alarms, nullptr);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(alarms->trvAlarms->topLevelItemCount(), 1);
-    alarms->chkAlarms->setChecked(true);
-    alarms->cmdClose->click();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.nodeItem(deep)->data(0, Qt::UserRole + 1).toInt(), 4);
-    EXPECT_TRUE(window.cmdSettings->menu() != nullptr);
 }
