@@ -29,8 +29,7 @@ public:
     void DrainParseQueue();
     void ParseAlarms(const QString &siteId);
     void ShowParseStatusBox(const SiteSetupRecord &site);
-    void close() { wskAlarmListener.close(); }
-    void CloseAlarmListener() override { close(); }
+    void CloseAlarmListener() override { wskAlarmListener.close(); }
 
     static constexpr quint16 kNoticePort = 6666;
     static constexpr quint16 kSimulatedConsolePort = 10001;
