@@ -1,10 +1,10 @@
 #include "DialInModemLine.h"
+#include "AlarmForwardingControl.h"
 #include "DialInSession.h"
 #include "GeneralFiles.h"
 #include "GeneralSettings.h"
 #include "OpenPorts.h"
 #include "SettingsStore.h"
-#include "SiteManagerSeams.h"
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
 #include "SiteSetupRecord.h"
@@ -255,13 +255,11 @@ void DialInModemLine::armForwarding()
     if (m_d.bCallHungUp)
         return;
     m_d.bCallHungUp = true;
-    const SiteManagerSeams *seams = m_hooks.seams ? m_hooks.seams() : nullptr;
-    if (!seams)
+    AlarmForwardingControl *forwarding = m_hooks.forwarding ? m_hooks.forwarding() : nullptr;
+    if (!forwarding)
         return;
-    if (seams->GetNewAlarmsToEmailTimerValue && seams->SetSendAlarmsToEmailTimerInterval)
-        seams->SetSendAlarmsToEmailTimerInterval(seams->GetNewAlarmsToEmailTimerValue());
-    if (seams->ToggleSendAlarmsToEmailTimer)
-        seams->ToggleSendAlarmsToEmailTimer(true);
+    forwarding->SetSendAlarmsToEmailTimerInterval(forwarding->GetNewAlarmsToEmailTimerValue());
+    forwarding->ToggleSendAlarmsToEmailTimer(true);
 }
 
 void DialInModemLine::HangupDialInPort()

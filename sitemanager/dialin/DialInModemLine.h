@@ -6,7 +6,7 @@
 #include <functional>
 
 class DialInCallSession;
-struct SiteManagerSeams;
+class AlarmForwardingControl;
 struct SiteManagerState;
 
 // The dial-in modem's line: the modem path started and stopped from the Dial-in settings, the
@@ -21,7 +21,7 @@ public:
         std::function<bool()> socketConnected;
         std::function<void(const QByteArray &)> socketSend;
         std::function<void()> unloadStatusBox;
-        std::function<const SiteManagerSeams *()> seams; // the alarm forwarding's timer
+        std::function<AlarmForwardingControl *()> forwarding; // the alarm forwarding's timer
     };
 
     DialInModemLine(DialInState &dialIn, SiteManagerState &state, DialInCallSession &session, Hooks hooks,

@@ -1,8 +1,7 @@
 #include "DialInService.h"
-#include "SiteManagerSeams.h"
 #include "frmRptDial.h"
 
-DialInService::DialInService(SiteManagerState &state, std::function<const SiteManagerSeams *()> forwarding)
+DialInService::DialInService(SiteManagerState &state, std::function<AlarmForwardingControl *()> forwarding)
     : session(dialIn, state,
               DialInCallSession::Hooks{
                   [this](const QByteArray &b) { modem.comDialIn.Output(b); },
@@ -56,28 +55,20 @@ void DialInService::applyPendingRestarts()
         tcp.InitializeTCPDialIn();
 }
 
-void DialInService::fillSeams(SiteManagerSeams &seams, std::function<DialInService *()> service)
+void DialInService::InitializeModemDialIn() { modem.InitializeModemDialIn(); }
+
+void DialInService::InitializeTCPDialIn() { tcp.InitializeTCPDialIn(); }
+
+void DialInService::CloseDialInPort() { modem.CloseDialInPort(); }
+
+void DialInService::DialInWatchdog()
 {
-    auto with = [service](auto work) {
-        return [service, work] {
-            if (DialInService *d = service())
-                work(*d);
-        };
-    };
-    seams.InitializeModemDialIn = with([](DialInService &d) { d.modem.InitializeModemDialIn(); });
-    seams.InitializeTCPDialIn = with([](DialInService &d) { d.tcp.InitializeTCPDialIn(); });
-    seams.CloseDialInPort = with([](DialInService &d) { d.modem.CloseDialInPort(); });
-    seams.DialInWatchdog = with([](DialInService &d) {
-        d.session.DialInWatchdog();
-        d.applyPendingRestarts();
-    });
-    seams.CloseDialInSockets = with([](DialInService &d) { d.tcp.closeSocket(); });
-    seams.DialInPort = [service] {
-        DialInService *d = service();
-        return d ? d->modem.comDialIn.CommPort() : -1;
-    };
-    seams.IsDialInPortOpen = [service] {
-        DialInService *d = service();
-        return d && d->modem.comDialIn.PortOpen();
-    };
+    session.DialInWatchdog();
+    applyPendingRestarts();
 }
+
+void DialInService::CloseDialInSocket() { tcp.closeSocket(); }
+
+int DialInService::DialInPort() const { return modem.comDialIn.CommPort(); }
+
+bool DialInService::IsDialInPortOpen() const { return modem.comDialIn.PortOpen(); }

@@ -5,7 +5,6 @@
 #include "OmbrixADODB.h"
 #include "RequestXml.h"
 #include "SettingsStore.h"
-#include "SiteManagerSeams.h"
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
 #include <QLocale>
@@ -48,13 +47,7 @@ AlarmForwarding::AlarmForwarding()
 
 AlarmForwarding::~AlarmForwarding() { EmailEngine::Release(); }
 
-void AlarmForwarding::installSeams(SiteManagerSeams &seams)
-{
-    seams.ConnectToEmailEngine = [] { EmailEngine::ConnectToEmailEngine(); };
-    seams.GetNewAlarmsToEmailTimerValue = [this] { return GetNewAlarmsToEmailTimerValue(); };
-    seams.SetSendAlarmsToEmailTimerInterval = [this](qint32 ms) { SetSendAlarmsToEmailTimerInterval(ms); };
-    seams.ToggleSendAlarmsToEmailTimer = [this](bool on) { ToggleSendAlarmsToEmailTimer(on); };
-}
+void AlarmForwarding::ConnectToEmailEngine() { EmailEngine::ConnectToEmailEngine(); }
 
 qint32 AlarmForwarding::GetNewAlarmsToEmailTimerValue()
 {

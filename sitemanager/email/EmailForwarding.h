@@ -1,17 +1,17 @@
 #pragma once
+#include "AlarmForwardingControl.h"
 #include "ErrorReport.h"
 #include <QObject>
 #include <QTimer>
 #include <functional>
 
-struct SiteManagerSeams;
 struct SiteManagerState;
 
 // Alarm forwarding: the main window's timer sendAlarmsToEmailTimer, armed by the end of every
 // dial-in call, hands the unsent active alarms of the latest dial-in site (DialInSiteID) to the
 // e-mail sender in "alarmevents" documents (one, or as many as the sender's size limit asks,
 // the oldest alarms first) and marks the rows of each document with its answer.
-class AlarmForwarding : public QObject {
+class AlarmForwarding : public QObject, public AlarmForwardingControl {
     Q_OBJECT
 public:
     AlarmForwarding();
@@ -20,17 +20,16 @@ public:
 
     // The main window's state (DialInSiteID, SendingAlarmsToEmail); set before the first tick.
     void attach(SiteManagerState &state) { m_state = &state; }
-    // ConnectToEmailEngine and the three timer operations that the dial-in hang-up calls.
-    void installSeams(SiteManagerSeams &seams);
+    void ConnectToEmailEngine() override;
 
     // Disabled and without interval until the first hang-up arms it.
     QTimer sendAlarmsToEmailTimer;
 
     // NewAlarmsTimerDelaySecs (1 to 20 s) in ms; 7000 for any other number, and after one error
     // report for a text that is no number.
-    qint32 GetNewAlarmsToEmailTimerValue();
-    void SetSendAlarmsToEmailTimerInterval(qint32 ms);
-    void ToggleSendAlarmsToEmailTimer(bool on);
+    qint32 GetNewAlarmsToEmailTimerValue() override;
+    void SetSendAlarmsToEmailTimerInterval(qint32 ms) override;
+    void ToggleSendAlarmsToEmailTimer(bool on) override;
     // Enabled (it fires once it also has an interval).
     bool timerEnabled() const { return m_timerEnabled; }
 

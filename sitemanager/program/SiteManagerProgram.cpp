@@ -1,25 +1,12 @@
 #include "SiteManagerProgram.h"
-#include "SiteManagerPropertiesOpener.h"
-#include "DialInService.h"
-#include "EmailForwarding.h"
-#include "MarkerWindows.h"
-#include "TreeMarkers.h"
+#include "SiteManagerAssembly.h"
 #include "Paths.h"
 #include "SiteManagerController.h"
-#include "SiteManagerWindows.h"
-#include "SiteTreeCommands.h"
 #include "StringTable.h"
-#include "VornAlarmService.h"
-#include "VornListener.h"
-#include "VornServlets.h"
-#include "frmDialIn.h"
-#include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
 #include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
-#include <QMenu>
-#include <QPushButton>
 #include <QDir>
 #include <QLockFile>
 #include <QSocketNotifier>
@@ -66,53 +53,9 @@ int run(int argc, char **argv)
         return 1;
     }
 
-    VornListener wskVorn;
-    frmSiteSelection window;
-    AlarmForwarding forwarding; // the e-mail sender object goes with it, at the end
-    std::unique_ptr<DialInService> dialIn;
-    SiteManagerSeams seams;
-    forwarding.installSeams(seams);
-    DialInService::fillSeams(seams, [&dialIn] { return dialIn.get(); });
-    std::unique_ptr<VornServlets> servlets;
-    std::unique_ptr<VornAlarmService> alarmListener;
-    VornAlarmService::fillSeams(seams, [&alarmListener] { return alarmListener.get(); });
-    std::unique_ptr<TreeMarkers> markers;
-    seams.CheckForAlarmsAndWarnings = [&markers] {
-        if (markers)
-            markers->CheckForAlarmsAndWarnings();
-    };
-    std::unique_ptr<SiteTreeCommands> commands;
-    seams.EnableButtonsForRoot = [&commands] {
-        if (commands)
-            commands->EnableButtonsForRoot();
-    };
-    SiteManagerController controller(window, wskVorn, std::move(seams));
-    forwarding.attach(controller.state);
-    dialIn = std::make_unique<DialInService>(controller.state, [&controller] { return &controller.seams(); });
-    servlets = std::make_unique<VornServlets>(controller.state);
-    alarmListener = std::make_unique<VornAlarmService>(*dialIn, controller.state, *servlets, [&controller] {
-        SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings);
-    });
-    window.setController(&controller);
-    // The tree's work and the main window's commands; the other areas' windows through one opener.
-    MainWindowOpeners openers(window, [&dialIn](bool tcpToo) {
-        if (dialIn)
-            dialIn->RestartPaths(tcpToo);
-    });
-    markers = MarkerWindows::install(window, controller, openers);
-    SiteManagerPropertiesOpener propertiesOpener(controller.state, &window);
-    openers.setPropertiesOpener(&propertiesOpener);
-    commands = std::make_unique<SiteTreeCommands>(window, controller, openers, SiteTreeCommands::Services{servlets.get()});
-    frmPollingQueue queueWindow(controller);
-    queueWindow.showCommWindow = [&window] {
-        window.show();
-        window.raise();
-    };
-    QObject::connect(window.cmdViewQueue, &QPushButton::clicked, &window, [&window, &queueWindow] {
-        queueWindow.move(window.pos());
-        window.hide();
-        queueWindow.show();
-    });
+    SiteManagerAssembly parts;
+    frmSiteSelection &window = parts.window;
+    SiteManagerController &controller = *parts.controller;
     controller.endProcess = [](int code) { QCoreApplication::exit(code); };
     QObject::connect(&controller, &SiteManagerController::lifeState, [](const QString &s) {
         if (s == QLatin1String("waiting"))

@@ -281,7 +281,7 @@ void SiteTreeCommands::rebuildTree()
 {
     m_controller.RebuildTree(); // the root selected, its buttons set
     ombrixdb::LoadAlarmTypeInformation();
-    SiteManagerSeams::run(m_controller.seams().CheckForAlarmsAndWarnings);
+    m_controller.CheckForAlarmsAndWarnings();
 }
 
 void SiteTreeCommands::nodeOpenedOrClosed(QTreeWidgetItem *item, bool expanded)
@@ -290,7 +290,7 @@ void SiteTreeCommands::nodeOpenedOrClosed(QTreeWidgetItem *item, bool expanded)
     s.bSiteNodeSelected = false;
     if (!s.bBuildingTree && !(expanded ? s.bExpandingAll : s.bCollapsingAll)) {
         m_window.trvSite->setEnabled(false);
-        SiteManagerSeams::run(m_controller.seams().CheckForAlarmsAndWarnings);
+        m_controller.CheckForAlarmsAndWarnings();
         EnableButtonsForNode(tagOf(item));
         m_window.trvSite->setEnabled(true);
     }

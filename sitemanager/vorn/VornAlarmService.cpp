@@ -3,7 +3,6 @@
 #include "GeneralSettings.h"
 #include "KelmoWait.h"
 #include "SettingsStore.h"
-#include "SiteManagerSeams.h"
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
 #include "SiteRecords.h"
@@ -179,18 +178,4 @@ void VornAlarmService::ShowParseStatusBox(const SiteSetupRecord &site)
     frmRptDial *box = frmRptDial::Load(6101);
     if (box)
         box->lblSiteName->setText(QStringLiteral("[ ") + site.Label + QStringLiteral(" ]  "));
-}
-
-void VornAlarmService::fillSeams(SiteManagerSeams &seams, std::function<VornAlarmService *()> service)
-{
-    seams.InitializeAlarmListener = [service] {
-        if (VornAlarmService *s = service())
-            s->InitializeAlarmListener();
-    };
-    auto sockets = seams.CloseDialInSockets;
-    seams.CloseDialInSockets = [service, sockets] {
-        if (VornAlarmService *s = service())
-            s->close();
-        SiteManagerSeams::run(sockets);
-    };
 }

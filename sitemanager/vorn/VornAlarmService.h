@@ -1,4 +1,5 @@
 #pragma once
+#include "AlarmListenerControl.h"
 #include "VornListener.h"
 #include <QObject>
 #include <QStringList>
@@ -6,7 +7,6 @@
 
 class DialInService;
 class VornServlets;
-struct SiteManagerSeams;
 struct SiteManagerState;
 struct SiteSetupRecord;
 
@@ -14,13 +14,13 @@ struct SiteSetupRecord;
 // from the web application's host only): the console relay it asks for ("JQXREQUEST"), run as a
 // dial-in session over wskTCPComm, and the parse queue of downloaded alarm logs
 // ("ALARMLOGDOWNLOADED"), each parse done by the web application's servlets.
-class VornAlarmService : public QObject {
+class VornAlarmService : public QObject, public AlarmListenerControl {
     Q_OBJECT
 public:
     VornAlarmService(DialInService &dialIn, SiteManagerState &state, VornServlets &servlets,
                      std::function<void()> checkForAlarmsAndWarnings, QObject *parent = nullptr);
 
-    void InitializeAlarmListener();
+    void InitializeAlarmListener() override;
     // Listens again (100 attempts, 10 ms apart); true when it gave up.
     bool ReListenAlarmListener();
     // One notice as it arrived.
@@ -29,7 +29,7 @@ public:
     void DrainParseQueue();
     void ParseAlarms(const QString &siteId);
     void ShowParseStatusBox(const SiteSetupRecord &site);
-    void close() { wskAlarmListener.close(); }
+    void CloseAlarmListener() override { wskAlarmListener.close(); }
 
     static constexpr quint16 kNoticePort = 6666;
     static constexpr quint16 kSimulatedConsolePort = 10001;
@@ -43,10 +43,6 @@ public:
     static void setSimulatedConsolePort(quint16 port);
     static void setParsePauseMs(int ms);
     static void setRelayTimeoutMs(int ms);
-
-    // Points the window's InitializeAlarmListener at the service and closes its listener before
-    // the dial-in socket at the end.
-    static void fillSeams(SiteManagerSeams &seams, std::function<VornAlarmService *()> service);
 
     VornListener wskAlarmListener;
     QStringList lstKelmoAlarmQueue; // sorted as text ("12" before "9")

@@ -25,7 +25,7 @@ void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, Sit
     auto *alarms = new frmAlarms(controller.tree);
     alarms->setAttribute(Qt::WA_DeleteOnClose);
     alarms->nCurrentSiteId = siteId;
-    alarms->checkForAlarmsAndWarnings = [&controller] { SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings); };
+    alarms->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     alarms->showCommWindow = [&window] { showMain(window); };
     alarms->showBrowser = [&windows](const QString &url, qint32 site, std::function<void()> closed) {
         windows.OpenBrowser(site, url, std::move(closed));
@@ -84,7 +84,7 @@ void ShowTabulonStatus(frmSiteSelection &window, SiteManagerController &controll
     auto *status = new frmTabulon(controller.tree);
     status->setAttribute(Qt::WA_DeleteOnClose);
     status->nCurrentSiteId = siteId;
-    status->checkForAlarmsAndWarnings = [&controller] { SiteManagerSeams::run(controller.seams().CheckForAlarmsAndWarnings); };
+    status->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     status->showCommWindow = [&window] { showMain(window); };
     status->move(window.pos());
     window.hide();

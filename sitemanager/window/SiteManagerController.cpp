@@ -31,15 +31,23 @@ void save(const QString &key, const QString &value) { SettingsStore::SaveSetting
 QString read(const QString &key, const QString &fallback) { return SettingsStore::GetSetting(SettingsStore::kApp, kSystem, key, fallback); }
 }
 
-SiteManagerController::SiteManagerController(ISiteSelectionView &view, VornLink &link, SiteManagerSeams seams)
+SiteManagerController::SiteManagerController(ISiteSelectionView &view, VornLink &link)
     : queue([this](qint32 id) { return tree.FindSiteLabel(id); })
     , processes(state.nProcessSlots, state.nDialInCallPort,
-                ActiveProcessList::DialIn{seams.DialInPort, seams.IsDialInPortOpen, seams.CloseDialInPort,
-                                          seams.InitializeModemDialIn})
+                ActiveProcessList::DialIn{
+                    [this] { return m_parts.dialIn ? m_parts.dialIn->DialInPort() : -1; },
+                    [this] { return m_parts.dialIn && m_parts.dialIn->IsDialInPortOpen(); },
+                    [this] {
+                        if (m_parts.dialIn)
+                            m_parts.dialIn->CloseDialInPort();
+                    },
+                    [this] {
+                        if (m_parts.dialIn)
+                            m_parts.dialIn->InitializeModemDialIn();
+                    }})
     , launchPass(state, queue, processes, [this] { RefreshQueue(); }, [&view](bool on) { view.setTickEnabled(on); })
     , m_view(view)
     , m_link(link)
-    , m_seams(std::move(seams))
 {
     connect(&m_link, &VornLink::notice, this, &SiteManagerController::onVornNotice);
 }
@@ -61,7 +69,8 @@ bool SiteManagerController::Load()
 void SiteManagerController::InitializeSiteManager()
 {
     state.bForwardingAlarms = false;
-    SiteManagerSeams::run(m_seams.ConnectToEmailEngine);
+    if (m_parts.forwarding)
+        m_parts.forwarding->ConnectToEmailEngine();
     StartVornListener();
     if (modTabulonSupport::IsTabulonInstalled()) {
         QString error;
@@ -98,7 +107,7 @@ void SiteManagerController::InitializeSiteManager()
 
     RebuildTree();
     ombrixdb::LoadAlarmTypeInformation();
-    SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
+    CheckForAlarmsAndWarnings();
     state.bNoActiveAlarms = true;
 
     CurrentSite() = SiteSEtupADOR::LoadSiteSetup(1);
@@ -111,9 +120,12 @@ void SiteManagerController::InitializeSiteManager()
     state.bStartupPending = false;
     m_view.setTickEnabled(true);
     m_view.enableStartupButtons();
-    SiteManagerSeams::run(m_seams.InitializeModemDialIn);
-    SiteManagerSeams::run(m_seams.InitializeTCPDialIn);
-    SiteManagerSeams::run(m_seams.InitializeAlarmListener);
+    if (m_parts.dialIn) {
+        m_parts.dialIn->InitializeModemDialIn();
+        m_parts.dialIn->InitializeTCPDialIn();
+    }
+    if (m_parts.alarmListener)
+        m_parts.alarmListener->InitializeAlarmListener();
     state.nDialInCallPort = -1;
     emit lifeState(state.bVornReady ? QStringLiteral("running") : QStringLiteral("waiting"));
 }
@@ -136,7 +148,22 @@ void SiteManagerController::RebuildTree()
     state.bBuildingTree = false;
     state.bSiteNodeSelected = false;
     m_view.selectRootNode();
-    SiteManagerSeams::run(m_seams.EnableButtonsForRoot);
+    if (m_parts.tree)
+        m_parts.tree->EnableButtonsForRoot();
+}
+
+void SiteManagerController::CheckForAlarmsAndWarnings()
+{
+    if (m_parts.tree)
+        m_parts.tree->CheckForAlarmsAndWarnings();
+}
+
+void SiteManagerController::CloseDialInSockets()
+{
+    if (m_parts.alarmListener)
+        m_parts.alarmListener->CloseAlarmListener();
+    if (m_parts.dialIn)
+        m_parts.dialIn->CloseDialInSocket();
 }
 
 bool SiteManagerController::QueryUnload()
@@ -179,14 +206,15 @@ void SiteManagerController::Unload()
         }
         save(QStringLiteral("AlphabetizeSites"), m_view.alphabeticOrder() ? QStringLiteral("True") : QStringLiteral("False"));
         PollDB::DeleteOrphanQueueItems();
-        SiteManagerSeams::run(m_seams.CloseDialInPort);
+        if (m_parts.dialIn)
+            m_parts.dialIn->CloseDialInPort();
         OmbrixADODB::CloseConnection();
     }
     QString error;
     if (!StopVornCorbel(&error))
         logUnloadError(QStringLiteral("StopVornCorbel"), error);
     m_link.close();
-    SiteManagerSeams::run(m_seams.CloseDialInSockets);
+    CloseDialInSockets();
     if (modTabulonSupport::IsTabulonInstalled() && !CompanionPrograms::StopTabulonProcessor(&error))
         logUnloadError(QStringLiteral("StopTabulonProcessor"), error);
     save(QStringLiteral("ConnectedSite"), QStringLiteral("0"));
@@ -302,7 +330,8 @@ void SiteManagerController::onTick()
         ++state.nVornStartSeconds;
         return;
     }
-    SiteManagerSeams::run(m_seams.DialInWatchdog);
+    if (m_parts.dialIn)
+        m_parts.dialIn->DialInWatchdog();
     processes.CleanActiveProcessList();
     if (state.bSiteSettingsChanged) {
         const int selected = m_view.selectedNodeIndex();
@@ -321,14 +350,14 @@ void SiteManagerController::onTick()
     if (state.bTreeRebuildPending) {
         RebuildTree();
         ombrixdb::LoadAlarmTypeInformation();
-        SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
+        CheckForAlarmsAndWarnings();
         state.bTreeRebuildPending = false;
     } else {
         tree.CountTreeSites();
     }
     ++state.nTickCount;
     if (state.nTickCount % 30 == 0)
-        SiteManagerSeams::run(m_seams.CheckForAlarmsAndWarnings);
+        CheckForAlarmsAndWarnings();
     RefreshQueue();
     if (--state.SecondsUntilRefreshQueue > 0)
         return;

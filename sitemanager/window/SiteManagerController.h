@@ -2,7 +2,7 @@
 #include "ActiveProcessList.h"
 #include "LaunchPass.h"
 #include "PollingQueueList.h"
-#include "SiteManagerSeams.h"
+#include "SiteManagerParts.h"
 #include "SiteManagerState.h"
 #include "SiteTree.h"
 #include <QObject>
@@ -18,10 +18,12 @@ class SiteManagerController : public QObject {
     Q_OBJECT
 public:
     // `link` is the status link (not owned); `endProcess` ends the program with its exit code.
-    SiteManagerController(ISiteSelectionView &view, VornLink &link, SiteManagerSeams seams = {});
+    SiteManagerController(ISiteSelectionView &view, VornLink &link);
 
     SiteManagerState state;
-    const SiteManagerSeams &seams() const { return m_seams; }
+    // The parts the window drives, built after it; until then (and for a null part) inert.
+    void setParts(const SiteManagerParts &parts) { m_parts = parts; }
+    const SiteManagerParts &parts() const { return m_parts; }
     SiteTree tree;
     PollingQueueList queue;      // the queue window's working list
     ActiveProcessList processes; // the child programs
@@ -46,6 +48,10 @@ public:
     void onVornNotice(const QString &text);
     // Clears and rebuilds the tree, shows it, selects the root and refreshes the markers.
     void RebuildTree();
+    // The tree's markers (the tree part).
+    void CheckForAlarmsAndWarnings();
+    // The sockets at the end: the web application's notice listener, then the dial-in socket.
+    void CloseDialInSockets();
 
     void StartVornListener();
     void VornCorbelStart();
@@ -63,6 +69,6 @@ private:
 
     ISiteSelectionView &m_view;
     VornLink &m_link;
-    SiteManagerSeams m_seams;
+    SiteManagerParts m_parts;
     bool m_unloaded = false;
 };

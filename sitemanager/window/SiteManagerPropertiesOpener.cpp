@@ -6,7 +6,7 @@ SiteManagerPropertiesOpener::SiteManagerPropertiesOpener(SiteManagerState &state
 {
 }
 
-SiteManagerPropertiesOpener::~SiteManagerPropertiesOpener() { delete m_dialog; }
+SiteManagerPropertiesOpener::~SiteManagerPropertiesOpener() { delete m_made; }
 
 frmProperties *SiteManagerPropertiesOpener::open(qint32 siteId)
 {
@@ -22,7 +22,7 @@ frmProperties *SiteManagerPropertiesOpener::open(qint32 siteId)
         dialog->move(m_mainWindow->pos());
         m_mainWindow->hide();
     }
-    m_dialog = dialog;
+    m_dialog = m_made = dialog;
     dialog->show();
     return dialog;
 }

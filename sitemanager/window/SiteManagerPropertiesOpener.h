@@ -36,6 +36,9 @@ private:
     SiteManagerState &m_state;
     QWidget *m_mainWindow;
     QPointer<frmProperties> m_dialog;
+    // The last dialog made until it is deleted: a closed one waits for its deferred deletion and
+    // must not outlive the opener it calls.
+    QPointer<frmProperties> m_made;
 };
 
 // The site manager's way to open the dialog for a site id (the tree's properties command, a site

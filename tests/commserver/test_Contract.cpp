@@ -40,7 +40,7 @@ const QMap<QString, Members> &header()
 
 TEST(Contract, EnumerationsOfTheXmlMatchTheHeader)
 {
-    QFile f(OMBRIX_SOURCE_DIR "/commserver/ICoTrellonServerExIntf.xml");
+    QFile f(OMBRIX_SOURCE_DIR "/shared/trellonclient/ICoTrellonServerExIntf.xml");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QDomDocument doc;
     ASSERT_TRUE(bool(doc.setContent(&f)));

@@ -456,7 +456,7 @@ QStringList members(const QString &xml)
 
 TEST_F(ServerBusTest, ServerOffersExactlyTheContract)
 {
-    QFile contract(OMBRIX_SOURCE_DIR "/commserver/ICoTrellonServerExIntf.xml");
+    QFile contract(OMBRIX_SOURCE_DIR "/shared/trellonclient/ICoTrellonServerExIntf.xml");
     ASSERT_TRUE(contract.open(QIODevice::ReadOnly));
     const QStringList expected = members(QString::fromUtf8(contract.readAll()));
     ASSERT_GT(expected.size(), 60);

@@ -1,5 +1,5 @@
 // The real site manager serves a console that calls in over TCP: its one-second tick clocks the
-// session through the main window's seams.
+// session through the main window's dial-in part.
 #include "DialInFixture.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"

@@ -6,7 +6,7 @@
 #include "MailerWorld.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
-#include "SiteManagerSeams.h"
+#include "AlarmForwardingControl.h"
 #include "OmbrixADODB.h"
 #include "RequestXml.h"
 #include <QDir>
@@ -75,14 +75,13 @@ TEST_F(Forwarding, TheIntervalComesFromTheSettingWithSevenSecondsForAnythingElse
     EXPECT_EQ(logText(env()).count("frmSiteSelection:GetNewAlarmsToEmailTimerValue"), 2);
 }
 
-// The timer waits for the first hang-up; the hang-up arms it through the seams; each tick serves
+// The timer waits for the first hang-up; the hang-up arms it through its interface; each tick serves
 // the site of the latest call, and a call that matched no site serves none.
 TEST_F(Forwarding, NothingIsForwardedUntilAHangUpArmsTheTimer)
 {
     saveServer(""); // the sender refuses every push: the rows show that a run happened
     connectSender();
-    SiteManagerSeams seams;
-    forwarding.installSeams(seams);
+    AlarmForwardingControl &control = forwarding;
     const qint64 a12 = addAlarm(12, 1, kT0, "02", "05");
     const qint64 a13 = addAlarm(13, 1, kT0, "02", "05");
     state.DialInSiteID = 12;
@@ -90,8 +89,8 @@ TEST_F(Forwarding, NothingIsForwardedUntilAHangUpArmsTheTimer)
     EXPECT_EQ(forwarding.sendAlarmsToEmailTimer.interval(), 0);
 
     SettingsStore::SaveSetting(SettingsStore::kApp, "Email", "NewAlarmsTimerDelaySecs", "1");
-    seams.SetSendAlarmsToEmailTimerInterval(seams.GetNewAlarmsToEmailTimerValue());
-    seams.ToggleSendAlarmsToEmailTimer(true);
+    control.SetSendAlarmsToEmailTimerInterval(control.GetNewAlarmsToEmailTimerValue());
+    control.ToggleSendAlarmsToEmailTimer(true);
     EXPECT_EQ(forwarding.sendAlarmsToEmailTimer.interval(), 1000);
     ASSERT_TRUE(forwarding.sendAlarmsToEmailTimer.isActive());
     ASSERT_TRUE(QTest::qWaitFor([&] { return mark(a12) != 0; }, 10000));
@@ -105,7 +104,7 @@ TEST_F(Forwarding, NothingIsForwardedUntilAHangUpArmsTheTimer)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 2; }, 10000));
     EXPECT_EQ(mark(later12), 0);
     EXPECT_EQ(mark(a13), 0);
-    seams.ToggleSendAlarmsToEmailTimer(false);
+    control.ToggleSendAlarmsToEmailTimer(false);
     EXPECT_FALSE(forwarding.sendAlarmsToEmailTimer.isActive());
     EXPECT_FALSE(state.SendingAlarmsToEmail);
 }

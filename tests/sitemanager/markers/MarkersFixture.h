@@ -1,7 +1,9 @@
 #pragma once
 #include "OmbrixFixture.h"
+#include "SiteManagerFakes.h"
 #include "SiteManagerState.h"
 #include "SiteTree.h"
+#include "TreeMarkers.h"
 #include "VornSimProcess.h"
 #include <QTemporaryDir>
 #include <memory>
@@ -30,4 +32,31 @@ protected:
     SiteTree tree;
     QTemporaryDir dir;
     std::unique_ptr<VornSimProcess> vorn;
+};
+
+// The marker pass on the fixture fleet: the unviewed rows, the web application's answers and the
+// calibration files.
+class TreeMarkersTest : public MarkersTest {
+protected:
+    void SetUp() override
+    {
+        MarkersTest::SetUp();
+        markers = std::make_unique<TreeMarkers>(tree, state, [this] { ++shows; });
+        markers->web().setTimeout(1500);
+    }
+    void pass()
+    {
+        markers->CheckForAlarmsAndWarnings();
+        ASSERT_TRUE(SiteManagerFakes::waitUntil([this] { return !markers->busy(); }, 20000));
+    }
+    // Images of D1, R2, G10, G11, G12, S12, S13, S14.
+    QList<int> images()
+    {
+        QList<int> out;
+        for (const char *t : {"D1", "R2", "G10", "G11", "G12", "S12", "S13", "S14"})
+            out << image(QString::fromLatin1(t));
+        return out;
+    }
+    std::unique_ptr<TreeMarkers> markers;
+    int shows = 0;
 };

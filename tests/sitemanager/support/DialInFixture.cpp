@@ -16,9 +16,6 @@ void DialInTest::SetUp()
     fixtures = m_dir.filePath(QStringLiteral("fixtures"));
     ASSERT_TRUE(QDir().mkpath(fixtures));
     DialInModemLine::setPauseScale(0.1);
-    seams.GetNewAlarmsToEmailTimerValue = [] { return 7000; };
-    seams.SetSendAlarmsToEmailTimerInterval = [this](qint32 ms) { intervals.append(ms); };
-    seams.ToggleSendAlarmsToEmailTimer = [this](bool on) { toggles.append(on); };
 }
 
 void DialInTest::TearDown()
@@ -91,7 +88,7 @@ QString DialInTest::logText(const QString &name)
 
 void DialInTest::makeService()
 {
-    service = std::make_unique<DialInService>(state, [this] { return &seams; });
+    service = std::make_unique<DialInService>(state, [this] { return &forwarding; });
 }
 
 bool DialInTest::tickUntil(const std::function<bool()> &done, int ms, int periodMs)

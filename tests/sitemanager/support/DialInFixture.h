@@ -3,7 +3,7 @@
 #include "DialInService.h"
 #include "OmbrixFixture.h"
 #include "ReplyBuilder.h"
-#include "SiteManagerSeams.h"
+#include "AlarmForwardingControl.h"
 #include "SiteManagerState.h"
 #include <QByteArray>
 #include <QHash>
@@ -15,7 +15,7 @@ namespace rb = ReplyBuilder;
 
 // Dial-in calls on a database with sites identified by their header lines: the calling console's
 // answers, the service over real sockets or lines, and the alarm forwarding's timer seen through
-// the seams it is armed by.
+// the forwarding part it is armed through.
 class DialInTest : public OmbrixTest {
 protected:
     void SetUp() override;
@@ -38,7 +38,7 @@ protected:
     void setSystem(const QString &key, const QString &value);
     QString logText(const QString &name);
 
-    // The service as the program builds it, with the forwarding timer's seams recorded.
+    // The service as the program builds it, with the forwarding timer's calls recorded.
     void makeService();
     // Ticks the session: at once when its reply is complete, else every `periodMs`; true when
     // `done` held within `ms`.
@@ -47,8 +47,20 @@ protected:
     QTemporaryDir m_dir;
     QString fixtures;
     SiteManagerState state;
-    SiteManagerSeams seams;
-    std::unique_ptr<DialInService> service;
     QList<qint32> intervals; // SetSendAlarmsToEmailTimerInterval
     QList<bool> toggles;     // ToggleSendAlarmsToEmailTimer
+    // The forwarding's timer: 7000 ms, each call recorded in the lists above.
+    class TimerRecord : public AlarmForwardingControl {
+    public:
+        explicit TimerRecord(DialInTest &test) : m_test(test) {}
+        void ConnectToEmailEngine() override {}
+        qint32 GetNewAlarmsToEmailTimerValue() override { return 7000; }
+        void SetSendAlarmsToEmailTimerInterval(qint32 ms) override { m_test.intervals.append(ms); }
+        void ToggleSendAlarmsToEmailTimer(bool on) override { m_test.toggles.append(on); }
+
+    private:
+        DialInTest &m_test;
+    };
+    TimerRecord forwarding{*this};
+    std::unique_ptr<DialInService> service;
 };

@@ -15,12 +15,8 @@ void TreeCommandsTest::SetUp()
     ASSERT_TRUE(dir.isValid());
     modKelmo::resetState();
     modKelmo::vars().LocalIPText = QStringLiteral("127.0.0.1");
-    SiteManagerSeams seams;
-    seams.EnableButtonsForRoot = [this] {
-        if (commands)
-            commands->EnableButtonsForRoot();
-    };
-    controller = std::make_unique<SiteManagerController>(window, wskVorn, std::move(seams));
+    controller = std::make_unique<SiteManagerController>(window, wskVorn);
+    controller->setParts(SiteManagerParts{nullptr, nullptr, nullptr, this});
     window.setController(controller.get());
     controller->state.tLocalIP = QStringLiteral("127.0.0.1");
     servlets = std::make_unique<VornServlets>(controller->state);

@@ -3,6 +3,7 @@
 #include "SiteManagerController.h"
 #include "SiteManagerWindows.h"
 #include "SiteTreeCommands.h"
+#include "TreeRefresh.h"
 #include "VornListener.h"
 #include "VornServlets.h"
 #include "VornSimProcess.h"
@@ -20,7 +21,7 @@ class QTreeWidgetItem;
 //   R2 "All Sites" > G10 "North" > G11 "Inner" > G12 "Core" > S22 "Deep"
 //                               > S21 "Box" (a box site) in G11, S23 "Plain" in G10
 //                  > S20 "Top" at the root.
-class TreeCommandsTest : public OmbrixTest {
+class TreeCommandsTest : public OmbrixTest, private TreeRefresh {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -70,6 +71,15 @@ protected:
     std::unique_ptr<SiteManagerController> controller;
     std::unique_ptr<VornServlets> servlets;
     SiteManagerWindows windows; // records the requests
+
+private:
+    // The controller's tree part: the root's buttons by the commands; no markers.
+    void CheckForAlarmsAndWarnings() override {}
+    void EnableButtonsForRoot() override
+    {
+        if (commands)
+            commands->EnableButtonsForRoot();
+    }
 };
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 #include "SiteManagerController.h"
 #include "SiteManagerWindows.h"
 #include "SiteTreeCommands.h"
+#include "TreeRefresh.h"
 #include "VornListener.h"
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
@@ -21,7 +22,7 @@
 namespace {
 constexpr int kSites = 10000;
 
-struct World {
+struct World : private TreeRefresh {
     QTemporaryDir dir;
     VornListener link;
     frmSiteSelection window;
@@ -77,14 +78,19 @@ struct World {
             q.exec();
         }
         q.exec("COMMIT");
-        SiteManagerSeams seams;
-        seams.EnableButtonsForRoot = [this] { if (commands) commands->EnableButtonsForRoot(); };
-        controller = std::make_unique<SiteManagerController>(window, link, std::move(seams));
+        controller = std::make_unique<SiteManagerController>(window, link);
+        controller->setParts(SiteManagerParts{nullptr, nullptr, nullptr, this});
         window.setController(controller.get());
         commands = std::make_unique<SiteTreeCommands>(window, *controller, windows);
         window.resize(700, 600);
         window.show();
         controller->RebuildTree();
+    }
+    void CheckForAlarmsAndWarnings() override {}
+    void EnableButtonsForRoot() override
+    {
+        if (commands)
+            commands->EnableButtonsForRoot();
     }
     void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton b, Qt::MouseButtons held)
     {

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "TreeCommandsFixture.h"
+#include "TreePopupCaptions.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -355,4 +356,25 @@ TEST_F(TreeCommandsTest, AlphabetizeSitesRebuildsTheTreeInLabelOrder)
     EXPECT_EQ(rootChildren(), (QStringList{"Alpha", "North", "Top"}));
     EXPECT_EQ(window.selectedNodeTag(), "R2");
     EXPECT_TRUE(window.trvSite->isEnabled());
+}
+
+TEST(TreePopupCaptions, MenusAndItemsTakeTheirTextsByName)
+{
+    QWidget owner;
+    auto *site = new QMenu(&owner);
+    site->setObjectName("mnuSite");
+    auto *reports = site->addMenu("design");
+    reports->setObjectName("mnuSiteReportsKelmo");
+    QAction *rename = site->addAction("design");
+    rename->setObjectName("mnuSiteRename");
+    QAction *tabulon = site->addAction("Tabulon Status");
+    tabulon->setObjectName("mnuSiteTabulonStatus");
+    QAction *tanks = reports->addAction("design");
+    tanks->setObjectName("mnuRootReportsKelmoTanks");
+    TreePopupCaptions::SetPopupMenuCaptions(&owner);
+    EXPECT_EQ(site->title(), StringTable::text(211));
+    EXPECT_EQ(reports->title(), StringTable::text(206));
+    EXPECT_EQ(rename->text(), StringTable::text(230));
+    EXPECT_EQ(tanks->text(), StringTable::text(6106));
+    EXPECT_EQ(tabulon->text(), "Tabulon Status");
 }

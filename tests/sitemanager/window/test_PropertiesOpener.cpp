@@ -6,6 +6,7 @@
 #include "VornListener.h"
 #include "frmSiteSelection.h"
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -57,4 +58,24 @@ TEST_F(SiteManagerProperties, ARenameSavedInTheDialogRenamesTheTreeNode)
     controller.onTick();
     EXPECT_FALSE(controller.state.bSiteSettingsChanged);
     EXPECT_EQ(node->text(0), "Depot North");
+}
+
+// A dialog closed in the same turn as it opened still has its queued start-up work; it goes with
+// its opener, so that work never reaches an opener that is gone.
+TEST_F(SiteManagerProperties, AClosedDialogGoesWithItsOpener)
+{
+    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType], [Site Set Up Collected], [Connection Type])"
+                     " VALUES (5, 'Depot', '4', '0', -1, '1')"));
+    main.show();
+    QPointer<frmProperties> dlg;
+    {
+        SiteManagerPropertiesOpener opener(controller.state, &main);
+        dlg = OpenSiteProperties(opener, 5);
+        ASSERT_FALSE(dlg.isNull());
+        dlg->close();
+        EXPECT_EQ(opener.dialog(), nullptr);
+        EXPECT_FALSE(dlg.isNull()); // its deletion waits for the event loop
+    }
+    EXPECT_TRUE(dlg.isNull());
+    QTest::qWait(50);
 }

@@ -134,6 +134,44 @@ TEST_F(SiteSelection, StartsDisabledUntilVornOKThenClosesInOrder)
     EXPECT_FALSE(OmbrixADODB::IsOpen());
 }
 
+// The parts the window drives, each call recorded by name.
+class PartCalls : public DialInControl, public AlarmForwardingControl, public AlarmListenerControl, public TreeRefresh {
+public:
+    void InitializeModemDialIn() override { calls << "InitializeModemDialIn"; }
+    void InitializeTCPDialIn() override { calls << "InitializeTCPDialIn"; }
+    void CloseDialInPort() override { calls << "CloseDialInPort"; }
+    void DialInWatchdog() override {}
+    void CloseDialInSocket() override { calls << "CloseDialInSocket"; }
+    int DialInPort() const override { return -1; }
+    bool IsDialInPortOpen() const override { return false; }
+    void ConnectToEmailEngine() override { calls << "ConnectToEmailEngine"; }
+    qint32 GetNewAlarmsToEmailTimerValue() override { return 7000; }
+    void SetSendAlarmsToEmailTimerInterval(qint32) override {}
+    void ToggleSendAlarmsToEmailTimer(bool) override {}
+    void InitializeAlarmListener() override { calls << "InitializeAlarmListener"; }
+    void CloseAlarmListener() override { calls << "CloseAlarmListener"; }
+    void CheckForAlarmsAndWarnings() override { calls << "CheckForAlarmsAndWarnings"; }
+    void EnableButtonsForRoot() override { calls << "EnableButtonsForRoot"; }
+    QStringList calls;
+};
+
+// The start-up reaches the parts in its order, and the closing the dial-in port before the
+// database closes, then the notice listener before the dial-in socket.
+TEST_F(SiteSelection, ThePartsStartAndCloseInOrder)
+{
+    fleet();
+    PartCalls parts;
+    controller.setParts(SiteManagerParts{&parts, &parts, &parts, &parts});
+    ASSERT_TRUE(window.Load());
+    EXPECT_EQ(parts.calls, QStringList({"ConnectToEmailEngine", "EnableButtonsForRoot", "CheckForAlarmsAndWarnings",
+                                        "InitializeModemDialIn", "InitializeTCPDialIn", "InitializeAlarmListener"}));
+    parts.calls.clear();
+    env().answer = [](const QString &, int) { return 6; };
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(parts.calls, QStringList({"CloseDialInPort", "CloseAlarmListener", "CloseDialInSocket"}));
+    EXPECT_EQ(ended, QList<int>({0}));
+}
+
 TEST_F(SiteSelection, ReportsOpenForTheSelectedNode)
 {
     fleet();

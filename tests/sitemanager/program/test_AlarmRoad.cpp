@@ -1,8 +1,8 @@
 // The road from a console's alarm to the mailbox with the real parts: consolesim calling in over
 // loopback TCP, the site manager's dial-in session storing its alarms, the hang-up arming the
 // forwarding timer, the ombrix_eMS the site manager starts, the mail server saved through the
-// send options window, and smtpsink as the mail server. Once with the controller and main window
-// in this process (their tick made short), once with the real ombrix_s.
+// send options window, and smtpsink as the mail server. Once with the program assembled in this
+// process (its tick made short), once with the real ombrix_s.
 #include "CompanionPrograms.h"
 #include "ConsoleFixtures.h"
 #include "DialInService.h"
@@ -12,15 +12,15 @@
 #include "ReplyBuilder.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
+#include "SiteManagerAssembly.h"
 #include "SiteManagerController.h"
 #include "SiteManagerFakes.h"
 #include "SmtpSinkProcess.h"
 #include "StringTable.h"
-#include "VornListener.h"
+#include "VornAlarmService.h"
 #include "frmLaunchStatus.h"
 #include "frmRptDial.h"
 #include "frmSendOptions.h"
-#include "frmSiteSelection.h"
 #include "OmbrixADODB.h"
 #include <QCheckBox>
 #include <QDir>
@@ -158,7 +158,8 @@ protected:
     quint16 dialInPort = 0;
 };
 
-// The controller and main window as ombrix_s builds them, in this process.
+// The program as ombrix_s assembles it, in this process; its alarm forwarding reached through a
+// part that takes the marks when a hang-up arms the timer.
 class AlarmRoad : public AlarmRoadWorld {
 protected:
     void SetUp() override
@@ -167,14 +168,16 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CompanionPrograms::setWaitStepMillis(20);
-        dialIn = std::make_unique<DialInService>(controller.state, [this] { return &controller.seams(); });
-        forwarding.attach(controller.state);
-        window.setController(&controller);
-        controller.endProcess = [this](int code) { ended.append(code); };
+        program = std::make_unique<SiteManagerAssembly>();
+        program->alarmListener->setNoticePort(freePort());
+        SiteManagerParts parts = program->parts();
+        parts.forwarding = &arming;
+        program->controller->setParts(parts);
+        program->controller->endProcess = [this](int code) { ended.append(code); };
     }
     void TearDown() override
     {
-        dialIn.reset();
+        program.reset();
         frmRptDial::Unload();
         frmLaunchStatus::Unload();
         CompanionPrograms::setWaitStepMillis(1000);
@@ -183,10 +186,10 @@ protected:
     // Loads the window (its start-up work starts the sender and the listener) with a short tick.
     void load()
     {
-        ASSERT_TRUE(window.Load());
-        window.tmrOneSecond.setInterval(100);
+        ASSERT_TRUE(program->window.Load());
+        program->window.tmrOneSecond.setInterval(100);
         ASSERT_NE(EmailEngine::object(), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialIn->tcp.isListening(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->dialIn->tcp.isListening(); }, 10000));
     }
     // One call from the console; `atHangUp` gets the marks as the hang-up arms the forwarding
     // timer (its first run comes one interval later).
@@ -204,23 +207,27 @@ protected:
         EXPECT_EQ(requests().value(requests().size() - 1), "S01000");
     }
 
+    class Arming : public AlarmForwardingControl {
+    public:
+        explicit Arming(AlarmRoad &road) : m_road(road) {}
+        void ConnectToEmailEngine() override { real().ConnectToEmailEngine(); }
+        qint32 GetNewAlarmsToEmailTimerValue() override { return real().GetNewAlarmsToEmailTimerValue(); }
+        void SetSendAlarmsToEmailTimerInterval(qint32 ms) override { real().SetSendAlarmsToEmailTimerInterval(ms); }
+        void ToggleSendAlarmsToEmailTimer(bool on) override
+        {
+            if (on && m_road.atArming)
+                *m_road.atArming = m_road.marks();
+            real().ToggleSendAlarmsToEmailTimer(on);
+        }
+
+    private:
+        AlarmForwarding &real() { return m_road.program->forwarding; }
+        AlarmRoad &m_road;
+    };
+
     QList<int> *atArming = nullptr;
-    std::unique_ptr<DialInService> dialIn;
-    VornListener wskVorn;
-    frmSiteSelection window;
-    AlarmForwarding forwarding;
-    SiteManagerSeams seams = [this] {
-        SiteManagerSeams s;
-        forwarding.installSeams(s);
-        DialInService::fillSeams(s, [this] { return dialIn.get(); });
-        s.ToggleSendAlarmsToEmailTimer = [this, toggle = s.ToggleSendAlarmsToEmailTimer](bool on) {
-            if (on && atArming)
-                *atArming = marks();
-            toggle(on);
-        };
-        return s;
-    }();
-    SiteManagerController controller{window, wskVorn, seams};
+    Arming arming{*this};
+    std::unique_ptr<SiteManagerAssembly> program;
 };
 
 TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
@@ -229,20 +236,20 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
     load();
     saveMailServer(sink.port());
-    EXPECT_FALSE(forwarding.sendAlarmsToEmailTimer.isActive()); // not before a call ended
+    EXPECT_FALSE(program->forwarding.sendAlarmsToEmailTimer.isActive()); // not before a call ended
 
     QList<int> atHangUp;
     callAndWait(&atHangUp);
     EXPECT_EQ(atHangUp, QList<int>({0, 0})); // stored unsent by the session
     // The step table of a type "3" console whose site has an e-mail pair: the alarm history too.
     EXPECT_EQ(requests().join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
-    EXPECT_EQ(controller.state.DialInSiteID, kSite);
+    EXPECT_EQ(program->controller->state.DialInSiteID, kSite);
     ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({1, 1}); }, 10000)) << marks().size();
     ASSERT_TRUE(messageIs(1, 0));
     ASSERT_TRUE(sink.waitForDeliveries(1, 10000));
     expectTheSitesMail(sink.deliveries().at(0));
     EXPECT_EQ(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = ?", {kSite}).toString(), StringTable::text(2602));
-    EXPECT_TRUE(dialIn->tcp.isListening());
+    EXPECT_TRUE(program->dialIn->tcp.isListening());
 
     // The server down, the site calls again with a new alarm: the message waits; the server back
     // and the pending messages sent: once.
