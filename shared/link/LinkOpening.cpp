@@ -40,6 +40,7 @@ bool RequestEngine::makeLink()
     m_link = m_factory(CurrentSite());
     if (!m_link) return false;
     m_link->setStatusLog(&m_comLog);
+    m_link->watchLineErrors(m_siteWindowLinkRules);
     connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);

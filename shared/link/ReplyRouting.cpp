@@ -234,6 +234,11 @@ void RequestEngine::route(const QByteArray &reply)
                     m_host.batchReceivedResponse(m_host.batchReadWindowUp());
             } else {
                 handlePollFailure(FailureBadReply);
+                if (type == RequestType::SetupBatch) {
+                    // A batch reply dropped after its retries: the batch failed; the rest is not sent.
+                    m_queue.remove(RequestType::SetupBatch, 2, QString());
+                    m_host.batchCommError(m_host.batchReadWindowUp());
+                }
             }
             if (RequestType::isPolling(type)) {
                 const QChar l = itemLetter(d);
