@@ -1,0 +1,76 @@
+// libFuzzer target: any byte string through the reply road down to the writers, on a database
+// file of the fuzz run's own base folder. A reply is stored whole or counted as not stored; no
+// unit stays open and the database stays usable.
+#include "DecodingContext.h"
+#include "OmbrixADODB.h"
+#include "Recordset.h"
+#include "ReplyCheck.h"
+#include "StorageNotices.h"
+#include "modErrorLog.h"
+#include "modModelessMsgBox.h"
+#include "parser.h"
+#include <QCoreApplication>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+constexpr qint32 kSite = 1;
+
+void fail(const char *why)
+{
+    std::fprintf(stderr, "fuzz_reply_storage: %s\n", why);
+    std::abort();
+}
+
+// One statement that must work.
+void must(const QString &sql, const QVariantList &params = {})
+{
+    if (!OmbrixADODB::ExecuteSqlNoRet(sql, params)) fail(qPrintable(sql));
+}
+}
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    static QCoreApplication app(*argc, *argv);
+    OmbrixADODB::setPauseFunction([](int) {});
+    modErrorLog::setPauseFunction([](int) {});
+    modModelessMsgBox::setHandler([](const QString &, int style, const QString &) {
+        return modModelessMsgBox::defaultResult(style);
+    });
+    QString why;
+    if (!OmbrixADODB::OpenConnection(QString(), &why)) fail(qPrintable(why));
+    // A site with four tanks, so that the decoders find keys to store under.
+    must(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) VALUES (?, 'Fuzz', '1', '0')"),
+         {kSite});
+    for (int t = 1; t <= 4; ++t)
+        must(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)"),
+             {kSite, t});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray reply(reinterpret_cast<const char *>(data), qsizetype(size));
+    static const ReplyEndStrings etx;
+    static int runs = 0;
+
+    parser::TakeRepliesNotStored();
+    parser::ParseResponse(kSite, StorageDatabase, true, reply);
+    parser::ParseM2Response(kSite, StorageDatabase, false, reply, QStringLiteral("1"));
+    parser::CheckAndDispatch(kSite, StorageDatabase, true, reply, etx);
+    (void)StorageNotices::Take();
+
+    if (parser::ParseStorageMode() != StorageNone || parser::IsDispatching() || parser::PendingReplies() != 0)
+        fail("a dispatch stayed open");
+    if (OmbrixADODB::TransactionDepth() != 0) fail("a unit stayed open");
+    // Nothing refuses to write here: every reply that was to be stored was stored.
+    if (parser::TakeRepliesNotStored() != 0) fail("a reply was not stored on a working database");
+    // Keep the file small: the data rows go now and then.
+    if (++runs % 500 == 0) {
+        for (const char *table : {"[Inventory Data]", "[Delivery Data]", "[Alarm Data]", "[Sensor Test Compliance Data]",
+                                  "[Tank Leak Test Compliance Data]", "[Line Leak Test Compliance Data]"})
+            must(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+    return 0;
+}
