@@ -78,10 +78,12 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
 // True when the failure is the database failing to write at all (full, I/O error, read-only,
 // damaged), not a row it refuses.
 bool IsWriteFailure(const ErrorReport::Failure &f);
-// Test hook: a failure for the unit's own statements (BEGIN, COMMIT, SAVEPOINT, ...) of the given
-// text, or none to run it. An empty hook removes it.
+// Test hook: a failure for the prepared statements of the main connection (the writers' rows and
+// the units' BEGIN, COMMIT, SAVEPOINT, ...) of the given text, or none to run it. An empty hook
+// removes it.
 using StatementFault = std::function<std::optional<ErrorReport::Failure>(const QString &sql)>;
 void setStatementFault(StatementFault fault);
+std::optional<ErrorReport::Failure> injectedFault(const QString &sql);
 // Units running on the main connection: 0 outside any, 1 in an outermost unit, more when nested.
 int TransactionDepth();
 // Reports a failure at once outside any unit; inside one, once the outermost unit has ended, so

@@ -46,12 +46,6 @@ bool openMain(ErrorReport::Failure &f)
 // again for every direct execution.
 bool run(const QString &sql, ErrorReport::Failure &f)
 {
-    if (g_fault) {
-        if (const std::optional<ErrorReport::Failure> injected = g_fault(sql)) {
-            f = *injected;
-            return false;
-        }
-    }
     QSqlError e;
     if (PreparedStatements::run(sql, {}, &e))
         return true;
@@ -107,6 +101,7 @@ bool IsWriteFailure(const ErrorReport::Failure &f)
 }
 
 void setStatementFault(StatementFault fault) { g_fault = std::move(fault); }
+std::optional<ErrorReport::Failure> injectedFault(const QString &sql) { return g_fault ? g_fault(sql) : std::nullopt; }
 
 bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const QString &function,
                      const std::optional<QString> &sql)

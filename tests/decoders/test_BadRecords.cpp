@@ -123,7 +123,7 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(1, 2) + f32(1000.0f * t);
     struct Case {
         const char *name;
-        QString failing;  // the statement that fails ("" for none)
+        QString failing;  // a part of the statement that fails ("" for none)
         int failures;     // how often
         bool stored;
     };
@@ -131,7 +131,8 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         {"commit fails once", QStringLiteral("COMMIT"), 1, false},
         {"commit fails always", QStringLiteral("COMMIT"), 100, false},
         {"begin fails once", QStringLiteral("BEGIN IMMEDIATE"), 1, true},
-        {"a writer's savepoint is full", QStringLiteral("RELEASE ombrix_unit_1"), 1, false},
+        {"no row can be written", QStringLiteral("INTO [Inventory Data]"), 100, false},
+        {"the rows together cannot be written once", QStringLiteral("INSERT OR FAIL INTO [Inventory Data]"), 1, true},
         {"nothing fails", QString(), 0, true},
     };
     for (const Case &c : cases) {
@@ -141,7 +142,7 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         parser::TakeRepliesNotStored();
         int left = c.failures;
         OmbrixADODB::setStatementFault([&](const QString &sql) -> std::optional<ErrorReport::Failure> {
-            if (sql != c.failing || left == 0) return std::nullopt;
+            if (c.failing.isEmpty() || !sql.contains(c.failing) || left == 0) return std::nullopt;
             --left;
             return full;
         });
@@ -153,9 +154,9 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         EXPECT_EQ(count("[Inventory Data]"), c.stored ? 3 : 0) << c.name;
         EXPECT_EQ(parser::TakeRepliesNotStored(), c.stored ? 0 : 1) << c.name;
         EXPECT_EQ(StorageNotices::AnyFailure(StorageNotices::Take()), !c.stored) << c.name;
-        if (!c.stored) {
-            ASSERT_EQ(env().prompts.size(), 1) << c.name;
-            EXPECT_TRUE(env().prompts[0].contains("disk is full")) << c.name;
-        }
+        // Each failure is reported once (a unit's or each row's).
+        EXPECT_EQ(env().prompts.isEmpty(), c.stored) << c.name;
+        for (const QString &prompt : env().prompts)
+            EXPECT_TRUE(prompt.contains("disk is full")) << c.name << prompt.toStdString();
     }
 }

@@ -166,6 +166,7 @@ TEST_F(Replay, OnAFullFilesystemNoReplyIsReportedStored)
     SmallFilesystem fs(folder.path());
     if (!fs.mounted())
         GTEST_SKIP() << "no loop mount on this machine";
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) VALUES (71, 'Full', '1', '0')"));
     exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) "
                         "VALUES (71, 1, 2), (71, 2, 2), (71, 3, 2), (71, 4, 2)"));
     const QString file = writeFile(QStringLiteral("full.bin"), minutes(50, 4));
@@ -177,11 +178,12 @@ TEST_F(Replay, OnAFullFilesystemNoReplyIsReportedStored)
     ASSERT_EQ(count(QStringLiteral("[Inventory Data]")), 0);
     fs.fill();
     QStringList lines;
+    QStringList errors;
     const int code = finish(start({QStringLiteral("--site"), QStringLiteral("71"), QStringLiteral("--mode"),
                                    QStringLiteral("1"), file}),
-                            &lines);
+                            &lines, &errors);
     fs.unfill();
-    EXPECT_EQ(code, 1);
+    EXPECT_EQ(code, 1) << errors.join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(lines.size(), 50) << lines.join(QLatin1Char('|')).toStdString();
     for (const QString &line : lines)
         EXPECT_TRUE(line.startsWith(QStringLiteral("i201 rejected: its rows could not be stored, 0 rows written")))
