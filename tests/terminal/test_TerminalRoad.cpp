@@ -199,7 +199,10 @@ TEST_F(SiteWindowRoad, TheWaitWindowClosesWhenTheLinkEndsForGood)
     engine.addRequests(RequestType::TankRefresh, "i20100&&i20100");
     ASSERT_TRUE(waitFor([&] { return recorded().contains("i20100"); }, 5000));
     // While the window is up: the console ends, and the site window's timer runs fast.
-    QTimer::singleShot(200, [&] { console.reset(); });
+    QTimer::singleShot(200, window.get(), [&] { console.reset(); });
+    // A program end of an earlier test leaves every new event loop ending at once: clear it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     window->tmrOneSecond.start(50);
     bool stuck = false;
     QTimer guard;
