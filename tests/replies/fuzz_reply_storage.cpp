@@ -2,14 +2,11 @@
 // file of the fuzz run's own base folder. A reply is stored whole or counted as not stored; no
 // unit stays open and the database stays usable.
 #include "DecodingContext.h"
+#include "FuzzQuiet.h"
 #include "OmbrixADODB.h"
-#include "Recordset.h"
 #include "ReplyCheck.h"
 #include "StorageNotices.h"
-#include "modErrorLog.h"
-#include "modModelessMsgBox.h"
 #include "parser.h"
-#include <QCoreApplication>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +29,7 @@ void must(const QString &sql, const QVariantList &params = {})
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    OmbrixADODB::setPauseFunction([](int) {});
-    modErrorLog::setPauseFunction([](int) {});
-    modModelessMsgBox::setHandler([](const QString &, int style, const QString &) {
-        return modModelessMsgBox::defaultResult(style);
-    });
+    StartQuietFuzzing(argc, argv);
     QString why;
     if (!OmbrixADODB::OpenConnection(QString(), &why)) fail(qPrintable(why));
     // A site with four tanks, so that the decoders find keys to store under.
