@@ -32,12 +32,15 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     StartQuietFuzzing(argc, argv);
     QString why;
     if (!OmbrixADODB::OpenConnection(QString(), &why)) fail(qPrintable(why));
-    // A site with four tanks, so that the decoders find keys to store under.
-    must(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) VALUES (?, 'Fuzz', '1', '0')"),
-         {kSite});
+    // A site with four tanks, so that the decoders find keys to store under (the database of an
+    // earlier run of the same base folder may have them).
+    must(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) SELECT ?, 'Fuzz', '1', '0' "
+                        "WHERE NOT EXISTS (SELECT 1 FROM [Site Setup] WHERE [Site ID] = ?)"),
+         {kSite, kSite});
     for (int t = 1; t <= 4; ++t)
-        must(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)"),
-             {kSite, t});
+        must(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) SELECT ?, ?, 2 "
+                            "WHERE NOT EXISTS (SELECT 1 FROM [Tank Setup Information] WHERE [Site ID] = ? AND [Tank Number] = ?)"),
+             {kSite, t, kSite, t});
     return 0;
 }
 
