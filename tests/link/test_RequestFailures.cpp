@@ -22,6 +22,20 @@ protected:
              {kSite, due, inProcess, due});
         return scalar("SELECT last_insert_rowid()").toLongLong();
     }
+    // At 10:02, the inventory item due at 9:00 is the current one; the link is up.
+    qint64 overdueItemLinkUp()
+    {
+        Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 2)));
+        const qint64 row = addQueueRow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        PollingQueueItem &item = engine->state().CurrentPollingItem;
+        item.Found = true;
+        item.ID = row;
+        item.DataType = "0";
+        item.Period = 1;
+        item.DateTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        linkUp();
+        return row;
+    }
     // Ticks until the head request has timed out once more.
     void timeOut() { ticks(31); }
 };
@@ -133,15 +147,7 @@ TEST_F(Failures, RedialLimitComesFromItsSetting)
 // A polling item answered badly: three resends, then the alarm and the item rescheduled from now.
 TEST_F(Failures, BadRepliesOfAPollingItem)
 {
-    Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 2)));
-    const qint64 row = addQueueRow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
-    PollingQueueItem &item = engine->state().CurrentPollingItem;
-    item.Found = true;
-    item.ID = row;
-    item.DataType = "0";
-    item.Period = 1;
-    item.DateTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
-    linkUp();
+    const qint64 row = overdueItemLinkUp();
     rb::Computer bad;
     bad.checksumDelta = 3;
     link->answers = {bad.build(), bad.build(), bad.build(), bad.build()};
@@ -160,15 +166,8 @@ TEST_F(Failures, BadRepliesOfAPollingItem)
 // alarm and the item moved on; it is never counted as collected.
 TEST_F(Failures, ARepliesRowsThatCannotBeStoredFailTheItem)
 {
-    Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 2)));
-    const qint64 row = addQueueRow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
-    PollingQueueItem &item = engine->state().CurrentPollingItem;
-    item.Found = true;
-    item.ID = row;
-    item.DataType = "0";
-    item.Period = 1;
-    item.DateTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
-    linkUp();
+    const qint64 row = overdueItemLinkUp();
+    const PollingQueueItem &item = engine->state().CurrentPollingItem;
     QByteArray data;
     for (int t = 1; t <= 2; ++t) {
         data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(7, 2);
