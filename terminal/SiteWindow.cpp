@@ -29,6 +29,12 @@ SiteWindow::SiteWindow(SiteWindowView &view, SiteWindowFactory &windows, LinkFac
     : QObject(parent), m_view(view), m_windows(windows)
 {
     m_engine = std::make_unique<RequestEngine>(*this, std::move(links));
+    m_engine->setSiteWindowLinkRules(true);
+    connect(&m_listener, &StatusListener::listenerError, this, [this](int number, const QString &description) {
+        m_engine->logAndDisplayError(QStringLiteral("wskOmbrix_Error"),
+                                     QStringLiteral("Error communicating with ombrix_s:") + QString::number(number)
+                                         + QStringLiteral(" - ") + description);
+    });
     m_state = std::make_unique<SiteWindowState>(m_engine->state(), consoleSetupModel().liveAlarms,
                                                 consoleSetupModel().units);
 }

@@ -93,6 +93,7 @@ void resetHooks()
 {
     g_pause = nullptr;
     g_random = nullptr;
+    setStatementFault(nullptr);
 }
 
 QVariant sqlValue(const QVariant &v)

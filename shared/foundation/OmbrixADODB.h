@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 // The database access layer: the program's connection to the data source "Ombrix",
 // statements with the retry rule (10 attempts, pauses of 100 to 2599 ms, one report after the tenth),
@@ -67,6 +68,22 @@ bool InTransaction(const QString &function, const std::function<bool()> &work);
 enum class Unit { Done, Failed, GiveUp };
 bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work,
                    const QString &module = QStringLiteral("OmbrixADODB"));
+// One unit for work that cannot run twice (it has effects besides its rows): the work runs at most
+// once and is stored whole or not at all. A failed step inside it (a statement or a nested unit,
+// each reported after the unit) or a failed commit rolls the whole unit back; a failed commit is
+// reported once. Only the start (opening, BEGIN) is retried. `ran` tells whether the work ran.
+// True when the work ran and its unit committed.
+bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
+                       const QString &module = QStringLiteral("OmbrixADODB"));
+// True when the failure is the database failing to write at all (full, I/O error, read-only,
+// damaged), not a row it refuses.
+bool IsWriteFailure(const ErrorReport::Failure &f);
+// Test hook: a failure for the prepared statements of the main connection (the writers' rows and
+// the units' BEGIN, COMMIT, SAVEPOINT, ...) of the given text, or none to run it. An empty hook
+// removes it.
+using StatementFault = std::function<std::optional<ErrorReport::Failure>(const QString &sql)>;
+void setStatementFault(StatementFault fault);
+std::optional<ErrorReport::Failure> injectedFault(const QString &sql);
 // Units running on the main connection: 0 outside any, 1 in an outermost unit, more when nested.
 int TransactionDepth();
 // Reports a failure at once outside any unit; inside one, once the outermost unit has ended, so

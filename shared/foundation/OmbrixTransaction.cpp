@@ -9,6 +9,7 @@
 namespace OmbrixADODB {
 namespace {
 int g_depth = 0;
+StatementFault g_fault;
 
 struct Deferred {
     ErrorReport::Failure failure;
@@ -85,6 +86,23 @@ Unit savepointUnit(const std::function<Unit(ErrorReport::Failure &)> &work, Erro
 
 int TransactionDepth() { return g_depth; }
 
+bool IsWriteFailure(const ErrorReport::Failure &f)
+{
+    // SQLite's result codes FULL, IOERR, READONLY and CORRUPT, by number or by their texts.
+    static const qint64 codes[] = {-13, -10, -8, -11};
+    for (qint64 c : codes)
+        if (f.number == c)
+            return true;
+    static const char *const texts[] = {"disk is full", "disk I/O error", "readonly database", "disk image is malformed"};
+    for (const char *t : texts)
+        if (f.description.contains(QLatin1String(t), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void setStatementFault(StatementFault fault) { g_fault = std::move(fault); }
+std::optional<ErrorReport::Failure> injectedFault(const QString &sql) { return g_fault ? g_fault(sql) : std::nullopt; }
+
 bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const QString &function,
                      const std::optional<QString> &sql)
 {
@@ -135,6 +153,59 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
         module);
     reportDeferred();
     return ok && !gaveUp;
+}
+
+bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
+                       const QString &module)
+{
+    ran = false;
+    bool stepFailed = false;
+    const auto body = [&](ErrorReport::Failure &f) {
+        const size_t before = g_deferred.size();
+        ran = true;
+        work();
+        // A row the database refuses is rolled back alone; a database that cannot write fails all.
+        for (size_t i = before; i < g_deferred.size(); ++i)
+            if (IsWriteFailure(g_deferred[i].failure)) {
+                stepFailed = true; // already waiting to be reported
+                f = g_deferred[i].failure;
+                return Unit::Failed;
+            }
+        return Unit::Done;
+    };
+    if (g_depth > 0) {
+        ErrorReport::Failure f;
+        const Unit outcome = savepointUnit(body, f);
+        if (outcome != Unit::Done && !stepFailed)
+            ReportAfterUnit(f, module, function);
+        return outcome == Unit::Done;
+    }
+    bool committed = false;
+    ErrorReport::Failure lost;
+    WithRetry(
+        function, std::nullopt,
+        [&](ErrorReport::Failure &f) {
+            g_deferred.clear();
+            if (!openMain(f))
+                return false;
+            if (!run(QStringLiteral("BEGIN IMMEDIATE"), f)) {
+                if (!startsInsideATransaction(f))
+                    return false;
+                committed = savepointUnit(body, lost) == Unit::Done;
+                return true;
+            }
+            ErrorReport::Failure ignored;
+            if (runWork(body, lost) == Unit::Done && run(QStringLiteral("COMMIT"), lost))
+                committed = true;
+            else
+                run(QStringLiteral("ROLLBACK"), ignored);
+            return true; // the work ran: never again
+        },
+        module);
+    reportDeferred();
+    if (ran && !committed && !stepFailed)
+        ErrorReport::report(lost, module, function);
+    return committed;
 }
 
 bool InTransaction(const QString &function, const std::function<bool()> &work)

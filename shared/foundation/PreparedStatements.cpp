@@ -63,6 +63,12 @@ Cache &cache()
 namespace PreparedStatements {
 QSqlQuery *run(const QString &sql, const QVariantList &params, QSqlError *error)
 {
+    if (const std::optional<ErrorReport::Failure> injected = OmbrixADODB::injectedFault(sql)) {
+        if (error)
+            *error = QSqlError(injected->description, QString(), QSqlError::StatementError,
+                               QString::number(-injected->number));
+        return nullptr;
+    }
     Cache &c = cache();
     QSqlDatabase db = OmbrixADODB::MainConnection();
     if (c.driver != db.driver() || c.statements.size() >= kMaxStatements) {

@@ -16,7 +16,7 @@ enum class LinkStatus {
     Open,    // bytes can be written
 };
 
-// The line errors of a serial port. A pseudo-terminal cannot make them: tests report them.
+// The line errors of a serial port (counted by the port; a pseudo-terminal has no counts).
 enum class LineError { Break, Framing, Parity, Overrun };
 
 // One transport to a console: serial port, modem, TCP socket or the communication server.
@@ -55,6 +55,8 @@ public:
         Q_UNUSED(ends);
         Q_UNUSED(passThrough);
     }
+    // Whether the line errors the port counts are reported (serial links only).
+    virtual void watchLineErrors(bool on) { Q_UNUSED(on); }
     // A serial line error (the port's error path; tests report them too).
     void reportLineError(LineError error) { emit lineErrorOccurred(error); }
     // The status log of the link's steps (owned by the engine; may be null).

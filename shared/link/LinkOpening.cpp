@@ -3,6 +3,7 @@
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
+#include "modErrorLog.h"
 #include <QSqlQuery>
 
 // Opening the link and the link state: the connect step of each tick, the port's opening, the
@@ -21,7 +22,15 @@ void RequestEngine::setPort()
 void RequestEngine::stopTimer()
 {
     m_s.bTimerStopped = true;
+    closeWaitWindow();
     m_host.stopTimer();
+}
+
+void RequestEngine::closeWaitWindow()
+{
+    if (!m_s.bStillProcessingCommand) return;
+    m_s.bStillProcessingCommand = false;
+    m_host.closeStillProcessing();
 }
 
 bool RequestEngine::makeLink()
@@ -31,10 +40,12 @@ bool RequestEngine::makeLink()
     m_link = m_factory(CurrentSite());
     if (!m_link) return false;
     m_link->setStatusLog(&m_comLog);
+    m_link->watchLineErrors(m_siteWindowLinkRules);
     connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
     connect(m_link.get(), &Link::statusLine, this, &RequestEngine::print);
+    connect(m_link.get(), &Link::errorOccurred, this, &RequestEngine::onLinkError);
     connect(m_link.get(), &Link::keptAlive, this, [this] {
         m_s.SecondsSinceDataReceived = 0;
         m_host.setRxLamp(true);
@@ -156,6 +167,12 @@ void RequestEngine::linkOpenFailed()
     QString text;
     if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
         m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
+        if (m_siteWindowLinkRules) {
+            // The socket's failure is in the status log; the list keeps its connect line only.
+            m_s.LinkState = LinkNone;
+            stopTimer();
+            return;
+        }
         text = QStringLiteral("*") + m_link->lastErrorText();
     } else if (ConnectionKind::isNative(site) && number == Link::kSettingsRefused) {
         m_s.bPortReady = true;
@@ -166,6 +183,15 @@ void RequestEngine::linkOpenFailed()
     } else {
         m_s.bPortReady = false;
         text = QStringLiteral("*") + m_link->lastErrorText();
+    }
+    if (m_siteWindowLinkRules && ConnectionKind::isNative(site) && !ConnectionKind::isTcp(site)) {
+        // A port that cannot be opened ends the attempt with its own text; no redial decision.
+        print(text);
+        if (!modErrorLog::LogError(site.Label, QStringLiteral("ConnectToSite"), StringTable::text(3670), m_boxLastReply))
+            print(StringTable::text(6153) + modErrorLog::GetLogFileName(site.Label));
+        m_s.LinkState = LinkFailed;
+        stopTimer();
+        return;
     }
     // The failed-link decision of the next tick applies (a redial when the limit allows one).
     connectError(text);
@@ -200,8 +226,19 @@ void RequestEngine::onLinkState(LinkStatus status)
         if (m_queue.head().startsWith(QLatin1Char('N'))) {
             m_host.batchCommError(m_host.batchReadWindowUp());
             m_queue.clear();
+            closeWaitWindow();
         }
     }
+}
+
+void RequestEngine::onLinkError(int number, const QString &text)
+{
+    Q_UNUSED(number);
+    // A socket error of an established native TCP link (the error text carries its number).
+    if (!m_siteWindowLinkRules || m_s.LinkState != LinkUp || m_linkOpening) return;
+    const SiteSetupRecord &site = CurrentSite();
+    if (!ConnectionKind::isNative(site) || !ConnectionKind::isTcp(site)) return;
+    logAndDisplayError(QStringLiteral("wskTCPComm_Error"), text);
 }
 
 void RequestEngine::onLinkBytes(const QByteArray &piece)
@@ -268,6 +305,7 @@ void RequestEngine::onLineError(LineError error)
         m_s.SecondsSinceCommandSent = 91;
         if (m_queue.head().startsWith(QLatin1Char('N'))) m_host.batchCommError(m_host.batchReadWindowUp());
         m_queue.clear();
+        closeWaitWindow();
         m_s.bRequestInProcess = false;
         m_s.LinkState = LinkFailed;
         m_host.showConnectionView();

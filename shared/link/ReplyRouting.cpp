@@ -151,8 +151,15 @@ bool RequestEngine::replyAccepted(const QByteArray &reply, int storageMode, bool
         m_trace.refused(QString::fromLatin1(ReplyFaultText(v.fault)));
         return false;
     }
-    if (storageMode > 0 || display)
+    if (storageMode > 0 || display) {
+        parser::TakeRepliesNotStored();
         parser::CheckAndDispatch(CurrentSite().SiteID, qint16(storageMode), display, reply, endStrings());
+        // Rows that could not be stored fail the reply as a bad one does (retry, then failure).
+        if (parser::TakeRepliesNotStored() > 0) {
+            m_trace.refused(QStringLiteral("its rows could not be stored"));
+            return false;
+        }
+    }
     return true;
 }
 
@@ -234,6 +241,11 @@ void RequestEngine::route(const QByteArray &reply)
                     m_host.batchReceivedResponse(m_host.batchReadWindowUp());
             } else {
                 handlePollFailure(FailureBadReply);
+                if (type == RequestType::SetupBatch) {
+                    // A batch reply dropped after its retries: the batch failed; the rest is not sent.
+                    m_queue.remove(RequestType::SetupBatch, 2, QString());
+                    m_host.batchCommError(m_host.batchReadWindowUp());
+                }
             }
             if (RequestType::isPolling(type)) {
                 const QChar l = itemLetter(d);

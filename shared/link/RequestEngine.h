@@ -73,8 +73,11 @@ public:
     ComStatusLog &statusLog() { return m_comLog; }
     const PortSettings &portSettings() const { return m_portSettings; }
     RequestEngineHost &host() { return m_host; }
-    // The one-second timer stops (the window stays in its state until it is reopened).
+    // The one-second timer stops (the window stays in its state until it is reopened); the wait
+    // window closes, the failure stays listed.
     void stopTimer();
+    // Closes the wait window when it is up (its queue is gone).
+    void closeWaitWindow();
     // The one exit of every request.
     void sendRequest(const QByteArray &framed);
     // The one entry of every received piece.
@@ -123,6 +126,10 @@ public:
     void setFreshLogs(bool on) { m_freshLogs = on; }
     // The console's unknown-command answer is not resent (else it is, as a bad reply).
     void setUnknownAnswerNotResent(bool on) { m_unknownAnswerNotResent = on; }
+    // The site window's rules for a native link: a port or socket that cannot be opened stops the
+    // timer with its own text (no redial decision), and a socket error of an established link is
+    // listed and logged. Off (the poller): the failed-link step of the next tick decides.
+    void setSiteWindowLinkRules(bool on) { m_siteWindowLinkRules = on; }
     // The letter in front of the commands of a polling item of that data kind (none: null).
     QChar itemLetter(int dataType) const;
     // The link is gone for good (the communication server has ended): "*" + string 6117, timer stopped.
@@ -158,6 +165,7 @@ private:
     void onLinkState(LinkStatus status);
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
+    void onLinkError(int number, const QString &text);
     bool makeLink();
     void connectToSiteNative();
     void openLink();
@@ -192,5 +200,6 @@ private:
     bool m_everyUnlistedKindCustom = false;
     bool m_freshLogs = false;
     bool m_unknownAnswerNotResent = false;
+    bool m_siteWindowLinkRules = false;
     RequestAnswerer *m_answerer = nullptr;
 };

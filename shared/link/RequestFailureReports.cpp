@@ -31,8 +31,7 @@ void RequestEngine::terminate()
     m_s.LinkState = LinkFailed;
     logAndDisplayError(QStringLiteral("tmrOneSecond.Timer"), StringTable::text(6269));
     m_host.pause(10000);
-    m_s.bTimerStopped = true;
-    m_host.stopTimer();
+    stopTimer();
     // The normal shutdown: nothing of this run stays reserved or in process.
     m_port.release();
     if (CurrentSite().SiteID > 0) PollDB::ClearSiteInProcess(CurrentSite().SiteID);

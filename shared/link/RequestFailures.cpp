@@ -141,8 +141,7 @@ void RequestFailures::failedLinkStep()
     const int limit = redialLimit();
     if (limit < 1 || s.RedialCount >= limit) {
         if (limit >= 1) m_engine.print(StringTable::text(3668));
-        s.bTimerStopped = true;
-        host.stopTimer();
+        m_engine.stopTimer();
         return;
     }
     s.LinkState = LinkRedialWait;

@@ -1,3 +1,4 @@
+#include "ConsoleSetupModel.h"
 #include "GeneralSettings.h"
 #include "RequestEngine.h"
 #include "RequestStatusCodes.h"
@@ -81,4 +82,8 @@ void RequestEngine::sendRequest(const QByteArray &s)
         }
     }
     if (!m_s.bRequeuedRequest) m_s.RequestRetriesLeft = 3;
+    // A model-M2 console of the version group without sensor lists is not asked for them (the
+    // head in process stays).
+    if (consoleSetupModel().identification.M2VersionGroupFlag)
+        for (const char *command : {"AD0", "1E0", "1G0"}) m_queue.remove(RequestType::Setup, 2, QString::fromLatin1(command));
 }

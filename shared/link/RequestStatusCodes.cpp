@@ -93,6 +93,22 @@ const QHash<QString, int> &table()
     {"*01", 3694},
     {"L05", 1123},
     {"31B", 3767},
+    // model-M2 codes
+    {"A30", 3729},
+    {"A31", 759},
+    {"A32", 759},
+    {"A33", 759},
+    {"A34", 759},
+    {"A35", 759},
+    {"A36", 759},
+    {"A37", 759},
+    {"A38", 759},
+    {"100", 756},
+    {"1E0", 4559},
+    {"1G0", 4559},
+    {"1A0", 4560},
+    {"140", 930},
+    {"150", 755},
     };
     return t;
 }
@@ -101,11 +117,24 @@ const QHash<QString, int> &table()
 namespace RequestStatusCodes {
 int stringId(const QString &code) { return table().value(code, 0); }
 
+// The terminal program's own texts of numbers whose text in the suite's one table is another
+// program's.
+static QString terminalText(int id)
+{
+    switch (id) {
+    case 755: return QStringLiteral("Consegna");
+    case 756: return QStringLiteral("Inventario");
+    case 759: return QStringLiteral("Conf cisterna");
+    case 930: return QStringLiteral("Storico allarmi");
+    default: return StringTable::text(id);
+    }
+}
+
 QString line(const QString &code)
 {
     const int id = stringId(code);
     if (id == 0) return QString();
-    QString text = StringTable::text(id);
+    QString text = terminalText(id);
     if (code == QLatin1String("31B")) text += QStringLiteral("...");
     return text;
 }

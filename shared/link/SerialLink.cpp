@@ -15,6 +15,8 @@ SerialLink::SerialLink(const PortSettings &settings, QObject *parent) : Link(par
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readArrived);
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::portError);
     connect(&m_rounds, &QTimer::timeout, this, &SerialLink::round);
+    m_lineWatch.setInterval(1000);
+    connect(&m_lineWatch, &QTimer::timeout, this, &SerialLink::checkLineErrors);
 }
 
 SerialLink::~SerialLink()
@@ -79,12 +81,16 @@ void SerialLink::open()
     m_port.setRequestToSend(true);
     m_port.setDataTerminalReady(true);
     log(QStringLiteral("Port opened"));
+    m_lineCounts = LineErrorCounts::read(int(m_port.handle()));
+    m_lineWatch.start();
     m_status = LinkStatus::Open;
     emit stateChanged(m_status);
 }
 
 void SerialLink::close()
 {
+    m_lineWatch.stop();
+    m_lineCounts.reset();
     m_rounds.stop();
     m_roundCount = 0;
     m_collector.flush();
@@ -112,8 +118,19 @@ void SerialLink::setReplyEnds(const QList<QByteArray> &ends, bool passThrough)
     m_collector.setEnds(ends, passThrough, true);
 }
 
+void SerialLink::checkLineErrors()
+{
+    if (!m_watchLines || !m_port.isOpen() || !m_lineCounts) return;
+    const std::optional<LineErrorCounts> now = LineErrorCounts::read(int(m_port.handle()));
+    if (!now) return;
+    const QList<LineError> kinds = LineErrorCounts::grown(*m_lineCounts, *now);
+    m_lineCounts = now;
+    for (LineError e : kinds) reportLineError(e);
+}
+
 void SerialLink::readArrived()
 {
+    checkLineErrors();
     const QByteArray piece = m_collector.add(m_port.readAll());
     if (!piece.isEmpty()) {
         m_rounds.stop();
@@ -142,6 +159,7 @@ void SerialLink::portError(QSerialPort::SerialPortError error)
         // the device went away (a pseudo-terminal whose other end closed)
         fail(kLinkGone, m_port.errorString());
         m_rounds.stop();
+        m_lineWatch.stop();
         m_port.close();
         m_status = LinkStatus::Closed;
         emit stateChanged(m_status);

@@ -4,10 +4,12 @@
 #include "Routing.h"
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
+#include "StorageNotices.h"
 #include "utilities.h"
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <utility>
 
 namespace parser {
 namespace {
@@ -25,6 +27,7 @@ struct PendingReply {
 bool g_dispatching = false;
 std::deque<PendingReply> g_pending;
 DecoderObserver g_observer;
+int g_notStored = 0;
 
 // Resets the storage mode at the end of a dispatch, whatever happened inside it.
 struct StorageModeReset {
@@ -102,8 +105,10 @@ void dispatchM2(const PendingReply &r)
     }
 }
 
-// A reply whose rows are stored is dispatched as one unit of the access layer: each writer's unit
-// is a savepoint inside it, so a row that fails is rolled back alone and the others stay.
+// A reply whose rows are stored is dispatched as one unit of the access layer, decoded once and
+// stored whole or not at all: when a writer's step or the commit fails, every row of the reply is
+// rolled back and the reply counts as not stored. A unit that cannot begin stores nothing; the
+// reply is still decoded for the display.
 void dispatchReply(const PendingReply &r)
 {
     void (*const dispatch)(const PendingReply &) = r.m2 ? dispatchM2 : dispatchComputer;
@@ -112,18 +117,17 @@ void dispatchReply(const PendingReply &r)
         return;
     }
     bool ran = false;
-    OmbrixADODB::InTransaction(r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"),
-                               [&](ErrorReport::Failure &) {
-                                   // Decoded once: a retried unit does not decode the reply again.
-                                   if (!ran) {
-                                       ran = true;
-                                       dispatch(r);
-                                   }
-                                   return OmbrixADODB::Unit::Done;
-                               });
-    // The unit could not begin (reported): the writers store the rows each on their own.
-    if (!ran)
-        dispatch(r);
+    const bool stored = OmbrixADODB::InTransactionOnce(
+        r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"), [&] { dispatch(r); }, ran);
+    if (!ran && r.displayFlag) {
+        PendingReply shown = r;
+        shown.storageMode = StorageNone;
+        dispatch(shown);
+    }
+    if (!stored) {
+        ++g_notStored;
+        StorageNotices::Add(QStringLiteral("the rows of the reply were not stored (rolled back)"), true);
+    }
 }
 
 void submit(PendingReply &&r)
@@ -238,6 +242,7 @@ void RunWhenIdle(std::function<void()> work)
     r.work = std::move(work);
     submit(std::move(r));
 }
+int TakeRepliesNotStored() { return std::exchange(g_notStored, 0); }
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
 
@@ -246,6 +251,7 @@ void resetDispatcher()
     if (g_dispatching) return;
     g_pending.clear();
     g_observer = nullptr;
+    g_notStored = 0;
 }
 
 }

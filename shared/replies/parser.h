@@ -37,6 +37,9 @@ bool IsDispatching();
 // Runs `work` once the replies handed in before it are dispatched: at once when no dispatch runs,
 // else in turn after them (the follow-up a caller does after a reply, such as alarm screening).
 void RunWhenIdle(std::function<void()> work);
+// Replies to be stored whose rows were not stored (rolled back whole) since the last call; the
+// count is then 0. Each also leaves a failure notice (StorageNotices).
+int TakeRepliesNotStored();
 // Replies queued behind the running dispatch.
 int PendingReplies();
 

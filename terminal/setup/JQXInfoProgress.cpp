@@ -58,7 +58,7 @@ void JQXInfoProgress::ReceivedResponse()
     if (m_finished) return;
     // A set command the console does not know: the save must not count as done.
     RequestEngine &engine = m_context.engine();
-    if (engine.queue().head().startsWith(QLatin1String("NS")) && engine.state().bUnknownCommand)
+    if (LoadJQXInfo::IsSetCommand(engine.queue().head().mid(1)) && engine.state().bUnknownCommand)
         LoadJQXInfo::bSetCommandRefused() = true;
     ++m_count;
     ProgressBar1->setValue(qMin(m_count, ProgressBar1->maximum()));

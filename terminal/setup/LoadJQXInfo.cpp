@@ -32,6 +32,8 @@ void ClearBatch() { state().commands.clear(); }
 const QStringList &Batch() { return state().commands; }
 void Queue(RequestEngine &engine) { engine.addRequestBatch(RequestType::SetupBatch, state().commands); }
 
+bool IsSetCommand(const QString &command) { return command.startsWith(QLatin1Char('S')) || command.startsWith(QLatin1Char('s')); }
+
 bool &bSetupBatchDone() { return state().done; }
 bool &bLoadingJQXInfoUp() { return state().readUp; }
 bool &bSetCommandRefused() { return state().refused; }

@@ -19,6 +19,9 @@ const QStringList &Batch();
 // Queues the batch on the site window's request list: each command one entry, then "++".
 void Queue(RequestEngine &engine);
 
+// A set command: display ("S") or computer ("s") format.
+bool IsSetCommand(const QString &command);
+
 // Every command of the current batch got its reply.
 bool &bSetupBatchDone();
 // The read progress window is loaded.

@@ -2,6 +2,8 @@
 // for lists stored whole, nothing), and never a record of garbage.
 #include "HistoryFixture.h"
 #include "OmbrixADODB.h"
+#include "StorageNotices.h"
+#include "ombrixdb.h"
 #include "parser.h"
 
 namespace {
@@ -108,4 +110,53 @@ TEST_F(HistoryDecoderTest, ADamagedRecordIsLoggedUnderTheRepliesCategory)
     EXPECT_TRUE(g_logged[0].startsWith("ombrix.replies ParseInventoryReport stopped at a bad field"))
         << g_logged[0].toStdString();
     EXPECT_TRUE(g_logged[0].contains("site 11")) << g_logged[0].toStdString();
+}
+
+// A database that cannot write loses none of a reply's rows silently: the reply is stored whole
+// or counted as not stored, with a failure notice and one report, and never committed empty.
+TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNotStored)
+{
+    const ErrorReport::Failure full{QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -13,
+                                    QStringLiteral("database or disk is full (13)")};
+    QByteArray data;
+    for (int t = 1; t <= 3; ++t)
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(1, 2) + f32(1000.0f * t);
+    struct Case {
+        const char *name;
+        QString failing;  // a part of the statement that fails ("" for none)
+        int failures;     // how often
+        bool stored;
+    };
+    const Case cases[] = {
+        {"commit fails once", QStringLiteral("COMMIT"), 1, false},
+        {"commit fails always", QStringLiteral("COMMIT"), 100, false},
+        {"begin fails once", QStringLiteral("BEGIN IMMEDIATE"), 1, true},
+        {"no row can be written", QStringLiteral("INTO [Inventory Data]"), 100, false},
+        {"the rows together cannot be written once", QStringLiteral("INSERT OR FAIL INTO [Inventory Data]"), 1, true},
+        {"nothing fails", QString(), 0, true},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(exec(QStringLiteral("DELETE FROM [Inventory Data]")));
+        env().prompts.clear();
+        StorageNotices::Reset();
+        parser::TakeRepliesNotStored();
+        int left = c.failures;
+        OmbrixADODB::setStatementFault([&](const QString &sql) -> std::optional<ErrorReport::Failure> {
+            if (c.failing.isEmpty() || !sql.contains(c.failing) || left == 0) return std::nullopt;
+            --left;
+            return full;
+        });
+        ombrixdb::GetTankID(kSite, 1); // the key cache loads outside the unit
+        const bool accepted = computer("i20100", data, 1);
+        OmbrixADODB::setStatementFault(nullptr);
+        ASSERT_TRUE(accepted) << c.name;
+        EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0) << c.name;
+        EXPECT_EQ(count("[Inventory Data]"), c.stored ? 3 : 0) << c.name;
+        EXPECT_EQ(parser::TakeRepliesNotStored(), c.stored ? 0 : 1) << c.name;
+        EXPECT_EQ(StorageNotices::AnyFailure(StorageNotices::Take()), !c.stored) << c.name;
+        // Each failure is reported once (a unit's or each row's).
+        EXPECT_EQ(env().prompts.isEmpty(), c.stored) << c.name;
+        for (const QString &prompt : env().prompts)
+            EXPECT_TRUE(prompt.contains("disk is full")) << c.name << prompt.toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 #include "CollectionRetries.h"
 #include "Clock.h"
 #include "EngineFixture.h"
+#include "OmbrixADODB.h"
 #include "OpenPorts.h"
 #include "ReplyBuilder.h"
 #include "RequestType.h"
@@ -20,6 +21,20 @@ protected:
              " VALUES (?, ?, '0', '0', 3, 1, ?, 1, ?, 1, 0)",
              {kSite, due, inProcess, due});
         return scalar("SELECT last_insert_rowid()").toLongLong();
+    }
+    // At 10:02, the inventory item due at 9:00 is the current one; the link is up.
+    qint64 overdueItemLinkUp()
+    {
+        Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 2)));
+        const qint64 row = addQueueRow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        PollingQueueItem &item = engine->state().CurrentPollingItem;
+        item.Found = true;
+        item.ID = row;
+        item.DataType = "0";
+        item.Period = 1;
+        item.DateTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
+        linkUp();
+        return row;
     }
     // Ticks until the head request has timed out once more.
     void timeOut() { ticks(31); }
@@ -132,15 +147,7 @@ TEST_F(Failures, RedialLimitComesFromItsSetting)
 // A polling item answered badly: three resends, then the alarm and the item rescheduled from now.
 TEST_F(Failures, BadRepliesOfAPollingItem)
 {
-    Clock::set(QDateTime(QDate(2026, 3, 1), QTime(10, 2)));
-    const qint64 row = addQueueRow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
-    PollingQueueItem &item = engine->state().CurrentPollingItem;
-    item.Found = true;
-    item.ID = row;
-    item.DataType = "0";
-    item.Period = 1;
-    item.DateTime = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
-    linkUp();
+    const qint64 row = overdueItemLinkUp();
     rb::Computer bad;
     bad.checksumDelta = 3;
     link->answers = {bad.build(), bad.build(), bad.build(), bad.build()};
@@ -152,6 +159,37 @@ TEST_F(Failures, BadRepliesOfAPollingItem)
     EXPECT_LE(due, Clock::now().addSecs(300));
     EXPECT_TRUE(engine->queue().isEmpty());
     EXPECT_FALSE(engine->state().bPollingItemInProcess);
+    Clock::reset();
+}
+
+// A reply whose rows cannot be stored is a bad reply of the item: asked again, then the failure
+// alarm and the item moved on; it is never counted as collected.
+TEST_F(Failures, ARepliesRowsThatCannotBeStoredFailTheItem)
+{
+    const qint64 row = overdueItemLinkUp();
+    const PollingQueueItem &item = engine->state().CurrentPollingItem;
+    QByteArray data;
+    for (int t = 1; t <= 2; ++t) {
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(7, 2);
+        for (float v : {1000.0f * t, 990.0f, 500.0f, 40.5f, 0.5f, 15.25f, 12.0f}) data += rb::single(v);
+    }
+    link->answers = QByteArrayList(4, rb::computer("i20100", data));
+    int full = 4; // every reply's commit fails
+    OmbrixADODB::setStatementFault([&](const QString &sql) -> std::optional<ErrorReport::Failure> {
+        if (sql != QLatin1String("COMMIT") || full == 0) return std::nullopt;
+        --full;
+        return ErrorReport::Failure{QStringLiteral("ODBC"), -13, QStringLiteral("database or disk is full (13)")};
+    });
+    run(RequestType::PollDatabase, "Ai20100");
+    OmbrixADODB::setStatementFault(nullptr);
+    EXPECT_EQ(link->written, QByteArrayList(4, "\x01i20100\r"));
+    EXPECT_EQ(count("[Inventory Data]"), 0);
+    EXPECT_EQ(commAlarms(), QStringList({"03"}));
+    EXPECT_NE(item.Status, QStringLiteral("3"));
+    const QDateTime due = scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime();
+    EXPECT_GT(due, Clock::now());
+    EXPECT_LE(due, Clock::now().addSecs(300));
+    EXPECT_TRUE(traceText().contains("Reply refused: its rows could not be stored")) << traceText().toStdString();
     Clock::reset();
 }
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "ConsoleSetupModel.h"
 #include "ReplyBuilder.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
@@ -118,4 +119,32 @@ TEST_F(EngineTest, TraceLogMasksTheCommPortCodes)
     EXPECT_FALSE(trace.contains("AB12")) << trace.toStdString();
     EXPECT_FALSE(trace.contains("SECRE")) << trace.toStdString();
     EXPECT_EQ(link->written[0], QByteArray("\x01" "S536011AB12\r")); // the console still gets the code
+}
+
+// A model-M2 console's codes have their own lines; the console of the version group without
+// sensor lists is not asked for them.
+TEST_F(EngineTest, ModelM2CodesAndTheirSensorLists)
+{
+    CurrentSite().EquipmentType = QStringLiteral("B");
+    linkUp();
+    const struct {
+        const char *command;
+        QString line;
+    } cases[] = {{"A30", QStringLiteral("Configurazione del sistema")}, {"A31", QStringLiteral("Conf cisterna")},
+                 {"A38", QStringLiteral("Conf cisterna")},             {"100", QStringLiteral("Inventario")},
+                 {"1E0", QStringLiteral("Stato allarme sensore")},     {"1G0", QStringLiteral("Stato allarme sensore")},
+                 {"1A0", QStringLiteral("Stato allarme cisterna")},    {"140", QStringLiteral("Storico allarmi")},
+                 {"150", QStringLiteral("Consegna")}};
+    for (const auto &c : cases) {
+        host.lines.clear();
+        run(RequestType::Setup, QLatin1String(c.command));
+        EXPECT_EQ(host.lines.value(0), c.line) << c.command;
+        link->deliver(ReplyBuilder::m2(c.command));
+        settle();
+    }
+    consoleSetupModel().identification.M2VersionGroupFlag = true;
+    const qsizetype sent = link->written.size();
+    run(RequestType::Setup, "A30&&AD0&&1E0&&100&&1G0");
+    EXPECT_EQ(engine->queue().entries(), QStringList({"EA30", "E100"}));
+    EXPECT_EQ(link->written.size(), sent + 1);
 }

@@ -1,6 +1,7 @@
 // libFuzzer target: any byte string through the reply check, the model-M2 test and both
 // dispatchers (with the decoders they route to). Nothing may crash, hang or leave a dispatch open.
 #include "DecodingContext.h"
+#include "FuzzQuiet.h"
 #include "OmbrixADODB.h"
 #include "modErrorLog.h"
 #include "ReplyCheck.h"
@@ -12,13 +13,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    static QCoreApplication app(*argc, *argv);
-    // No database and nobody to answer: failures must stay quick and silent.
-    OmbrixADODB::setPauseFunction([](int) {});
-    modErrorLog::setPauseFunction([](int) {});
-    modModelessMsgBox::setHandler([](const QString &, int style, const QString &) {
-        return modModelessMsgBox::defaultResult(style);
-    });
+    // No database and nobody to answer.
+    StartQuietFuzzing(argc, argv);
     return 0;
 }
 

@@ -1,4 +1,6 @@
 #include "ReplayFixture.h"
+#include "OmbrixADODB.h"
+#include <QTemporaryDir>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
@@ -109,4 +111,83 @@ TEST_F(Replay, ATankWithoutASetUpRowIsNamedOnItsRepliesAndLoggedOnce)
     EXPECT_EQ(count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Tank ID] = 0")), 2);
     const QString log = errorLog();
     EXPECT_EQ(log.count(QStringLiteral("Tank 2 of site 73 had no set-up row")), 1) << log.toStdString();
+}
+
+namespace {
+// A small loop-mounted filesystem (root only; none where the machine does not allow it).
+class SmallFilesystem {
+public:
+    explicit SmallFilesystem(const QString &folder) : m_image(folder + QStringLiteral("/fs.img")), m_mount(folder + QStringLiteral("/fs"))
+    {
+        QFile image(m_image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(16 * 1024 * 1024))
+            return;
+        image.close();
+        QDir().mkpath(m_mount);
+        m_mounted = run(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("0"), m_image})
+                 && run(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("loop"), m_image, m_mount});
+    }
+    ~SmallFilesystem()
+    {
+        if (m_mounted)
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), m_mount});
+    }
+    bool mounted() const { return m_mounted; }
+    QString path(const QString &name) const { return m_mount + QLatin1Char('/') + name; }
+    // Writes a file until the filesystem is full.
+    void fill()
+    {
+        QFile filler(path(QStringLiteral("filler")));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    void unfill() { QFile::remove(path(QStringLiteral("filler"))); }
+
+private:
+    static bool run(const QString &program, const QStringList &args)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    QString m_image, m_mount;
+    bool m_mounted = false;
+};
+}
+
+// On a full filesystem no reply is reported stored: each says its rows could not be stored, the
+// exit status says the run failed, and the database holds none of them.
+TEST_F(Replay, OnAFullFilesystemNoReplyIsReportedStored)
+{
+    QTemporaryDir folder;
+    SmallFilesystem fs(folder.path());
+    if (!fs.mounted())
+        GTEST_SKIP() << "no loop mount on this machine";
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType]) VALUES (71, 'Full', '1', '0')"));
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) "
+                        "VALUES (71, 1, 2), (71, 2, 2), (71, 3, 2), (71, 4, 2)"));
+    const QString file = writeFile(QStringLiteral("full.bin"), minutes(50, 4));
+    const QString db = OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn);
+    OmbrixADODB::CloseConnection();
+    ASSERT_TRUE(QFile::copy(db, fs.path(QStringLiteral("Ombrix.db"))));
+    // Open on the small filesystem: the journal files exist before it fills.
+    ASSERT_TRUE(OmbrixADODB::OpenConnection(fs.path(QStringLiteral("Ombrix.db"))));
+    ASSERT_EQ(count(QStringLiteral("[Inventory Data]")), 0);
+    fs.fill();
+    QStringList lines;
+    QStringList errors;
+    const int code = finish(start({QStringLiteral("--site"), QStringLiteral("71"), QStringLiteral("--mode"),
+                                   QStringLiteral("1"), file}),
+                            &lines, &errors);
+    fs.unfill();
+    EXPECT_EQ(code, 1) << errors.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(lines.size(), 50) << lines.join(QLatin1Char('|')).toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("i201 rejected: its rows could not be stored, 0 rows written")))
+            << line.toStdString();
+    EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 0);
+    OmbrixADODB::CloseConnection();
 }

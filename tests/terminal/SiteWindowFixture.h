@@ -35,6 +35,8 @@ public:
     bool webPageShown() const override { return page; }
     void setShowCaption(const QString &c) override { showCaption = c; }
     void quit(int code) override { quits << code; }
+    void showStillProcessing(int) override { waitUp = true; }
+    void closeStillProcessing() override { waitUp = false; }
 
     QString caption, status, panel, showCaption;
     QStringList lines, statusTexts;
@@ -45,7 +47,7 @@ public:
     QRect place{100, 80, 700, 560};
     int arranged = 0, draws = 0, beeps = 0;
     bool connectionList = false, timerRunning = false, visible = true, closeButton = true, requestList = false,
-         page = false;
+         page = false, waitUp = false;
 };
 
 // Records which windows were asked for; opens each one it is told to.

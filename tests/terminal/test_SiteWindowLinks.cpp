@@ -12,10 +12,18 @@
 #include "SiteSetupRecord.h"
 #include "SiteWindowFixture.h"
 #include "StationRows.h"
+#include "RequestType.h"
 #include "StringTable.h"
 #include "VornSimProcess.h"
 #include "modKelmo.h"
+#include "modErrorLog.h"
 #include <QDBusConnection>
+#include <QFile>
+#include <QTcpSocket>
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -156,6 +164,21 @@ TEST_F(SiteWindowStation, StationSiteRunsThroughTheServerUntilItGoesAway)
     EXPECT_EQ(view.status, StringTable::text(6117));
 }
 
+// A server that goes away while the wait window is up closes the window with the failure listed.
+TEST_F(SiteWindowStation, TheWaitWindowClosesWhenTheServerGoesAway)
+{
+    ASSERT_TRUE(loadWithProgramLinks());
+    ASSERT_TRUE(runUntil([&] { return window->engine().state().bSetupCollectionDone; })) << shown();
+    window->engine().addRequests(RequestType::TankRefresh, "i20100");
+    window->engine().showStillProcessing();
+    ASSERT_TRUE(view.waitUp);
+    ASSERT_NE(serverLink, nullptr);
+    ::kill(pid_t(serverLink->serverProcessId()), SIGKILL);
+    EXPECT_TRUE(runUntil([&] { return !view.waitUp; }, 20000)) << shown();
+    EXPECT_TRUE(listed("*" + StringTable::text(6117))) << shown();
+    EXPECT_FALSE(window->engine().state().bStillProcessingCommand);
+}
+
 // Connector on, the box's address, the console behind it over TCP; Refresh Data fetches and
 // parses the box's logs; the shutdown turns the connector off.
 TEST_F(SiteWindowBox, BoxSiteConnectsRefreshesAndDisconnects)
@@ -184,6 +207,37 @@ TEST_F(SiteWindowBox, BoxSiteConnectsRefreshesAndDisconnects)
     EXPECT_EQ(servlets().last(), "connectorOff") << servlets().join(' ').toStdString();
     EXPECT_FALSE(listed(StringTable::text(6109)));
     EXPECT_EQ(view.quits, QList<int>{0});
+}
+
+// An error of the status listener (here: no file descriptor left to accept a connection with) is
+// listed and logged under "wskOmbrix_Error".
+TEST_F(SiteWindowBox, AnErrorOfTheStatusListenerIsListedAndLogged)
+{
+    startVorn();
+    ASSERT_TRUE(loadWithProgramLinks());
+    const int port = modKelmo::vars().ListenerPort;
+    ASSERT_GT(port, 0);
+    const QString prefix = QStringLiteral("Error communicating with ombrix_s:");
+    auto errorListed = [&] {
+        return std::any_of(view.lines.begin(), view.lines.end(), [&](const QString &l) { return l.startsWith(prefix); });
+    };
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, quint16(port)); // its descriptor exists before the limit
+    const int lowest = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = old;
+    tight.rlim_cur = rlim_t(lowest); // the accept finds no descriptor
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    const bool listedInTime = QTest::qWaitFor(errorListed, 5000);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_TRUE(listedInTime) << shown();
+    // Logged, or (no free descriptor for the error log either) the log's open was tried again.
+    QFile log(env().path(modErrorLog::GetLogFileName(QStringLiteral("Alpha"))));
+    const bool logged = log.open(QIODevice::ReadOnly) && log.readAll().contains("wskOmbrix_Error");
+    EXPECT_TRUE(logged || !env().logPauses.isEmpty()) << shown();
 }
 
 // A web application that does not answer the disconnect: string 6109 is listed, the program ends.

@@ -4,7 +4,10 @@
 #include "SiteSetupRecord.h"
 #include "SystemSetupRoadFixture.h"
 #include "frmTankGraphics.h"
+#include "JQXInfoProgress.h"
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,4 +124,57 @@ TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
     EXPECT_EQ(recorded().size(), before);
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+}
+
+// A computer-format set command the console does not know is no save, as a display-format one:
+// one message 4896 and back to the site window.
+TEST_F(SystemSetupRoadTest, ARefusedComputerFormatSetCommandIsNoSave)
+{
+    start();
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "s51700103", "unknown\n"));
+    ASSERT_TRUE(open("cmdLanguage"));
+    control<QComboBox>("cmbbxSystemLanguage")->setCurrentIndex(3);
+    press("cmdSave");
+    EXPECT_TRUE(recorded().contains("s51700103"));
+    EXPECT_EQ(asked(4896), 1);
+    EXPECT_EQ(asked(4899), 0);
+    EXPECT_EQ(asked(4900), 0);
+    EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
+}
+
+// A read-back inquiry whose every reply fails its check is a failed save: the save window closes
+// within a bound, message 4896, back to the site window.
+TEST_F(SystemSetupRoadTest, AReadBackThatNeverPassesItsCheckFailsTheSave)
+{
+    start();
+    ASSERT_TRUE(open("cmdHeader"));
+    // The save's read-back and its three retries.
+    const int readBefore = int(recorded().count("i50301"));
+    for (int ask = readBefore + 1; ask <= readBefore + 4; ++ask)
+        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "i50301", "bad-checksum\n", ask));
+    control<QLineEdit>("txtHeader1")->setText("ZZ");
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (frmSavingJQXInfo *w = frmSavingJQXInfo::current(); w && w->isVisible()) {
+            stuck = true;
+            w->done(0);
+        }
+    });
+    guard.start(30000);
+    const int from = int(recorded().size());
+    QElapsedTimer took;
+    took.start();
+    press("cmdSave");
+    guard.stop();
+    EXPECT_FALSE(stuck);
+    EXPECT_LT(took.elapsed(), 30000);
+    const QStringList sent = recordedFrom(from);
+    EXPECT_EQ(sent.count("i50301"), 4) << sent.join(' ').toStdString();
+    EXPECT_FALSE(sent.contains("i50302")) << sent.join(' ').toStdString(); // the rest is not sent
+    EXPECT_EQ(asked(4896), 1);
+    EXPECT_EQ(asked(4899), 0);
+    EXPECT_EQ(asked(849), 0);
+    EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
 }

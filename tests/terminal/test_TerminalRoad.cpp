@@ -7,6 +7,14 @@
 #include "TerminalRoadFixture.h"
 #include "NativeLinks.h"
 #include "frmTankGraphics.h"
+#include "frmStillProcessingCommands.h"
+#include "LineErrorCounts.h"
+#include "RequestType.h"
+#include "SerialPortNames.h"
+#include "modErrorLog.h"
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -162,4 +170,120 @@ TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(scalar("SELECT [Width] || 'x' || [Height] FROM [Site Setup] WHERE [Site ID] = 17").toString(), "800x620");
     EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), "0");
+}
+
+namespace {
+QString fileText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+QStringList listed(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+}
+
+// The wait window over the queue closes, within a bound, when the link ends for good while it is
+// up: the console goes away and cannot be reached again.
+TEST_F(SiteWindowRoad, TheWaitWindowClosesWhenTheLinkEndsForGood)
+{
+    startSite("3");
+    open();
+    RequestEngine &engine = window->logic().engine();
+    RequestEngineState &s = engine.state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200));
+    silence("i20100");
+    engine.addRequests(RequestType::TankRefresh, "i20100&&i20100");
+    ASSERT_TRUE(waitFor([&] { return recorded().contains("i20100"); }, 5000));
+    // While the window is up: the console ends, and the site window's timer runs fast.
+    QTimer::singleShot(200, window.get(), [&] { console.reset(); });
+    // A program end of an earlier test leaves every new event loop ending at once: clear it.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    window->tmrOneSecond.start(50);
+    bool stuck = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        stuck = true;
+        if (QDialog *w = window->findChild<frmStillProcessingCommands *>()) w->accept();
+    });
+    guard.start(20000);
+    QElapsedTimer took;
+    took.start();
+    engine.showStillProcessing(); // modal until it closes
+    guard.stop();
+    window->tmrOneSecond.stop();
+    EXPECT_FALSE(stuck);
+    EXPECT_LT(took.elapsed(), 20000);
+    EXPECT_FALSE(s.bStillProcessingCommand);
+    EXPECT_TRUE(s.bTimerStopped);
+}
+
+// Each link type's connect failure shows its own text and stops the timer: a socket that cannot
+// connect keeps only "Collegamento in corso..." and writes the status log; a missing serial port
+// shows 3670. Neither says the modem does not answer.
+TEST_F(SiteWindowRoad, ConnectFailuresShowTheTextOfTheirLinkType)
+{
+    struct Case {
+        const char *connection;
+        int text;
+        int linkState;
+    };
+    for (const Case &c : {Case{"3", 3673, LinkNone}, Case{"1", 3670, LinkFailed}}) {
+        SCOPED_TRACE(c.connection);
+        startSite(QLatin1String(c.connection));
+        console.reset(); // nobody answers at the console's address
+        if (QLatin1String(c.connection) == QLatin1String("1"))
+            ASSERT_TRUE(SerialPortNames::setDeviceName(1, fixtures.filePath("no-such-port")));
+        open();
+        RequestEngineState &s = window->logic().engine().state();
+        EXPECT_TRUE(tickUntil([&] { return s.bTimerStopped; }, 20, 3000)) << listed(window->lstConnect).join('|').toStdString();
+        EXPECT_EQ(s.LinkState, c.linkState);
+        const QStringList lines = listed(window->lstConnect);
+        EXPECT_TRUE(lines.contains(StringTable::text(c.text))) << lines.join('|').toStdString();
+        EXPECT_FALSE(lines.contains(StringTable::text(3666))) << lines.join('|').toStdString();
+        if (c.text == 3673) {
+            EXPECT_EQ(lines, QStringList({StringTable::text(3673)}));
+            EXPECT_TRUE(fileText(window->logic().engine().statusLog().fileName()).contains("wskTCPComm: Socket Error"));
+        }
+        window.reset();
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Tank Setup Information]");
+        exec("DELETE FROM [OpenPorts]");
+    }
+}
+
+// A socket error of an established link is listed and logged under "wskTCPComm_Error".
+TEST_F(SiteWindowRoad, ASocketErrorOfAnEstablishedLinkIsListedAndLogged)
+{
+    startSite("3");
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200));
+    console.reset();
+    ASSERT_TRUE(waitFor([&] { return s.LinkState != LinkUp; }, 5000));
+    const QStringList lines = listed(window->lstConnect);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.contains(QLatin1String("  #")); }))
+        << lines.join('|').toStdString();
+    EXPECT_TRUE(fileText(env().path(modErrorLog::GetLogFileName(QStringLiteral("Alpha")))).contains("wskTCPComm_Error"));
+}
+
+// A line error the serial port counts ends the link with its text (framing: 4730).
+TEST_F(SiteWindowRoad, ALineErrorThePortCountsEndsTheLink)
+{
+    LineErrorCounts counts;
+    LineErrorCounts::setReader([&](int) -> std::optional<LineErrorCounts> { return counts; });
+    startSite("1");
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.LinkState == LinkUp; }, 5));
+    ++counts.frame;
+    EXPECT_TRUE(waitFor([&] { return s.LinkState == LinkFailed; }, 5000));
+    LineErrorCounts::setReader(nullptr);
+    EXPECT_TRUE(listed(window->lstConnect).contains(StringTable::text(4730))) << listed(window->lstConnect).join('|').toStdString();
+    EXPECT_TRUE(fileText(window->logic().engine().statusLog().fileName()).contains("Frame"));
 }

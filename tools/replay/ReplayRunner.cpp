@@ -68,6 +68,7 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
     const ReplyEndStrings ends = currentEnds();
     QString why;
     int decoded = 0;
+    bool stored = true;
     const qint64 before = changes();
     if (!reply.startsWith('\x01')) {
         why = QStringLiteral("no SOH");
@@ -86,15 +87,20 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
             return true;
         });
         // Stored as a set-up or manual collection stores it: with the display flag.
+        parser::TakeRepliesNotStored();
         const bool accepted = parser::CheckAndDispatch(m_options.siteId, m_options.storageMode, true, reply, ends);
         parser::setDecoderObserver(nullptr);
+        stored = parser::TakeRepliesNotStored() == 0;
         if (!accepted)
             why = QStringLiteral("check failed (%1)")
                       .arg(QLatin1String(ReplyFaultText(General::CheckReply(reply, ends).fault)));
+        else if (!stored)
+            why = QStringLiteral("its rows could not be stored");
         else if (decoded == 0)
             why = QStringLiteral("no decoder for this reply");
     }
-    const qint64 rows = changes() - before;
+    // Rows rolled back still count among the connection's changes.
+    const qint64 rows = stored ? changes() - before : 0;
     const QList<StorageNotices::Notice> notices = StorageNotices::Take();
     m_out << code << (why.isEmpty() ? QStringLiteral(" ok") : QStringLiteral(" rejected: ") + why) << ", " << rows
           << (rows == 1 ? " row written" : " rows written");
