@@ -1,6 +1,9 @@
 #include "SettingsStore.h"
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
+#include <sys/stat.h>
 
 namespace {
 QString path(const QString &section, const QString &key) { return section + QLatin1Char('/') + key; }
@@ -34,26 +37,108 @@ QString rawValue(const QString &file, const QString &section, const QString &key
     }
     return found;
 }
+
+// What identifies one state of a settings file: a rewrite (QSettings saves through a new file)
+// or an edit changes it.
+struct FileStamp {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool operator==(const FileStamp &o) const
+    {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+               && mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+FileStamp stampOf(const QByteArray &file)
+{
+    FileStamp s;
+    struct stat st{};
+    if (::stat(file.constData(), &st) == 0) {
+        s.exists = true;
+        s.dev = st.st_dev;
+        s.ino = st.st_ino;
+        s.size = st.st_size;
+        s.mtime = st.st_mtim;
+    }
+    return s;
+}
+
+// Values read once and kept while the file stays as it was: a read costs one stat, not a parse.
+struct AppCache {
+    QString environment; // the configuration folder the file name was found for
+    QString file;
+    QByteArray fileBytes;
+    FileStamp stamp;
+    QHash<QString, std::pair<bool, QString>> values; // section/key -> (present, text)
+};
+
+QMutex cacheLock;
+QHash<QString, AppCache> caches;
+
+QString environmentKey() { return qEnvironmentVariable("XDG_CONFIG_HOME") + QLatin1Char('|') + qEnvironmentVariable("HOME"); }
+
+// The cache of `app`, emptied when its file changed or the configuration folder moved.
+AppCache &cacheFor(const QString &app)
+{
+    AppCache &c = caches[app];
+    const QString env = environmentKey();
+    if (c.file.isEmpty() || c.environment != env) {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
+        c.environment = env;
+        c.file = s.fileName();
+        c.fileBytes = QFile::encodeName(c.file);
+        c.values.clear();
+        c.stamp = stampOf(c.fileBytes);
+        return c;
+    }
+    const FileStamp now = stampOf(c.fileBytes);
+    if (!(now == c.stamp)) {
+        c.values.clear();
+        c.stamp = now;
+    }
+    return c;
+}
+
+void forget(const QString &app)
+{
+    QMutexLocker lock(&cacheLock);
+    caches.remove(app);
+}
 }
 
 namespace SettingsStore {
 QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &fallback)
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
-    const QVariant v = s.value(path(section, key));
-    if (!v.isValid())
-        return fallback;
-    if (v.typeId() == QMetaType::QStringList)
-        return rawValue(s.fileName(), section, key);
-    return v.toString();
+    QMutexLocker lock(&cacheLock);
+    AppCache &c = cacheFor(app);
+    const QString k = path(section, key);
+    auto it = c.values.constFind(k);
+    if (it == c.values.constEnd()) {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
+        const QVariant v = s.value(k);
+        std::pair<bool, QString> entry{false, QString()};
+        if (v.isValid())
+            entry = {true, v.typeId() == QMetaType::QStringList ? rawValue(s.fileName(), section, key) : v.toString()};
+        it = c.values.insert(k, entry);
+    }
+    return it->first ? it->second : fallback;
 }
 
 bool SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value)
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
-    s.setValue(path(section, key), value);
-    s.sync();
-    return s.status() == QSettings::NoError;
+    bool ok;
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
+        s.setValue(path(section, key), value);
+        s.sync();
+        ok = s.status() == QSettings::NoError;
+    }
+    forget(app);
+    return ok;
 }
 
 bool HasSetting(const QString &app, const QString &section, const QString &key)
@@ -64,7 +149,10 @@ bool HasSetting(const QString &app, const QString &section, const QString &key)
 
 void DeleteSetting(const QString &app, const QString &section, const QString &key)
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
-    s.remove(path(section, key));
+    {
+        QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ombrix"), app);
+        s.remove(path(section, key));
+    }
+    forget(app);
 }
 }

@@ -5,6 +5,8 @@
 #include "SettingsStore.h"
 #include "SoftVer.h"
 #include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <optional>
 
 namespace {
@@ -246,4 +248,33 @@ TEST_F(Settings, StoredTextsWithCommasAndSpacesReadBackWhole)
     EXPECT_EQ(General::GetWaitBeforeSendingSeconds(), "5, later");
     SettingsStore::SaveSetting(Paths::programName(), "debug", "Comm Verbose", "True");
     EXPECT_EQ(SettingsStore::GetSetting(Paths::programName(), "debug", "Comm Verbose"), "True");
+}
+
+// Settings are read once and kept until they change: a change by this program, by another writer
+// of the file, or another configuration folder is seen by the next read.
+TEST_F(Settings, AKeptValueFollowsEveryChangeOfItsFile)
+{
+    put("Vorn", "HTTPPort", "8080");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "8080");
+    put("Vorn", "HTTPPort", "8081");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "8081");
+    {
+        QSettings other(QSettings::IniFormat, QSettings::UserScope, "Ombrix", App);
+        other.setValue("Vorn/HTTPPort", "9090");
+        other.setValue("Vorn/MainURL", "/a,b");
+    }
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "9090");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "MainURL"), "/a,b");
+    SettingsStore::DeleteSetting(App, "Vorn", "HTTPPort");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort", "none"), "none");
+    put("Vorn", "HTTPPort", "2222");
+    // Another configuration folder: its own file.
+    const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+    QTemporaryDir other;
+    qputenv("XDG_CONFIG_HOME", other.path().toLocal8Bit());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, other.path());
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort", "none"), "none");
+    qputenv("XDG_CONFIG_HOME", old);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(old));
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "2222");
 }

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-bool VornSimProcess::start(const QString &folder, const QStringList &behaviour, QString *error)
+bool VornSimProcess::start(const QString &folder, const QStringList &behaviour, QString *error, const QStringList &extraArgs)
 {
     m_folder = folder;
     const QString ini = QDir(folder).filePath(QStringLiteral("behaviour.ini"));
@@ -15,8 +15,10 @@ bool VornSimProcess::start(const QString &folder, const QStringList &behaviour, 
     f.write(behaviour.join(QLatin1Char('\n')).toLatin1() + '\n');
     f.close();
     m_process = std::make_unique<SimulatorProcess>(QStringLiteral("vornsim"));
-    if (!m_process->start({QStringLiteral("--record"), QDir(folder).filePath(QStringLiteral("calls.txt")),
-                           QStringLiteral("--behaviour"), ini})) {
+    const QStringList args = QStringList{QStringLiteral("--record"), QDir(folder).filePath(QStringLiteral("calls.txt")),
+                                         QStringLiteral("--behaviour"), ini}
+                             + extraArgs;
+    if (!m_process->start(args)) {
         *error = m_process->errorText();
         return false;
     }

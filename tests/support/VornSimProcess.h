@@ -9,7 +9,7 @@
 class VornSimProcess {
 public:
     // `folder` holds the behaviour and record files.
-    bool start(const QString &folder, const QStringList &behaviour, QString *error);
+    bool start(const QString &folder, const QStringList &behaviour, QString *error, const QStringList &extraArgs = {});
     void stop() { m_process.reset(); }
     quint16 port() const { return m_process ? m_process->tcpPort() : 0; }
     // The request targets (path and query), in order.

@@ -61,12 +61,16 @@ void VornServer::accept()
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             QByteArray head = s->property("head").toByteArray() + s->readAll();
+            // Without keep-alive one request a connection; with it, each complete head in turn.
+            while (!s->property("answered").toBool()) {
+                const int end = head.indexOf("\r\n\r\n");
+                if (end < 0) break;
+                const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
+                head.remove(0, end + 4);
+                if (!m_keepAlive) s->setProperty("answered", true);
+                request(s, first.size() >= 2 ? first[1] : QByteArray());
+            }
             s->setProperty("head", head);
-            const int end = head.indexOf("\r\n\r\n");
-            if (end < 0 || s->property("answered").toBool()) return;
-            s->setProperty("answered", true);
-            const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-            request(s, first.size() >= 2 ? first[1] : QByteArray());
         });
     }
 }
@@ -146,8 +150,9 @@ void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString
 {
     const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
     socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: text/plain\r\n"
-                  "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
-    socket->disconnectFromHost();
+                  "Content-Length: " + QByteArray::number(a.body.size())
+                  + (m_keepAlive ? QByteArray("\r\n\r\n") : QByteArray("\r\nConnection: close\r\n\r\n")) + a.body);
+    if (!m_keepAlive) socket->disconnectFromHost();
     const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
     if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);
 }

@@ -18,6 +18,8 @@ public:
     bool openRecord(const QString &path, QString *error);
     bool listen(quint16 port, QString *error);
     quint16 port() const { return m_server.serverPort(); }
+    // Keeps each connection open for further requests (HTTP/1.1 persistent connections).
+    void setKeepAlive(bool on) { m_keepAlive = on; }
 
 private:
     struct Answer {
@@ -39,4 +41,5 @@ private:
     std::unique_ptr<QSettings> m_behaviour;
     QString m_boxAddress;
     QFile m_record;
+    bool m_keepAlive = false;
 };

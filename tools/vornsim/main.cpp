@@ -34,6 +34,7 @@ int main(int argc, char **argv)
         {QStringLiteral("box-address"), QStringLiteral("Address reported for the box."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
         {QStringLiteral("send"), QStringLiteral("Send one status text to this listener port and end."), QStringLiteral("port")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
+        {QStringLiteral("keep-alive"), QStringLiteral("Keep connections open for further requests.")},
     });
     cli.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The status text for --send."));
     cli.process(app);
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
     }
     ProcessGuard guard(cli.isSet(QStringLiteral("exit-on-stdin-close")));
     VornServer server(cli.value(QStringLiteral("behaviour")), cli.value(QStringLiteral("box-address")));
+    server.setKeepAlive(cli.isSet(QStringLiteral("keep-alive")));
     QString error;
     if (!guard.isValid() || !server.openRecord(cli.value(QStringLiteral("record")), &error)
         || !server.listen(quint16(port), &error)) {

@@ -143,6 +143,8 @@ CREATE TABLE IF NOT EXISTS [Site Setup] (
 );
 CREATE INDEX IF NOT EXISTS [ix Site Setup label] ON [Site Setup] ([Label]);
 CREATE INDEX IF NOT EXISTS [ix Site Setup collection type] ON [Site Setup] ([Collection Type Id], [Remove]);
+-- The live sites (the scheduler counts them on every refresh).
+CREATE INDEX IF NOT EXISTS [ix Site Setup live] ON [Site Setup] ([Remove], [Site ID]);
 
 CREATE TABLE IF NOT EXISTS [Tank Setup Information] (
   [Tank ID] INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -62,12 +62,12 @@ void MarkersTest::alarm(qint32 siteId, const QString &category, const QString &t
          {siteId, device, category, type, priority, viewed});
 }
 
-void MarkersTest::startVorn(const QStringList &behaviour)
+void MarkersTest::startVorn(const QStringList &behaviour, const QStringList &extraArgs)
 {
     vorn = std::make_unique<VornSimProcess>();
     QFile::remove(QDir(dir.path()).filePath(QStringLiteral("calls.txt")));
     QString error;
-    ASSERT_TRUE(vorn->start(dir.path(), behaviour, &error)) << error.toStdString();
+    ASSERT_TRUE(vorn->start(dir.path(), behaviour, &error, extraArgs)) << error.toStdString();
 }
 
 QString MarkersTest::txtFiles() { return env().path("tabulon/txtfiles") + QLatin1Char('/'); }

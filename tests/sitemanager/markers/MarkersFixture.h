@@ -21,7 +21,7 @@ protected:
     void alarm(qint32 siteId, const QString &category, const QString &type, qint32 device = 0,
                const QString &priority = QStringLiteral("3"), int viewed = 0);
     // Starts vornsim with these lines of its behaviour file.
-    void startVorn(const QStringList &behaviour);
+    void startVorn(const QStringList &behaviour, const QStringList &extraArgs = {});
     // The txtfiles folder (created), with a file of this name and content.
     QString txtFiles();
     void calibrationFile(const QString &name, const QByteArray &content = "x\n");
