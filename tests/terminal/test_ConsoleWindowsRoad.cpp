@@ -295,3 +295,39 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     ASSERT_TRUE(idle());
     EXPECT_EQ(since(closeFrom), QStringList({"I20100", "<ESC>", "i50301", "i50302", "i50303", "i50304", "i51700"}));
 }
+
+// After another window had the focus, the command line holds the commands of the pick that the
+// list still shows; a typed command stays as typed.
+TEST_F(ConsoleWindowsRoad, TheCommandLineFollowsThePickAcrossActivations)
+{
+    startSite("1", 0);
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'"));
+    open();
+    ASSERT_TRUE(idle());
+    window->cmdTerminal->click();
+    frmTerminal *term = part->terminal();
+    ASSERT_NE(term, nullptr);
+    term->tmrOneSecond.stop();
+    const QString first = term->txtCommand->text();
+    term->cmbCommand->setCurrentIndex(2);
+    emit term->cmbCommand->activated(2);
+    const QString picked = term->txtCommand->text();
+    ASSERT_NE(picked, first);
+    term->cmdSend->setFocus(); // the focus off the pick list, whose focus looks the pick up again
+    const auto awayAndBack = [term] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        term->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(term));
+    };
+    awayAndBack();
+    EXPECT_EQ(term->cmbCommand->currentText(), LoadResString(761));
+    EXPECT_EQ(term->txtCommand->text(), picked);
+    term->txtCommand->setFocus();
+    term->txtCommand->selectAll();
+    QTest::keyClicks(term->txtCommand, "I20100");
+    awayAndBack();
+    EXPECT_EQ(term->txtCommand->text(), "I20100");
+}
