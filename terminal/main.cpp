@@ -4,6 +4,7 @@
 #include "DemoBuild.h"
 #include "ModelessMsgBoxWindow.h"
 #include "PropertiesWindowPart.h"
+#include "ProgramArguments.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "ServerLink.h"
@@ -16,10 +17,11 @@
 
 int main(int argc, char *argv[])
 {
+    const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.
-    if (SiteWindow::siteIdFromArguments(app.arguments().mid(1)) == 0) return 0;
+    if (SiteWindow::siteIdFromArguments(arguments) == 0) return 0;
     // Offscreen (no display) the message boxes go to standard error with their default answer.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
@@ -37,6 +39,6 @@ int main(int argc, char *argv[])
     // The console reports window's manual adjustment and delivery density buttons.
     reports->openAdjust = [&window](QWidget *over) { showAdjustWindow(window, over); };
     reports->openDensity = [charts](QWidget *over) { charts->openDensity(over); };
-    if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
+    if (!window.Form_Load(arguments)) return window.exitCode();
     return app.exec();
 }
