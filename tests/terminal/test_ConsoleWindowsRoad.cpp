@@ -70,6 +70,19 @@ protected:
             if (out.isEmpty() || out.last() != c || c.startsWith("0@")) out << c;
         return out;
     }
+    // A site of console type 0 opened, then its raw terminal from the site window's button (its
+    // timer stopped); null when the terminal did not open.
+    frmTerminal *openTerminal()
+    {
+        startSite("1", 0);
+        if (!exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'")) return nullptr;
+        open();
+        if (!window || !idle()) return nullptr;
+        window->cmdTerminal->click();
+        frmTerminal *term = part->terminal();
+        if (term) term->tmrOneSecond.stop();
+        return term;
+    }
     void TearDown() override
     {
         window.reset();
@@ -186,15 +199,9 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     ASSERT_TRUE(ConsoleFixtures::writeReply(
         fixtures.path(), "I20100", rb::display("I20100", {"INVENTORY REPORT", "TANK 1   1000 GAL", "TANK 2   2000 GAL"})));
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), "I10100", rb::display("I10100", {"STATUS NORMAL"})));
-    startSite("1", 0);
-    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'"));
-    open();
-    ASSERT_TRUE(idle());
-    window->cmdTerminal->click();
-    frmTerminal *term = part->terminal();
+    frmTerminal *term = openTerminal();
     ASSERT_NE(term, nullptr);
     ASSERT_TRUE(term->isVisible());
-    term->tmrOneSecond.stop();
     QStringList labels;
     for (int i = 0; i < term->cmbCommand->count(); ++i) labels << term->cmbCommand->itemText(i);
     EXPECT_EQ(labels, QStringList({LoadResString(752), LoadResString(3304), LoadResString(761)}));
@@ -300,14 +307,8 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
 // list still shows; a typed command stays as typed.
 TEST_F(ConsoleWindowsRoad, TheCommandLineFollowsThePickAcrossActivations)
 {
-    startSite("1", 0);
-    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'"));
-    open();
-    ASSERT_TRUE(idle());
-    window->cmdTerminal->click();
-    frmTerminal *term = part->terminal();
+    frmTerminal *term = openTerminal();
     ASSERT_NE(term, nullptr);
-    term->tmrOneSecond.stop();
     const QString first = term->txtCommand->text();
     term->cmbCommand->setCurrentIndex(2);
     emit term->cmbCommand->activated(2);
