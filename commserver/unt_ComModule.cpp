@@ -1,5 +1,6 @@
 #include "unt_ComModule.h"
 #include "Clock.h"
+#include "GeneralText.h"
 #include "Paths.h"
 #include "StringTable.h"
 #include "uComManager.h"
@@ -94,7 +95,9 @@ QString TComModule::SafeFileNamePart(const QString &text)
 
 QString TComModule::LogFileName(const QString &format) const
 {
-    return Fmt(format, {LogDir, SafeFileNamePart(SiteName), ModuleKindName});
+    // The rest of the name beside the site's part: a long site name is cut to fit one file name.
+    const QString rest = Fmt(format, {QString(), QString(), ModuleKindName});
+    return Fmt(format, {LogDir, General::FitFileNamePart(SafeFileNamePart(SiteName), rest), ModuleKindName});
 }
 
 TComModule::~TComModule()

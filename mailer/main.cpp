@@ -2,15 +2,17 @@
 // the name its client passes (see SenderProgram.h).
 #include "EmailProcessorAdapter.h"
 #include "MessagePackaging.h"
+#include "ProgramArguments.h"
 #include "SenderProgram.h"
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
+    const QStringList arguments = ProgramArguments::of(argc, argv); // before Qt takes its own
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_eMS"));
     QApplication::setQuitOnLastWindowClosed(false);
     EmailProcessorRegistry::setFactory(EmailProcessorAdapter::factory());
     modMessagePackager::installPackaging();
-    return SenderProgram::run(app.arguments());
+    return SenderProgram::run(arguments);
 }

@@ -3,6 +3,7 @@
 #include "ModelessMsgBoxWindow.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
+#include "ProgramArguments.h"
 #include "ServerLink.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
@@ -11,10 +12,11 @@
 
 int main(int argc, char *argv[])
 {
+    const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.
-    if (SiteWindow::siteIdFromArguments(app.arguments().mid(1)) == 0) return 0;
+    if (SiteWindow::siteIdFromArguments(arguments) == 0) return 0;
     // Offscreen (no display) the message boxes go to standard error with their default answer.
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     if (!OmbrixADODB::OpenConnection()) return 1;
@@ -25,6 +27,6 @@ int main(int argc, char *argv[])
     // In the demo build every request is answered from the stored replies (nothing otherwise).
     const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     parts.attach(window);
-    if (!window.Form_Load(app.arguments().mid(1))) return window.exitCode();
+    if (!window.Form_Load(arguments)) return window.exitCode();
     return app.exec();
 }

@@ -66,6 +66,10 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         }
         if (!QFileInfo(folder).isWritable())
             return fail(QStringLiteral("Cannot create the database file %1: the folder is not writable").arg(*file));
+        // Made here for the user only (it holds security codes); the driver's journals follow its mode.
+        QFile created(*file);
+        if (!created.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail(QStringLiteral("Cannot create the database file %1: %2").arg(*file, created.errorString()));
     }
 
     ODBC_DSN::refreshCache();

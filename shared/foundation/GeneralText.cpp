@@ -1,4 +1,5 @@
 #include "GeneralText.h"
+#include <QFile>
 #include <QLocale>
 
 namespace {
@@ -67,6 +68,23 @@ QString MakeValidFileName(const QString &text)
         }
     }
     return out;
+}
+
+QString FitFileNamePart(const QString &part, const QString &rest)
+{
+    constexpr qsizetype kNameMax = 255;
+    const qsizetype room = kNameMax - QFile::encodeName(rest).size();
+    if (QFile::encodeName(part).size() <= room)
+        return part;
+    qsizetype bytes = 0;
+    for (qsizetype at = 0; at < part.size();) {
+        const qsizetype width = part.at(at).isHighSurrogate() && at + 1 < part.size() ? 2 : 1;
+        bytes += QFile::encodeName(part.mid(at, width)).size();
+        if (bytes > room)
+            return part.left(at);
+        at += width;
+    }
+    return part;
 }
 
 QString RemoveLineFeeds(QString &text)

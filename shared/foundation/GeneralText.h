@@ -17,6 +17,9 @@ QString FormatDateTimeMedium(const QDateTime &t);
 QString FormatDateTimeMDY(const QDateTime &t);
 // Each of / \ ? : * < > | replaced by "_".
 QString MakeValidFileName(const QString &text);
+// `part` cut at a whole character so that it and `rest` make one file name the file system takes
+// (at most 255 bytes as the file name is written).
+QString FitFileNamePart(const QString &part, const QString &rest);
 // The pieces between LFs joined (CRs stay); `text` keeps the piece after the last LF.
 QString RemoveLineFeeds(QString &text);
 QString RemoveThousandsSeparator(const QString &text);

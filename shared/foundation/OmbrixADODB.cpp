@@ -1,4 +1,5 @@
 #include "OmbrixADODB.h"
+#include <QCoreApplication>
 #include "ErrorReport.h"
 #include "ODBC_DSN.h"
 #include "Paths.h"
@@ -152,7 +153,16 @@ bool OpenConnection(const QString &databasePath, QString *error)
         return false;
     }
     PreparedStatements::clear(); // they belong to the connection that is replaced
-    return openNamedConnection(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty());
+    if (!openNamedConnection(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty()))
+        return false;
+    // The program's end closes the connection after its kept statements, before the SQL module's
+    // own clean-up (added earlier, run later) would close it under them.
+    static const bool closedAtEnd = [] {
+        qAddPostRoutine(CloseConnection);
+        return true;
+    }();
+    Q_UNUSED(closedAtEnd);
+    return true;
 }
 
 bool OpenDataSource(const QString &dsn, const QString &connectionName, const QString &schemaScript, QString *error)

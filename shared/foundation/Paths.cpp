@@ -21,8 +21,11 @@ QString baseFolder()
         folder = QDir(data).filePath(QStringLiteral("Ombrix"));
     }
     folder = QDir::cleanPath(QDir(folder).absolutePath());
-    if (!QFileInfo(folder).isDir())
-        QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir()) {
+        // It holds the database with the consoles' security codes: for the user only.
+        QDir().mkpath(QFileInfo(folder).absolutePath());
+        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
     return folder;
 }
 

@@ -10,7 +10,8 @@ void ComStatusLog::open(const QString &siteLabel, bool append)
     m_log.setCreateOrAppend(append);
     m_log.setMaxSizeBytes(64000);
     m_log.setRewriteBytes(40000);
-    m_log.setFileName(QDir(folder).filePath(General::MakeValidFileName(siteLabel) + QStringLiteral(" ComStatus.log")));
+    const QString ending = QStringLiteral(" ComStatus.log");
+    m_log.setFileName(QDir(folder).filePath(General::FitFileNamePart(General::MakeValidFileName(siteLabel), ending) + ending));
 }
 
 void ComStatusLog::write(const QString &tag, const QString &text)

@@ -13,15 +13,15 @@ void TraceLog::open(const QString &siteLabel, const QString &startedStamp, bool 
     m_log.setCreateOrAppend(append);
     // The label is database text: it names a file only inside the log folder.
     const QString label = General::MakeValidFileName(siteLabel);
-    QString name;
+    QString ending;
     if (General::GetZtTraceGrowthLimited()) {
         m_log.setMaxSizeBytes(64000);
         m_log.setRewriteBytes(40000);
-        name = label + QStringLiteral(" Zt.trc");
+        ending = QStringLiteral(" Zt.trc");
     } else {
-        name = label + QStringLiteral(" [") + startedStamp + QStringLiteral("] Zt.trc");
+        ending = QStringLiteral(" [") + startedStamp + QStringLiteral("] Zt.trc");
     }
-    m_log.setFileName(QDir(folder).filePath(name));
+    m_log.setFileName(QDir(folder).filePath(General::FitFileNamePart(label, ending) + ending));
 }
 
 QByteArray TraceLog::maskCommCodes(const QByteArray &bytes)

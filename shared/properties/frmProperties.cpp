@@ -189,9 +189,15 @@ void frmProperties::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) Form_Activate();
 }
 
+void frmProperties::reject()
+{
+    close(); // Esc closes through the closing question and the opener's restore
+}
+
 void frmProperties::Form_Activate()
 {
-    if (m_activating) return;
+    // A closed dialog (a fill still queued, an event before its deletion) does nothing.
+    if (m_activating || m_unloaded || !isVisible()) return;
     m_activating = true;
     m_opener.ClearSiteLabelChanged();
     bRebuildQueue = false;
@@ -209,7 +215,10 @@ void frmProperties::Form_Activate()
         raise();
         bSettingsChanged = false;
         bNameChanged = false;
-    } else {
+    } else if (m_backFromEditor && !(m_editor && m_editor->isVisible())) {
+        // Only the return from the schedule editor refreshes the collection types; another
+        // window's coming and going leaves the operator's choice alone.
+        m_backFromEditor = false;
         EditSite.CollectionTypeId = SiteSEtupADOR::GetSiteCollectionType(nCurrentSiteId);
         FillCollectionTypeList();
         if (cmbType->currentIndex() == 0) {
@@ -223,6 +232,10 @@ void frmProperties::Form_Activate()
 
 void frmProperties::closeEvent(QCloseEvent *event)
 {
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
     if (bSettingsChanged) {
         const int answer = modModelessMsgBox::ModelessMsgBox(StringTable::text(849), 36, StringTable::text(850));
         if (answer == modModelessMsgBox::vbYes && !SaveSiteProperties()) {
@@ -232,5 +245,6 @@ void frmProperties::closeEvent(QCloseEvent *event)
     }
     tmrOneSecond->stop();
     event->accept();
+    m_unloaded = true;
     m_opener.ShowCommWindow();
 }

@@ -67,6 +67,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,6 +141,8 @@ private:
     int m_helpContext = 74;
     int m_lastPage = 0;
     bool m_activating = false;
+    bool m_backFromEditor = false; // hidden for the schedule editor; its next activation is the return
+    bool m_unloaded = false;
 
     SiteSetupRecord EditSite;
     bool bSettingsChanged = false;

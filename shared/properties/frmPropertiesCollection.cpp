@@ -93,6 +93,7 @@ void frmProperties::CreateNewTypeClicked()
     bIgnoreTypeClick = true;
     setProperty("Tag", QStringLiteral("1"));
     frmPollingType *editor = openEditor();
+    m_backFromEditor = true;
     hide();
     editor->ShowForm(this);
 }
@@ -108,6 +109,7 @@ void frmProperties::EditCurrentTypeClicked()
         bIgnoreTypeClick = false;
     } else {
         frmPollingType *editor = openEditor();
+        m_backFromEditor = true;
         hide();
         editor->ShowForm(nullptr);
     }

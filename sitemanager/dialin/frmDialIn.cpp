@@ -242,6 +242,11 @@ void frmDialIn::EnableTCPControls(bool on)
         w->setEnabled(on);
 }
 
+void frmDialIn::reject()
+{
+    close(); // Esc closes through the save question
+}
+
 void frmDialIn::closeEvent(QCloseEvent *event)
 {
     if (bSettingsChanged

@@ -128,7 +128,7 @@ void SiteTreeCommands::AddSite()
     if (dialog.bSaveAndEdit) {
         const qint32 id = SiteSEtupADOR::GetSiteIdFromLabel(SiteCopy::StoredLabel(dialog.strSiteName));
         const QRect main = m_window.placementTwips();
-        m_windows.OpenProperties(qint16(id), main.topLeft());
+        m_windows.OpenProperties(id, main.topLeft());
     }
     m_controller.state.bTreeRebuildPending = false;
 }
@@ -137,7 +137,7 @@ void SiteTreeCommands::Connect()
 {
     const QString tag = tagOf(selectedItem());
     if (General::IsSiteTag(tag))
-        m_controller.processes.LaunchSiteProgram(ActiveProcessList::TerminalPath(), qint16(TreeTags::tagNumber(tag)), true);
+        m_controller.processes.LaunchSiteProgram(ActiveProcessList::TerminalPath(), qint32(TreeTags::tagNumber(tag)), true);
 }
 
 void SiteTreeCommands::Properties()

@@ -41,8 +41,12 @@ bool VornListener::listen(quint16 port, QString *error)
 void VornListener::close()
 {
     m_server->close();
-    for (QTcpSocket *s : findChildren<QTcpSocket *>())
+    // The connections still open are dropped: nothing of them is handed on once closed.
+    for (QTcpSocket *s : findChildren<QTcpSocket *>()) {
+        s->setProperty("done", true);
         s->abort();
+        s->deleteLater();
+    }
 }
 
 QString VornListener::localAddress() const
@@ -79,7 +83,8 @@ void VornListener::accept()
             if (s->property("done").toBool())
                 return;
             s->setProperty("done", true);
-            buffer->append(s->readAll());
+            if (s->isOpen())
+                buffer->append(s->readAll());
             const QByteArray raw = buffer->left(kMaxNotice);
             s->abort();
             s->deleteLater();

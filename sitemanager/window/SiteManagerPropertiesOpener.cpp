@@ -6,25 +6,13 @@ SiteManagerPropertiesOpener::SiteManagerPropertiesOpener(SiteManagerState &state
 {
 }
 
-SiteManagerPropertiesOpener::~SiteManagerPropertiesOpener() { delete m_made; }
+SiteManagerPropertiesOpener::~SiteManagerPropertiesOpener() = default;
 
 frmProperties *SiteManagerPropertiesOpener::open(qint32 siteId)
 {
-    if (m_dialog) {
-        m_dialog->show();
-        m_dialog->raise();
-        return m_dialog;
-    }
-    auto *dialog = new frmProperties(*this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->nCurrentSiteId = siteId;
-    if (m_mainWindow) {
-        dialog->move(m_mainWindow->pos());
-        m_mainWindow->hide();
-    }
-    m_dialog = m_made = dialog;
-    dialog->show();
-    return dialog;
+    const bool opening = !m_dialog.open();
+    if (opening && m_mainWindow) m_mainWindow->hide();
+    return m_dialog.show(*this, siteId, m_mainWindow ? std::optional(m_mainWindow->pos()) : std::nullopt);
 }
 
 void SiteManagerPropertiesOpener::SiteLabelChanged(const QString &newLabel)
@@ -35,7 +23,7 @@ void SiteManagerPropertiesOpener::SiteLabelChanged(const QString &newLabel)
 
 void SiteManagerPropertiesOpener::ShowCommWindow()
 {
-    m_dialog = nullptr;
+    m_dialog.closed();
     if (!m_mainWindow) return;
     m_mainWindow->show();
     m_mainWindow->raise();

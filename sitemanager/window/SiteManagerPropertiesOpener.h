@@ -1,8 +1,7 @@
 #pragma once
 #include "PropertiesOpener.h"
 #include "SiteManagerState.h"
-#include "frmProperties.h"
-#include <QPointer>
+#include "PropertiesDialogSlot.h"
 
 class QWidget;
 
@@ -17,7 +16,7 @@ public:
     // Raised by every accepted save, cleared when a dialog loads.
     bool bSiteSettingsSaved = false;
     // The dialog while it is open.
-    frmProperties *dialog() const { return m_dialog; }
+    frmProperties *dialog() const { return m_dialog.open(); }
 
     // Opens the dialog for a site (1 is the defaults of new sites): at the main window's place,
     // modeless, the main window hidden. An open dialog is brought to the top instead.
@@ -35,10 +34,7 @@ public:
 private:
     SiteManagerState &m_state;
     QWidget *m_mainWindow;
-    QPointer<frmProperties> m_dialog;
-    // The last dialog made until it is deleted: a closed one waits for its deferred deletion and
-    // must not outlive the opener it calls.
-    QPointer<frmProperties> m_made;
+    PropertiesDialogSlot m_dialog;
 };
 
 // The site manager's way to open the dialog for a site id (the tree's properties command, a site

@@ -183,12 +183,17 @@ void frmTerminal::LoadTerminal()
                    + QStringLiteral(" ]"));
     nBlinkCount = 0;
     const QString remembered = cmbCommand->currentText();
+    const bool typed = bCommandTyped;
     cmbCommand->clear();
     cmbCommand->addItems(TerminalCommandLists::OfferedLabelTexts(CurrentSite()));
     cmbCommand->setCurrentIndex(0);
     LookupCommand(cmbCommand->currentText());
     bCommandTyped = false;
-    if (!remembered.isEmpty()) cmbCommand->setEditText(remembered);
+    if (!remembered.isEmpty()) {
+        cmbCommand->setEditText(remembered);
+        // The command line goes with the pick that stays shown; a typed command stays as typed.
+        if (!typed) LookupCommand(remembered);
+    }
     nEnableTicks = 0;
     setEnabled(true);
     nEnableTicks = 1;

@@ -2,30 +2,20 @@
 #include "frmProperties.h"
 #include "frmTankGraphics.h"
 
-PropertiesWindowPart::~PropertiesWindowPart() { delete m_dialog; }
+PropertiesWindowPart::~PropertiesWindowPart() = default;
 
 bool PropertiesWindowPart::openProperties()
 {
     if (!m_siteWindow) return false;
-    if (m_dialog) {
-        m_dialog->show();
-        m_dialog->raise();
-        return true;
-    }
-    auto *dialog = new frmProperties(*this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->nCurrentSiteId = m_siteWindow->logic().state().CurrentSiteId;
-    dialog->move(m_siteWindow->pos());
-    m_dialog = dialog;
-    m_redrawTanks = false;
-    dialog->show();
+    if (!m_dialog.open()) m_redrawTanks = false;
+    m_dialog.show(*this, m_siteWindow->logic().state().CurrentSiteId, m_siteWindow->pos());
     return true;
 }
 
 bool PropertiesWindowPart::tankGraphicsChanged() const
 {
     // Asked by the site window's tick: once, after the dialog has closed.
-    if (m_dialog || !m_redrawTanks) return false;
+    if (m_dialog.open() || !m_redrawTanks) return false;
     m_redrawTanks = false;
     return true;
 }
@@ -48,8 +38,8 @@ void PropertiesWindowPart::SiteLabelChanged(const QString &newLabel)
 
 void PropertiesWindowPart::ShowCommWindow()
 {
-    if (m_dialog) m_redrawTanks = m_dialog->bTankGraphicsChanged;
-    m_dialog = nullptr;
+    if (frmProperties *dialog = m_dialog.open()) m_redrawTanks = dialog->bTankGraphicsChanged;
+    m_dialog.closed();
     if (!m_siteWindow) return;
     m_siteWindow->logic().engine().showCommWindow();
     m_siteWindow->show();

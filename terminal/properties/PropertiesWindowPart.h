@@ -1,8 +1,7 @@
 #pragma once
 #include "PropertiesOpener.h"
 #include "TerminalWindows.h"
-#include "frmProperties.h"
-#include <QPointer>
+#include "PropertiesDialogSlot.h"
 
 
 
@@ -16,7 +15,7 @@ public:
     bool openProperties() override;
     bool tankGraphicsChanged() const override;
     // The dialog while it is open.
-    frmProperties *dialog() const { return m_dialog; }
+    frmProperties *dialog() const { return m_dialog.open(); }
 
     // --- PropertiesOpener ---
     bool ConnectedNow() const override { return true; }
@@ -28,6 +27,6 @@ public:
     bool NoActiveAlarms() const override;
 
 private:
-    QPointer<frmProperties> m_dialog;
+    PropertiesDialogSlot m_dialog;
     mutable bool m_redrawTanks = false;
 };

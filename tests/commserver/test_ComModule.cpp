@@ -221,6 +221,15 @@ TEST_F(ComModuleTest, SiteNameCannotMoveTheStatusLogOutOfTheLogFolder)
     EXPECT_TRUE(QFile::exists(env().path("Log/.._.._etc_evil ZtCom ComStatus.log")));
 }
 
+TEST_F(ComModuleTest, ASiteNameTooLongForAFileNameIsCutToFit)
+{
+    form->Manager->CreateComModuleByStatType(0, QString(20000, QLatin1Char('n')), nullptr, form->DataStore);
+    const QString name = GCurrentComModule->StatusLogFileName();
+    ASSERT_FALSE(name.isEmpty()) << "the status log opened";
+    EXPECT_TRUE(QFile::exists(name));
+    EXPECT_EQ(QFileInfo(name).fileName(), QString(255 - int(strlen(" ZtCom ComStatus.log")), QLatin1Char('n')) + " ZtCom ComStatus.log");
+}
+
 namespace {
 class FakeModem : public IModemSetup {
 public:

@@ -54,6 +54,9 @@ TEST_F(BaseFolder, FromOmbrixHomeElseTheUsersDataFolderAndCreatedWhenMissing)
         ASSERT_FALSE(QFileInfo::exists(c.expected));
         EXPECT_EQ(Paths::baseFolder(), c.expected);
         EXPECT_TRUE(QFileInfo(c.expected).isDir());
+        EXPECT_EQ(QFileInfo(c.expected).permissions() & (QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                          | QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+                  0) << "the user's only";
         EXPECT_EQ(Paths::subFolder("log"), c.expected + "/log");
     }
 }

@@ -67,6 +67,13 @@ TEST_F(AccessLayer, OpenCreatesDsnAndDatabaseFromTemplate)
     EXPECT_EQ(count("sqlite_master", "name = 'Ombrix'"), 1);
     EXPECT_EQ(General::ReadRegistryValue(General::HKEY_CURRENT_USER, kDsnKey, "DBQ", "-99"), env().path("data/Ombrix.db"));
     EXPECT_EQ(ODBC_DSN::attribute("Ombrix", "JournalMode").value_or(""), "WAL");
+    // It holds the consoles' security codes: the file and its journal are the user's only.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                          | QFileDevice::WriteOther | QFileDevice::ExeGroup | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(env().path("data/Ombrix.db")).permissions() & others, 0);
+    ASSERT_TRUE(exec("INSERT INTO [Scratch] ([Version]) VALUES ('x')"));
+    ASSERT_TRUE(QFileInfo::exists(env().path("data/Ombrix.db-wal")));
+    EXPECT_EQ(QFileInfo(env().path("data/Ombrix.db-wal")).permissions() & others, 0);
 }
 
 TEST_F(AccessLayer, ReadRegistryValueGivesTheDefaultWhenNothingCanBeRead)

@@ -4,6 +4,8 @@
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
+#include <QFile>
+#include <QFileInfo>
 
 struct FramingCase {
     int requestType;
@@ -147,4 +149,26 @@ TEST_F(EngineTest, ModelM2CodesAndTheirSensorLists)
     run(RequestType::Setup, "A30&&AD0&&1E0&&100&&1G0");
     EXPECT_EQ(engine->queue().entries(), QStringList({"EA30", "E100"}));
     EXPECT_EQ(link->written.size(), sent + 1);
+}
+
+// A site label too long for a file name still gets its logs: the label is cut to fit.
+TEST_F(EngineTest, ALabelTooLongForAFileNameStillGetsItsLogs)
+{
+    CurrentSite().Label = QString(20000, QChar(0x00E9)); // two bytes each in a file name
+    linkUp();
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    link->deliver(ReplyBuilder::computer("i20100"));
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    for (const QString &name : {engine->trace().fileName(), engine->statusLog().fileName()}) {
+        SCOPED_TRACE(name.right(40).toStdString());
+        const QFileInfo file(name);
+        EXPECT_TRUE(file.exists());
+        EXPECT_LE(QFile::encodeName(file.fileName()).size(), 255);
+        EXPECT_TRUE(file.fileName().startsWith(QString(100, QChar(0x00E9))));
+    }
+    EXPECT_TRUE(engine->trace().isOpen());
+    EXPECT_TRUE(engine->statusLog().isOpen());
+    EXPECT_TRUE(traceText().contains("Transmit:"));
+    EXPECT_TRUE(engine->trace().fileName().endsWith(" Zt.trc"));
+    EXPECT_TRUE(engine->statusLog().fileName().endsWith(" ComStatus.log"));
 }

@@ -168,3 +168,30 @@ TEST_F(PropertiesTest, CreateAndEditOpenTheScheduleEditorAndComeBack)
     ASSERT_TRUE(QTest::qWaitFor([this] { return dlg->isVisible(); }, 5000));
     EXPECT_EQ(control<QComboBox>("cmbType")->currentText(), "Five");
 }
+
+// Another window taking the focus and giving it back is no return from the schedule editor: the
+// site keeps its collection type, and a save keeps its queue rows.
+TEST_F(PropertiesTest, AnotherWindowComingAndGoingKeepsTheCollectionType)
+{
+    addSchedule(5, "Five", {"1", "1"});
+    addSite(99, "Kept", "[Type] = '4', [Site Set Up Collected] = -1, [Collection Type Id] = 5");
+    ASSERT_TRUE(exec("INSERT INTO [Polling Queue] ([Site ID], [Data Type], [Period]) VALUES (99, '1', '1')"));
+    open(99);
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    for (int round = 0; round < 2; ++round) {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        dlg->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    }
+    EXPECT_EQ(control<QComboBox>("cmbType")->currentText(), "Five");
+    EXPECT_EQ(dlg->editSite().CollectionTypeId, 5);
+    EXPECT_FALSE(dlg->rebuildQueue());
+    QTest::keyClicks(control<QLineEdit>("txtName"), "r");
+    ASSERT_TRUE(dlg->SaveSiteProperties());
+    EXPECT_EQ(scalar("SELECT [Collection Type Id] FROM [Site Setup] WHERE [Site ID] = 99").toInt(), 5);
+    EXPECT_EQ(count("[Polling Queue]", "[Site ID] = 99"), 1);
+}

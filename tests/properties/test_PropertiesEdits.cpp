@@ -282,3 +282,38 @@ TEST_F(PropertiesTest, KeyboardChainLeadsFromHelpToSaveToClose)
     EXPECT_TRUE(control<QPushButton>("cmdClose")->hasFocus());
     EXPECT_EQ(control<QPushButton>("cmdClose")->focusPolicy(), Qt::ClickFocus) << "Close leaves the chain";
 }
+
+// Esc closes as Close does: the question when changed, the opener's window restored once.
+TEST_F(PropertiesTest, EscClosesThroughTheClosingQuestion)
+{
+    addSite(23, "Esc", "[Type] = '4', [Site Set Up Collected] = -1");
+    open(23);
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(env().prompts.isEmpty()) << "nothing changed";
+    EXPECT_EQ(opener.restored, 1);
+    open(23);
+    QTest::keyClicks(control<QLineEdit>("txtName"), "X");
+    env().answer = [](const QString &, int) { return int(modModelessMsgBox::vbYes); };
+    QTest::keyClick(control<QLineEdit>("txtName"), Qt::Key_Escape);
+    ASSERT_FALSE(env().prompts.isEmpty());
+    EXPECT_EQ(env().prompts.first(), StringTable::text(849));
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(scalar("SELECT [Label] FROM [Site Setup] WHERE [Site ID] = 23").toString(), "EscX");
+    EXPECT_EQ(opener.restored, 2);
+}
+
+// A dialog closed before its first activation ran is not filled afterwards.
+TEST_F(PropertiesTest, ADialogClosedBeforeItsFillStaysUnfilled)
+{
+    addSite(24, "Early", "[Type] = '4', [Site Set Up Collected] = -1");
+    dlg = std::make_unique<frmProperties>(opener, &opener);
+    dlg->nCurrentSiteId = 24;
+    dlg->show();
+    dlg->close();
+    EXPECT_EQ(opener.restored, 1);
+    const int clears = opener.labelClears;
+    QTest::qWait(50);
+    EXPECT_FALSE(dlg->dialogFilled());
+    EXPECT_EQ(opener.labelClears, clears) << "nothing called the opener after the close";
+}

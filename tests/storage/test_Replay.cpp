@@ -191,3 +191,16 @@ TEST_F(Replay, ALanguageTheConsoleReportsIsStoredWithTheUnits)
               0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT [Units] || '/' || [Language] FROM [Site Setup] WHERE [Site ID] = 66")).toString(), "2/12");
 }
+
+// The program closes its database before it ends: no driver complaint about statements still open.
+TEST_F(Replay, EndsWithTheDatabaseClosedCleanly)
+{
+    const QString recorded = QStringLiteral(OMBRIX_SOURCE_DIR "/tests/fixtures/decoders/history/");
+    for (const char *file : {"alarms.bin", "deliveries.bin", "inventory.bin"}) {
+        SCOPED_TRACE(file);
+        QStringList lines, errors;
+        EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("64"), recorded + QLatin1String(file)}), &lines, &errors), 0);
+        EXPECT_FALSE(lines.isEmpty());
+        EXPECT_EQ(errors, QStringList()) << errors.join(QLatin1Char('|')).toStdString();
+    }
+}

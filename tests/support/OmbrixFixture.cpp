@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QSettings>
+#include <QTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <odbcinst.h>
@@ -101,6 +102,12 @@ void OmbrixTest::SetUp()
         QString error;
         ASSERT_TRUE(OmbrixADODB::OpenConnection(QString(), &error)) << error.toStdString();
     }
+}
+
+void OmbrixTest::clearProgramEnd()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void OmbrixTest::TearDown()

@@ -49,6 +49,10 @@ protected:
     virtual void resetProgramState();
     // The same in the middle of a test (a program that switches site); the test's hooks stay.
     void resetMidTest();
+    // A program's end asked outside any event loop (QCoreApplication::exit, as a window that ends
+    // its program does) stays pending and ends every later loop at once, a modal dialog's too; one
+    // pass of the application's own loop clears it. For fixtures whose programs end.
+    static void clearProgramEnd();
     TestEnvironment &env() { return *m_env; }
     // Runs one SQL statement on the main connection and returns the first column of the first row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});

@@ -26,6 +26,7 @@ void TerminalRoadTest::TearDown()
 {
     console.reset();
     replies::ResetState();
+    clearProgramEnd(); // the site window may have ended its program
     OmbrixTest::TearDown();
 }
 

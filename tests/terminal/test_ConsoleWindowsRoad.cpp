@@ -70,6 +70,19 @@ protected:
             if (out.isEmpty() || out.last() != c || c.startsWith("0@")) out << c;
         return out;
     }
+    // A site of console type 0 opened, then its raw terminal from the site window's button (its
+    // timer stopped); null when the terminal did not open.
+    frmTerminal *openTerminal()
+    {
+        startSite("1", 0);
+        if (!exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'")) return nullptr;
+        open();
+        if (!window || !idle()) return nullptr;
+        window->cmdTerminal->click();
+        frmTerminal *term = part->terminal();
+        if (term) term->tmrOneSecond.stop();
+        return term;
+    }
     void TearDown() override
     {
         window.reset();
@@ -186,15 +199,9 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     ASSERT_TRUE(ConsoleFixtures::writeReply(
         fixtures.path(), "I20100", rb::display("I20100", {"INVENTORY REPORT", "TANK 1   1000 GAL", "TANK 2   2000 GAL"})));
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), "I10100", rb::display("I10100", {"STATUS NORMAL"})));
-    startSite("1", 0);
-    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '0', [Software Version] = '16'"));
-    open();
-    ASSERT_TRUE(idle());
-    window->cmdTerminal->click();
-    frmTerminal *term = part->terminal();
+    frmTerminal *term = openTerminal();
     ASSERT_NE(term, nullptr);
     ASSERT_TRUE(term->isVisible());
-    term->tmrOneSecond.stop();
     QStringList labels;
     for (int i = 0; i < term->cmbCommand->count(); ++i) labels << term->cmbCommand->itemText(i);
     EXPECT_EQ(labels, QStringList({LoadResString(752), LoadResString(3304), LoadResString(761)}));
@@ -294,4 +301,34 @@ TEST_F(ConsoleWindowsRoad, TerminalSendsTypedPickedAndCustomCommands)
     EXPECT_FALSE(part->isOpen(int(EngineWindow::Terminal)));
     ASSERT_TRUE(idle());
     EXPECT_EQ(since(closeFrom), QStringList({"I20100", "<ESC>", "i50301", "i50302", "i50303", "i50304", "i51700"}));
+}
+
+// After another window had the focus, the command line holds the commands of the pick that the
+// list still shows; a typed command stays as typed.
+TEST_F(ConsoleWindowsRoad, TheCommandLineFollowsThePickAcrossActivations)
+{
+    frmTerminal *term = openTerminal();
+    ASSERT_NE(term, nullptr);
+    const QString first = term->txtCommand->text();
+    term->cmbCommand->setCurrentIndex(2);
+    emit term->cmbCommand->activated(2);
+    const QString picked = term->txtCommand->text();
+    ASSERT_NE(picked, first);
+    term->cmdSend->setFocus(); // the focus off the pick list, whose focus looks the pick up again
+    const auto awayAndBack = [term] {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        term->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(term));
+    };
+    awayAndBack();
+    EXPECT_EQ(term->cmbCommand->currentText(), LoadResString(761));
+    EXPECT_EQ(term->txtCommand->text(), picked);
+    term->txtCommand->setFocus();
+    term->txtCommand->selectAll();
+    QTest::keyClicks(term->txtCommand, "I20100");
+    awayAndBack();
+    EXPECT_EQ(term->txtCommand->text(), "I20100");
 }

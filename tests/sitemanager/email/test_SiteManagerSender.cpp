@@ -3,6 +3,7 @@
 #include "OmbrixFixture.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
+#include "XServerProcess.h"
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDir>
@@ -69,4 +70,38 @@ TEST_F(SiteManagerSender, WithoutItsSenderTheSiteManagerSaysSoAndEnds)
     EXPECT_NE(sm.exitCode(), 0);
     EXPECT_TRUE(sm.readAllStandardError().contains("Could not create the instance for: ombrix_eMS.clsSenderApi"));
     EXPECT_FALSE(sm.readAllStandardOutput().contains("running"));
+}
+
+// On a real X server the window platform takes some options for itself (xcb: --name): the sender
+// that the site manager starts with --name and --client keeps them and the site manager runs.
+TEST_F(SiteManagerSender, OnARealDisplayTheSenderKeepsItsOptions)
+{
+    XServerProcess x;
+    QString why;
+    bool absent = false;
+    if (!x.start(&why, &absent)) {
+        if (absent)
+            GTEST_SKIP() << why.toStdString();
+        FAIL() << why.toStdString();
+    }
+    QProcess sm;
+    sm.setEnvironment(x.environment(env().processEnvironment()));
+    sm.setProgram(binary("ombrix_s"));
+    sm.start();
+    ASSERT_TRUE(sm.waitForStarted(10000));
+    QByteArray out;
+    waitUntil([&] {
+        out += sm.readAllStandardOutput();
+        return out.contains("ombrix_s: running") || sm.state() == QProcess::NotRunning;
+    }, 60000);
+    const bool running = out.contains("ombrix_s: running");
+    if (!running) {
+        sm.kill(); // on a display its message box waits for an answer
+        sm.waitForFinished(10000);
+    }
+    ASSERT_TRUE(running) << out.toStdString() << sm.readAllStandardError().toStdString();
+    EXPECT_TRUE(senderOnBus(sm.processId()));
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
 }

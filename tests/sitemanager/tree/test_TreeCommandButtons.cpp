@@ -288,6 +288,25 @@ TEST_F(TreeCommandsTest, ConnectStartsTheTerminalProgramWithTheSiteId)
         EXPECT_EQ(controller->processes.slot(i).ProcessHandle, -1);
 }
 
+// Site ids past 16 bits reach the terminal program whole.
+TEST_F(TreeCommandsTest, ConnectPassesASiteIdPastSixteenBitsWhole)
+{
+    site(70000, 10, "Far");
+    rebuild();
+    qputenv("OMBRIX_CHILD_PROGRAM_FOLDER", QByteArray(OMBRIX_BINARY_DIR) + "/bin");
+    press("S70000");
+    window.cmdConnect->click();
+    qunsetenv("OMBRIX_CHILD_PROGRAM_FOLDER");
+    const ProcessSlot *started = nullptr;
+    for (int i = 0; i < controller->processes.size(); ++i)
+        if (controller->processes.slot(i).process)
+            started = &controller->processes.slot(i);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->SiteId, 70000);
+    EXPECT_EQ(started->process->arguments(), QStringList{"70000"});
+    controller->processes.EndAllChildren();
+}
+
 TEST_F(TreeCommandsTest, CtrlShiftLAsksAboutTheTraceLogs)
 {
     struct Case {

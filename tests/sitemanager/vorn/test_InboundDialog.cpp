@@ -3,6 +3,7 @@
 #include "DialInFixture.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
+#include "StringTable.h"
 #include "Twips.h"
 #include "cmbDialsel.h"
 #include "frmBrowser.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 class InboundDialog : public DialInTest {
 protected:
@@ -154,6 +156,35 @@ TEST_F(InboundDialog, ClosingWithChangesAsks)
     e->txtTCPPort->setText(QStringLiteral("3000"));
     EXPECT_TRUE(e->close());
     EXPECT_EQ(stored("0DialInTCPPort"), "3000");
+}
+
+// Close and Esc close alike: the save question when changed, No drops the changes, Yes saves.
+TEST_F(InboundDialog, EscAndCloseAskTheSaveQuestion)
+{
+    const struct {
+        const char *how;
+        std::function<void(frmDialIn &)> close;
+    } ways[] = {
+        {"Close", [](frmDialIn &d) { d.cmdClose->click(); }},
+        {"Esc", [](frmDialIn &d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"Esc in the port box", [](frmDialIn &d) { QTest::keyClick(d.txtTCPPort, Qt::Key_Escape); }},
+    };
+    for (const auto &w : ways) {
+        SCOPED_TRACE(w.how);
+        for (const int answer : {7, 6}) {
+            SettingsStore::SaveSetting(SettingsStore::kApp, "System", "0DialInTCPPort", "20001");
+            auto d = open();
+            d->chkTCPEnable->setChecked(true);
+            d->txtTCPPort->setText(QStringLiteral("4100"));
+            ASSERT_TRUE(d->bSettingsChanged);
+            env().prompts.clear();
+            env().answer = [answer](const QString &, int) { return answer; };
+            w.close(*d);
+            EXPECT_EQ(env().prompts, QStringList{StringTable::text(4818)});
+            EXPECT_FALSE(d->isVisible());
+            EXPECT_EQ(stored("0DialInTCPPort"), answer == 6 ? "4100" : "20001");
+        }
+    }
 }
 
 TEST_F(InboundDialog, ASaveDuringACallRestartsThePathsWhenTheCallEnds)

@@ -254,3 +254,40 @@ TEST_F(VornNotices, StatusWordsLoseTheirBlanksButKeepALineEnd)
     }
     EXPECT_EQ(words, (QStringList{"VornOK", "VornOK\r\n"}));
 }
+
+namespace {
+QStringList g_warnings;
+void keepWarning(QtMsgType, const QMessageLogContext &, const QString &text) { g_warnings << text; }
+}
+
+// A notice closes the listener while another connection is still open (as the alarm service does):
+// that connection is dropped without a notice of its own and without a read of its closed socket.
+TEST_F(VornNotices, ClosingTheListenerDropsTheOtherConnectionsQuietly)
+{
+    VornListener wskVorn;
+    QStringList words;
+    QObject::connect(&wskVorn, &VornLink::notice, [&](const QString &w) {
+        words << w;
+        wskVorn.close();
+    });
+    const quint16 port = SiteManagerFakes::freePort();
+    QString error;
+    ASSERT_TRUE(wskVorn.listen(port, &error)) << error.toStdString();
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    QTcpSocket idle, sender;
+    idle.connectToHost(QHostAddress::LocalHost, port);
+    const bool idleUp = idle.waitForConnected(3000);
+    // The listener has taken the idle connection before the notice comes.
+    waitFor([&] { return wskVorn.findChildren<QTcpSocket *>().size() == 1; }, 3000);
+    sender.connectToHost(QHostAddress::LocalHost, port);
+    const bool senderUp = sender.waitForConnected(3000);
+    sender.write("VornOK");
+    sender.disconnectFromHost();
+    waitFor([&] { return !words.isEmpty(); }, 5000);
+    waitFor([] { return false; }, 300); // any late notice would come meanwhile
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(idleUp && senderUp);
+    EXPECT_EQ(g_warnings.filter("not open"), QStringList());
+    EXPECT_EQ(words, QStringList{"VornOK"});
+}

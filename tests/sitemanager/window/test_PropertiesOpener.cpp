@@ -14,6 +14,11 @@
 namespace {
 class SiteManagerProperties : public OmbrixTest {
 protected:
+    void addDepot()
+    {
+        ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType], [Site Set Up Collected], [Connection Type])"
+                         " VALUES (5, 'Depot', '4', '0', -1, '1')"));
+    }
     VornListener wskVorn;
     frmSiteSelection main;
     SiteManagerController controller{main, wskVorn};
@@ -60,22 +65,40 @@ TEST_F(SiteManagerProperties, ARenameSavedInTheDialogRenamesTheTreeNode)
     EXPECT_EQ(node->text(0), "Depot North");
 }
 
-// A dialog closed in the same turn as it opened still has its queued start-up work; it goes with
-// its opener, so that work never reaches an opener that is gone.
-TEST_F(SiteManagerProperties, AClosedDialogGoesWithItsOpener)
+// Esc in the dialog closes it as Close does: the hidden main window comes back and a new opening
+// makes a new dialog.
+TEST_F(SiteManagerProperties, EscBringsTheMainWindowBack)
 {
-    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [DispType], [Site Set Up Collected], [Connection Type])"
-                     " VALUES (5, 'Depot', '4', '0', -1, '1')"));
+    addDepot();
+    main.show();
+    SiteManagerPropertiesOpener opener(controller.state, &main);
+    QPointer<frmProperties> dlg = OpenSiteProperties(opener, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg && dlg->dialogFilled(); }, 20000));
+    ASSERT_FALSE(main.isVisible());
+    QTest::keyClick(dlg.data(), Qt::Key_Escape);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(opener.dialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.isNull(); }, 5000)) << "deleted once closed";
+    frmProperties *again = OpenSiteProperties(opener, 5);
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(main.isVisible());
+}
+
+// A dialog closed before its queued first activation ran goes with its opener: nothing of it is
+// left to call an opener that is gone.
+TEST_F(SiteManagerProperties, AClosedDialogDoesNotOutliveItsOpener)
+{
+    addDepot();
     main.show();
     QPointer<frmProperties> dlg;
     {
         SiteManagerPropertiesOpener opener(controller.state, &main);
         dlg = OpenSiteProperties(opener, 5);
-        ASSERT_FALSE(dlg.isNull());
+        ASSERT_NE(dlg, nullptr);
         dlg->close();
-        EXPECT_EQ(opener.dialog(), nullptr);
-        EXPECT_FALSE(dlg.isNull()); // its deletion waits for the event loop
+        EXPECT_TRUE(main.isVisible());
     }
     EXPECT_TRUE(dlg.isNull());
-    QTest::qWait(50);
+    delete dlg.data(); // before the mend: keep the rest of the binary alive
+    QTest::qWait(20);
 }

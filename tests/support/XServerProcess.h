@@ -1,0 +1,19 @@
+#pragma once
+#include <QProcess>
+#include <QString>
+
+// A private X server (Xvfb) for one test: it picks a free display number itself and reports it.
+// The programs a test starts on it get DISPLAY and the real xcb platform.
+class XServerProcess {
+public:
+    ~XServerProcess();
+    // False with why in `error`; `absent` is set when Xvfb is not installed.
+    bool start(QString *error, bool *absent = nullptr);
+    QString display() const { return m_display; } // ":N"
+    // The environment of a program on this display (QT_QPA_PLATFORM=xcb, DISPLAY).
+    QStringList environment(QStringList base) const;
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
