@@ -5,6 +5,7 @@
 #include "SiteWindowFactory.h"
 #include "StringTable.h"
 #include "TerminalRoadFixture.h"
+#include "WindowGeometry.h"
 #include "NativeLinks.h"
 #include "frmTankGraphics.h"
 #include <QCoreApplication>
@@ -162,4 +163,36 @@ TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(scalar("SELECT [Width] || 'x' || [Height] FROM [Site Setup] WHERE [Site ID] = 17").toString(), "800x620");
     EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), "0");
+}
+
+// The shipped sample site: consolesim without --fixtures answers from it, and the site window
+// shows its four tanks and tank 3's alarm; nothing of the window overlaps the tank pictures.
+TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
+{
+    console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
+    ASSERT_TRUE(console->start({"--port", "0", "--record", fixtures.filePath("record.txt")})) << console->errorText().toStdString();
+    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
+                     " [QuickConnect]) VALUES (?, 'Sample', '3', '3', '127.0.0.1', ?, 0)",
+                     {kSite, console->tcpPort()}));
+    for (int t = 1; t <= 4; ++t)
+        ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
+                         {kSite, t}));
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200)) << recorded().join(' ').toStdString();
+    ASSERT_TRUE(tickUntil([&] { return recorded().contains("i20100") && !s.bRequestInProcess; }, 200));
+    ASSERT_TRUE(tickUntil([&] { return window->lstConnect->isHidden(); }, 100));
+    QCoreApplication::processEvents();
+    for (int t = 0; t < 4; ++t) EXPECT_TRUE(window->tankPictures->picTank[t]->isVisible()) << t;
+    EXPECT_FALSE(window->tankPictures->picTank[4]->isVisible());
+    EXPECT_GE(scalar("SELECT COUNT(*) FROM [Alarm Data] WHERE [Site ID] = ? AND CAST([Alarm Category] AS INTEGER) = 2"
+                     " AND CAST([Alarm Type] AS INTEGER) = 4 AND [Device ID] = 3", {kSite}).toInt(), 1);
+    for (int t = 0; t < 4; ++t) {
+        const QRect tile(window->tankPictures->picTank[t]->mapTo(window.get(), QPoint()), window->tankPictures->picTank[t]->size());
+        for (QWidget *b : {static_cast<QWidget *>(window->cmdHelp), static_cast<QWidget *>(window->cmdClose)})
+            EXPECT_FALSE(QRect(b->mapTo(window.get(), QPoint()), b->size()).intersects(tile)) << b->objectName().toStdString() << " " << t;
+    }
+    EXPECT_EQ(WindowGeometry::faults(window.get()), QStringList());
+    if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty())
+        WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site.png");
 }
