@@ -6,6 +6,8 @@
 #include "StringTable.h"
 #include "TerminalRoadFixture.h"
 #include "WindowGeometry.h"
+#include "TankPicture.h"
+#include "TankPicturesWidget.h"
 #include "NativeLinks.h"
 #include "frmTankGraphics.h"
 #include <QCoreApplication>
@@ -187,6 +189,8 @@ TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
     EXPECT_FALSE(window->tankPictures->picTank[4]->isVisible());
     EXPECT_GE(scalar("SELECT COUNT(*) FROM [Alarm Data] WHERE [Site ID] = ? AND CAST([Alarm Category] AS INTEGER) = 2"
                      " AND CAST([Alarm Type] AS INTEGER) = 4 AND [Device ID] = 3", {kSite}).toInt(), 1);
+    EXPECT_TRUE(tickUntil([&] { return window->lblStatus->text() == StringTable::text(752); }, 20, 50))
+        << window->lblStatus->text().toStdString();
     for (int t = 0; t < 4; ++t) {
         const QRect tile(window->tankPictures->picTank[t]->mapTo(window.get(), QPoint()), window->tankPictures->picTank[t]->size());
         for (QWidget *b : {static_cast<QWidget *>(window->cmdHelp), static_cast<QWidget *>(window->cmdClose)})

@@ -34,6 +34,8 @@ REPLIES = {
     # Tank 3 is in alarm: category 2 (tank), alarm type 4, device 3.
     b"i10100": b"020403",
     b"i11100": b"0200040302" + DATE,
+    # The active alarm list: 80 characters the suite does not read, then the same alarm.
+    b"i11300": b"0" * 80 + b"02000403" + DATE,
     # One delivery into tank 2 this morning: start and end volumes, TC volumes, water, temperatures, heights.
     b"i20200": b"021" + b"01" + b"2612170620" + b"2612170655" + b"0A"
     + b"".join(single(v) for v in (4120.0, 4101.0, 0.0, 13.5, 9120.0, 9085.0, 0.0, 13.9, 17.2, 35.8)),
