@@ -11,6 +11,8 @@
 #include "NativeLinks.h"
 #include "frmTankGraphics.h"
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
@@ -199,4 +201,18 @@ TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
     EXPECT_EQ(WindowGeometry::faults(window.get()), QStringList());
     if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty())
         WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site.png");
+}
+
+// A stored placement that reaches past the screen's free area: the window opens whole on the
+// screen, moved up and made smaller as needed.
+TEST_F(SiteWindowRoad, StoredPlacementPastTheScreenOpensOnIt)
+{
+    startSite("3");
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Left] = ?, [Top] = ?, [Width] = 700, [Height] = ?",
+                     {free.right() - 300, free.bottom() - 100, free.height() + 200}));
+    open();
+    EXPECT_TRUE(free.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y()
+                                                        << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_EQ(window->width(), 700);
 }
