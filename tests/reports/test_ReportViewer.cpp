@@ -5,6 +5,7 @@
 #include "UpDown.h"
 #include "frmReportView.h"
 #include "frmReports.h"
+#include "WindowGeometry.h"
 #include "GeneralSettings.h"
 #include <QFile>
 #include <QComboBox>
@@ -145,6 +146,13 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
             EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
             for (const QString &part : shown.value(type))
                 EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.left(900).toStdString();
+            if (type == 5) {
+                EXPECT_EQ(WindowGeometry::faults(w.get()), QStringList());
+                if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty()) {
+                    WindowGeometry::save(w.get(), QString::fromLocal8Bit(shots) + "/frmReports.png");
+                    WindowGeometry::save(v, QString::fromLocal8Bit(shots) + "/frmReportView.png");
+                }
+            }
             if (type == 5)
                 EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
             if (type == 10)
