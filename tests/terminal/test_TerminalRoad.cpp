@@ -5,20 +5,20 @@
 #include "SiteWindowFactory.h"
 #include "StringTable.h"
 #include "TerminalRoadFixture.h"
-#include "WindowGeometry.h"
-#include "TankPicture.h"
-#include "TankPicturesWidget.h"
 #include "NativeLinks.h"
 #include "frmTankGraphics.h"
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include "TankPicture.h"
+#include "TankPicturesWidget.h"
+#include "WindowGeometry.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 QStringList commAlarmRows()
@@ -144,31 +144,6 @@ TEST_F(SiteWindowRoad, SilencedConsoleThroughTheControls)
     EXPECT_EQ(commAlarmRows().size(), 2); // the new link cleared the first alarm
 }
 
-TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)
-{
-    startSite("1");
-    open();
-    RequestEngineState &s = window->logic().engine().state();
-    ASSERT_TRUE(tickUntil([&] { return s.LinkState == LinkUp; }, 5));
-    EXPECT_EQ(portOpen(1), 1);
-    window->setGeometry(40, 50, 800, 620);
-    QStringList asked;
-    env().answer = [&](const QString &prompt, int) {
-        asked << prompt;
-        return 7;
-    };
-    window->cmdClose->click();
-    EXPECT_TRUE(window->isVisible());
-    env().answer = [](const QString &, int) { return 6; };
-    window->cmdClose->click();
-    EXPECT_EQ(asked, QStringList({StringTable::text(3616)}));
-    EXPECT_TRUE(window->isHidden());
-    ASSERT_TRUE(OmbrixADODB::OpenConnection());
-    EXPECT_EQ(portOpen(1), 0);
-    EXPECT_EQ(scalar("SELECT [Width] || 'x' || [Height] FROM [Site Setup] WHERE [Site ID] = 17").toString(), "800x620");
-    EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), "0");
-}
-
 // The shipped sample site: consolesim without --fixtures answers from it, and the site window
 // shows its four tanks and tank 3's alarm; nothing of the window overlaps the tank pictures.
 TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
@@ -215,4 +190,29 @@ TEST_F(SiteWindowRoad, StoredPlacementPastTheScreenOpensOnIt)
     EXPECT_TRUE(free.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y()
                                                         << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
     EXPECT_EQ(window->width(), 700);
+}
+
+TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)
+{
+    startSite("1");
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.LinkState == LinkUp; }, 5));
+    EXPECT_EQ(portOpen(1), 1);
+    window->setGeometry(40, 50, 800, 620);
+    QStringList asked;
+    env().answer = [&](const QString &prompt, int) {
+        asked << prompt;
+        return 7;
+    };
+    window->cmdClose->click();
+    EXPECT_TRUE(window->isVisible());
+    env().answer = [](const QString &, int) { return 6; };
+    window->cmdClose->click();
+    EXPECT_EQ(asked, QStringList({StringTable::text(3616)}));
+    EXPECT_TRUE(window->isHidden());
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(scalar("SELECT [Width] || 'x' || [Height] FROM [Site Setup] WHERE [Site ID] = 17").toString(), "800x620");
+    EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), "0");
 }
