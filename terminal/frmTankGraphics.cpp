@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QThread>
 
@@ -172,6 +173,7 @@ void frmTankGraphics::buildControls()
 bool frmTankGraphics::Form_Load(const QStringList &args)
 {
     show();
+    keepOnScreen();
     layoutConnectionList();
     ArrangeButtons();
     return m_logic->load(args) && !m_quitting;
@@ -203,8 +205,10 @@ void frmTankGraphics::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     if (isMinimized()) return;
-    // The window never stays smaller than 9000 x 7200 twips.
-    if (width() > 0 && height() > 0 && (width() < 600 || height() < 480)) resize(qMax(width(), 600), qMax(height(), 480));
+    // The window, frame included, never stays smaller than 9000 x 7200 twips.
+    const QSize least = QSize(600, 480) - (frameGeometry().size() - size());
+    if (width() > 0 && height() > 0 && (width() < least.width() || height() < least.height()))
+        resize(qMax(width(), least.width()), qMax(height(), least.height()));
     layoutConnectionList();
     ArrangeButtons();
     if (lstConnect->isHidden()) {
@@ -352,7 +356,26 @@ void frmTankGraphics::beep() { QApplication::beep(); }
 
 QRect frmTankGraphics::placement() const { return geometry(); }
 
-void frmTankGraphics::setPlacement(const QRect &r) { setGeometry(r); }
+void frmTankGraphics::setPlacement(const QRect &r)
+{
+    setGeometry(r);
+    keepOnScreen();
+}
+
+void frmTankGraphics::keepOnScreen()
+{
+    // The whole window, frame included, within the screen's free area: smaller first, then moved.
+    const QScreen *s = screen();
+    if (!s) return;
+    const QRect free = s->availableGeometry();
+    const QSize frame = frameGeometry().size() - size();
+    const QSize outer = frameGeometry().size().boundedTo(free.size());
+    if (outer != frameGeometry().size()) resize(outer - frame);
+    QRect f = frameGeometry();
+    f.moveLeft(qBound(free.left(), f.left(), free.right() + 1 - f.width()));
+    f.moveTop(qBound(free.top(), f.top(), free.bottom() + 1 - f.height()));
+    if (f.topLeft() != frameGeometry().topLeft()) move(f.topLeft());
+}
 
 void frmTankGraphics::showStillProcessing(int maximum)
 {

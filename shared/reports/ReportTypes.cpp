@@ -102,6 +102,12 @@ int listText(int type)
     return 0;
 }
 
+QString documentTitle(const QString &previewTitle)
+{
+    static const QString preview = QStringLiteral(" Preview");
+    return previewTitle.endsWith(preview) ? previewTitle.chopped(preview.size()) : previewTitle;
+}
+
 int typeOfListText(int text)
 {
     for (const TypeInfo &t : table())

@@ -36,6 +36,9 @@ int typeOfListText(int text);
 // The compliance report's own number.
 constexpr int kCompliance = 3;
 
+// The title a report's pages and files carry: its preview title without the word " Preview".
+QString documentTitle(const QString &previewTitle);
+
 // The template suffix of a site language code: 12 "-t", 10 "-g", 11 "-r", else none.
 QString languageSuffix(int languageCode);
 }

@@ -5,6 +5,7 @@
 #include "OmbrixADODB.h"
 #include "Paths.h"
 #include "frmReports.h"
+#include "ReportTypes.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
@@ -130,7 +131,7 @@ bool frmReportView::SelectCrystalReport(const QString &ReportFile, const QString
         return false;
     bump();
     bump();
-    m_head.title = reportName;
+    m_head.title = ReportTypes::documentTitle(reportName);
     if (!m_head.runTime.isValid())
         m_head.runTime = Clock::now();
     setWindowTitle(QStringLiteral("Ombrix ") + reportName);
@@ -149,7 +150,9 @@ void frmReportView::DisplayCrystalReport(int numberDisplayed, int reportNumber, 
     move(60 + step, 30 + step);
     resize(std::max(300, 660 - 20 * numberDisplayed), std::max(240, 500 - 20 * numberDisplayed));
     showNormal();
-    showPage(1);
+    // Once the report's first page is drawn the run is complete.
+    if (showPage(1) && m_owner)
+        m_owner->ProgressBar1->setValue(m_owner->ProgressBar1->maximum());
 }
 
 std::unique_ptr<ReportPages> frmReportView::pages()

@@ -66,6 +66,8 @@ TankWindowMetrics TankPicturesWidget::measure() const
     m.outerWidth = w->frameGeometry().width() * m_tx;
     if (const auto *bar = w->findChild<QStatusBar *>(QStringLiteral("staVorn")); bar && !bar->isHidden())
         m.statusBarHeight = bar->height() * m_ty;
+    if (const auto *close = w->findChild<QWidget *>(QStringLiteral("cmdClose")); close && close->isVisibleTo(w))
+        m.buttonRowHeight = close->height() * m_ty;
     return m;
 }
 
@@ -86,7 +88,7 @@ void TankPicturesWidget::ArrangeTankPictures()
 {
     const TankWindowMetrics m = measure();
     const QRect first = picTank[0]->twips();
-    const int h = m.innerHeight - m.statusBarHeight - first.top();
+    const int h = m.innerHeight - m.statusBarHeight - m.buttonRowHeight - first.top();
     const int w = m.outerWidth - first.left() - G::kRightMargin;
     const G::Arrangement a = G::Arrange(CurrentSite().TankCount, TanksSlider->value(), h, w);
     if (a.stopped) return;

@@ -13,6 +13,7 @@ struct TankWindowMetrics {
     int innerHeight = 0;     // the client area's height (0 while minimised)
     int outerWidth = 0;      // the window's width with its frame
     int statusBarHeight = 0; // the status bar along the bottom
+    int buttonRowHeight = 0; // the window's Help and Close buttons, above the status bar
 };
 
 // The tank pictures of the site window: the 32 pictures picTank (tank number n in index n - 1) and

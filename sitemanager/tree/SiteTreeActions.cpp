@@ -21,6 +21,7 @@
 #include "modKelmo.h"
 #include "modModelessMsgBox.h"
 #include "modURL.h"
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPushButton>
@@ -121,7 +122,13 @@ void SiteTreeCommands::AddSite()
     dialog.move(m_window.x() + m_window.width() - dialog.width(), m_window.y());
     dialog.exec();
     if (bShowNewSiteInfo && dialog.bSavedSite) {
-        frmNewSite hint(&m_window);
+        // Over the window shown in the main window's place (the new site's properties), if any.
+        QWidget *over = &m_window;
+        if (!m_window.isVisible())
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                    over = w;
+        frmNewSite hint(over);
         hint.exec();
         bShowNewSiteInfo = hint.showAgain();
     }

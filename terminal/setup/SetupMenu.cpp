@@ -1,4 +1,5 @@
 #include "SetupMenu.h"
+#include "ButtonCaption.h"
 #include "SetupContext.h"
 #include "StringTable.h"
 #include "modModelessMsgBox.h"
@@ -46,6 +47,7 @@ void SetupMenu::Form_Load()
         }
     }
     applyLocalFont();
+    for (QPushButton *button : std::as_const(m_buttons)) ButtonCaption::wrap(button);
 }
 
 void SetupMenu::Form_Activate()

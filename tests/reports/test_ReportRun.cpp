@@ -92,6 +92,8 @@ TEST_F(ReportRunTest, EveryTypeCopiesThePeriodsRowsOfTheSitesInScope)
                       QList<qint64>{ReportFills::reportId(e.type)});
             EXPECT_EQ(reportColumn(db, "SELECT [Site ID] FROM [Site Setup] ORDER BY [Label]"),
                       (QList<qint64>{102, 101, 103, 104, 105, 1}));
+            // Read as stored, the copy keeps the label order it was inserted in.
+            EXPECT_EQ(reportColumn(db, "SELECT [Site ID] FROM [Site Setup]"), (QList<qint64>{102, 101, 103, 104, 105, 1}));
             if (e.table) {
                 const QString table = QStringLiteral("[%1]").arg(QString::fromLatin1(e.table));
                 EXPECT_EQ(reportScalar(db, "SELECT count(*) FROM " + table).toInt(), e.rowsPerSite * scope.sites.size());

@@ -5,6 +5,7 @@
 #include "UpDown.h"
 #include "frmReportView.h"
 #include "frmReports.h"
+#include "WindowGeometry.h"
 #include "GeneralSettings.h"
 #include <QFile>
 #include <QComboBox>
@@ -125,17 +126,33 @@ TEST_F(ReportViewerTest, EveryTypeWritesAPdfWithItsTitlePeriodSitesAndGroups)
             const QString title = LoadResString(ReportTypes::info(type)->previewTitle);
             EXPECT_EQ(v->windowTitle(), "Ombrix " + title);
             EXPECT_EQ(v->currentPage(), 1);
-            EXPECT_EQ(w->ProgressBar1->value(), 88);
+            // The bar is full once the first page is shown; the pages and the PDF are titled
+            // without the word "Preview".
+            EXPECT_EQ(w->ProgressBar1->value(), 100);
             const QString pdf = env().path(QStringLiteral("report%1.pdf").arg(type));
             ASSERT_TRUE(v->writePdf(pdf));
             const QString text = pdfText(pdf).simplified();
-            EXPECT_TRUE(text.contains(title)) << text.left(300).toStdString();
+            const QString heading = ReportTypes::documentTitle(title);
+            EXPECT_FALSE(heading.contains("Preview")) << heading.toStdString();
+            EXPECT_TRUE(text.contains(heading)) << text.left(300).toStdString();
+            EXPECT_FALSE(text.contains("Preview")) << text.left(300).toStdString();
+            QProcess info;
+            info.start(QStringLiteral("pdfinfo"), {pdf});
+            info.waitForFinished(30000);
+            EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Title: +" + QRegularExpression::escape(heading) + "\\n")));
             EXPECT_TRUE(text.contains(period)) << text.left(300).toStdString();
             for (const QString &site : scope.sites)
                 EXPECT_TRUE(text.contains(site)) << site.toStdString();
             EXPECT_LE(text.indexOf("Alpha"), text.indexOf("Bravo"));
             for (const QString &part : shown.value(type))
                 EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.left(900).toStdString();
+            if (type == 5) {
+                EXPECT_EQ(WindowGeometry::faults(w.get()), QStringList());
+                if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty()) {
+                    WindowGeometry::save(w.get(), QString::fromLocal8Bit(shots) + "/frmReports.png");
+                    WindowGeometry::save(v, QString::fromLocal8Bit(shots) + "/frmReportView.png");
+                }
+            }
             if (type == 5)
                 EXPECT_TRUE(text.contains(locale.toString(QDateTime(QDate(2026, 3, 10), QTime(3, 15, 20)), QLocale::ShortFormat)));
             if (type == 10)

@@ -76,6 +76,8 @@ def site_copy(blocks):
     for name in SITE_COLUMNS:
         real, decl = lines[name.lower()]
         decl = decl.replace(" AUTOINCREMENT", "")
+        # Not the row key of the copy: its rows stay in the order the copy inserts them (by label).
+        decl = decl.replace(" PRIMARY KEY", " NOT NULL")
         cols.append(f"  [{real}] {decl}")
     return "CREATE TABLE IF NOT EXISTS [Site Setup] (\n" + ",\n".join(cols) + "\n);\n"
 

@@ -7,6 +7,7 @@
 #include "SetupMenu.h"
 #include "SetupRoadFixture.h"
 #include "StringTable.h"
+#include "WindowGeometry.h"
 #include "frmAbout.h"
 #include "frmDiagnostics.h"
 #include "frmManualTankTest.h"
@@ -70,7 +71,7 @@ TEST_F(SetupRoadTest, AboutAndTheMenusOfEachConsoleType)
         EXPECT_EQ(!system->findChild<QPushButton *>("cmdDialHvbAlarms")->isHidden(), c.dpx);
         EXPECT_EQ(!system->findChild<QPushButton *>("cmdPrint")->isHidden(), c.dpx);
         auto *dialTank = system->findChild<QPushButton *>("cmdDialTankAlarms");
-        EXPECT_EQ(dialTank->text(), c.dialTankCaption);
+        EXPECT_EQ(dialTank->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), c.dialTankCaption);
         const int hvbX = system->findChild<QPushButton *>("cmdDialHvbAlarms")->x();
         EXPECT_EQ(dialTank->x() == hvbX, !c.dpx);
         press("cmdBack");
@@ -265,4 +266,30 @@ TEST_F(SetupRoadTest, NoTankAndAbandonedReadShowTheMenuAgain)
     EXPECT_EQ(recordedFrom(before), QStringList({"i60100", "iA0100", "iA0200", "iA1200"}));
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->objectName(), "frmDiagnostics");
+}
+
+// Every menu of a type "C" console shows each button's caption whole, over as many lines as
+// it needs, and keeps its controls inside the window.
+TEST_F(SetupRoadTest, MenuCaptionsFitTheirButtons)
+{
+    startConsole("C");
+    openSiteWindow();
+    SetupWindow *main = openMenus();
+    ASSERT_TRUE(main);
+    const QString shots = QString::fromLocal8Bit(qgetenv("OMBRIX_SHOTS"));
+    auto check = [&](SetupWindow *menu) {
+        ASSERT_TRUE(menu);
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_EQ(WindowGeometry::faults(menu), QStringList());
+        if (!shots.isEmpty()) WindowGeometry::save(menu, shots + "/" + menu->objectName() + ".png");
+    };
+    check(main);
+    for (const char *sub : {"cmdSystemSetUp", "cmdTankSetUp"}) {
+        press(sub);
+        check(shown());
+        if (auto *limits = shown()->findChild<QPushButton *>("cmdTankAlarmLimits"))
+            EXPECT_EQ(limits->text().replace(QLatin1Char('\n'), QLatin1Char(' ')), StringTable::text(5032));
+        press("cmdBack");
+        ASSERT_EQ(shown(), main);
+    }
 }

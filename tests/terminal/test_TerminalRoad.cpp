@@ -22,6 +22,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include "TankPicture.h"
+#include "TankPicturesWidget.h"
+#include "WindowGeometry.h"
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 QStringList commAlarmRows()
@@ -145,6 +150,54 @@ TEST_F(SiteWindowRoad, SilencedConsoleThroughTheControls)
     ASSERT_TRUE(OmbrixADODB::OpenConnection());
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(commAlarmRows().size(), 2); // the new link cleared the first alarm
+}
+
+// The shipped sample site: consolesim without --fixtures answers from it, and the site window
+// shows its four tanks and tank 3's alarm; nothing of the window overlaps the tank pictures.
+TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
+{
+    console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
+    ASSERT_TRUE(console->start({"--port", "0", "--record", fixtures.filePath("record.txt")})) << console->errorText().toStdString();
+    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
+                     " [QuickConnect]) VALUES (?, 'Sample', '3', '3', '127.0.0.1', ?, 0)",
+                     {kSite, console->tcpPort()}));
+    for (int t = 1; t <= 4; ++t)
+        ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
+                         {kSite, t}));
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200)) << recorded().join(' ').toStdString();
+    ASSERT_TRUE(tickUntil([&] { return recorded().contains("i20100") && !s.bRequestInProcess; }, 200));
+    ASSERT_TRUE(tickUntil([&] { return window->lstConnect->isHidden(); }, 100));
+    QCoreApplication::processEvents();
+    for (int t = 0; t < 4; ++t) EXPECT_TRUE(window->tankPictures->picTank[t]->isVisible()) << t;
+    EXPECT_FALSE(window->tankPictures->picTank[4]->isVisible());
+    EXPECT_GE(scalar("SELECT COUNT(*) FROM [Alarm Data] WHERE [Site ID] = ? AND CAST([Alarm Category] AS INTEGER) = 2"
+                     " AND CAST([Alarm Type] AS INTEGER) = 4 AND [Device ID] = 3", {kSite}).toInt(), 1);
+    EXPECT_TRUE(tickUntil([&] { return window->lblStatus->text() == StringTable::text(752); }, 20, 50))
+        << window->lblStatus->text().toStdString();
+    for (int t = 0; t < 4; ++t) {
+        const QRect tile(window->tankPictures->picTank[t]->mapTo(window.get(), QPoint()), window->tankPictures->picTank[t]->size());
+        for (QWidget *b : {static_cast<QWidget *>(window->cmdHelp), static_cast<QWidget *>(window->cmdClose)})
+            EXPECT_FALSE(QRect(b->mapTo(window.get(), QPoint()), b->size()).intersects(tile)) << b->objectName().toStdString() << " " << t;
+    }
+    EXPECT_EQ(WindowGeometry::faults(window.get()), QStringList());
+    if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty())
+        WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site.png");
+}
+
+// A stored placement that reaches past the screen's free area: the window opens whole on the
+// screen, moved up and made smaller as needed.
+TEST_F(SiteWindowRoad, StoredPlacementPastTheScreenOpensOnIt)
+{
+    startSite("3");
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Left] = ?, [Top] = ?, [Width] = 700, [Height] = ?",
+                     {free.right() - 300, free.bottom() - 100, free.height() + 200}));
+    open();
+    EXPECT_TRUE(free.contains(window->frameGeometry())) << window->frameGeometry().x() << "," << window->frameGeometry().y()
+                                                        << " " << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_EQ(window->width(), 700);
 }
 
 TEST_F(SiteWindowRoad, CloseAnsweredYesFreesThePortAndSavesThePlacement)

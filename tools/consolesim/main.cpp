@@ -1,4 +1,4 @@
-// consolesim [--port N] [--pty] [--call-in PORT] --fixtures DIR [options]
+// consolesim [--port N] [--pty] [--call-in PORT] [--fixtures DIR] [options]
 // A console of the JQX family for tests: answers commands from fixture files over loopback TCP
 // and a pseudo-terminal. Prints "tcp 127.0.0.1:PORT", "pty /dev/pts/N" and then "ready".
 #include "ConsoleSimulator.h"
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     cli.addOptions({
         {QStringLiteral("port"), QStringLiteral("Listen on this loopback TCP port (0: a free one)."), QStringLiteral("N")},
         {QStringLiteral("pty"), QStringLiteral("Answer on a pseudo-terminal.")},
-        {QStringLiteral("fixtures"), QStringLiteral("Folder of reply and behaviour files."), QStringLiteral("DIR")},
+        {QStringLiteral("fixtures"), QStringLiteral("Folder of reply and behaviour files (default: the sample site beside the program)."), QStringLiteral("DIR")},
         {QStringLiteral("security"), QStringLiteral("Security code every command must carry."), QStringLiteral("CODE")},
         {QStringLiteral("answer-bad-code"), QStringLiteral("Answer a wrong code as an unknown command (default: silence).")},
         {QStringLiteral("etx-computer"), QStringLiteral("End character codes of computer-format replies (default 3)."),
@@ -70,7 +70,8 @@ int main(int argc, char *argv[])
 
     QTextStream err(stderr);
     ConsoleOptions options;
-    options.fixtures = cli.value(QStringLiteral("fixtures"));
+    options.fixtures = cli.isSet(QStringLiteral("fixtures")) ? cli.value(QStringLiteral("fixtures"))
+                                                             : QCoreApplication::applicationDirPath() + QStringLiteral("/sample-site");
     options.securityCode = cli.value(QStringLiteral("security")).toLatin1();
     options.answerBadCode = cli.isSet(QStringLiteral("answer-bad-code"));
     options.unknownText = cli.value(QStringLiteral("unknown")).toLatin1();

@@ -8,7 +8,7 @@ CREATE TABLE IF NOT EXISTS [Site ID Report] (
 );
 
 CREATE TABLE IF NOT EXISTS [Site Setup] (
-  [Site ID] INTEGER PRIMARY KEY,
+  [Site ID] INTEGER NOT NULL,
   [Label] TEXT COLLATE NOCASE,
   [Type] TEXT,
   [Units] TEXT,

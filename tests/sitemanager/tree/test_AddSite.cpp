@@ -5,11 +5,17 @@
 #include "TreeCommandsFixture.h"
 #include "frmAddSite.h"
 #include "frmNewSite.h"
+#include "SiteManagerPropertiesOpener.h"
+#include "SiteManagerWindows.h"
+#include "SiteTreeCommands.h"
+#include "WindowGeometry.h"
+#include "frmProperties.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -202,4 +208,45 @@ TEST_F(AddSiteTest, SaveAndEditOpensTheNewSitesPropertiesAndARefusalIsLogged)
     });
     EXPECT_EQ(groupOfSite(siteIdOf("Model copy")), 12);
     EXPECT_EQ(vorn->servlets(), QStringList{"UpdateSite"});
+}
+
+// Save and Edit through the program's own openers: the new site's properties take the main
+// window's place, and the new-site hint comes over them, whole, not behind them.
+TEST_F(AddSiteTest, TheNewSiteHintComesOverTheNewSitesProperties)
+{
+    startVorn();
+    MainWindowOpeners openers(window, {});
+    SiteManagerPropertiesOpener properties(controller->state, &window);
+    openers.setPropertiesOpener(&properties);
+    commands = std::make_unique<SiteTreeCommands>(window, *controller, openers, SiteTreeCommands::Services{servlets.get()});
+    rebuild();
+    bool hintShown = false;
+    addSite("R2", [&](frmAddSite *d) {
+        fill(d, "Edited", "Box");
+        // The hint takes input once the properties below it have been filled.
+        auto *poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto *hint = findModal<frmNewSite>();
+            if (!hint || !hint->isEnabled()) return;
+            poll->stop();
+            poll->deleteLater();
+            hintShown = true;
+            ASSERT_NE(properties.dialog(), nullptr);
+            EXPECT_TRUE(properties.dialog()->isVisible());
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_EQ(hint->parentWidget(), properties.dialog());
+            EXPECT_EQ(WindowGeometry::faults(hint), QStringList());
+            if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty())
+                WindowGeometry::save(hint, QString::fromLocal8Bit(shots) + "/frmNewSite.png");
+            hint->cmdClose->click();
+        });
+        poll->start();
+        d->cmdSaveEdit->click();
+    });
+    EXPECT_TRUE(hintShown);
+    ASSERT_NE(properties.dialog(), nullptr);
+    EXPECT_EQ(properties.dialog()->nCurrentSiteId, siteIdOf("Edited"));
+    properties.dialog()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
