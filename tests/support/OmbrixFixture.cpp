@@ -26,6 +26,7 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     foundation::ResetState();
+    OmbrixADODB::AllowDatabaseCreation(true); // each test makes its own database
     installHooks();
 }
 
