@@ -1,11 +1,13 @@
 // ombrix_p <site id>: polls the site once and ends.
 #include "OmbrixADODB.h"
+#include "PlatformNotices.h"
 #include "PollerRun.h"
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    PlatformNotices::quiet();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_p"));
     const qint32 siteId = PollerRun::siteIdFromArguments(app.arguments().mid(1));

@@ -4,6 +4,7 @@
 #include "modModelessMsgBox.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
+#include "PlatformNotices.h"
 #include "ServerLink.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
@@ -13,6 +14,7 @@
 
 int main(int argc, char *argv[])
 {
+    PlatformNotices::quiet();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.

@@ -156,7 +156,8 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             why += QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
                        .arg(defaultFile, SetupCommand::line(true));
         else
-            why += QStringLiteral("\nMove that file away to have a new Ombrix database created in its place.");
+            why += QStringLiteral("\nMove that file away, then have a new Ombrix database created in its place:\n    %1")
+                       .arg(SetupCommand::line(false));
         return closeAndFail(why);
     }
     return true;

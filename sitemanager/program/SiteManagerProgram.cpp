@@ -5,6 +5,7 @@
 #include "MarkerWindows.h"
 #include "TreeMarkers.h"
 #include "Paths.h"
+#include "PlatformNotices.h"
 #include "SiteManagerController.h"
 #include "SiteManagerWindows.h"
 #include "SiteTreeCommands.h"
@@ -54,6 +55,7 @@ int run(int argc, char **argv)
             return 0;
         }
     }
+    PlatformNotices::quiet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);

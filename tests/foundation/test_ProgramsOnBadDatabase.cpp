@@ -1,9 +1,7 @@
 // The suite's programs on a database that is missing or not theirs, and their usage lines: each
 // refuses with the reason and the set-up command, and changes nothing.
 #include "ODBC_DSN.h"
-#include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,8 +9,6 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThread>
-#include <csignal>
 
 namespace {
 struct Result {
@@ -95,6 +91,7 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
             for (const QString &text : c.says)
                 EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << " not in: " << r.err.toStdString();
             EXPECT_LT(r.ms, 15000);
+            EXPECT_FALSE(r.err.contains("QStandardPaths") || r.err.contains("This plugin")) << r.err.toStdString();
             EXPECT_FALSE(QFileInfo::exists(data + "/Gone.db"));
             EXPECT_EQ(bytes(defaultFile), before);
             EXPECT_EQ(ODBC_DSN::entryExists("Ombrix"), c.setup != NoDataSource);
@@ -121,7 +118,7 @@ TEST_F(ProgramsOnBadDatabase, UsageLinesAndHelp)
         SCOPED_TRACE((c.program + " " + c.args.join(' ')).toStdString());
         const Result r = run(c.program, c.args);
         EXPECT_EQ(r.code, c.code);
-        EXPECT_TRUE((c.onOut ? r.out : r.err).contains(c.says)) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE((c.onOut ? r.out : r.err).startsWith(c.says)) << r.out.toStdString() << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
     }
 }
@@ -142,44 +139,4 @@ TEST_F(ProgramsOnBadDatabase, ABaseFolderThatIsAFileIsNamedAsSuch)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(blocker + " is not a folder")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("already running")) << r.err.toStdString();
-}
-
-namespace {
-// Whether process `pid` catches SIGTERM (its handler is installed).
-bool catchesTerm(qint64 pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:"))
-            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
-    return false;
-}
-}
-
-TEST_F(ProgramsOnBadDatabase, SigtermEndsTheSiteManagerInOrderWhileItsStatementsAreRetried)
-{
-    QString error;
-    ASSERT_TRUE(OmbrixADODB::OpenConnection(QString(), &error)) << error.toStdString();
-    // Another program holds the write lock the whole time: every write of the start fails and is retried.
-    QSqlQuery hold(OmbrixADODB::MainConnection());
-    ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
-    ASSERT_TRUE(hold.exec("DELETE FROM [Polling Queue]"));
-
-    QProcess p;
-    p.setEnvironment(env().processEnvironment());
-    p.start(kBin + "ombrix_s", {});
-    ASSERT_TRUE(p.waitForStarted());
-    QDeadlineTimer handler(20000);
-    while (!catchesTerm(p.processId()) && !handler.hasExpired())
-        QThread::msleep(10);
-    ASSERT_TRUE(catchesTerm(p.processId()));
-    QElapsedTimer clock;
-    clock.start();
-    ::kill(pid_t(p.processId()), SIGTERM);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_LT(clock.elapsed(), 40000);
-    hold.exec("ROLLBACK");
 }

@@ -51,6 +51,9 @@ TEST_F(QueueUpkeep, BuildTimesAtFrozenClocks)
         ASSERT_TRUE(PollDB::DeleteAllQueueItems());
         PollDB::BuildPollingQueue();
         EXPECT_EQ(queueRows(), QStringList({QString("30:5@") + c.due})) << c.now << " period " << c.period;
+        // The build is one unit that the type's rebuild joins: no statement failed and was retried.
+        EXPECT_TRUE(env().pauses.isEmpty()) << env().pauses.size() << " retries";
+        EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.value(0).toStdString();
     }
 }
 
