@@ -39,19 +39,6 @@ protected:
                 QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
                 clock.elapsed()};
     }
-    void makeForeignDatabase(const QString &file)
-    {
-        ASSERT_TRUE(ODBC_DSN::CreateDSN("Scratch", file));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "scratch");
-            db.setDatabaseName("Scratch");
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec("CREATE TABLE [Invoices] ([No] INTEGER)"));
-        }
-        QSqlDatabase::removeDatabase("scratch");
-        ASSERT_TRUE(ODBC_DSN::RemoveDSN("Scratch"));
-    }
     static QByteArray bytes(const QString &file)
     {
         QFile f(file);
