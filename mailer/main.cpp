@@ -1,5 +1,6 @@
 // ombrix_eMS: the e-mail sender. One process serves one client object on the session bus under
 // the name its client passes (see SenderProgram.h).
+#include "PlatformNotices.h"
 #include "EmailProcessorAdapter.h"
 #include "MessagePackaging.h"
 #include "ProgramArguments.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char **argv)
 {
+    PlatformNotices::quiet();
     const QStringList arguments = ProgramArguments::of(argc, argv); // before Qt takes its own
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_eMS"));

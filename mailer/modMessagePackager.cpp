@@ -192,7 +192,7 @@ void retriesTimerTick()
 
 bool openConnPackager(QString *error)
 {
-    return OmbrixADODB::openNamedConnection(OmbrixADODB::kMainDsn, kConnection, QStringLiteral("Ombrix"), error);
+    return OmbrixADODB::openNamedConnection(OmbrixADODB::kMainDsn, kConnection, QString(), error);
 }
 
 void closeConnPackager()

@@ -1,12 +1,15 @@
 // ombrix_p <site id>: polls the site once and ends.
 #include "OmbrixADODB.h"
+#include "PlatformNotices.h"
 #include "PollerRun.h"
 #include "frmPoll.h"
 #include "modErrorLog.h"
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    PlatformNotices::quiet();
     // The window is shown where there is a display; without one, or when the display cannot be
     // reached, it lives offscreen and the poll goes on.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -17,12 +20,16 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_p"));
     const qint32 siteId = PollerRun::siteIdFromArguments(app.arguments().mid(1));
-    if (siteId == 0) return 0;
+    if (siteId == 0) {
+        std::fputs("Usage: ombrix_p <site id>  (the number of a site, 1 or more)\n", stderr);
+        return 0;
+    }
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),
                               QStringLiteral("Error #0 on component OmbrixADODB"), error);
-        return 0;
+        std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(error));
+        return 1;
     }
     frmPoll window(siteId);
     QObject::connect(&window.run(), &PollerRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

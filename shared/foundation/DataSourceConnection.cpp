@@ -2,12 +2,29 @@
 #include "DataSourceFileLock.h"
 #include "ODBC_DSN.h"
 #include "Paths.h"
+#include "SetupCommand.h"
 #include "TemplateDatabase.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+const QString kMainDsn = QStringLiteral("Ombrix");
+
+bool sameFile(const QString &a, const QString &b)
+{
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+bool hasOmbrixTable(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Ombrix' "
+                                 "COLLATE NOCASE")) && q.next() && q.value(0).toInt() > 0;
+}
+}
 
 namespace OmbrixADODB {
 // Opens (or re-opens) a named connection on a data source, creating its file from the template.
@@ -36,6 +53,10 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         if (ODBC_DSN::entryExists(dsn))
             return fail(QStringLiteral("The data source %1 in %2 names no database file; "
                                        "correct or remove that entry").arg(dsn, ODBC_DSN::userIniFile()));
+        if (schema.isEmpty() && dsn == kMainDsn)
+            return fail(QStringLiteral("The data source \"%1\" is not set up in %2. To add it with a new database "
+                                       "%3, run:\n    %4")
+                            .arg(dsn, ODBC_DSN::userIniFile(), defaultFile, SetupCommand::line(false)));
         if (!ODBC_DSN::CreateDSN(dsn, defaultFile))
             return fail(QStringLiteral("Cannot add the data source %1 to %2").arg(dsn, ODBC_DSN::userIniFile()));
         file = ODBC_DSN::databaseFile(dsn);
@@ -52,6 +73,9 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         return fail(QStringLiteral("The database path %1 of the data source %2 is not a file").arg(*file, dsn));
     const bool isNew = !info.exists();
     if (isNew) {
+        if (schema.isEmpty() && dsn == kMainDsn)
+            return fail(QStringLiteral("The database file %1 of the data source \"%2\" (in %3) does not exist.")
+                            .arg(*file, dsn, ODBC_DSN::userIniFile()) + SetupCommand::missingDatabaseHint(*file));
         if (schema.isEmpty())
             return fail(QStringLiteral("The database file %1 of the data source %2 does not exist").arg(*file, dsn));
         const QString folder = info.absolutePath();
@@ -85,20 +109,37 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             QFile::remove(*file);
         return fail(why);
     };
-    if (!db.open())
+    // A place that cannot be written is named as such, not as a bad database.
+    auto placeFault = [&]() {
+        QString fault = Paths::writeFault(info.absolutePath(), QStringLiteral("its folder"));
+        if (fault.isEmpty() && QFileInfo(*file).exists() && !QFileInfo(*file).isWritable())
+            fault = QStringLiteral("the file is read-only");
+        return fault.isEmpty() ? fault
+                               : QStringLiteral("The database file %1 of the data source %2 cannot be used: %3")
+                                     .arg(*file, dsn, fault);
+    };
+    if (!db.open()) {
+        if (const QString fault = placeFault(); !fault.isEmpty())
+            return closeAndFail(fault);
         return closeAndFail(QStringLiteral("Cannot open the data source %1 (database file %2): %3")
                                 .arg(dsn, *file, db.lastError().text()));
+    }
     int tables = 0;
     {
         QSqlQuery probe(db);
         if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) || !probe.next()) {
             const QString why = probe.lastError().text();
             probe = QSqlQuery();
+            if (const QString fault = placeFault(); !fault.isEmpty())
+                return closeAndFail(fault + QStringLiteral(" (%1)").arg(why));
             return closeAndFail(QStringLiteral("The file %1 of the data source %2 is not a readable SQLite "
                                                "database (%3); it was left unchanged").arg(*file, dsn, why));
         }
         tables = probe.value(0).toInt();
     }
+    if (schema.isEmpty() && dsn == kMainDsn && tables == 0)
+        return closeAndFail(QStringLiteral("The database file %1 of the data source \"%2\" is empty; it was left "
+                                           "unchanged.").arg(*file, dsn) + SetupCommand::missingDatabaseHint(*file));
     if (isNew || tables == 0) {
         const QString text = TemplateDatabase::script(schema);
         QString why;
@@ -110,6 +151,18 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
                 QFile::remove(*file);
             return fail(QStringLiteral("Cannot create %1 from the template %2: %3").arg(*file, schema, why));
         }
+    }
+    if (dsn == kMainDsn && !hasOmbrixTable(db)) {
+        QString why = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
+                                     "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
+                          .arg(*file, dsn);
+        if (!sameFile(*file, defaultFile))
+            why += QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
+                       .arg(defaultFile, SetupCommand::line(true));
+        else
+            why += QStringLiteral("\nMove that file away, then have a new Ombrix database created in its place:\n    %1")
+                       .arg(SetupCommand::line(false));
+        return closeAndFail(why);
     }
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Paths.h"
 #include "PreparedStatements.h"
 #include "DataSourceConnection.h"
+#include "StopSignal.h"
 #include "StoredText.h"
 #include "TemplateDatabase.h"
 #include <QDateTime>
@@ -30,7 +31,7 @@ void pause(int ms)
     if (g_pause)
         g_pause(ms);
     else
-        QThread::msleep(ms);
+        StopSignal::sleep(ms);
 }
 
 double draw()
@@ -72,6 +73,7 @@ void fill(Recordset &rs, QSqlQuery &q)
     rs.setRows(q.record(), std::move(rows));
 }
 
+bool g_createsDatabase = false;
 int g_busy = 0; // attempts running on the connections (the connection "executes")
 struct Busy {
     Busy() { ++g_busy; }
@@ -135,12 +137,15 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
         }
         if (ok)
             return true;
-        if (++failures >= kAttempts)
+        // A requested stop ends the retries: the failure is reported once and the program ends.
+        if (++failures >= kAttempts || StopSignal::requested())
             break;
         pause(pauseMillis(draw()));
     }
     return ErrorReport::report(last, module, function, sql);
 }
+
+void AllowDatabaseCreation(bool allow) { g_createsDatabase = allow; }
 
 bool OpenConnection(const QString &databasePath, QString *error)
 {
@@ -153,7 +158,8 @@ bool OpenConnection(const QString &databasePath, QString *error)
         return false;
     }
     PreparedStatements::clear(); // they belong to the connection that is replaced
-    if (!openNamedConnection(kMainDsn, kMainName, QStringLiteral("Ombrix"), error, !databasePath.isEmpty()))
+    if (!openNamedConnection(kMainDsn, kMainName, g_createsDatabase ? QStringLiteral("Ombrix") : QString(), error,
+                             !databasePath.isEmpty()))
         return false;
     // The program's end closes the connection after its kept statements, before the SQL module's
     // own clean-up (added earlier, run later) would close it under them.

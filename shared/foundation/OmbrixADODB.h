@@ -17,10 +17,14 @@ inline const QString kMainDsn = QStringLiteral("Ombrix");
 // The folder that data sources without a file are pointed into (its "data" subfolder).
 QString BaseFolder();
 
-// Adds "Ombrix" when missing (default file data/Ombrix.db), re-points it when `databasePath` is given,
-// creates a missing database file from the template, then opens the connection.
+// Re-points "Ombrix" when `databasePath` is given, then opens the connection and checks that the file
+// is an Ombrix database. A missing data source or database file is refused, with the set-up command
+// in `error`, unless creation is allowed: then "Ombrix" is added when missing (default file
+// data/Ombrix.db) and a missing database file is created from the template.
 // False, with `error` set, when it cannot be opened.
 bool OpenConnection(const QString &databasePath = QString(), QString *error = nullptr);
+// Only the set-up (and the tests' own databases) create the main database.
+void AllowDatabaseCreation(bool allow);
 void CloseConnection();
 bool IsOpen();
 // Connection state: 0 closed, 1 open, 4 executing (an attempt or a transaction unit is running).

@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
 namespace Paths {
 QString programFolder()
@@ -36,6 +38,24 @@ QString subFolder(const QString &name)
     if (QFileInfo(path).isDir() || base.mkpath(name))
         return path;
     return QString();
+}
+
+QString writeFault(const QString &folder, const QString &what)
+{
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("%1 %2 is not a folder (a file stands there)").arg(what, folder);
+    if (!info.isDir())
+        return QStringLiteral("%1 %2 does not exist and cannot be created").arg(what, folder);
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
+    if (probe.open() && probe.write("x", 1) == 1 && probe.flush())
+        return QString();
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() == 0)
+        return QStringLiteral("%1 %2 is full (no space left on %3)").arg(what, folder, storage.rootPath());
+    if (!info.isWritable() || storage.isReadOnly())
+        return QStringLiteral("%1 %2 is read-only").arg(what, folder);
+    return QStringLiteral("%1 %2 cannot be written: %3").arg(what, folder, probe.errorString());
 }
 
 QString programName()

@@ -11,6 +11,9 @@ QString baseFolder();
 // A folder below the base folder ("data", "log", "txtfiles", "reports", "Log"), created on demand.
 // Returns an empty string when it cannot be created.
 QString subFolder(const QString &name);
+// Why files cannot be written in `folder`: "the base folder ... is not a folder", "... is read-only",
+// "... is full", named with `what` ("the base folder"); empty when a file can be written there.
+QString writeFault(const QString &folder, const QString &what);
 // The running program's file name without extension ("ombrix_p").
 QString programName();
 }

@@ -85,22 +85,22 @@ bool IsM2CustomDataType(int dataType)
 
 void BuildPollingQueue()
 {
-    // One transaction for the whole build; each statement still stands on its own.
-    QSqlQuery unit(OmbrixADODB::MainConnection());
-    const bool inUnit = unit.exec(QStringLiteral("SAVEPOINT build_polling_queue"));
-    Recordset types;
-    if (OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT DISTINCT [Collection Type ID] FROM [Collection-Type Setup Information]"
-                                                   " ORDER BY [Collection Type ID]"),
-                                    types)) {
-        for (; !types.eof(); types.moveNext()) {
-            bool ok = false;
-            const qint32 type = types.text(QStringLiteral("Collection Type ID")).trimmed().toInt(&ok);
-            if (ok)
-                buildType(type);
+    // One unit for the whole build; each collection type's rebuild joins it as its own part, so
+    // that a type that fails keeps its old rows while the others are built.
+    OmbrixADODB::InTransaction(QStringLiteral("BuildPollingQueue"), [] {
+        Recordset types;
+        if (OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT DISTINCT [Collection Type ID] FROM [Collection-Type Setup Information]"
+                                                       " ORDER BY [Collection Type ID]"),
+                                        types)) {
+            for (; !types.eof(); types.moveNext()) {
+                bool ok = false;
+                const qint32 type = types.text(QStringLiteral("Collection Type ID")).trimmed().toInt(&ok);
+                if (ok)
+                    buildType(type);
+            }
         }
-    }
-    moveHourlyOffMidnight();
-    if (inUnit)
-        unit.exec(QStringLiteral("RELEASE build_polling_queue"));
+        moveHourlyOffMidnight();
+        return true;
+    });
 }
 }

@@ -1,7 +1,9 @@
 #include "SiteManagerProgram.h"
 #include "SiteManagerAssembly.h"
 #include "Paths.h"
+#include "PlatformNotices.h"
 #include "SiteManagerController.h"
+#include "StopSignal.h"
 #include "StringTable.h"
 #include "frmSiteSelection.h"
 #include "ModelessMsgBoxWindow.h"
@@ -10,19 +12,19 @@
 #include <QDir>
 #include <QLockFile>
 #include <QSocketNotifier>
-#include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
-{
-    const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_signalPipe[1], &c, 1);
-}
+const char *kUsage =
+    "Usage: ombrix_s [--help]\n"
+    "\n"
+    "The site manager of the Ombrix suite: shows the sites of the data source \"Ombrix\", keeps their\n"
+    "polling queue and starts a poller (ombrix_p) for each site that is due. The database must exist:\n"
+    "ombrix_setupdb creates it. One site manager runs per base folder ($OMBRIX_HOME, else\n"
+    "$XDG_DATA_HOME/Ombrix, else ~/.local/share/Ombrix). SIGTERM or SIGINT closes it in order.\n"
+    "\n"
+    "  --help  show this text\n";
 
 void say(const char *text)
 {
@@ -34,9 +36,17 @@ void say(const char *text)
 namespace SiteManagerProgram {
 int run(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
+    PlatformNotices::quiet();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
+    StopSignal::install(); // from here a signal is kept until the event loop closes the window
     modModelessMsgBox::InstallWindow();
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &title) {
@@ -46,10 +56,17 @@ int run(int argc, char **argv)
     }
 
     // One instance per base folder.
-    QLockFile lock(QDir(Paths::baseFolder()).filePath(QStringLiteral("ombrix_s.lock")));
+    const QString base = Paths::baseFolder();
+    QLockFile lock(QDir(base).filePath(QStringLiteral("ombrix_s.lock")));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        modModelessMsgBox::ModelessMsgBox(StringTable::text(4764), 0, StringTable::text(1006));
+        // Only a lock held by another site manager means one is running; else the folder is at fault.
+        const QString fault = lock.error() == QLockFile::LockFailedError
+            ? QString() : Paths::writeFault(base, QStringLiteral("The base folder"));
+        const QString text = fault.isEmpty() && lock.error() != QLockFile::LockFailedError
+            ? QStringLiteral("The lock file %1 cannot be made.").arg(QDir(base).filePath(QStringLiteral("ombrix_s.lock")))
+            : fault.isEmpty() ? StringTable::text(4764) : fault + QLatin1Char('.');
+        modModelessMsgBox::ModelessMsgBox(text, 0, StringTable::text(1006));
         return 1;
     }
 
@@ -67,16 +84,14 @@ int run(int argc, char **argv)
     });
 
     // A signal closes the window without the question: nobody may be there to answer it.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) == 0) {
-        auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+    if (const int wake = StopSignal::install(); wake >= 0) {
+        auto *notifier = new QSocketNotifier(wake, QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier, wake] {
             char c;
-            [[maybe_unused]] const auto n = ::read(g_signalPipe[0], &c, 1);
+            [[maybe_unused]] const auto n = ::read(wake, &c, 1);
             notifier->setEnabled(false);
             window.unloadWindow();
         });
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
     }
 
     if (!window.Load())

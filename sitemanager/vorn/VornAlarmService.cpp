@@ -1,4 +1,5 @@
 #include "VornAlarmService.h"
+#include "PortHolder.h"
 #include "DialInService.h"
 #include "GeneralSettings.h"
 #include "KelmoWait.h"
@@ -53,7 +54,14 @@ void VornAlarmService::InitializeAlarmListener()
     wskAlarmListener.close();
     if (!ReListenAlarmListener())
         return;
-    modModelessMsgBox::ModelessMsgBox(StringTable::text(6010), 0, QStringLiteral("Ombrix"));
+    // This port is no inbound connection setting: the message names it and what holds it.
+    const QString holder = PortHolder::describe(m_port);
+    modModelessMsgBox::ModelessMsgBox(
+        QStringLiteral("The web application's notice port %1 on this computer is already in use%2, so its notices "
+                       "cannot be received. End that program and start Ombrix again.")
+            .arg(m_port)
+            .arg(holder.isEmpty() ? QString() : QStringLiteral(" by ") + holder),
+        0, QStringLiteral("Ombrix"));
     wskAlarmListener.close();
 }
 

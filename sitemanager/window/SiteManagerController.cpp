@@ -1,4 +1,5 @@
 #include "SiteManagerController.h"
+#include "SetupCommand.h"
 #include "Clock.h"
 #include "CompanionPrograms.h"
 #include "ISiteSelectionView.h"
@@ -134,7 +135,8 @@ void SiteManagerController::failMissingDatabase(const QString &path)
 {
     m_view.setBusy(false);
     if (!path.isEmpty())
-        modModelessMsgBox::ModelessMsgBox(path + QLatin1Char(' ') + T(4763) + QLatin1Char('\n') + T(4765), 0, T(1006));
+        modModelessMsgBox::ModelessMsgBox(path + QLatin1Char(' ') + T(4763) + QLatin1Char('\n') + T(4765)
+                                              + SetupCommand::missingDatabaseHint(path), 0, T(1006));
     m_view.unloadWindow();
 }
 

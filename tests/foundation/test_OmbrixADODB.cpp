@@ -3,9 +3,11 @@
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
 #include "PreparedStatements.h"
+#include "StopSignal.h"
 #include "TemplateDatabase.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -122,6 +124,25 @@ TEST_F(AccessLayer, StatementThatFailsTwiceThenSucceedsPausesTwiceAndShowsNothin
     EXPECT_EQ(env().pauses.size(), 2);
     EXPECT_TRUE(env().prompts.isEmpty());
     EXPECT_EQ(logEntries(), 0);
+}
+
+TEST_F(AccessLayer, ARequestedStopEndsTheRetriesAtOnceWithOneReport)
+{
+    StopSignal::setRequested(true); // as SIGTERM does
+    int attempts = 0;
+    EXPECT_FALSE(OmbrixADODB::WithRetry("ExecuteSqlNoRet", QString("X"), [&](ErrorReport::Failure &f) {
+        f.description = "busy";
+        return ++attempts == 3;
+    }));
+    EXPECT_EQ(attempts, 1);
+    EXPECT_TRUE(env().pauses.isEmpty());
+    EXPECT_EQ(env().prompts.size(), 1);
+    // The pause itself does not hold a stop either.
+    QElapsedTimer clock;
+    clock.start();
+    StopSignal::sleep(5000);
+    EXPECT_LT(clock.elapsed(), 1000);
+    StopSignal::setRequested(false);
 }
 
 TEST_F(AccessLayer, FailingStatementIsTriedTenTimesThenReportedOnce)

@@ -48,20 +48,6 @@ protected:
         }
         return e;
     }
-    // Makes an SQLite file holding one table of another kind, through the ODBC driver.
-    void makeForeignDatabase(const QString &file)
-    {
-        ASSERT_TRUE(ODBC_DSN::CreateDSN("Scratch", file));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "scratch");
-            db.setDatabaseName("Scratch");
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec("CREATE TABLE [Invoices] ([No] INTEGER)"));
-        }
-        QSqlDatabase::removeDatabase("scratch");
-        ASSERT_TRUE(ODBC_DSN::RemoveDSN("Scratch"));
-    }
 };
 
 TEST_F(SetupDb, HelpAndUnknownArguments)

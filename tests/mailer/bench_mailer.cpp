@@ -69,6 +69,7 @@ struct World {
         qputenv("OMBRIX_HOME", dir.path().toLocal8Bit());
         qputenv("ODBCINI", (dir.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(QString(), &error))
             return;
         using namespace MailerWorld;

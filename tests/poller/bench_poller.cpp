@@ -38,6 +38,7 @@ int main(int argc, char *argv[])
     qputenv("ODBCINI", (dir.path() + "/odbc.ini").toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
     QString error;
+    OmbrixADODB::AllowDatabaseCreation(true);
     if (!OmbrixADODB::OpenConnection(QString(), &error)) qFatal("%s", qPrintable(error));
 
     // Replies of the first commands and of the M1 lists of the 8 kinds.

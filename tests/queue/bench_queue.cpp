@@ -19,6 +19,7 @@ struct Fleet {
         qputenv("ODBCINI", (dir.path() + "/odbc.ini").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         QString error;
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(QString(), &error))
             qFatal("%s", qPrintable(error));
         Clock::set(QDateTime(QDate(2026, 12, 14), QTime(10, 0, 20)));

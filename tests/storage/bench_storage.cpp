@@ -43,6 +43,7 @@ struct World {
             return modModelessMsgBox::defaultResult(style);
         });
         QString error;
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(QString(), &error))
             std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         QSqlQuery q(OmbrixADODB::MainConnection());

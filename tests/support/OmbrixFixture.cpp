@@ -1,5 +1,6 @@
 #include "OmbrixFixture.h"
 #include "FoundationState.h"
+#include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
@@ -27,6 +28,7 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_CONFIG_HOME", path(QStringLiteral("config")).toLocal8Bit());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     foundation::ResetState();
+    OmbrixADODB::AllowDatabaseCreation(true); // each test makes its own database
     installHooks();
 }
 
@@ -114,6 +116,20 @@ void OmbrixTest::TearDown()
 {
     resetProgramState();
     m_env.reset();
+}
+
+void OmbrixTest::makeForeignDatabase(const QString &file)
+{
+    ASSERT_TRUE(ODBC_DSN::CreateDSN("Scratch", file));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "scratch");
+        db.setDatabaseName("Scratch");
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE [Invoices] ([No] INTEGER)"));
+    }
+    QSqlDatabase::removeDatabase("scratch");
+    ASSERT_TRUE(ODBC_DSN::RemoveDSN("Scratch"));
 }
 
 QVariant OmbrixTest::scalar(const QString &sql, const QVariantList &params)

@@ -56,6 +56,8 @@ protected:
     TestEnvironment &env() { return *m_env; }
     // Runs one SQL statement on the main connection and returns the first column of the first row.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Makes an SQLite file holding one table of another kind, through the ODBC driver.
+    static void makeForeignDatabase(const QString &file);
     bool exec(const QString &sql, const QVariantList &params = {});
     int count(const QString &table, const QString &where = QString(), const QVariantList &params = {});
 

@@ -7,6 +7,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
+#include "SetupCommand.h"
 #include "ShippedRows.h"
 #include "TemplateDatabase.h"
 #include <QCoreApplication>
@@ -43,29 +44,8 @@ const char *kHelp =
     "Exit status: 0 the database is ready; 1 it cannot be used (the reason is on standard error);\n"
     "2 unknown arguments.\n";
 
-QString shellWord(const QString &word)
-{
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=+,@%-]+$"));
-    if (plain.match(word).hasMatch())
-        return word;
-    QString quoted = word;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 // The command line that re-points the data source, with the settings this run depends on.
-QString repointCommand()
-{
-    QStringList words;
-    const bool ownHome = !qEnvironmentVariable("OMBRIX_HOME").isEmpty();
-    for (const char *name : {"OMBRIX_HOME", "XDG_DATA_HOME", "ODBCINI"}) {
-        const QString value = qEnvironmentVariable(name);
-        if (!value.isEmpty() && !(ownHome && qstrcmp(name, "XDG_DATA_HOME") == 0))
-            words << QString::fromLatin1(name) + QLatin1Char('=') + shellWord(value);
-    }
-    words << shellWord(QCoreApplication::applicationFilePath()) << QStringLiteral("--repoint");
-    return words.join(QLatin1Char(' '));
-}
+QString repointCommand() { return SetupCommand::line(true); }
 
 int refuse(const QString &text)
 {
@@ -78,12 +58,6 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-bool hasOmbrixTable()
-{
-    QSqlQuery q(OmbrixADODB::MainConnection());
-    return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'Ombrix' "
-                                 "COLLATE NOCASE")) && q.next() && q.value(0).toInt() > 0;
-}
 }
 
 int main(int argc, char **argv)
@@ -138,21 +112,10 @@ int main(int argc, char **argv)
     }
 
     QString error;
+    OmbrixADODB::AllowDatabaseCreation(true);
     if (!OmbrixADODB::OpenConnection(repoint ? defaultFile : QString(), &error))
         return refuse(error);
     const QString file = OmbrixADODB::GetDSNDatabasePath(dsn);
-    if (!hasOmbrixTable()) {
-        OmbrixADODB::CloseConnection();
-        QString text = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
-                                      "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
-                           .arg(file, dsn);
-        if (!sameFile(file, defaultFile))
-            text += QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
-                        .arg(defaultFile, repointCommand());
-        else
-            text += QStringLiteral("\nMove that file away to have a new Ombrix database created in its place.");
-        return refuse(text);
-    }
     QStringList filled;
     if (!ShippedRows::fillEmpty(OmbrixADODB::MainConnection(), TemplateDatabase::script(dsn),
                                 {QStringLiteral("[Alarm Type Information]"), QStringLiteral("[MasterAlarmList]"),

@@ -3,6 +3,15 @@
 #include "QueueUpkeep.h"
 #include "SiteSetupRecord.h"
 
+namespace {
+QStringList &driverNotices()
+{
+    static QStringList notices;
+    return notices;
+}
+void keepNotice(QtMsgType, const QMessageLogContext &, const QString &text) { driverNotices() << text; }
+}
+
 class QueueUpkeep : public QueueTest {
 protected:
     QStringList kinds(qint32 site)
@@ -49,8 +58,15 @@ TEST_F(QueueUpkeep, BuildTimesAtFrozenClocks)
         addSchedule(r);
         freeze(c.now);
         ASSERT_TRUE(PollDB::DeleteAllQueueItems());
+        driverNotices().clear();
+        const QtMessageHandler before = qInstallMessageHandler(keepNotice);
         PollDB::BuildPollingQueue();
+        qInstallMessageHandler(before);
         EXPECT_EQ(queueRows(), QStringList({QString("30:5@") + c.due})) << c.now << " period " << c.period;
+        // The build is one unit that the type's rebuild joins: no statement failed, none was retried.
+        EXPECT_TRUE(driverNotices().isEmpty()) << driverNotices().value(0).toStdString();
+        EXPECT_TRUE(env().pauses.isEmpty()) << env().pauses.size() << " retries";
+        EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.value(0).toStdString();
     }
 }
 

@@ -43,6 +43,7 @@ struct World {
         qputenv("ODBCINI", (dir.path() + "/odbc.ini").toLocal8Bit());
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         QString error;
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(QString(), &error))
             qFatal("%s", qPrintable(error));
         QSqlQuery q(OmbrixADODB::MainConnection());

@@ -31,6 +31,7 @@ struct Fleet {
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         OmbrixADODB::CloseConnection();
         QString error;
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(dir.path() + "/data/Ombrix.db", &error))
             qFatal("%s", qPrintable(error));
         const QDateTime now = Clock::now();

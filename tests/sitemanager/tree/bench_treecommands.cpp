@@ -37,6 +37,7 @@ struct World : private TreeRefresh {
         qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
         modModelessMsgBox::setHandler([](const QString &, int style, const QString &) { return modModelessMsgBox::defaultResult(style); });
         QString error;
+        OmbrixADODB::AllowDatabaseCreation(true);
         if (!OmbrixADODB::OpenConnection(QString(), &error))
             qFatal("%s", qPrintable(error));
         QSqlQuery q(OmbrixADODB::MainConnection());

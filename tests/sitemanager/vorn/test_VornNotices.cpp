@@ -15,8 +15,10 @@
 #include <QLabel>
 #include <QFile>
 #include <QNetworkInterface>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <unistd.h>
 #include <QTimer>
 
 class VornNotices : public DialInTest {
@@ -87,6 +89,20 @@ protected:
     int handled = 0;
     int marks = 0;
 };
+
+TEST_F(VornNotices, ANoticePortHeldByAnotherProgramIsNamedWithItsHolder)
+{
+    alarm->wskAlarmListener.close();
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::AnyIPv4, noticePort));
+    env().prompts.clear();
+    alarm->InitializeAlarmListener();
+    ASSERT_EQ(env().prompts.size(), 1);
+    const QString text = env().prompts.first();
+    EXPECT_TRUE(text.contains(QStringLiteral("notice port %1").arg(noticePort))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Inbound"))) << text.toStdString();
+}
 
 TEST_F(VornNotices, NoticesThatAskNothingUsableAreDroppedAndTheListenerListensAgain)
 {

@@ -1,0 +1,45 @@
+#include "StopSignal.h"
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+std::atomic<bool> g_requested{false};
+int g_pipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    g_requested = true;
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(g_pipe[1], &c, 1);
+}
+}
+
+namespace StopSignal {
+int install()
+{
+    if (g_pipe[0] >= 0)
+        return g_pipe[0];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return -1;
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    return g_pipe[0];
+}
+
+bool requested() { return g_requested; }
+
+void setRequested(bool requested) { g_requested = requested; }
+
+void sleep(int ms)
+{
+    const QDeadlineTimer until(ms);
+    while (!g_requested && !until.hasExpired())
+        QThread::msleep(qMin<qint64>(20, until.remainingTime()));
+}
+}

@@ -1,0 +1,129 @@
+// The suite's programs on a database that is missing or not theirs, and their usage lines: each
+// refuses with the reason and the set-up command, and changes nothing.
+#include "ODBC_DSN.h"
+#include "OmbrixFixture.h"
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+struct Result {
+    int code = -1;
+    QString out, err;
+    qint64 ms = 0;
+};
+
+const QString kBin = QStringLiteral(OMBRIX_BINARY_DIR "/bin/");
+}
+
+class ProgramsOnBadDatabase : public OmbrixTest {
+public:
+    ProgramsOnBadDatabase() { openDatabase = false; }
+
+protected:
+    Result run(const QString &program, const QStringList &args, QStringList environment = {})
+    {
+        QProcess p;
+        if (environment.isEmpty())
+            environment = env().processEnvironment();
+        p.setEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        p.start(kBin + program, args);
+        EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
+                clock.elapsed()};
+    }
+    static QByteArray bytes(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithTheReasonAndTheSetUp)
+{
+    enum Setup { MissingFile, NoDataSource, Foreign };
+    const struct {
+        Setup setup;
+        QStringList says;
+    } cases[] = {
+        {MissingFile, {"Gone.db", "does not exist", "ombrix_setupdb", "--repoint"}},
+        {NoDataSource, {"is not set up", "ombrix_setupdb"}},
+        {Foreign, {"not an Ombrix database", "Ombrix.db"}},
+    };
+    const QString data = env().path("data");
+    const QString defaultFile = data + "/Ombrix.db";
+    for (const auto &c : cases) {
+        for (const QString &program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t"), QStringLiteral("ombrix_s")}) {
+            SCOPED_TRACE(program.toStdString() + " case " + std::to_string(c.setup));
+            ODBC_DSN::RemoveDSN("Ombrix");
+            QDir(data).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(data));
+            if (c.setup == MissingFile)
+                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", data + "/Gone.db"));
+            if (c.setup == Foreign) {
+                makeForeignDatabase(defaultFile);
+                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
+            }
+            const QByteArray before = bytes(defaultFile);
+
+            const Result r = run(program, program == "ombrix_s" ? QStringList() : QStringList{"1"});
+            EXPECT_NE(r.code, 0) << r.err.toStdString();
+            for (const QString &text : c.says)
+                EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << " not in: " << r.err.toStdString();
+            EXPECT_LT(r.ms, 15000);
+            EXPECT_FALSE(r.err.contains("QStandardPaths") || r.err.contains("This plugin")) << r.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(data + "/Gone.db"));
+            EXPECT_EQ(bytes(defaultFile), before);
+            EXPECT_EQ(ODBC_DSN::entryExists("Ombrix"), c.setup != NoDataSource);
+        }
+    }
+}
+
+TEST_F(ProgramsOnBadDatabase, UsageLinesAndHelp)
+{
+    const struct {
+        QString program;
+        QStringList args;
+        int code;
+        bool onOut;
+        QString says;
+    } cases[] = {
+        {"ombrix_p", {}, 0, false, "Usage: ombrix_p <site id>"},
+        {"ombrix_p", {"north"}, 0, false, "Usage: ombrix_p <site id>"},
+        {"ombrix_t", {}, 0, false, "Usage: ombrix_t <site id>"},
+        {"ombrix_t", {"0"}, 0, false, "Usage: ombrix_t <site id>"},
+        {"ombrix_s", {"--help"}, 0, true, "Usage: ombrix_s [--help]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.program + " " + c.args.join(' ')).toStdString());
+        const Result r = run(c.program, c.args);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_TRUE((c.onOut ? r.out : r.err).startsWith(c.says)) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
+    }
+}
+
+TEST_F(ProgramsOnBadDatabase, ABaseFolderThatIsAFileIsNamedAsSuch)
+{
+    const QString blocker = env().path("blocker");
+    {
+        QFile f(blocker);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QStringList environment;
+    for (const QString &kv : env().processEnvironment())
+        if (!kv.startsWith("OMBRIX_HOME="))
+            environment << kv;
+    environment << "OMBRIX_HOME=" + blocker;
+    const Result r = run("ombrix_s", {}, environment);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(blocker + " is not a folder")) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains("already running")) << r.err.toStdString();
+}
