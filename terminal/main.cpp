@@ -6,11 +6,13 @@
 #include "ServerLink.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
+#include "WebEngineSandbox.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    WebEngineSandbox::configure(); // before the web engine can start
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.

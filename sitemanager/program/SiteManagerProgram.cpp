@@ -12,6 +12,7 @@
 #include "VornAlarmService.h"
 #include "VornListener.h"
 #include "VornServlets.h"
+#include "WebEngineSandbox.h"
 #include "frmDialIn.h"
 #include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
@@ -47,6 +48,7 @@ void say(const char *text)
 namespace SiteManagerProgram {
 int run(int argc, char **argv)
 {
+    WebEngineSandbox::configure(); // before the web engine can start
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
