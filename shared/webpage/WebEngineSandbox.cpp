@@ -1,4 +1,5 @@
 #include "WebEngineSandbox.h"
+#include <QByteArray>
 #include <QtGlobal>
 #include <cstdio>
 #include <unistd.h>
