@@ -403,6 +403,8 @@ void frmTankGraphics::toggleRequestList()
 void frmTankGraphics::showWebPage(bool shown)
 {
     webVorn->setVisible(shown);
+    // The page fills the window; the bottom row stays above it.
+    for (QPushButton *b : {cmdShow, cmdHelp, cmdClose, cmdRefreshData}) b->raise();
     cmdHelp->setVisible(!shown);
     cmdRefreshData->hide();
     panelLblStatus->setVisible(shown);

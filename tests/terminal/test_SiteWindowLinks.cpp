@@ -236,6 +236,8 @@ TEST_F(SiteWindowBox, ShowDispensersShowsTheSitesMainPage)
         }
         EXPECT_TRUE(w.webVorn->isVisible());
         EXPECT_EQ(w.cmdShow->text(), StringTable::text(6104));
+        for (QPushButton *b : {w.cmdShow, w.cmdClose}) // the bottom row over the page
+            EXPECT_EQ(w.centralWidget()->childAt(b->geometry().center()), b) << b->objectName().toStdString();
         const QString text = waitForPageText(*w.webVorn, "Command main");
         EXPECT_TRUE(text.startsWith("Dispensers of site 17\n")) << text.toStdString();
         EXPECT_EQ(w.webVorn->title(), "Vorn main page site 17");
