@@ -357,6 +357,15 @@ TEST_F(TreeCommandsTest, AlphabetizeSitesRebuildsTheTreeInLabelOrder)
     EXPECT_TRUE(window.trvSite->isEnabled());
 }
 
+namespace {
+frmBrowser *shownBrowser()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible()) return b;
+    return nullptr;
+}
+}
+
 // Reports > Dispensers of a box site through the program's opener: the web page window shows the
 // web application's reports page of that site, loaded from the stand-in.
 TEST_F(TreeCommandsTest, DispensersOfABoxSiteShowTheSitesPage)
@@ -369,9 +378,7 @@ TEST_F(TreeCommandsTest, DispensersOfABoxSiteShowTheSitesPage)
     ASSERT_TRUE(commands->mnuReports->isVisible());
     commands->mnuReports->findChild<QAction *>("mnuReportsDispensers")->trigger();
     commands->mnuReports->hide();
-    frmBrowser *browser = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible()) browser = b;
+    frmBrowser *browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
     EXPECT_FALSE(window.isVisible());
     const QString text = waitForPageText(*browser->webVorn, "Command alarm");
@@ -403,9 +410,7 @@ TEST_F(TreeCommandsTest, TheWebPageWindowShowsWhyAPageIsMissing)
     };
     for (const auto &c : cases) {
         openers.OpenBrowser(21, c.url);
-        frmBrowser *browser = nullptr;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible()) browser = b;
+        frmBrowser *browser = shownBrowser();
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->URL(), c.url);
         EXPECT_TRUE(waitForPageText(*browser->webVorn, c.shown).startsWith(c.shown)) << c.url.toStdString();
