@@ -130,6 +130,7 @@ bool SiteWindow::load(const QStringList &args)
     if (site.EquipmentType.toUpper() == QLatin1String("B")) m_view.disableConsoleButtons();
     m_view.startTimer();
 
+    m_view.setShowVisible(true);
     if (site.IsKelmoSite && !site.IsServerSite) {
         const int listening = ListenForStatus();
         if (listening == -1) {

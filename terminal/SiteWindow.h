@@ -81,6 +81,7 @@ public:
     bool connectionListVisible() const override { return m_view.connectionListVisible(); }
     void connectionViewDone() override;
     void showConnectionView() override;
+    void showSitePage(bool enableShow, SitePageShow show) override;
     void clearConnectionList() override { m_view.clearConnectionList(); }
     void enableControls(bool enabled) override { EnableControls(enabled); }
     void setTxLamp(bool on) override { m_view.setLamp(true, on); }

@@ -7,6 +7,7 @@
 #include "StringTable.h"
 #include "comm.h"
 #include "modTabulonSupport.h"
+#include "modURL.h"
 #include <QLocale>
 
 // The one-second tick of the site window: the window's own steps around the request engine's
@@ -96,6 +97,14 @@ void SiteWindow::showConnectionView()
 {
     m_view.setConnectionListVisible(true);
     EnableControls(false);
+}
+
+void SiteWindow::showSitePage(bool enableShow, SitePageShow show)
+{
+    m_view.navigateWebPage(modURL::GetURL(modURL::MainPage, modURL::UrlArgs().site(CurrentSite().SiteID)));
+    if (enableShow) m_view.setShowEnabled(true);
+    if (show == SitePageShow::Always || (show == SitePageShow::ByStartupView && CurrentSite().StartupView == 2))
+        cmdShow_Click();
 }
 
 void SiteWindow::connectionViewDone()

@@ -57,7 +57,9 @@ public:
     virtual void waitSeconds(int seconds) { Q_UNUSED(seconds); }
     // The request list lstRequests shown or hidden (help button's hidden sequence)
     virtual void toggleRequestList() {}
-    // The page switch of box sites
+    // The page switch of box sites: the browser's address, the button shown
+    virtual void navigateWebPage(const QString &url) { Q_UNUSED(url); }
+    virtual void setShowVisible(bool visible) { Q_UNUSED(visible); }
     virtual void showWebPage(bool shown) { Q_UNUSED(shown); }
     virtual bool webPageShown() const { return false; }
     virtual void setShowCaption(const QString &caption) { Q_UNUSED(caption); }

@@ -3,6 +3,7 @@
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
 #include "TankPicturesWidget.h"
+#include "WebPageView.h"
 #include "frmStillProcessingCommands.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -145,8 +146,8 @@ void frmTankGraphics::buildControls()
     lblTX = new QLabel(QStringLiteral("TX"), client);
     for (QWidget *w : {static_cast<QWidget *>(lblCommunications), static_cast<QWidget *>(lblRX), static_cast<QWidget *>(lblTX)})
         w->hide();
-    // The web application's page of a box site: a plain page until a web view is built in.
-    webVorn = new QWidget(client);
+    // The web application's page of a box site.
+    webVorn = new WebPageView(client);
     webVorn->setObjectName(QStringLiteral("webVorn"));
     webVorn->hide();
 
@@ -425,10 +426,20 @@ void frmTankGraphics::toggleRequestList()
 void frmTankGraphics::showWebPage(bool shown)
 {
     webVorn->setVisible(shown);
+    // The page fills the window; the bottom row stays above it.
+    for (QPushButton *b : {cmdShow, cmdHelp, cmdClose, cmdRefreshData}) b->raise();
     cmdHelp->setVisible(!shown);
     cmdRefreshData->hide();
     panelLblStatus->setVisible(shown);
     panelStatus->setVisible(shown);
+    ArrangeButtons();
+}
+
+void frmTankGraphics::navigateWebPage(const QString &url) { webVorn->navigate(url); }
+
+void frmTankGraphics::setShowVisible(bool visible)
+{
+    cmdShow->setVisible(visible);
     ArrangeButtons();
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QSlider;
 class QStatusBar;
 class TankPicturesWidget;
+class WebPageView;
 class frmDisconnecting;
 class frmStillProcessingCommands;
 
@@ -41,7 +42,7 @@ public:
     QListWidget *lstConnect = nullptr, *lstRequests = nullptr, *lstMessages = nullptr;
     QCheckBox *chkPretend = nullptr;
     TankPicturesWidget *tankPictures = nullptr;
-    QWidget *webVorn = nullptr;
+    WebPageView *webVorn = nullptr;
     QStatusBar *staVorn = nullptr;
     QLabel *panelDate = nullptr, *panelTime = nullptr, *panelTX = nullptr, *panelRX = nullptr;
     QLabel *panelLblStatus = nullptr, *panelStatus = nullptr;
@@ -83,6 +84,8 @@ public:
     void waitSeconds(int seconds) override;
     void toggleRequestList() override;
     void showWebPage(bool shown) override;
+    void navigateWebPage(const QString &url) override;
+    void setShowVisible(bool visible) override;
     bool webPageShown() const override;
     void setShowCaption(const QString &caption) override;
     bool showEnabled() const override;

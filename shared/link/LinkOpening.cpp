@@ -322,6 +322,7 @@ void RequestEngine::linkGone()
     m_host.setStatus(StringTable::text(6117));
     m_host.linkFailed(6117);
     stopTimer();
+    if (CurrentSite().IsKelmoSite) m_host.showSitePage(true, RequestEngineHost::SitePageShow::Never);
 }
 
 void RequestEngine::closeLink()

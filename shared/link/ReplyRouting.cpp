@@ -327,6 +327,7 @@ void RequestEngine::fullFinish()
         && m_host.connectionListVisible()) {
         if (finished == RequestType::ManualCollect) m_host.enableFrames();
         m_host.connectionViewDone();
+        if (CurrentSite().IsKelmoSite) m_host.showSitePage(false, RequestEngineHost::SitePageShow::ByStartupView);
         // The site window offers a new 20-point chart of the calibration processor a little later.
         if (modTabulonSupport::IsTabulonInstalled()) m_s.bOfferChartPending = true;
     }

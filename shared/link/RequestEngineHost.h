@@ -17,6 +17,11 @@ public:
     virtual bool connectionListVisible() const { return false; }
     // The connection view ends: controls enabled, tank area shown (first refresh or collection).
     virtual void connectionViewDone() {}
+    // A box site's main page: the hidden browser sent to it; "Show Dispensers" enabled when
+    // `enableShow`; the page shown when `show` is Always, or ByStartupView and the site starts
+    // with it.
+    enum class SitePageShow { Never, ByStartupView, Always };
+    virtual void showSitePage(bool enableShow, SitePageShow show) { Q_UNUSED(enableShow); Q_UNUSED(show); }
     // The connection view begins: the connection list covers the tank area, controls disabled.
     virtual void showConnectionView() {}
     virtual void clearConnectionList() {}

@@ -183,6 +183,7 @@ void RequestEngine::connectToSiteKelmo()
     stopTimer();
     owner.ConnectError(StringTable::text(6111));
     m_host.connectionViewDone();
+    m_host.showSitePage(false, RequestEngineHost::SitePageShow::Always);
     m_host.setStatus(StringTable::text(6111));
 }
 

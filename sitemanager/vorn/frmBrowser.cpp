@@ -4,6 +4,7 @@
 #include "SiteSEtupADOR.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "WebPageView.h"
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -13,9 +14,8 @@ frmBrowser::frmBrowser(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmBrowser"));
     setWindowTitle(QStringLiteral("Form1"));
-    webVorn = new QWidget(this);
+    webVorn = new WebPageView(this);
     webVorn->setObjectName(QStringLiteral("webVorn"));
-    webVorn->setAutoFillBackground(true);
     cmdClose = new QPushButton(QStringLiteral("Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     resize(Twips::toPixels(QSize(5925, 4125), this));
@@ -46,6 +46,7 @@ void frmBrowser::Load()
     if (General::UseLocalFont)
         General::ApplyLocalFont(this);
     LayoutControls();
+    webVorn->navigate(m_url);
 }
 
 void frmBrowser::LayoutControls()

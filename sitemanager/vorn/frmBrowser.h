@@ -5,9 +5,10 @@
 #include <functional>
 
 class QPushButton;
+class WebPageView;
 
-// The window for a page of the web application: it keeps the page's address and shows an empty
-// content pane above Close. It opens where the site's window was last placed (maximised when
+// The window for a page of the web application: it keeps the page's address and shows the page
+// in its browser pane above Close. It opens where the site's window was last placed (maximised when
 // nothing is stored) and shows the main window again when it closes.
 class frmBrowser : public QWidget {
     Q_OBJECT
@@ -19,13 +20,13 @@ public:
     qint32 nCurrentSiteId = 0;
     SiteSetupRecord SiteRecord;
 
-    // The window's load: captions, the site's record and the placement.
+    // The window's load: captions, the site's record, the placement and the page of URL.
     void Load();
     // The stored placement in twips (pixels times 15); empty when any value is 0 or less.
     static QRect placementTwips(const SiteSetupRecord &site);
     void LayoutControls();
 
-    QWidget *webVorn;
+    WebPageView *webVorn;
     QPushButton *cmdClose;
     // Select.ShowCommWindow: the main window shown and brought to the top.
     std::function<void()> showCommWindow;

@@ -14,7 +14,14 @@
 #include "StationRows.h"
 #include "RequestType.h"
 #include "StringTable.h"
+#include "TerminalProgramParts.h"
+#include "TerminalWindows.h"
 #include "VornSimProcess.h"
+#include "WebPageText.h"
+#include "frmTankGraphics.h"
+#include "modURL.h"
+#include <QListWidget>
+#include <QPushButton>
 #include "modKelmo.h"
 #include "modErrorLog.h"
 #include <QDBusConnection>
@@ -250,4 +257,53 @@ TEST_F(SiteWindowBox, UnansweredDisconnectIsListed)
     ASSERT_TRUE(OmbrixADODB::OpenConnection());
     EXPECT_TRUE(listed(StringTable::text(6109))) << shown();
     EXPECT_EQ(view.quits, QList<int>{0});
+}
+
+// The program's own site window for a box site: "Show Dispensers" is shown from the start, enabled
+// once the console is connected, and switches the tank area to the site's main page loaded from
+// the web application's stand-in, and back. A site that starts with its dispensers shows the page
+// at once.
+TEST_F(SiteWindowBox, ShowDispensersShowsTheSitesMainPage)
+{
+    for (const int startupView : {1, 2}) {
+        SCOPED_TRACE(startupView);
+        ASSERT_TRUE(exec("UPDATE [Site Setup] SET [StartupView] = ? WHERE [Site ID] = ?", {startupView, kSite}));
+        startVorn();
+        TerminalWindows windows;
+        TerminalProgramParts parts(windows);
+        frmTankGraphics w(windows, ServerLink::over(NativeLinks::factory()));
+        parts.attach(w);
+        w.setPauseFunction([](int) {});
+        ASSERT_TRUE(w.Form_Load({QString::number(kSite)}));
+        EXPECT_TRUE(w.cmdShow->isVisible());
+        EXPECT_FALSE(w.cmdShow->isEnabled());
+        w.logic().engine().setReplyTimeLimits(100, 100);
+        w.tmrOneSecond.setInterval(20);
+        RequestEngineState &s = w.logic().engine().state();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return s.bSetupCollectionDone && !w.lstConnect->isVisible(); }, 60000));
+        EXPECT_TRUE(w.cmdShow->isEnabled());
+        EXPECT_EQ(w.webVorn->address(), modURL::GetURL(modURL::MainPage, modURL::UrlArgs().site(kSite)));
+        if (startupView == 1) {
+            EXPECT_FALSE(w.webVorn->isVisible());
+            EXPECT_EQ(w.cmdShow->text(), StringTable::text(6103));
+            w.cmdShow->click();
+        }
+        EXPECT_TRUE(w.webVorn->isVisible());
+        EXPECT_EQ(w.cmdShow->text(), StringTable::text(6104));
+        for (QPushButton *b : {w.cmdShow, w.cmdClose}) // the bottom row over the page
+            EXPECT_EQ(w.centralWidget()->childAt(b->geometry().center()), b) << b->objectName().toStdString();
+        const QString text = waitForPageText(*w.webVorn, "Command main");
+        EXPECT_TRUE(text.startsWith("Dispensers of site 17\n")) << text.toStdString();
+        EXPECT_EQ(w.webVorn->title(), "Vorn main page site 17");
+        EXPECT_TRUE(vorn->calls().contains("/vornOmbrixWebApp/main_frame.jsp?Command=main&SiteID=17"))
+            << vorn->calls().join(' ').toStdString();
+        if (startupView == 1) keepScreenshot(w, OMBRIX_BINARY_DIR "/screenshots", "frmTankGraphics");
+        w.cmdShow->click();
+        EXPECT_FALSE(w.webVorn->isVisible());
+        EXPECT_EQ(w.cmdShow->text(), StringTable::text(6103));
+        w.tmrOneSecond.stop();
+        w.logic().unload();
+        ASSERT_TRUE(OmbrixADODB::OpenConnection());
+        modKelmo::resetState();
+    }
 }

@@ -75,9 +75,31 @@ void VornServer::accept()
     }
 }
 
+namespace {
+// The pages of the web application (main, alarms and reports share one path): a small page
+// that names the page and the site.
+QByteArray pageFor(const QHash<QString, QString> &query)
+{
+    const QString command = query.value(QStringLiteral("Command"));
+    const QString site = query.value(QStringLiteral("SiteID"));
+    const QString title = (command == QLatin1String("main") ? QStringLiteral("Vorn main page")
+                                                             : QStringLiteral("Vorn alarms and reports page"))
+                          + (site.isEmpty() ? QString() : QStringLiteral(" site ") + site);
+    const QString body = site.isEmpty() ? QStringLiteral("Dispensers of all sites") : QStringLiteral("Dispensers of site ") + site;
+    return (QStringLiteral("<html><head><title>") + title.toHtmlEscaped() + QStringLiteral("</title></head><body><h1>")
+            + body.toHtmlEscaped() + QStringLiteral("</h1><p>Command ") + command.toHtmlEscaped()
+            + QStringLiteral("</p></body></html>")).toUtf8();
+}
+}
+
 VornServer::Answer VornServer::answerFor(const QString &servlet, const QHash<QString, QString> &query)
 {
     Answer a;
+    if (servlet == QLatin1String("main_frame.jsp")) {
+        a.body = pageFor(query);
+        a.contentType = "text/html; charset=utf-8";
+        return a;
+    }
     const Default *d = nullptr;
     for (const Default &x : kDefaults)
         if (servlet == QLatin1String(x.servlet)) d = &x;
@@ -149,9 +171,16 @@ void VornServer::request(QTcpSocket *socket, const QByteArray &target)
 void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query)
 {
     const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
-    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: text/plain\r\n"
+    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "
+Content-Type: " + a.contentType + "
+"
                   "Content-Length: " + QByteArray::number(a.body.size())
-                  + (m_keepAlive ? QByteArray("\r\n\r\n") : QByteArray("\r\nConnection: close\r\n\r\n")) + a.body);
+                  + (m_keepAlive ? QByteArray("
+
+") : QByteArray("
+Connection: close
+
+")) + a.body);
     if (!m_keepAlive) socket->disconnectFromHost();
     const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
     if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);

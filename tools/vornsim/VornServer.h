@@ -30,6 +30,7 @@ private:
         bool silent = false;
         int delayMs = 50;
         int waitMs = 0; // before the reply
+        QByteArray contentType = "text/plain";
     };
     void accept();
     void request(QTcpSocket *socket, const QByteArray &target);

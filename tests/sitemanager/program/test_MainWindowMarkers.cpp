@@ -3,6 +3,7 @@
 #include "SiteManagerController.h"
 #include "SiteManagerFakes.h"
 #include "SiteManagerWindows.h"
+#include "WebPageText.h"
 #include "frmAlarms.h"
 #include "frmBrowser.h"
 #include "modURL.h"
@@ -89,12 +90,16 @@ TEST_F(TreeMarkersTest, ViewDispenserErrorsOpensTheAlarmPageOverTheAlarmsWindow)
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(program.openers->requests.size(), 1);
     EXPECT_EQ(program.openers->requests.first().window, "frmBrowser");
+    // The page itself, from the stand-in.
+    const QString text = waitForPageText(*browser->webVorn, "Command alarm");
+    EXPECT_TRUE(text.startsWith("Dispensers of all sites\n")) << text.toStdString();
+    EXPECT_EQ(browser->webVorn->title(), "Vorn alarms and reports page");
 
     browser->cmdClose->click();
     EXPECT_TRUE(alarms->isVisible());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_TRUE(waitUntil([&] { return vorn->calls().size() == 2 && !alarms->dispenserCheckRunning(); }, 15000));
-    EXPECT_TRUE(vorn->calls().last().endsWith("UnviewedAlarmsExist?SiteID=0"));
+    EXPECT_TRUE(waitUntil([&] { return vorn->servlets().count("UnviewedAlarmsExist") == 2 && !alarms->dispenserCheckRunning(); }, 15000));
+    EXPECT_TRUE(vorn->calls().filter("UnviewedAlarmsExist").last().endsWith("UnviewedAlarmsExist?SiteID=0"));
     alarms->cmdClose->click();
     EXPECT_TRUE(window.isVisible());
 }

@@ -6,6 +6,8 @@
 #include "Twips.h"
 #include "TreeCommandsFixture.h"
 #include "TreePopupCaptions.h"
+#include "WebPageText.h"
+#include "frmBrowser.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTcpServer>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -396,4 +399,66 @@ TEST(TreePopupCaptions, MenusAndItemsTakeTheirTextsByName)
     EXPECT_EQ(rename->text(), StringTable::text(230));
     EXPECT_EQ(tanks->text(), StringTable::text(6106));
     EXPECT_EQ(tabulon->text(), "Tabulon Status");
+}
+
+namespace {
+frmBrowser *shownBrowser()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible()) return b;
+    return nullptr;
+}
+}
+
+// Reports > Dispensers of a box site through the program's opener: the web page window shows the
+// web application's reports page of that site, loaded from the stand-in.
+TEST_F(TreeCommandsTest, DispensersOfABoxSiteShowTheSitesPage)
+{
+    startVorn();
+    MainWindowOpeners openers(window, {});
+    commands = std::make_unique<SiteTreeCommands>(window, *controller, openers, SiteTreeCommands::Services{servlets.get()});
+    window.trvSite->setCurrentItem(item("S21"));
+    window.cmdReports->click();
+    ASSERT_TRUE(commands->mnuReports->isVisible());
+    commands->mnuReports->findChild<QAction *>("mnuReportsDispensers")->trigger();
+    commands->mnuReports->hide();
+    frmBrowser *browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(window.isVisible());
+    const QString text = waitForPageText(*browser->webVorn, "Command alarm");
+    EXPECT_TRUE(text.startsWith("Dispensers of site 21\n")) << text.toStdString();
+    EXPECT_EQ(browser->webVorn->title(), "Vorn alarms and reports page site 21");
+    EXPECT_TRUE(browser->webVorn->errorText().isEmpty());
+    EXPECT_TRUE(vorn->calls().contains("/vornOmbrixWebApp/main_frame.jsp?Command=alarm&SiteID=21"));
+    keepScreenshot(*browser, OMBRIX_BINARY_DIR "/screenshots", "frmBrowser");
+    browser->cmdClose->click();
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Addresses the window does not open as a page: a refused port, and a host that is not the local
+// web application (never asked for); both show why in the pane.
+TEST_F(TreeCommandsTest, TheWebPageWindowShowsWhyAPageIsMissing)
+{
+    MainWindowOpeners openers(window, {});
+    QTcpServer closed; // a port nobody listens on
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString port = QString::number(closed.serverPort());
+    closed.close();
+    const struct {
+        QString url, shown;
+    } cases[] = {
+        {"HTTP://127.0.0.1:" + port + "/vornOmbrixWebApp/main_frame.jsp?Command=alarm",
+         "The page could not be loaded: http://127.0.0.1:" + port + "/"},
+        {"http://192.0.2.7/vornOmbrixWebApp/main_frame.jsp", "Not a page of the local web application: http://192.0.2.7/"},
+        {"file:///etc/passwd", "Not a page of the local web application: file:///etc/passwd"},
+    };
+    for (const auto &c : cases) {
+        openers.OpenBrowser(21, c.url);
+        frmBrowser *browser = shownBrowser();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(browser->URL(), c.url);
+        EXPECT_TRUE(waitForPageText(*browser->webVorn, c.shown).startsWith(c.shown)) << c.url.toStdString();
+        EXPECT_TRUE(browser->webVorn->errorText().startsWith(c.shown)) << browser->webVorn->errorText().toStdString();
+        browser->cmdClose->click();
+    }
 }

@@ -7,6 +7,7 @@
 #include "Twips.h"
 #include "cmbDialsel.h"
 #include "frmBrowser.h"
+#include "WebPageView.h"
 #include "frmDialIn.h"
 #include <QCheckBox>
 #include <QComboBox>
