@@ -1,6 +1,7 @@
-# Build speed, kept in one place: one precompiled header of the Qt and standard headers most
-# files include, shared by the listed targets, and unity builds for the largest libraries.
-# ccache caches the header's own compile too (its output differs from run to run, so a cached copy
+# Build speed, kept in one place: precompiled headers of the Qt and standard headers most files
+# include (one for Qt Core, one adding Gui and Widgets), each compiled once and reused by the listed
+# targets, and unity builds for the largest libraries.
+# ccache caches a header's own compile too (its output differs from run to run, so a cached copy
 # is what lets the compiles using it hit as well), across clones through CCACHE_BASEDIR; the
 # sloppiness it needs is set with the compiler launcher in the top CMakeLists.txt.
 # Included once at the end of the top CMakeLists.txt, after every target exists.
@@ -8,7 +9,7 @@
 #   -DOMBRIX_PCH=OFF     no precompiled header
 #   -DOMBRIX_UNITY=OFF   no unity builds (e.g. to find a compile error in one file)
 
-option(OMBRIX_PCH "Share one precompiled header of the common Qt headers across targets" ON)
+option(OMBRIX_PCH "Share precompiled headers of the common Qt headers across the listed targets" ON)
 option(OMBRIX_UNITY "Unity builds for the libraries listed in cmake/BuildSpeed.cmake" ON)
 
 # The targets that use them: "target:header:n", header being "core" (Qt Core) or "widgets" (Qt Core,
