@@ -217,7 +217,9 @@ TEST_F(SiteSelection, MissingDatabaseFileStopsTheCompanions)
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_FALSE(window.Load());
     ASSERT_FALSE(env().prompts.isEmpty());
-    EXPECT_EQ(env().prompts.last(), path + " " + StringTable::text(4763) + "\n" + StringTable::text(4765));
+    EXPECT_TRUE(env().prompts.last().startsWith(path + " " + StringTable::text(4763) + "\n" + StringTable::text(4765) + "\n"))
+        << env().prompts.last().toStdString();
+    EXPECT_TRUE(env().prompts.last().contains("bin/ombrix_setupdb")) << "the command that creates it";
     EXPECT_EQ(calls(corbel), QStringList({"Corbelctrl Start", "Corbelctrl Stop", "Corbelctrl HALT"}));
     EXPECT_EQ(ended, QList<int>({0}));
     EXPECT_EQ(setting("System", "ConnectedSite"), "0");
