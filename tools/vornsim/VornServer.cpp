@@ -171,16 +171,9 @@ void VornServer::request(QTcpSocket *socket, const QByteArray &target)
 void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query)
 {
     const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
-    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "
-Content-Type: " + a.contentType + "
-"
+    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: " + a.contentType + "\r\n"
                   "Content-Length: " + QByteArray::number(a.body.size())
-                  + (m_keepAlive ? QByteArray("
-
-") : QByteArray("
-Connection: close
-
-")) + a.body);
+                  + (m_keepAlive ? QByteArray("\r\n\r\n") : QByteArray("\r\nConnection: close\r\n\r\n")) + a.body);
     if (!m_keepAlive) socket->disconnectFromHost();
     const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
     if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);
