@@ -9,7 +9,6 @@
 #include "ServerLink.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
-#include "WebEngineSandbox.h"
 #include "frmTankGraphics.h"
 #include <QApplication>
 #include <cstdio>
@@ -18,7 +17,6 @@ int main(int argc, char *argv[])
 {
     PlatformNotices::quiet();
     const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
-    WebEngineSandbox::configure(); // before the web engine can start
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.

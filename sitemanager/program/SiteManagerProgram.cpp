@@ -5,7 +5,6 @@
 #include "SiteManagerController.h"
 #include "StopSignal.h"
 #include "StringTable.h"
-#include "WebEngineSandbox.h"
 #include "frmSiteSelection.h"
 #include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
@@ -44,7 +43,6 @@ int run(int argc, char **argv)
         }
     }
     PlatformNotices::quiet();
-    WebEngineSandbox::configure(); // before the web engine can start
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
