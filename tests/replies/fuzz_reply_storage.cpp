@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     StartQuietFuzzing(argc, argv);
     QString why;
+    OmbrixADODB::AllowDatabaseCreation(true); // its own base folder: a fresh database from the template
     if (!OmbrixADODB::OpenConnection(QString(), &why)) fail(qPrintable(why));
     // A site with four tanks, so that the decoders find keys to store under (the database of an
     // earlier run of the same base folder may have them).
