@@ -211,3 +211,12 @@ INSERT OR IGNORE INTO [ZtParseTypes] ([ParseType], [Description]) VALUES (1, 'Fi
 INSERT OR IGNORE INTO [ZtParseTypes] ([ParseType], [Description]) VALUES (2, 'Counted optional field');
 INSERT OR IGNORE INTO [ZtParseTypes] ([ParseType], [Description]) VALUES (3, 'First field of a repeated group');
 INSERT OR IGNORE INTO [ZtParseTypes] ([ParseType], [Description]) VALUES (4, 'Field present for one control value');
+
+-- ---------------------------------------------------------------- shipped rows: console reply layouts
+
+
+-- ---------------------------------------------------------------- shipped rows: QV stations
+
+
+-- ---------------------------------------------------------------- shipped rows: NRV and Halvix stations
+
