@@ -1,4 +1,5 @@
 #include "VornServer.h"
+#include "HttpRequest.h"
 #include <QTcpSocket>
 #include <QPointer>
 #include <QTimer>
@@ -63,12 +64,16 @@ void VornServer::accept()
             QByteArray head = s->property("head").toByteArray() + s->readAll();
             // Without keep-alive one request a connection; with it, each complete head in turn.
             while (!s->property("answered").toBool()) {
-                const int end = head.indexOf("\r\n\r\n");
-                if (end < 0) break;
-                const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
-                head.remove(0, end + 4);
+                const HttpRequest r = HttpRequest::parse(head);
+                if (r.state == HttpRequest::Incomplete)
+                    break;
+                if (r.state == HttpRequest::Broken) {
+                    s->abort();
+                    return;
+                }
+                head.remove(0, r.headLength);
                 if (!m_keepAlive) s->setProperty("answered", true);
-                request(s, first.size() >= 2 ? first[1] : QByteArray());
+                request(s, r);
             }
             s->setProperty("head", head);
         });
@@ -140,22 +145,14 @@ VornServer::Answer VornServer::answerFor(const QString &servlet, const QHash<QSt
     return a;
 }
 
-void VornServer::request(QTcpSocket *socket, const QByteArray &target)
+void VornServer::request(QTcpSocket *socket, const HttpRequest &r)
 {
     if (m_record.isOpen()) {
-        m_record.write(target + '\n');
+        m_record.write(r.target + '\n');
         m_record.flush();
     }
-    const int q = target.indexOf('?');
-    const QString path = QString::fromLatin1(q < 0 ? target : target.left(q));
-    QHash<QString, QString> query;
-    if (q >= 0)
-        for (const QByteArray &pair : target.mid(q + 1).split('&')) {
-            const int eq = pair.indexOf('=');
-            query.insert(QString::fromLatin1(pair.left(eq)), QUrl::fromPercentEncoding(pair.mid(eq + 1)));
-        }
-    QString servlet = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    if (path.startsWith(QLatin1String("/vornSimWebApp/")) && servlet.endsWith(QLatin1String("_s"))) servlet.chop(2);
+    const QHash<QString, QString> &query = r.query;
+    const QString servlet = r.servlet();
     const Answer a = answerFor(servlet, query);
     if (a.silent) return;
     if (a.waitMs > 0) {
@@ -170,10 +167,7 @@ void VornServer::request(QTcpSocket *socket, const QByteArray &target)
 
 void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query)
 {
-    const QByteArray reason = a.httpStatus == 200 ? "OK" : "Error";
-    socket->write("HTTP/1.1 " + QByteArray::number(a.httpStatus) + ' ' + reason + "\r\nContent-Type: " + a.contentType + "\r\n"
-                  "Content-Length: " + QByteArray::number(a.body.size())
-                  + (m_keepAlive ? QByteArray("\r\n\r\n") : QByteArray("\r\nConnection: close\r\n\r\n")) + a.body);
+    socket->write(httpAnswer(a.httpStatus, a.contentType, a.body, m_keepAlive));
     if (!m_keepAlive) socket->disconnectFromHost();
     const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
     if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QTcpSocket;
+struct HttpRequest;
 
 // The servlets of the web application: each request is recorded, answered with its reply text,
 // and followed by its status lines, each sent over its own connection to the caller's listener
@@ -33,7 +34,7 @@ private:
         QByteArray contentType = "text/plain";
     };
     void accept();
-    void request(QTcpSocket *socket, const QByteArray &target);
+    void request(QTcpSocket *socket, const HttpRequest &r);
     void answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query);
     Answer answerFor(const QString &servlet, const QHash<QString, QString> &query);
     void sendStatus(int port, QStringList lines, bool split, int delayMs);

@@ -1,0 +1,75 @@
+#include "StandInServer.h"
+#include "HttpRequest.h"
+#include "StandInAnswers.h"
+#include <QTcpSocket>
+#include <QTimer>
+
+StandInServer::StandInServer(QObject *parent) : QObject(parent)
+{
+    for (QTcpServer *s : {&m_v4, &m_v6})
+        connect(s, &QTcpServer::newConnection, this, [this, s] { accept(s); });
+}
+
+bool StandInServer::listen(quint16 port, QString *error)
+{
+    if (!m_v4.listen(QHostAddress::LocalHost, port)) {
+        if (error)
+            *error = m_v4.errorString();
+        return false;
+    }
+    // "LOCALHOST" may resolve to ::1 first; a machine without IPv6 simply has no second listener.
+    m_v6.listen(QHostAddress::LocalHostIPv6, port);
+    return true;
+}
+
+void StandInServer::close()
+{
+    m_v4.close();
+    m_v6.close();
+    for (QTcpSocket *s : findChildren<QTcpSocket *>()) {
+        s->disconnect(this);
+        s->abort();
+        s->deleteLater();
+    }
+}
+
+void StandInServer::accept(QTcpServer *server)
+{
+    while (QTcpSocket *s = server->nextPendingConnection()) {
+        s->setParent(this);
+        auto *idle = new QTimer(s);
+        idle->setSingleShot(true);
+        idle->setObjectName(QStringLiteral("idle"));
+        connect(idle, &QTimer::timeout, s, &QTcpSocket::abort);
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { received(s); });
+        idle->start(kIdleMillis);
+    }
+}
+
+void StandInServer::received(QTcpSocket *s)
+{
+    if (s->state() != QAbstractSocket::ConnectedState)
+        return; // answered and closing
+    QByteArray buffer = s->property("buffer").toByteArray() + s->readAll();
+    for (;;) {
+        const HttpRequest r = HttpRequest::parse(buffer);
+        if (r.state == HttpRequest::Incomplete)
+            break;
+        if (r.state == HttpRequest::Broken) {
+            s->write(httpAnswer(400, "text/plain", "Bad Request", false));
+            s->disconnectFromHost();
+            return;
+        }
+        buffer.remove(0, r.headLength);
+        const StandInAnswers::Answer a = StandInAnswers::answerFor(r);
+        s->write(httpAnswer(a.status, a.contentType, a.body, r.keepAlive));
+        if (!r.keepAlive) {
+            s->disconnectFromHost();
+            return;
+        }
+    }
+    s->setProperty("buffer", buffer);
+    if (auto *idle = s->findChild<QTimer *>(QStringLiteral("idle")))
+        idle->start(kIdleMillis);
+}

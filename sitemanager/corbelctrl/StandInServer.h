@@ -1,0 +1,27 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// The stand-in's servlets over HTTP on loopback (127.0.0.1, and ::1 where the machine has it):
+// each complete request head of a connection answered in turn; the connection kept while the
+// client wants it, closed after a broken head or 30 s without a request.
+class StandInServer : public QObject {
+    Q_OBJECT
+public:
+    explicit StandInServer(QObject *parent = nullptr);
+    // False, with why, when 127.0.0.1:port cannot be taken (another program holds it).
+    bool listen(quint16 port, QString *error);
+    // Stops listening and drops every connection.
+    void close();
+
+    static constexpr int kIdleMillis = 30000;
+
+private:
+    void accept(QTcpServer *server);
+    void received(QTcpSocket *socket);
+
+    QTcpServer m_v4, m_v6;
+};
