@@ -9,6 +9,7 @@
 #include "SiteManagerController.h"
 #include "SiteManagerFakes.h"
 #include "StandInControl.h"
+#include "VornAlarmService.h"
 #include "frmAlarms.h"
 #include "frmLaunchStatus.h"
 #include "frmProperties.h"
