@@ -74,29 +74,44 @@ protected:
 };
 
 // Two pollers started at the same instant: one link, one collection, the due time moved on by one
-// period; the other ends without work and says so in the error log.
+// period; the other ends without work and says so in the error log. Also when no lock file can be
+// made (a file where its folder would be): the queue's one-statement claim alone keeps them apart.
 TEST_F(PollerHold, TwoPollersStartedTogetherPollTheSiteOnce)
 {
-    consoleReplies();
-    startConsole({"--port", "0"});
-    addSite("3", console->tcpPort());
-    const qint64 row = addRow("5", "0", 3);
-    const QDateTime oldDue = dueTime(row);
-    auto a = startPoller();
-    auto b = startPoller();
-    ASSERT_TRUE(a->waitForFinished(60000) && b->waitForFinished(60000));
-    EXPECT_EQ(a->exitCode(), 0);
-    EXPECT_EQ(b->exitCode(), 0);
-    EXPECT_EQ(recorded().count("i11300"), 1) << recorded().join(' ').toStdString();
-    EXPECT_EQ(recorded().count("i20100"), 1);
-    EXPECT_EQ(count("[Inventory Data]"), 2);
-    EXPECT_EQ(dueTime(row).toString("yyyy-MM-dd HH:mm"), oldDue.addSecs(300).toString("yyyy-MM-dd HH:mm"));
-    EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {row}).toInt(), 0);
-    EXPECT_EQ(inProcessRows(), 0);
-    EXPECT_TRUE(commAlarms().isEmpty()) << commAlarms().join(',').toStdString();
-    EXPECT_TRUE(errorLogs().contains("Site 70 is being polled by another poller")
-                || errorLogs().contains("The rows of site 70 are in process by another program"))
-        << errorLogs().toStdString();
+    for (const bool lockFolder : {true, false}) {
+        SCOPED_TRACE(lockFolder ? "with the lock folder" : "without a lock folder");
+        exec("DELETE FROM [Site Setup]");
+        exec("DELETE FROM [Polling Queue]");
+        exec("DELETE FROM [Inventory Data]");
+        QDir(env().path("log")).removeRecursively();
+        if (!lockFolder) {
+            QDir(SiteRunLock::folder()).removeRecursively();
+            QFile blocker(SiteRunLock::folder());
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        consoleReplies();
+        startConsole({"--port", "0"});
+        addSite("3", console->tcpPort());
+        const qint64 row = addRow("5", "0", 3);
+        const QDateTime oldDue = dueTime(row);
+        auto a = startPoller();
+        auto b = startPoller();
+        ASSERT_TRUE(a->waitForFinished(60000) && b->waitForFinished(60000));
+        EXPECT_EQ(a->exitCode(), 0);
+        EXPECT_EQ(b->exitCode(), 0);
+        EXPECT_EQ(recorded().count("i11300"), 1) << recorded().join(' ').toStdString();
+        EXPECT_EQ(recorded().count("i20100"), 1);
+        EXPECT_EQ(count("[Inventory Data]"), 2);
+        EXPECT_EQ(dueTime(row).toString("yyyy-MM-dd HH:mm"), oldDue.addSecs(300).toString("yyyy-MM-dd HH:mm"));
+        EXPECT_EQ(scalar("SELECT [Attempts] FROM [Polling Queue] WHERE [ID] = ?", {row}).toInt(), 0);
+        EXPECT_EQ(inProcessRows(), 0);
+        EXPECT_TRUE(commAlarms().isEmpty()) << commAlarms().join(',').toStdString();
+        EXPECT_TRUE(errorLogs().contains(lockFolder ? "Site 70 is being polled by another poller"
+                                                    : "The rows of site 70 are in process by another program"))
+            << errorLogs().toStdString();
+        console.reset();
+        QFile::remove(fixtures.filePath("record.txt"));
+    }
 }
 
 // A poller started while the site's poll is under way ends at once and leaves the run, its rows,
