@@ -79,6 +79,10 @@ QStringList EmailProcessorAdapter::GetRefusedRecipients(qint32 msgId) const
     return m_transport->GetRefusedRecipients(msgId);
 }
 
+bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
+
+void EmailProcessorAdapter::StopSending() { m_transport->stopSending(); }
+
 EmailProcessorFactory EmailProcessorAdapter::factory()
 {
     return [](MessageDone done) -> std::unique_ptr<IEmailProcessor> {

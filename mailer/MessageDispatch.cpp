@@ -105,7 +105,7 @@ bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo 
 void offerAgainLater(qint32 msgId)
 {
     QTimer::singleShot(kHandOverRetryMs, [msgId] {
-        if (!state().bSendCycleOpen || sendCycle().inFlight != msgId)
+        if (!state().bSendCycleOpen || sendCycle().inFlight != msgId || state().bStopping)
             return;
         if (state().bPackagerLock)
             return offerAgainLater(msgId);
@@ -173,6 +173,8 @@ QString mPackager_getDeviceTypeText(qint16 code)
 
 bool startSendCycle()
 {
+    if (state().bStopping)
+        return false;
     SendCycle &c = sendCycle();
     if (!readPending(c.rsPendingMessages) || c.rsPendingMessages.eof()) {
         c.rsPendingMessages.close();
@@ -272,7 +274,9 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         mPackager_updateAuditTrailMessage(msgId, status, resultCode);
         c.rsPendingMessages.moveNext();
     }
-    if (mPackager_isEmailEnabled()) {
+    if (s.bStopping) {
+        closeCycle(); // the others stay pending for the next start
+    } else if (mPackager_isEmailEnabled()) {
         if (c.rsPendingMessages.isOpen() && !c.rsPendingMessages.eof()) {
             mPackager_prepareMessageToPass();
             s.bPackagerLock = false;
@@ -290,6 +294,36 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
     }
     s.bPackagerLock = false;
     flushDeferredResults();
+}
+
+void mPackager_Stop()
+{
+    State &s = state();
+    if (s.bStopping)
+        return;
+    s.bStopping = true;
+    log(QStringLiteral("STOP REQUESTED - NO NEW MESSAGE STARTS"));
+    modUtilities::EnableNewAlarmTimer(false);
+    modUtilities::EnableRetriesTimer(false);
+}
+
+bool mPackager_FinishStop()
+{
+    State &s = state();
+    if (IEmailProcessor *p = emailProcessor(); p && p->IsSending()) {
+        const qint32 msgId = sendCycle().inFlight;
+        p->StopSending();
+        if (s.bSendCycleOpen && sendCycle().inFlight == msgId && msgId != 0) {
+            // Cut before its data went out: it stays pending and goes at the next start.
+            log(QStringLiteral("MsgID: ") + QString::number(msgId) + QStringLiteral(" NOT SENT - KEPT PENDING"));
+            closeCycle();
+        }
+    }
+    if (s.bClientLock) {
+        log(QStringLiteral("CONFIG LOCK RELEASED - THE SENDER IS STOPPING"));
+        mPackager_ConfigRelease();
+    }
+    return deferred().isEmpty() && !s.bPackagerLock;
 }
 
 void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode)

@@ -4,13 +4,22 @@
 #include "clsSenderApi.h"
 #include "clsSenderApiDBus.h"
 #include "modMessagePackager.h"
+#include "StopSignal.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+// A message under way when a stop comes gets this long to finish by itself; its result and a
+// result a client's lock parked get a little more to be recorded.
+constexpr int kStopGraceMs = 2000;
+constexpr int kStopRecordMs = 2000;
+}
 
 namespace SenderProgram {
 Options parse(const QStringList &arguments)
@@ -89,6 +98,26 @@ int run(const QStringList &arguments)
                 object->ClientGone();
                 quit();
             }
+        });
+        // SIGTERM or SIGINT: nothing new starts, the message under way is finished or ended, its
+        // result recorded; then the object is released as by its client.
+        QTimer stopWatch;
+        stopWatch.setInterval(20);
+        QDeadlineTimer grace, limit;
+        QObject::connect(&stopWatch, &QTimer::timeout, &front, [&] {
+            IEmailProcessor *p = modMessagePackager::emailProcessor();
+            if (p && p->IsSending() && !grace.hasExpired())
+                return;
+            if (modMessagePackager::mPackager_FinishStop() || limit.hasExpired()) {
+                stopWatch.stop();
+                quit();
+            }
+        });
+        StopSignal::onRequest(&front, [&] {
+            modMessagePackager::mPackager_Stop();
+            grace.setRemainingTime(kStopGraceMs);
+            limit.setRemainingTime(kStopGraceMs + kStopRecordMs);
+            stopWatch.start();
         });
         QTimer clientWatch;
         clientWatch.setInterval(200);

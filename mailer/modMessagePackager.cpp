@@ -44,6 +44,7 @@ void Main()
     state().bClientLock = false;
     state().bMessageInterrupted = false;
     state().bAuditTrailAltered = false;
+    state().bStopping = false;
     mPackager_loadForms();
 }
 
@@ -108,7 +109,7 @@ void mPackager_reloadOptions()
 
 ReturnStatus mPackager_SendPendingMessages()
 {
-    if (!mPackager_isEmailEnabled() || state().bSendCycleOpen)
+    if (!mPackager_isEmailEnabled() || state().bSendCycleOpen || state().bStopping)
         return retStat_Failed;
     modUtilities::EnableNewAlarmTimer(true);
     return retStat_OK;
@@ -169,7 +170,7 @@ void mPackager_messageDone(qint32 msgId, qint32 resultCode)
 void newAlarmTimerTick()
 {
     // A held lock skips the run; the timer stays on and tries again.
-    if (state().bPackagerLock)
+    if (state().bPackagerLock || state().bStopping)
         return;
     if (tasks().newAlarmTimerTask) {
         tasks().newAlarmTimerTask();
@@ -182,6 +183,8 @@ void newAlarmTimerTick()
 
 void retriesTimerTick()
 {
+    if (state().bStopping)
+        return;
     if (tasks().retriesTimerTask) {
         tasks().retriesTimerTask();
         return;

@@ -23,6 +23,8 @@ struct State {
     bool bAuditTrailAltered = false;
     // A send cycle is open (the pending messages are being walked).
     bool bSendCycleOpen = false;
+    // A stop was requested: no new run or message starts; the message under way is finished.
+    bool bStopping = false;
     // Counts the alarms read, for the log only.
     qint16 nNewAlarmRecNo = 0;
 };
@@ -61,6 +63,11 @@ ReturnStatus mPackager_ClearSelectedEntry(const QString &xmlParams);
 void mPackager_startRetriesTimer();
 void mPackager_updateRetriesTimer();
 void mPackager_messageDone(qint32 msgId, qint32 resultCode);
+// The stop in order (SIGTERM, SIGINT): timers off, no new run or message; the one under way goes on.
+void mPackager_Stop();
+// The stop's end: the message still under way is ended (see IEmailProcessor::StopSending), a result
+// a client's lock parked is recorded. True once nothing is left to record.
+bool mPackager_FinishStop();
 
 // The timers' ticks.
 void newAlarmTimerTick();

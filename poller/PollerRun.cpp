@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QThread>
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcPoller, "ombrix.poller", QtInfoMsg)
 
@@ -50,6 +51,28 @@ bool PollerRun::start()
 {
     SiteSetupRecord site = SiteSEtupADOR::LoadSiteSetup(m_siteId);
     if (site.SiteID == -99) return false;
+    switch (m_lock.take(m_siteId)) {
+    case SiteRunLock::Outcome::HeldByLiveRun: {
+        const QString text = QStringLiteral("Site %1 is being polled by another poller (process %2): nothing done")
+                                 .arg(m_siteId).arg(m_lock.otherHolder());
+        modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Site in process"), text);
+        std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(text));
+        return false;
+    }
+    case SiteRunLock::Outcome::TakenFromDeadHolder:
+        // The last poller of the site ended without its clean-up: what it left marked is freed.
+        modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Marks freed"),
+                              QStringLiteral("The poller of site %1 (process %2) ended without its clean-up; the site's"
+                                             " rows it left in process are freed")
+                                  .arg(m_siteId).arg(m_lock.otherHolder()));
+        PollDB::ClearSiteInProcess(m_siteId);
+        break;
+    case SiteRunLock::Outcome::Failed:
+        // The queue's own claim still keeps two runs apart; only a dead run's marks go unnoticed.
+        modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Site lock"), m_lock.error());
+        break;
+    case SiteRunLock::Outcome::Taken: break;
+    }
     CurrentSite() = site;
     m_label = site.Label;
     m_status.clear();
@@ -83,9 +106,28 @@ bool PollerRun::reservePort()
     return false;
 }
 
+bool PollerRun::claimRows()
+{
+    const int claimed = PollDB::ClaimSiteItems(m_siteId);
+    if (claimed > 0) {
+        m_claimed = true;
+        return true;
+    }
+    if (claimed == 0 && PollDB::IsSiteInProcess(m_siteId)) {
+        const QString text = QStringLiteral("The rows of site %1 are in process by another program: nothing done").arg(m_siteId);
+        modErrorLog::LogError(kProgram, QStringLiteral("FirstConnection"), QStringLiteral("Site in process"), text);
+        qCWarning(lcPoller) << text;
+    }
+    return false;
+}
+
 void PollerRun::connectStep()
 {
     if (m_finished) return;
+    if (!claimRows()) {
+        endPoll();
+        return;
+    }
     PollDB::CountSiteAttempt(m_siteId);
     if (CurrentSite().IsKelmoSite) {
         connectBoxStep();
@@ -247,9 +289,10 @@ void PollerRun::endPoll()
         if (m_rowsMarked) PollFailures::RestartExhaustedRows(*m_engine, m_siteId);
         m_engine->portReservation().release();
     }
-    if (m_rowsMarked) PollDB::ClearSiteInProcess(m_siteId);
-    m_rowsMarked = false;
+    if (m_claimed) PollDB::ClearSiteInProcess(m_siteId);
+    m_claimed = m_rowsMarked = false;
     if (m_box) m_box->cleanup();
+    m_lock.release(); // once the marks are freed
     m_finished = true;
     emit finished();
 }

@@ -2,6 +2,7 @@
 #include "Link.h"
 #include "RequestEngine.h"
 #include "RequestEngineHost.h"
+#include "SiteRunLock.h"
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -21,8 +22,8 @@ public:
     // The number at the start of the first argument (leading blanks skipped); 0 otherwise.
     static qint32 siteIdFromArguments(const QStringList &args);
 
-    // Loads the site; false when there is none (nothing to do). The connect step follows after
-    // the start-up delay.
+    // Loads the site and takes hold of it; false when there is no such site or another live run
+    // holds it (nothing to do, nothing touched). The connect step follows after the start-up delay.
     bool start();
     void setStartDelay(int ms) { m_startDelayMs = ms; }
     void setTickInterval(int ms) { m_tick.setInterval(ms); }
@@ -67,6 +68,9 @@ private:
     // A failure that ends the run: the run tick stops now, the clean-up follows.
     void endAfterFailure(int code);
     bool reservePort();
+    // Takes the site's due rows in process; false (the run ends untouched) when another run holds
+    // them or none is due.
+    bool claimRows();
     // The site-box site: listener, connector on, the box's console port (PollerBoxLink.cpp).
     void connectBoxStep();
     // A tick of a box site while its console link is not up; false: the engine's tick runs.
@@ -77,7 +81,9 @@ private:
     std::unique_ptr<RequestEngine> m_engine;
     QTimer m_tick;
     int m_startDelayMs = 3000;
-    bool m_rowsMarked = false;
+    SiteRunLock m_lock;
+    bool m_claimed = false;    // the site's due rows are this run's: its end frees them
+    bool m_rowsMarked = false; // the link step has begun: its end restarts exhausted rows
     bool m_firstRequestsQueued = false;
     bool m_finished = false;
     bool m_ending = false;

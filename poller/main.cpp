@@ -2,14 +2,17 @@
 #include "OmbrixADODB.h"
 #include "PlatformNotices.h"
 #include "PollerRun.h"
+#include "StopSignal.h"
 #include "frmPoll.h"
 #include "modErrorLog.h"
 #include <QApplication>
+#include <QPushButton>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
     PlatformNotices::quiet();
+    StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the run in order
     // The window is shown where there is a display; without one, or when the display cannot be
     // reached, it lives offscreen and the poll goes on.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -33,6 +36,8 @@ int main(int argc, char *argv[])
     }
     frmPoll window(siteId);
     QObject::connect(&window.run(), &PollerRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A stop ends the run as its Close button does, at whatever point it is.
+    StopSignal::onRequest(&window, [&window] { window.cmdClose->click(); });
     if (window.start()) {
         window.showMinimized();
         app.exec();

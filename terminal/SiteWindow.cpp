@@ -177,7 +177,7 @@ int SiteWindow::statusListenerPort() const { return m_listener.localPort(); }
 
 void SiteWindow::alwaysOnTick() { modKelmo::WatchdogTick(); }
 
-bool SiteWindow::queryUnload(bool fromCloseBox)
+bool SiteWindow::queryUnload(bool fromCloseBox, bool ask)
 {
     if (m_ended) return true;
     RequestEngineState &e = m_engine->state();
@@ -192,7 +192,8 @@ bool SiteWindow::queryUnload(bool fromCloseBox)
         return true;
     }
     if (e.LinkState == LinkFailed) return true;
-    const int answer = modModelessMsgBox::ModelessMsgBox(StringTable::text(3616), 292, StringTable::text(219));
+    const int answer = ask ? modModelessMsgBox::ModelessMsgBox(StringTable::text(3616), 292, StringTable::text(219))
+                           : modModelessMsgBox::vbYes;
     if (answer == modModelessMsgBox::vbYes) {
         m_view.stopTimer();
         e.LinkState = LinkFailed;

@@ -30,8 +30,9 @@ public:
     // busy status port).
     bool load(const QStringList &args);
     void activate();
-    // The closing check: true lets the window close. fromCloseBox is the control menu or close box.
-    bool queryUnload(bool fromCloseBox);
+    // The closing check: true lets the window close. fromCloseBox is the control menu or close box;
+    // without `ask` (a stop signal: nobody may be there to answer) the close goes on unasked.
+    bool queryUnload(bool fromCloseBox, bool ask = true);
     // Shutdown: frees the port and queue rows, saves the placement, ends the program.
     void unload();
 

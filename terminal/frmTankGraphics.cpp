@@ -244,7 +244,7 @@ void frmTankGraphics::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (!m_logic->queryUnload(!m_closeByButton)) {
+    if (!m_logic->queryUnload(!m_closeByButton && !m_closeOnStop, !m_closeOnStop)) {
         event->ignore();
         return;
     }
@@ -459,6 +459,13 @@ void frmTankGraphics::showDisconnecting(bool shown)
 {
     if (shown && !m_disconnecting) m_disconnecting = std::make_unique<frmDisconnecting>(this);
     else if (!shown) m_disconnecting.reset();
+}
+
+void frmTankGraphics::closeOnStop()
+{
+    m_closeOnStop = true;
+    close();
+    m_closeOnStop = false;
 }
 
 void frmTankGraphics::quit(int code)

@@ -93,6 +93,8 @@ public:
     void setRefreshDataEnabled(bool enabled) override;
     void showDisconnecting(bool shown) override;
     void quit(int code) override;
+    // SIGTERM or SIGINT: the window closes as by its Close button, without the question.
+    void closeOnStop();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -110,6 +112,7 @@ private:
     frmStillProcessingCommands *m_wait = nullptr;
     std::unique_ptr<frmDisconnecting> m_disconnecting;
     bool m_closeByButton = false;
+    bool m_closeOnStop = false;
     bool m_quitting = false;
     int m_exitCode = 0;
     std::function<void(int)> m_pause;

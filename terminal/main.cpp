@@ -7,6 +7,7 @@
 #include "PlatformNotices.h"
 #include "ProgramArguments.h"
 #include "ServerLink.h"
+#include "StopSignal.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
@@ -16,6 +17,7 @@
 int main(int argc, char *argv[])
 {
     PlatformNotices::quiet();
+    StopSignal::install(); // SIGTERM and SIGINT are kept from here and close the site window in order
     const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
@@ -39,6 +41,7 @@ int main(int argc, char *argv[])
     // In the demo build every request is answered from the stored replies (nothing otherwise).
     const std::unique_ptr<DemoRequestAnswerer> demo = DemoBuild::attach(window.logic().engine());
     parts.attach(window);
+    StopSignal::onRequest(&window, [&window] { window.closeOnStop(); });
     if (!window.Form_Load(arguments)) return window.exitCode();
     return app.exec();
 }

@@ -160,9 +160,37 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText)
     emit messageDone(msgId, result);
 }
 
+void frmEmailProcessor::stopSending()
+{
+    if (!m_busy)
+        return;
+    if (m_worker && m_worker->isFinished())
+        return; // its result is on its way
+    if (m_worker) {
+        // The library ends at its next progress call; only an outcome past the data counts.
+        m_worker->disconnect(this);
+        Mailvex::abortSend();
+        m_worker->wait();
+        delete m_worker;
+        m_worker = nullptr;
+        Mailvex::abortSend(0);
+        const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
+        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown))
+            return finish(outcome->result, outcome->lastError);
+    } else if (m_dialogue.awaitingDataEnd() || m_dialogue.awaitingClose()) {
+        // As a line closed now: result 5 after the data, the known result after QUIT.
+        return apply(m_dialogue.onClosed());
+    }
+    qCDebug(lcTransport) << "message" << m_message.MsgID << "stopped before its data went out";
+    dropSocket();
+    m_busy = false;
+    m_settings = TransportSettings();
+}
+
 void frmEmailProcessor::startLibrarySend(quint16 port)
 {
     auto outcome = std::make_shared<LibraryOutcome>();
+    m_outcome = outcome;
     const TransportSettings settings = m_settings;
     const OutgoingMessage message = m_message;
     Mailvex::abortSend(0);
@@ -170,8 +198,11 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
         *outcome = SendThroughMailvex(settings, port, message);
     });
     connect(m_worker, &QThread::finished, this, [this, outcome] {
+        if (!m_worker || m_outcome != outcome)
+            return; // stopped meanwhile: stopSending has taken the outcome
         m_worker->deleteLater();
         m_worker = nullptr;
+        m_outcome.reset();
         finish(outcome->result, outcome->lastError);
     });
     qCDebug(lcTransport) << "message" << m_message.MsgID << "through the library to" << m_settings.ServerName << port;

@@ -5,9 +5,13 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <memory>
 
 class QTcpSocket;
 class QThread;
+namespace MailTransport {
+struct LibraryOutcome;
+}
 
 // Sends one message at a time and reports its result with messageDone(message id, result code):
 // by its own SMTP dialogue over a socket, or, with ServerUsesSSL, through the library path on a
@@ -37,6 +41,9 @@ public:
 
     MailTransport::EmailState emailState() const { return m_dialogue.state(); }
     bool isBusy() const { return m_busy; }
+    // Ends the message under way now: a known result, or result 5 once its data went out unanswered,
+    // is reported at once; a message cut before its data went out is reported with nothing.
+    void stopSending();
 
     // The port of a PortNumber text; false when it is no port number.
     static bool parsePort(const QString &text, quint16 *port);
@@ -62,6 +69,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     QTimer m_replyTimer;
     QThread *m_worker = nullptr;
+    std::shared_ptr<MailTransport::LibraryOutcome> m_outcome; // of the library send under way
     bool m_busy = false;
     QString m_lastError;
     qint32 m_lastMsgId = 0;

@@ -1,5 +1,7 @@
 #include "StopSignal.h"
 #include <QDeadlineTimer>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QThread>
 #include <atomic>
 #include <csignal>
@@ -30,6 +32,27 @@ int install()
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     return g_pipe[0];
+}
+
+bool onRequest(QObject *context, std::function<void()> stop)
+{
+    const int wake = install();
+    if (wake < 0)
+        return false;
+    auto *notifier = new QSocketNotifier(wake, QSocketNotifier::Read, context);
+    auto once = [notifier, wake, stop = std::move(stop)] {
+        if (!notifier->isEnabled())
+            return;
+        char c;
+        [[maybe_unused]] const auto n = ::recv(wake, &c, 1, MSG_DONTWAIT);
+        notifier->setEnabled(false);
+        stop();
+    };
+    QObject::connect(notifier, &QSocketNotifier::activated, context, once);
+    // A signal that came before the notifier existed has left its byte in the socket, or only its mark.
+    if (g_requested)
+        QTimer::singleShot(0, context, once);
+    return true;
 }
 
 bool requested() { return g_requested; }

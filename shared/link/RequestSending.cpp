@@ -24,6 +24,7 @@ void RequestEngine::sendRequest(const QByteArray &s)
         m_s.bStartupPauseDone = true;
         const int seconds = General::GetWaitBeforeSendingSeconds().toInt();
         if (seconds > 0) m_host.waitSeconds(seconds);
+        if (m_s.bTimerStopped) return; // the run ended during the pause
     }
     if (markerAt(s, "&&", security)) {
         // the whole set-up has been read: the site counts as collected

@@ -56,6 +56,28 @@ bool MarkSiteItemsInProcess(qint32 siteId)
                {Clock::now().addSecs(60), siteId, dueLimit()});
 }
 
+int ClaimSiteItems(qint32 siteId)
+{
+    // The holder test and the marks are one write: of two runs started together only one takes rows.
+    if (!run(QStringLiteral("UPDATE [Polling Queue] SET [Poll in Process] = 1, [Current Item Polling] = 0"
+                            " WHERE [Site ID] = ? AND") + kDue
+                 + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM [Polling Queue] h WHERE h.[Site ID] = ?"
+                                  " AND h.[Poll in Process] <> 0)"),
+             {siteId, dueLimit(), siteId}))
+        return -1;
+    return OmbrixADODB::LastRowsAffected();
+}
+
+bool IsSiteInProcess(qint32 siteId, bool *ok)
+{
+    Recordset rs;
+    const bool read = OmbrixADODB::ExecuteSqlWRet(
+        QStringLiteral("SELECT [ID] FROM [Polling Queue] WHERE [Site ID] = ? AND [Poll in Process] <> 0 LIMIT 1"), rs,
+        {siteId});
+    setOk(ok, read);
+    return read && !rs.eof();
+}
+
 bool CountSiteAttempt(qint32 siteId)
 {
     return run(QStringLiteral("UPDATE [Polling Queue] SET [Attempts] = [Attempts] + 1"

@@ -12,6 +12,11 @@ namespace PollDB {
 // --- marks and counts ---
 bool MarkDueItemsInProcess(qint32 siteId);  // terminal program: due rows with attempts left
 bool MarkSiteItemsInProcess(qint32 siteId); // poller: every due row, exhausted ones included
+// poller: takes the site's due rows in process in one statement, only when no row of the site is
+// in process already (another run holds it). The rows taken; 0 when none; -1 when it failed.
+int ClaimSiteItems(qint32 siteId);
+// A row of the site is in process (a run holds the site).
+bool IsSiteInProcess(qint32 siteId, bool *ok = nullptr);
 bool CountSiteAttempt(qint32 siteId);
 bool MarkItemPolling(qint64 id);
 bool MarkItemCurrent(qint64 id);

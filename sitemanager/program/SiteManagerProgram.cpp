@@ -11,9 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLockFile>
-#include <QSocketNotifier>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 const char *kUsage =
@@ -84,15 +82,7 @@ int run(int argc, char **argv)
     });
 
     // A signal closes the window without the question: nobody may be there to answer it.
-    if (const int wake = StopSignal::install(); wake >= 0) {
-        auto *notifier = new QSocketNotifier(wake, QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier, wake] {
-            char c;
-            [[maybe_unused]] const auto n = ::read(wake, &c, 1);
-            notifier->setEnabled(false);
-            window.unloadWindow();
-        });
-    }
+    StopSignal::onRequest(&window, [&window] { window.unloadWindow(); });
 
     if (!window.Load())
         return 0;

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
+#include <csignal>
 
 namespace {
 const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
@@ -193,4 +196,45 @@ TEST_F(MailerEndToEndTest, ALostReplyToTheEndOfTheDataIsRecordedAsUnknownAndNotS
     ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
     EXPECT_EQ(sink.sessionLog().count("connect"), 1);
     EXPECT_EQ(sink.deliveries().size(), 1);
+}
+
+// SIGTERM while a message is on its way to the server: the sender ends within seconds, of itself,
+// and the audit trail holds what the server can have: a message cut before its data went out stays
+// pending, untried, to go at the next start; one whose data went out unanswered is recorded as of
+// unknown outcome and not sent again.
+class MailerStopTest : public MailerEndToEndTest {
+protected:
+    void stopMidSend(const QString &stage)
+    {
+        ASSERT_TRUE(sink.start({"--silent-at", stage})) << sink.errorText().toStdString();
+        startSender(sink.port());
+        ASSERT_EQ(push(12, 1), 1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sink.sessionLog().contains("silent " + stage); }, 20000))
+            << sink.sessionLog().join(' ').toStdString();
+        QProcess &p = sender.process();
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(p.processId()), SIGTERM);
+        ASSERT_TRUE(p.waitForFinished(8000)) << clock.elapsed();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(count("AuditTrail", "SiteID = 12"), 1);
+        EXPECT_FALSE(senderLog().filter("STOP REQUESTED").isEmpty()) << senderLog().join('\n').toStdString();
+        EXPECT_FALSE(senderLog().filter("Destroying Sender API").isEmpty()) << senderLog().join('\n').toStdString();
+    }
+    SmtpSinkProcess sink;
+};
+
+TEST_F(MailerStopTest, AMessageCutBeforeItsDataStaysPending)
+{
+    stopMidSend("rcpt");
+    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 0"), 1);
+    EXPECT_TRUE(sink.deliveries().isEmpty());
+}
+
+TEST_F(MailerStopTest, AMessageWhoseDataWentOutIsRecordedAsOfUnknownOutcome)
+{
+    stopMidSend("eod");
+    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 2 AND NumberOfTries = 1"), 1);
+    EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().startsWith("Outcome unknown"));
 }

@@ -27,6 +27,8 @@
 #include "WindowGeometry.h"
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
+#include <csignal>
 
 namespace {
 QStringList commAlarmRows()
@@ -69,6 +71,35 @@ TEST_F(TerminalRoadTest, ProgramPollsTheSiteOverEachLink)
         p.waitForFinished(5000);
         console.reset();
     }
+}
+
+// SIGTERM closes ombrix_t as its window's Close button does, without the question: within seconds,
+// normally, the port free, the site's queue rows out of process, the connected site cleared.
+TEST_F(TerminalRoadTest, SigtermClosesTheProgramInOrder)
+{
+    startSite("1");
+    ASSERT_TRUE(exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
+                     " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period],"
+                     " [Collection Type Id]) VALUES (?, ?, '5', '0', 3, 0, 0, 0, ?, 5, 0)",
+                     {kSite, QDateTime::currentDateTime().addSecs(3600), QDateTime::currentDateTime()}));
+    ASSERT_TRUE(exec("UPDATE [Polling Queue] SET [Poll in Process] = 1 WHERE [Site ID] = ?", {kSite})); // as its pass marks them
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(SimulatorProcess::programPath("ombrix_t"), {QString::number(kSite)});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return portOpen(1) == 1 && recorded().contains("i20100"); }, 45000))
+        << recorded().join(' ').toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(5000)) << clock.elapsed();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(count("[Polling Queue]", "[Poll in Process] <> 0 OR [Current Item Polling] <> 0"), 0);
+    EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
+              "0");
 }
 
 TEST_F(TerminalRoadTest, BadCommandLinesEndAtOnce)

@@ -1,0 +1,81 @@
+#include "SiteRunLock.h"
+#include "OmbrixADODB.h"
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+qint64 readHolder(int fd)
+{
+    char text[32] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    return n > 0 ? QByteArray(text, int(n)).trimmed().toLongLong() : 0;
+}
+
+bool hasContent(int fd)
+{
+    char c;
+    return ::pread(fd, &c, 1, 0) == 1;
+}
+}
+
+QString SiteRunLock::folder()
+{
+    return OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn) + QStringLiteral(".polls");
+}
+
+SiteRunLock::Outcome SiteRunLock::take(qint32 siteId)
+{
+    release();
+    m_error.clear();
+    m_other = 0;
+    const QString dir = folder();
+    if (!QDir().mkpath(dir)) {
+        m_error = QStringLiteral("The folder %1 cannot be made").arg(dir);
+        return Outcome::Failed;
+    }
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString path = QDir(dir).filePath(QString::number(siteId) + QStringLiteral(".lock"));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = QStringLiteral("%1 cannot be opened: %2").arg(path, systemError());
+        return Outcome::Failed;
+    }
+    int r;
+    do
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const bool busy = errno == EWOULDBLOCK;
+        if (!busy)
+            m_error = QStringLiteral("%1 cannot be locked: %2").arg(path, systemError());
+        m_other = readHolder(fd);
+        ::close(fd);
+        return busy ? Outcome::HeldByLiveRun : Outcome::Failed;
+    }
+    const bool stale = hasContent(fd);
+    m_other = stale ? readHolder(fd) : 0;
+    const QByteArray me = QByteArray::number(qint64(::getpid())) + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, me.constData(), size_t(me.size()), 0) != me.size()) {
+        m_error = QStringLiteral("%1 cannot be written: %2").arg(path, systemError());
+        ::close(fd);
+        return Outcome::Failed;
+    }
+    m_fd = fd;
+    return stale ? Outcome::TakenFromDeadHolder : Outcome::Taken;
+}
+
+void SiteRunLock::release()
+{
+    if (m_fd < 0)
+        return;
+    // Emptied first: a file left with a process in it tells of an end without clean-up.
+    [[maybe_unused]] const int t = ::ftruncate(m_fd, 0);
+    ::close(m_fd);
+    m_fd = -1;
+}
