@@ -6,6 +6,10 @@
 # sloppiness it needs is set with the compiler launcher in the top CMakeLists.txt.
 # Included once at the end of the top CMakeLists.txt, after every target exists.
 #
+# Test code builds unoptimised (its compiles take a third less time; the product libraries it
+# tests keep their optimisation; benchmarks stay optimised), and every test binary reuses one
+# precompiled header of GoogleTest and the common Qt headers.
+#
 #   -DOMBRIX_PCH=OFF     no precompiled header
 #   -DOMBRIX_UNITY=OFF   no unity builds (e.g. to find a compile error in one file)
 
@@ -100,4 +104,36 @@ if(OMBRIX_UNITY)
     get_target_property(d ${t} SOURCE_DIR)
     set_source_files_properties(${CMAKE_SOURCE_DIR}/${f} DIRECTORY ${d} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
+endif()
+
+# Test code unoptimised: every target below tests/ but the benchmarks.
+function(ombrix_unoptimised_tests dir)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(t ${_targets})
+    get_target_property(_type ${t} TYPE)
+    if(NOT t MATCHES "^bench_" AND _type MATCHES "EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY")
+      target_compile_options(${t} PRIVATE -O0)
+    endif()
+  endforeach()
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(d ${_subdirs})
+    ombrix_unoptimised_tests(${d})
+  endforeach()
+endfunction()
+if(TARGET ombrix_testsupport)
+  ombrix_unoptimised_tests(${CMAKE_SOURCE_DIR}/tests)
+  # Not QTest: its macros name the test's own folder, which would make the header unusable.
+  get_property(_tests GLOBAL PROPERTY OMBRIX_TEST_TARGETS)
+  if(OMBRIX_PCH AND _tests)
+    add_library(ombrix_pch_tests OBJECT ${CMAKE_SOURCE_DIR}/cmake/pch.cpp)
+    target_link_libraries(ombrix_pch_tests PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql GTest::gtest GTest::gmock)
+    target_compile_options(ombrix_pch_tests PRIVATE -O0)
+    target_precompile_headers(ombrix_pch_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> ${_core}
+      <QTemporaryDir> <QSqlDatabase> <QSqlQuery> <QSqlError> <QApplication> <QWidget> <QLabel>
+      <QPushButton> <QLineEdit> <QComboBox> <QCheckBox> <QTreeWidget> <QMenu> <QKeyEvent>)
+    set_target_properties(ombrix_pch_tests PROPERTIES AUTOMOC OFF)
+    foreach(t ${_tests})
+      target_precompile_headers(${t} REUSE_FROM ombrix_pch_tests)
+    endforeach()
+  endif()
 endif()
