@@ -13,6 +13,9 @@
 namespace {
 constexpr int kSite = 21;
 const QString kWhen = QStringLiteral("2026-12-17 06:30:00");
+// The stored alarms as category/type/tank, by tank.
+const char *kAlarms = "SELECT group_concat(c, ' ') FROM (SELECT a.[Alarm Category] || '/' || a.[Alarm Type] || '/' || t.[Tank Number] AS c"
+                      " FROM [Alarm Data] a JOIN [Tank Setup Information] t ON t.[Tank ID] = a.[Device ID] ORDER BY t.[Tank Number])";
 
 // The archive values a station module writes for one command.
 class Archive {
@@ -64,14 +67,12 @@ QList<Case> cases()
     return {
         {"201", [](Archive &a) { a.snapshot(1, 5000); a.snapshot(2, 6000); },
          "SELECT count(*) || ':' || CAST(sum([Volume]) AS INTEGER) FROM [Inventory Data]", "2:11000"},
-        {"113", [](Archive &a) { a.headers(); a.alarm(1, 502, 1); a.alarm(2, 505, 3); },
-         "SELECT group_concat([Alarm Category] || '/' || [Alarm Type] || '/' || [Device ID], ' ') FROM "
-         "(SELECT * FROM [Alarm Data] ORDER BY [Alarm Category])", "02/05/1 98/03/3"},
+        {"113", [](Archive &a) { a.headers(); a.alarm(1, 502, 1); a.alarm(2, 504, 2); },
+         kAlarms, "02/05/1 02/04/2"},
         {"111", [](Archive &a) { a.alarm(1, 502, 1); a.alarm(2, 503, 3); },
-         "SELECT group_concat([Alarm Category] || '/' || [Alarm Type] || '/' || [Device ID], ' ') FROM "
-         "(SELECT * FROM [Alarm Data] ORDER BY [Device ID])", "02/05/1 02/03/3"},
+         kAlarms, "02/05/1 02/03/3"},
         {"112", [](Archive &a) { a.alarm(1, 504, 2); },
-         "SELECT [Alarm Category] || '/' || [Alarm Type] || '/' || [Device ID] FROM [Alarm Data]", "02/04/2"},
+         kAlarms, "02/04/2"},
         {"202",
          [](Archive &a) {
              a.add("Delivery", "ObjNo", "1", 1);
@@ -145,10 +146,15 @@ protected:
         for (int t = 1; t <= 4; ++t)
             ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
                              {kSite, t}));
+        for (int s = 1; s <= 2; ++s)
+            ASSERT_TRUE(exec("INSERT INTO [Sensor Setup Information] ([Site ID], [Sensor Number], [Type]) VALUES (?, ?, 3)",
+                             {kSite, s}));
+        ASSERT_TRUE(exec("INSERT INTO [Line Setup Information] ([Site ID], [Line Leak Number], [Type]) VALUES (?, 1, 21)", {kSite}));
         replies::ResetState();
         CurrentSite().SiteID = kSite;
         CurrentSite().EquipmentType = QStringLiteral("6");
         CurrentSite().Units = QStringLiteral("1");
+        CurrentSite().CollectSensorTest = 1;
     }
     void TearDown() override
     {

@@ -10,6 +10,9 @@
 
 namespace {
 constexpr int kSite = 71;
+// The stored alarms as category/type/tank, by tank.
+const QString kAlarms = "SELECT group_concat(c, ' ') FROM (SELECT a.[Alarm Category] || '/' || a.[Alarm Type] || '/' || t.[Tank Number] AS c"
+                        " FROM [Alarm Data] a JOIN [Tank Setup Information] t ON t.[Tank ID] = a.[Device ID] ORDER BY t.[Tank Number])";
 
 class PollQVStation : public OmbrixTest {
 public:
@@ -77,8 +80,7 @@ TEST_F(PollQVStation, FreshInstallationStoresTheStationsData)
     EXPECT_EQ(values("SELECT group_concat([Tank Number] || ':' || CAST([Volume] AS INTEGER), ' ') FROM"
                      " (SELECT * FROM [Inventory Data] ORDER BY [Tank Number])"),
               "1:5000 2:6000 3:9000 4:3000");
-    EXPECT_EQ(values("SELECT group_concat([Alarm Category] || '/' || [Alarm Type] || '/' || [Device ID], ' ') FROM"
-                     " (SELECT * FROM [Alarm Data] ORDER BY [Device ID])"),
+    EXPECT_EQ(values(kAlarms),
               "02/05/1 02/03/3");
     EXPECT_EQ(values("SELECT group_concat([Tank Number] || ':' || CAST([Volume] AS INTEGER), ' ') FROM"
                      " [Tank Leak Test Compliance Data]"),
