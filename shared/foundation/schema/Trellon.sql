@@ -514,7 +514,8 @@ INSERT OR IGNORE INTO [ZtFieldDef] ([ID], [Command], [FieldNo], [FieldName], [Fi
 
 -- ---------------------------------------------------------------- shipped rows: QV stations
 
--- The QV configuration image of version 12 (packets 1-6 and the per-tank packet 64),
+-- The QV configuration image of version 12 (packets 1-6 and the per-tank packet 64; packet 1
+-- also as version 255, the version an image is read with until packet 1 gave its own),
 -- the station tables of each archive type (ArchiveDef kinds 201-205 of StatDefNo 2, version 12)
 -- and the station's alarm codes and device names (CodeDef).
 INSERT OR IGNORE INTO [QVColumnsDef] ([ID], [PacketNumber], [StartVersion], [EndVersion], [Offset], [BitOffset], [FieldType], [FieldLength], [KeyFirstValue], [KeyLastValue], [TableName], [FieldName]) VALUES
@@ -555,7 +556,9 @@ INSERT OR IGNORE INTO [QVColumnsDef] ([ID], [PacketNumber], [StartVersion], [End
   (35, 64, 12, 12, 10, NULL, 'I', 1, NULL, NULL, 'QVTankConfig', 'OverFillPercent'),
   (36, 64, 12, 12, 11, NULL, 'F', 4, NULL, NULL, 'QVTankConfig', 'ProductLowThreshold'),
   (37, 64, 12, 12, 15, NULL, 'F', 4, NULL, NULL, 'QVTankConfig', 'TankMaxWater'),
-  (38, 64, 12, 12, 19, NULL, 'A', 1, NULL, NULL, 'QVTankConfig', 'ManifoldGroupTank');
+  (38, 64, 12, 12, 19, NULL, 'A', 1, NULL, NULL, 'QVTankConfig', 'ManifoldGroupTank'),
+  (39, 1, 255, 255, 0, NULL, '#', 2, NULL, NULL, NULL, NULL),
+  (40, 1, 255, 255, 0, NULL, 'I', 1, NULL, NULL, 'Stations', 'Version');
 INSERT OR IGNORE INTO [ArchiveDef] ([ArchiveDefNo], [StatDefNo], [Version], [ArchiveType], [ArchiveTable]) VALUES
   (201, 2, '12', 'Alarm', 'Alarms'),
   (202, 2, '12', 'Delivery', 'Delivery'),
