@@ -305,6 +305,7 @@ TEST_F(SetupDb, AlarmTypeImportReplacesAndExtendsOrStoresNothingAndNamesTheBadLi
 TEST_F(SetupDb, DefinitionImportTakesOnlyRowsOfTheDefinitionTablesAsData)
 {
     ASSERT_EQ(run({}).code, 0);
+    const int shipped = readValue("SELECT count(*) FROM [CommandDef]", "Trellon").toInt();
     const QByteArray good = "-- the NRV commands of our stations\n"
                             "DELETE FROM [CommandDef];\n"
                             "INSERT INTO [CommandDef] ([CommandDefNo], [Command], [Scope], [Definition], [ResponseType])\n"
@@ -333,7 +334,7 @@ TEST_F(SetupDb, DefinitionImportTakesOnlyRowsOfTheDefinitionTablesAsData)
         EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("nothing of it is stored")) << r.err.toStdString();
-        EXPECT_EQ(readValue("SELECT count(*) FROM [CommandDef]", "Trellon").toInt(), 0);
+        EXPECT_EQ(readValue("SELECT count(*) FROM [CommandDef]", "Trellon").toInt(), shipped);
     }
     const QString file = env().path("definitions.sql");
     writeFile(file, good);
