@@ -98,11 +98,12 @@ protected:
     // before the reply is built; true when the status log shows every expected stored value.
     bool fetched(const QString &command, const QList<QByteArray> &stored)
     {
+        const qsizetype before = statusLog().size();
         QDBusPendingReply<int> r = server->proxy()->DirectZtSend(command, int(command.size()));
         if (!finish(r) || r.isError())
             return false;
         return QTest::qWaitFor([&] {
-            const QByteArray log = statusLog();
+            const QByteArray log = statusLog().mid(before);
             return std::all_of(stored.begin(), stored.end(), [&](const QByteArray &s) { return log.contains(s); });
         }, 60000);
     }
@@ -190,11 +191,12 @@ TEST_F(NRVShippedRowsTest, ArchivesAreFetchedAndCut)
         // The leak test's end volume, after the snapshot of the same request.
         EXPECT_TRUE(fetched("i20700", {"Record: 1 Data : 3 21780", "Record: 1 Data : 4 0"})) << statusLog().toStdString();
         EXPECT_TRUE(fetched("iC0700", {"Record: 1 Data : 15 1.1"})) << statusLog().toStdString();
-        // The alarm history: a tank alarm (175) of type high water (179), a system alarm (63) of type power failure (64).
-        EXPECT_TRUE(fetched("i11100", {"Record: 1 Data : 2 175", "Record: 1 Data : 3 179", "Record: 2 Data : 2 63",
-                                       "Record: 2 Data : 3 64"}))
+        // The alarm history: tank 3's high water (a tank alarm, code 503, device 603) and sensor 2's
+        // alarm (a sensor alarm, code 505, device 602).
+        EXPECT_TRUE(fetched("i11100", {"Record: 1 Data : 2 502", "Record: 1 Data : 3 503", "Record: 1 Data : 4 603",
+                                       "Record: 2 Data : 2 505", "Record: 2 Data : 3 505", "Record: 2 Data : 4 602"}))
             << statusLog().toStdString();
-        EXPECT_TRUE(fetched("i11300", {"Record: 1 Data : 4 03"})) << statusLog().toStdString();
+        EXPECT_TRUE(fetched("i11300", {"Record: 1 Data : 5 1"})) << statusLog().toStdString();
         const QByteArray log = statusLog();
         EXPECT_FALSE(log.contains("Error occurred while saving archive")) << log.toStdString();
         EXPECT_FALSE(log.contains("Station did not respond")) << log.toStdString();

@@ -505,14 +505,14 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5042, 504, '44', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5043, 504, '44', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5044, 504, '44', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5045, 504, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5045, 504, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5046, 504, '44', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5041, 504, 'Alarms', 'COUNT', 'NA', 0),
   (5042, 504, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5043, 504, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5044, 504, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5045, 504, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5045, 504, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5046, 504, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 -- 505: ActiveAlarm, StatDefNo 5, model 5000.
 INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [DataField], [FieldNumber], [FieldLength], [FieldName], [FieldType], [ExtraProcessing]) VALUES
@@ -520,14 +520,14 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5048, 505, '45', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5049, 505, '45', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5050, 505, '45', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5051, 505, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5051, 505, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5052, 505, '45', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5047, 505, 'Alarms', 'COUNT', 'NA', 0),
   (5048, 505, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5049, 505, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5050, 505, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5051, 505, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5051, 505, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5052, 505, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 -- 510: Tank Snapshot, StatDefNo 5, model 9000.
 INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [DataField], [FieldNumber], [FieldLength], [FieldName], [FieldType], [ExtraProcessing]) VALUES
@@ -629,14 +629,14 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5095, 514, '44', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5096, 514, '44', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5097, 514, '44', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5098, 514, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5098, 514, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5099, 514, '44', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5094, 514, 'Alarms', 'COUNT', 'NA', 0),
   (5095, 514, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5096, 514, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5097, 514, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5098, 514, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5098, 514, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5099, 514, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 -- 515: ActiveAlarm, StatDefNo 5, model 9000.
 INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [DataField], [FieldNumber], [FieldLength], [FieldName], [FieldType], [ExtraProcessing]) VALUES
@@ -644,14 +644,14 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5101, 515, '45', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5102, 515, '45', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5103, 515, '45', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5104, 515, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5104, 515, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5105, 515, '45', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5100, 515, 'Alarms', 'COUNT', 'NA', 0),
   (5101, 515, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5102, 515, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5103, 515, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5104, 515, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5104, 515, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5105, 515, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 -- 520: Tank Snapshot, StatDefNo 7, model 1001.
 INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [DataField], [FieldNumber], [FieldLength], [FieldName], [FieldType], [ExtraProcessing]) VALUES
@@ -753,14 +753,14 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5148, 524, '44', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5149, 524, '44', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5150, 524, '44', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5151, 524, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5151, 524, '44', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5152, 524, '44', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5147, 524, 'Alarms', 'COUNT', 'NA', 0),
   (5148, 524, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5149, 524, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5150, 524, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5151, 524, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5151, 524, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5152, 524, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 -- 525: ActiveAlarm, StatDefNo 7, model 1001.
 INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [DataField], [FieldNumber], [FieldLength], [FieldName], [FieldType], [ExtraProcessing]) VALUES
@@ -768,52 +768,70 @@ INSERT OR IGNORE INTO [ArchiveFormatDef] ([ID], [ArchiveDefNo], [Command], [Data
   (5154, 525, '45', 'TIMEDATE', 1, 15, 'Time and date', 'timedate', NULL),
   (5155, 525, '45', 'CATEGORY', 2, 2, 'Alarm category', 'lookup', NULL),
   (5156, 525, '45', 'TYPE', 3, 2, 'Alarm type', 'lookup', NULL),
-  (5157, 525, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'number', NULL),
+  (5157, 525, '45', 'OBJECT', 4, 2, 'Tank or sensor number', 'lookup', NULL),
   (5158, 525, '45', 'STATE', 5, 1, 'Alarm active', 'number', 'AdditionalAlarms');
 INSERT OR IGNORE INTO [ArchiveFieldDef] ([ID], [ArchiveDefNo], [DataName], [DataField], [ArchiveField], [StructureNo]) VALUES
   (5153, 525, 'Alarms', 'COUNT', 'NA', 0),
   (5154, 525, 'Alarms', 'TIMEDATE', 'TimeRecorded', 0),
   (5155, 525, 'Alarms', 'CATEGORY', 'CodePriAlarmCat', 0),
   (5156, 525, 'Alarms', 'TYPE', 'CodePriAlarmType', 0),
-  (5157, 525, 'Alarms', 'OBJECT', 'ObjNo', 0),
+  (5157, 525, 'Alarms', 'OBJECT', 'CodeDeviceNumber', 0),
   (5158, 525, 'Alarms', 'STATE', 'CurrentAlarm', 0);
 
--- Alarm codes: the category (lookup 1) and type (lookup 2) fields of the alarm replies become
--- code numbers (CodeDef); a sensor alarm's device (lookup 10) is 267 "Device not known".
+-- Alarm codes: the category (lookup 1), type (lookup 2) and tank or sensor (lookup 3) fields of the
+-- alarm replies become the code numbers of the console alarms (501-506: probe fail, overfill, high
+-- water, product low, sensor alarm, leak alarm) and devices (601-632) of the console reply layouts.
+-- Station categories 1 tank and 2 sensor become a code of that console category (502, 505);
+-- station types 1 to 6 the codes in the order above; tank or sensor n the device 600 + n.
 INSERT OR IGNORE INTO [ArchiveLookupDef] ([ID], [Command], [FieldNumber], [LookupDefNo]) VALUES
   (5000, '44', 2, 1),
   (5001, '44', 3, 2),
-  (5002, '45', 2, 1),
-  (5003, '45', 3, 2);
+  (5002, '44', 4, 3),
+  (5003, '45', 2, 1),
+  (5004, '45', 3, 2),
+  (5005, '45', 4, 3);
 INSERT OR IGNORE INTO [LookupDef] ([ID], [LookupDefNo], [Code], [CodeDefNo]) VALUES
-  (5000, 1, 1, 175),
-  (5001, 1, 2, 158),
-  (5002, 1, 3, 63),
-  (5003, 2, 1, 176),
-  (5004, 2, 2, 177),
-  (5005, 2, 3, 178),
-  (5006, 2, 4, 179),
-  (5007, 2, 5, 180),
-  (5008, 2, 6, 181),
-  (5009, 2, 11, 159),
-  (5010, 2, 12, 160),
-  (5011, 2, 13, 161),
-  (5012, 2, 21, 64),
-  (5013, 2, 22, 65);
+  (5000, 1, 1, 502),
+  (5001, 1, 2, 505),
+  (5002, 2, 1, 501),
+  (5003, 2, 2, 502),
+  (5004, 2, 3, 503),
+  (5005, 2, 4, 504),
+  (5006, 2, 5, 505),
+  (5007, 2, 6, 506),
+  (5008, 3, 1, 601),
+  (5009, 3, 2, 602),
+  (5010, 3, 3, 603),
+  (5011, 3, 4, 604),
+  (5012, 3, 5, 605),
+  (5013, 3, 6, 606),
+  (5014, 3, 7, 607),
+  (5015, 3, 8, 608),
+  (5016, 3, 9, 609),
+  (5017, 3, 10, 610),
+  (5018, 3, 11, 611),
+  (5019, 3, 12, 612),
+  (5020, 3, 13, 613),
+  (5021, 3, 14, 614),
+  (5022, 3, 15, 615),
+  (5023, 3, 16, 616),
+  (5024, 3, 17, 617),
+  (5025, 3, 18, 618),
+  (5026, 3, 19, 619),
+  (5027, 3, 20, 620),
+  (5028, 3, 21, 621),
+  (5029, 3, 22, 622),
+  (5030, 3, 23, 623),
+  (5031, 3, 24, 624),
+  (5032, 3, 25, 625),
+  (5033, 3, 26, 626),
+  (5034, 3, 27, 627),
+  (5035, 3, 28, 628),
+  (5036, 3, 29, 629),
+  (5037, 3, 30, 630),
+  (5038, 3, 31, 631),
+  (5039, 3, 32, 632);
+-- The codes the module itself writes: a sensor alarm of code 158 with no device, an alarm's state.
 INSERT OR IGNORE INTO [CodeDef] ([ID], [ArchiveTable], [QVCode], [CodeString], [CodeDefNo], [Alarm]) VALUES
-  (5000, 'NRV Alarms', 1, 'Tank alarm', 175, 1),
-  (5001, 'NRV Alarms', 2, 'Sensor alarm', 158, 1),
-  (5002, 'NRV Alarms', 3, 'System alarm', 63, 1),
-  (5003, 'NRV Alarms', 1, 'Tank overfill', 176, 1),
-  (5004, 'NRV Alarms', 2, 'Tank high product', 177, 1),
-  (5005, 'NRV Alarms', 3, 'Tank low product', 178, 1),
-  (5006, 'NRV Alarms', 4, 'Tank high water', 179, 1),
-  (5007, 'NRV Alarms', 5, 'Tank leak test failed', 180, 1),
-  (5008, 'NRV Alarms', 6, 'Tank probe out', 181, 1),
-  (5009, 'NRV Alarms', 11, 'Sensor fuel detected', 159, 1),
-  (5010, 'NRV Alarms', 12, 'Sensor water detected', 160, 1),
-  (5011, 'NRV Alarms', 13, 'Sensor out', 161, 1),
-  (5012, 'NRV Alarms', 21, 'Power failure', 64, 1),
-  (5013, 'NRV Alarms', 22, 'Printer error', 65, 1),
-  (5014, 'NRV Alarms', NULL, 'Device not known', 267, 0),
-  (5015, 'NRV Alarms', NULL, 'Alarm active', 269, 0);
+  (5000, 'NRV Alarms', NULL, 'Device not known', 267, 0),
+  (5001, 'NRV Alarms', NULL, 'Alarm active', 269, 0);

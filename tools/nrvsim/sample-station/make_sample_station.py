@@ -58,9 +58,11 @@ REPLIES[b"4110"] = b"00"
 REPLIES[b"4120"] = (b"01" + timedate(6, 10) + timedate(6, 40) + real(1100.0) + real(9100.0) + real(1095.0)
                     + real(9070.0) + real(8.5) + real(41.3) + real(13.5) + real(13.8))
 REPLIES[b"4130"] = b"00"
-# Alarms: a count, then time-date, category (1 tank, 2 sensor, 3 system), type, tank or sensor, active.
-REPLIES[b"4400"] = b"02" + timedate(7, 15) + b"01" + b"04" + b"03" + b"1" + timedate(5, 30) + b"03" + b"21" + b"00" + b"0"
-REPLIES[b"4500"] = b"01" + timedate(7, 15) + b"01" + b"04" + b"03" + b"1"
+# Alarms: a count, then time-date, category (1 tank, 2 sensor), type (1 probe fail, 2 overfill,
+# 3 high water, 4 product low, 5 sensor alarm, 6 leak alarm), tank or sensor, active (1) or not.
+HIGH_WATER_TANK_3 = timedate(7, 15) + b"01" + b"03" + b"03" + b"1"
+REPLIES[b"4400"] = b"02" + HIGH_WATER_TANK_3 + timedate(5, 30) + b"02" + b"05" + b"02" + b"0"
+REPLIES[b"4500"] = b"01" + HIGH_WATER_TANK_3
 
 here = os.path.dirname(os.path.abspath(__file__))
 for command, result in REPLIES.items():
