@@ -1,5 +1,7 @@
 #pragma once
+#include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,7 +9,8 @@
 #include <QVariantList>
 
 // Definition rows of the console reply builder, written by the tests into the data source
-// "Trellon" of their own world (the installation's rows are not the tests' to rely on).
+// "Trellon" of their own world (the installation's rows are not the tests' to rely on: the
+// first open in a world empties the definition tables of the shipped rows).
 namespace ZtDefinitions {
 struct Row {
     QString command;
@@ -25,11 +28,27 @@ struct Row {
 
 inline QString connection() { return QStringLiteral("test.Trellon"); }
 
+inline bool exec(const QString &sql, const QVariantList &values);
+
 inline bool open(QString *error = nullptr)
 {
     if (QSqlDatabase::contains(connection()) && QSqlDatabase::database(connection(), false).isOpen())
         return true;
-    return OmbrixADODB::OpenDataSource(QStringLiteral("Trellon"), connection(), QStringLiteral("Trellon"), error);
+    if (!OmbrixADODB::OpenDataSource(QStringLiteral("Trellon"), connection(), QStringLiteral("Trellon"), error))
+        return false;
+    static QSet<QString> emptied;
+    const QString file = ODBC_DSN::databaseFile(QStringLiteral("Trellon")).value_or(QString());
+    if (emptied.contains(file))
+        return true;
+    for (const char *table : {"ZtFieldDef", "ZtDataTypes", "ValueTypes", "ZtEnumTypeDef", "ZtGenericCodesLookup", "QVColumnsDef",
+                              "ArchiveDef", "ArchiveFieldDef", "ArchiveFormatDef", "ArchiveLookupDef", "LookupDef", "CodeDef",
+                              "ActionDef", "ModelDef", "CommandDef", "SimpleRespDef", "ConfigDef", "VersionDef"})
+        if (!exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)), {})) {
+            if (error) *error = QStringLiteral("cannot empty [%1] of \"Trellon\"").arg(QLatin1String(table));
+            return false;
+        }
+    emptied.insert(file);
+    return true;
 }
 
 inline void close()

@@ -169,12 +169,12 @@ QVariant readValue(const QString &sql, const QString &dsn = "Ombrix")
     return value;
 }
 
-bool runSql(const QString &sql)
+bool runSql(const QString &sql, const QString &dsn = "Ombrix")
 {
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QODBC", "setupdb.change");
-        db.setDatabaseName("Ombrix");
+        db.setDatabaseName(dsn);
         ok = db.open() && QSqlQuery(db).exec(sql);
     }
     QSqlDatabase::removeDatabase("setupdb.change");
@@ -245,6 +245,34 @@ TEST_F(SetupDb, OlderDatabaseGetsTheShippedRowsOnceAndKeepsWhatTheUserChanged)
     EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '02'"
                         " AND [Alarm Level] = 1").toInt(), 20);
     EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '31'").toInt(), 0);
+}
+
+// A definition database of an older set-up: its empty definition tables get the shipped console
+// layouts and station rows once; a table that holds the installation's own rows keeps them.
+TEST_F(SetupDb, OlderDefinitionDatabaseGetsTheShippedRowsOnceAndKeepsItsOwn)
+{
+    ASSERT_EQ(run({}).code, 0);
+    const int layouts = readValue("SELECT count(*) FROM [ZtFieldDef]", "Trellon").toInt();
+    const int columns = readValue("SELECT count(*) FROM [QVColumnsDef]", "Trellon").toInt();
+    EXPECT_GT(layouts, 0);
+    EXPECT_GT(columns, 0);
+    EXPECT_EQ(readValue("SELECT count(DISTINCT [Command]) FROM [ZtFieldDef] WHERE [Command] IN ('201', '111', '113', '207')",
+                        "Trellon").toInt(), 4);
+    for (const char *table : {"[ZtFieldDef]", "[QVColumnsDef]", "[CodeDef]"})
+        ASSERT_TRUE(runSql(QString("DELETE FROM %1").arg(table), "Trellon"));
+    ASSERT_TRUE(runSql("INSERT INTO [CodeDef] ([ArchiveTable], [QVCode], [CodeString], [CodeDefNo], [Alarm])"
+                       " VALUES ('Alarms', 9, 'Our own code', 900, 0)", "Trellon"));
+    const Result filled = run({});
+    ASSERT_EQ(filled.code, 0) << filled.err.toStdString();
+    EXPECT_TRUE(filled.out.contains("shipped rows added to [ZtFieldDef], [QVColumnsDef]\n")) << filled.out.toStdString();
+    EXPECT_EQ(readValue("SELECT count(*) FROM [ZtFieldDef]", "Trellon").toInt(), layouts);
+    EXPECT_EQ(readValue("SELECT count(*) FROM [QVColumnsDef]", "Trellon").toInt(), columns);
+    EXPECT_EQ(readValue("SELECT group_concat([CodeString]) FROM [CodeDef]", "Trellon").toString(), "Our own code");
+
+    const Result again = run({});
+    ASSERT_EQ(again.code, 0);
+    EXPECT_FALSE(again.out.contains("shipped rows")) << again.out.toStdString();
+    EXPECT_EQ(readValue("SELECT count(*) FROM [ZtFieldDef]", "Trellon").toInt(), layouts);
 }
 
 TEST_F(SetupDb, AlarmTypeImportReplacesAndExtendsOrStoresNothingAndNamesTheBadLine)

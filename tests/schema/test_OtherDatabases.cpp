@@ -17,7 +17,13 @@ QList<SchemaCase> serverCases()
 {
     return {
         {"Trellon", "ReplyAndArchiveDefinitions",
-         {run("INSERT INTO ZtDataTypes (FieldType, ValueType, Mask, FieldLength) VALUES ('real_t', 1, 'FFFFFFFF', 8)"),
+         {// the owners' own rows only, without the shipped ones
+          run("DELETE FROM ZtFieldDef"), run("DELETE FROM CommandDef"), run("DELETE FROM ConfigDef"), run("DELETE FROM ArchiveDef"),
+          run("DELETE FROM ArchiveFormatDef"), run("DELETE FROM ArchiveFieldDef"), run("DELETE FROM ArchiveLookupDef"),
+          run("DELETE FROM LookupDef"), run("DELETE FROM CodeDef"), run("DELETE FROM QVColumnsDef"),
+          run("DELETE FROM ZtGenericCodesLookup"), run("DELETE FROM ValueTypes"), run("DELETE FROM ZtEnumTypeDef"),
+          run("DELETE FROM ActionDef"), run("DELETE FROM ModelDef"), run("DELETE FROM SimpleRespDef"), run("DELETE FROM VersionDef"),
+          run("INSERT INTO ZtDataTypes (FieldType, ValueType, Mask, FieldLength) VALUES ('real_t', 1, 'FFFFFFFF', 8)"),
           run("INSERT INTO ZtFieldDef (Command, FieldNo, FieldName, FieldType, FieldLength, ParserType, ArchiveTable,"
               " ArchiveField, InterfaceType, Version, LookupField, DefaultValue) VALUES ('201', 1, 'Volume', 'real_t', 8, 0,"
               " 'TankSnapshot', 'GrossVol', 2, '1', '', '')"),

@@ -4,6 +4,7 @@
 #include "ProcessGuard.h"
 #include "PtyPort.h"
 #include "QVStation.h"
+#include "SampleStation.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -72,6 +73,8 @@ int main(int argc, char *argv[])
          QStringLiteral("0")},
         {QStringLiteral("records-per-reply"), QStringLiteral("Records in one collect reply (default 20)."), QStringLiteral("N"), QStringLiteral("20")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
+        {QStringLiteral("sample-station"),
+         QStringLiteral("Play the sample station of the shipped definitions (configuration, table definitions, station tables).")},
     });
     cli.process(app);
     QTextStream err(stderr);
@@ -91,6 +94,8 @@ int main(int argc, char *argv[])
         }
         return f.readAll();
     };
+    if (cli.isSet(QStringLiteral("sample-station")))
+        SampleStation::apply(o);
     if (cli.isSet(QStringLiteral("config-file")))
         o.configuration = readFile(cli.value(QStringLiteral("config-file")));
     if (cli.isSet(QStringLiteral("tables-file")))
@@ -130,6 +135,11 @@ int main(int argc, char *argv[])
 
     ProcessGuard guard(cli.isSet(QStringLiteral("exit-on-stdin-close")));
     QVStation station(o);
+    if (cli.isSet(QStringLiteral("sample-station"))) {
+        const QHash<quint16, QByteArray> memory = SampleStation::memory();
+        for (auto m = memory.cbegin(); m != memory.cend(); ++m)
+            station.poke(m.key(), m.value());
+    }
     for (const QString &m : cli.values(QStringLiteral("memory"))) {
         const QStringList kv = m.split(QLatin1Char('='));
         station.poke(quint16(kv.value(0).toUInt()), QByteArray::fromHex(kv.value(1).toLatin1()));

@@ -33,7 +33,10 @@ bool fillEmpty(QSqlDatabase db, const QString &script, const QStringList &tables
             return fail(QStringLiteral("cannot read ") + table);
         if (q.value(0).toLongLong() > 0)
             continue;
-        for (const QString &stmt : statementsFor(script, table))
+        const QStringList rows = statementsFor(script, table);
+        if (rows.isEmpty())
+            continue; // the template ships none
+        for (const QString &stmt : rows)
             if (!q.exec(stmt))
                 return fail(QStringLiteral("cannot write the shipped rows of ") + table);
         *filled << table;

@@ -5,7 +5,7 @@
 
 // The shipped rows of the catalogue tables of a database made by an older set-up: a table of
 // `tables` that is empty gets the template's rows for it; a table that has rows is left as the
-// user keeps it.
+// user keeps it, and so is a table the template ships no rows for.
 namespace ShippedRows {
 // The template statements that write rows into `table` ("INSERT ... INTO [table]").
 QStringList statementsFor(const QString &script, const QString &table);

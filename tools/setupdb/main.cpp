@@ -18,6 +18,15 @@
 #include <cstdio>
 
 namespace {
+// Every definition table of "Trellon"; an empty one gets the template's rows once.
+const QStringList kDefinitionTables = {
+    QStringLiteral("[ZtFieldDef]"), QStringLiteral("[ZtDataTypes]"), QStringLiteral("[ValueTypes]"),
+    QStringLiteral("[ZtEnumTypeDef]"), QStringLiteral("[ZtParseTypes]"), QStringLiteral("[ZtGenericCodesLookup]"),
+    QStringLiteral("[QVColumnsDef]"), QStringLiteral("[ArchiveDef]"), QStringLiteral("[ArchiveFieldDef]"),
+    QStringLiteral("[ArchiveFormatDef]"), QStringLiteral("[ArchiveLookupDef]"), QStringLiteral("[LookupDef]"),
+    QStringLiteral("[CodeDef]"), QStringLiteral("[ActionDef]"), QStringLiteral("[ModelDef]"), QStringLiteral("[CommandDef]"),
+    QStringLiteral("[SimpleRespDef]"), QStringLiteral("[ConfigDef]"), QStringLiteral("[VersionDef]")};
+
 const char *kHelp =
     "Usage: ombrix_setupdb [--repoint] [--import-alarm-types FILE.csv] [--import-definitions FILE.sql] [--help]\n"
     "\n"
@@ -27,7 +36,8 @@ const char *kHelp =
     "missing), creates that database file from the template when it does not exist yet, and prints\n"
     "the base folder, the data source and the database file. An existing Ombrix database is kept as\n"
     "it is; its alarm catalogue, unit and smart sensor tables get the shipped rows when they are\n"
-    "empty. The communication server's definition database \"Trellon\" is prepared the same way.\n"
+    "empty. The communication server's definition database \"Trellon\" is prepared the same way: its\n"
+    "definition tables that are empty get the shipped console reply layouts and station definitions.\n"
     "\n"
     "  --repoint  point the data source \"Ombrix\" at the default database data/Ombrix.db below the\n"
     "             base folder (created from the template when missing), whatever file it named\n"
@@ -141,6 +151,12 @@ int main(int argc, char **argv)
     if (!OmbrixADODB::OpenDataSource(definitions, QStringLiteral("setupdb.Trellon"), definitions, &error))
         return refuse(error);
     const QString definitionsFile = OmbrixADODB::GetDSNDatabasePath(definitions);
+    QStringList definitionsFilled;
+    if (!ShippedRows::fillEmpty(QSqlDatabase::database(QStringLiteral("setupdb.Trellon"), false),
+                                TemplateDatabase::script(definitions), kDefinitionTables, &definitionsFilled, &error)) {
+        QSqlDatabase::removeDatabase(QStringLiteral("setupdb.Trellon"));
+        return refuse(QStringLiteral("the definition database %1: %2").arg(definitionsFile, error));
+    }
     DefinitionImport::Result loaded;
     if (!definitionsImport.isEmpty())
         loaded = DefinitionImport::importFile(QSqlDatabase::database(QStringLiteral("setupdb.Trellon"), false),
@@ -164,6 +180,8 @@ int main(int argc, char **argv)
         std::printf("Alarm types:  %d rows imported from %s\n", imported.imported, qPrintable(alarmTypesFile));
     std::printf("Definitions:  \"%s\", %s (%s)\n", qPrintable(definitions), qPrintable(definitionsFile),
                 hadDefinitions ? "existing, kept" : "created from the template");
+    if (!definitionsFilled.isEmpty())
+        std::printf("              shipped rows added to %s\n", qPrintable(definitionsFilled.join(QStringLiteral(", "))));
     if (!definitionsImport.isEmpty())
         std::printf("              %d rows imported from %s\n", loaded.rows, qPrintable(definitionsImport));
     return 0;
