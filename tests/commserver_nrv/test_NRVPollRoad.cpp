@@ -3,6 +3,7 @@
 // real ombrix_p polling the site through the real TrellonServerEx.
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
+#include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include <QDBusConnection>
 #include <QFile>
@@ -30,6 +31,8 @@ protected:
         ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
         QString error;
         ASSERT_TRUE(OmbrixADODB::OpenConnection(QString(), &error)) << error.toStdString();
+        // The pause before the first request has its own test.
+        SettingsStore::SaveSetting(SettingsStore::kApp, "Modem", "WaitBeforeSending_Seconds", "0");
         if (!shippedConsoleLayout("201"))
             GTEST_SKIP() << "the definition database ships no console reply layout of i201 yet";
     }
@@ -38,15 +41,15 @@ protected:
     bool shippedConsoleLayout(const QString &command)
     {
         bool found = false;
+        QString error;
+        EXPECT_TRUE(OmbrixADODB::OpenDataSource("Trellon", "road.Trellon", "Trellon", &error)) << error.toStdString();
         {
-            QString error;
-            EXPECT_TRUE(OmbrixADODB::OpenDataSource("Trellon", "road.Trellon", "Trellon", &error)) << error.toStdString();
             QSqlQuery q(QSqlDatabase::database("road.Trellon"));
             q.prepare("SELECT count(*) FROM [ZtFieldDef] WHERE [Command] = ?");
             q.addBindValue(command);
             found = q.exec() && q.next() && q.value(0).toInt() > 0;
-            QSqlDatabase::database("road.Trellon").close();
         }
+        QSqlDatabase::database("road.Trellon").close();
         QSqlDatabase::removeDatabase("road.Trellon");
         return found;
     }
@@ -101,7 +104,7 @@ TEST_F(NRVPollRoadTest, InventoryOfTheSampleStationIsStored)
     ASSERT_TRUE(runPoller());
 
     const QStringList sent = record();
-    for (const char *command : {"0100", "0200", "4010", "4020", "4030"})
+    for (const char *command : {"0100", "0200", "4500", "4010", "4020", "4030"})
         EXPECT_TRUE(sent.contains(command)) << command << ": " << sent.join(' ').toStdString();
     EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '99'"), 0);
     ASSERT_EQ(count("[Inventory Data]"), 3);
@@ -112,6 +115,11 @@ TEST_F(NRVPollRoadTest, InventoryOfTheSampleStationIsStored)
                                    {kSite})
                                 .toString();
     EXPECT_EQ(volumes, "1:12450.0/12390.0 2:6120.0/6095.0 3:21780.0/21702.0");
+    // The first request of the run, the active alarms: tank 3's high water.
+    EXPECT_EQ(scalar("SELECT group_concat(a.[Alarm Category] || '/' || a.[Alarm Type] || '/' || t.[Tank Number], ' ')"
+                     " FROM [Alarm Data] a JOIN [Tank Setup Information] t ON t.[Tank ID] = a.[Device ID]")
+                  .toString(),
+              "02/03/3");
     EXPECT_GT(scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime(), QDateTime::currentDateTime());
     EXPECT_EQ(count("[Polling Queue]", "[Poll in Process] <> 0 OR [Current Item Polling] <> 0"), 0);
 }
