@@ -90,7 +90,8 @@ void ArchiveRun::run()
     const QString version = m.ReadConfigOr(QStringLiteral("Stations"), kZero, QStringLiteral("Version"));
     const QList<TArchiveDefRow> defs = m.DataModule->Archives(m.StatDefNo, version, type);
     if (defs.isEmpty())
-        throw EFatalError(Fmt(QStringLiteral("No archive definition for \"%s\" (version %s)."), {type, version}));
+        throw EFatalError(uStrings::MissingDefinitions(
+            Fmt(QStringLiteral("archive definition (ArchiveDef) for \"%s\" of QV version %s"), {type, version})));
     archiveTable = defs.first().ArchiveTable;
     archiveDefNo = defs.first().ArchiveDefNo;
     for (const TArchiveDefRow &d : defs)

@@ -32,7 +32,7 @@ public:
         add("TankSnapshot", "TimeRecorded", kWhen, tank);
         for (const auto &[field, value] : QList<std::pair<QString, double>>{{"GrossVol", gross}, {"NetVol", gross - 20},
                  {"Ullage", 9000 - gross}, {"Height", 40.5}, {"Water", 0.5}, {"Temp", 15}, {"WaterVol", 0}})
-            add("TankSnapshot", field, QString::number(field == "GrossVol" ? gross : value), tank);
+            add("TankSnapshot", field, QString::number(value), tank);
     }
     // An alarm as the QV module writes it: its code number, the device's code number.
     void alarm(int row, int code, int device)
@@ -81,7 +81,8 @@ QList<Case> cases()
                                          {"StartTemp", "15"}, {"EndGrossVol", "6000"}, {"EndNetVol", "5970"},
                                          {"EndWaterHeight", "0"}, {"EndTemp", "16"}, {"StartHeight", "17"}, {"EndHeight", "50.25"}});
          },
-         "SELECT [Tank Number] || ':' || CAST([End Volume] - [Start Volume] AS INTEGER) FROM [Delivery Data]", "2:4000"},
+         "SELECT t.[Tank Number] || ':' || CAST(d.[Ending Volume] - d.[Starting Volume] AS INTEGER) FROM [Delivery Data] d"
+         " JOIN [Tank Setup Information] t ON t.[Tank ID] = d.[Tank ID]", "2:4000"},
         {"20B",
          [](Archive &a) {
              a.values("Delivery", 1, 1, {{"ObjNo", "1"}, {"StartTime", "2026-12-17 07:00:00"}, {"EndTime", "2026-12-17 07:40:00"},
@@ -95,7 +96,8 @@ QList<Case> cases()
                                          {"ATLLeakTestDurInHrs", "2"}, {"EndGrossVol", "5000"}, {"ATLLeakTestPOfFVol", "50"}});
              a.add("TankLeak", "ObjNo", "2", 2);
          },
-         "SELECT [Tank Number] || ':' || CAST([Volume] AS INTEGER) FROM [Tank Leak Test Compliance Data]", "1:5000"},
+         "SELECT t.[Tank Number] || ':' || CAST(l.[Volume] AS INTEGER) FROM [Tank Leak Test Compliance Data] l"
+         " JOIN [Tank Setup Information] t ON t.[Tank ID] = l.[Tank ID]", "1:5000"},
         {"301",
          [](Archive &a) {
              a.values("LiquidSensorStatus", 1, 1, {{"ObjNo", "1"}, {"Status", "0"}});
@@ -136,6 +138,8 @@ QList<Case> cases()
          "SELECT trim([Header2]) FROM [Site Setup] WHERE [Site ID] = 21", "HEADER LINE 2", true},
     };
 }
+
+void PrintTo(const Case &c, std::ostream *os) { *os << c.command; }
 
 class ShippedLayouts : public OmbrixTest, public ::testing::WithParamInterface<Case> {
 protected:

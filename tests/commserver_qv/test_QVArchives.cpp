@@ -408,3 +408,19 @@ TEST_F(QVArchives, StationWithoutDefinitionRowsSaysSoAndNamesTheImport)
     EXPECT_TRUE(message.contains("ombrix_setupdb --import-definitions FILE.sql")) << message.toStdString();
     EXPECT_FALSE(message.contains("Expected 0")) << message.toStdString();
 }
+
+// An archive type without definition rows for the station's version names the import too.
+TEST_F(QVArchives, ArchiveTypeWithoutDefinitionRowsNamesTheImport)
+{
+    ASSERT_EQ(connect(tableArgs()), 0);
+    QString error;
+    ASSERT_TRUE(ZtDefinitions::open(&error)) << error.toStdString();
+    ASSERT_TRUE(ZtDefinitions::exec("DELETE FROM [ArchiveDef] WHERE [ArchiveType] = 'Alarm'", {}));
+    ZtDefinitions::close();
+    EXPECT_THROW(module->RetrieveArchives(QStringList{"Alarm"}), Exception);
+    QFile log(module->StatusLogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString status = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(status.contains("holds no archive definition (ArchiveDef) for \"Alarm\" of QV version 12")) << status.toStdString();
+    EXPECT_TRUE(status.contains("ombrix_setupdb --import-definitions FILE.sql")) << status.toStdString();
+}

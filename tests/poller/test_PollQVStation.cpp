@@ -77,13 +77,13 @@ TEST_F(PollQVStation, FreshInstallationStoresTheStationsData)
     ASSERT_TRUE(runPoller());
     EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '99'"), 0)
         << values("SELECT group_concat([Alarm Type]) FROM [Alarm Data] WHERE [Alarm Category] = '99'").toStdString();
-    EXPECT_EQ(values("SELECT group_concat([Tank Number] || ':' || CAST([Volume] AS INTEGER), ' ') FROM"
-                     " (SELECT * FROM [Inventory Data] ORDER BY [Tank Number])"),
+    EXPECT_EQ(values("SELECT group_concat(v, ' ') FROM (SELECT t.[Tank Number] || ':' || CAST(i.[Volume] AS INTEGER) AS v"
+                     " FROM [Inventory Data] i JOIN [Tank Setup Information] t ON t.[Tank ID] = i.[Tank ID] ORDER BY t.[Tank Number])"),
               "1:5000 2:6000 3:9000 4:3000");
     EXPECT_EQ(values(kAlarms),
               "02/05/1 02/03/3");
-    EXPECT_EQ(values("SELECT group_concat([Tank Number] || ':' || CAST([Volume] AS INTEGER), ' ') FROM"
-                     " [Tank Leak Test Compliance Data]"),
+    EXPECT_EQ(values("SELECT group_concat(t.[Tank Number] || ':' || CAST(l.[Volume] AS INTEGER), ' ') FROM"
+                     " [Tank Leak Test Compliance Data] l JOIN [Tank Setup Information] t ON t.[Tank ID] = l.[Tank ID]"),
               "1:5000");
     EXPECT_EQ(count("[Polling Queue]", "[Attempts] <> 0 OR [Poll in Process] <> 0 OR [Date & time] < ?",
                     {QDateTime::currentDateTime()}),
