@@ -204,3 +204,30 @@ TEST_F(NRVShippedRowsTest, ArchivesAreFetchedAndCut)
         end();
     }
 }
+
+// Fault mended: a tank that gives no record (no inventory reply, no delivery) ended the console
+// answer there, so the tanks after it were lost; they follow now.
+TEST_F(NRVShippedRowsTest, ATankWithoutRecordsKeepsTheTanksAfterIt)
+{
+    const QString folder = stationFolder("1.23");
+    ASSERT_TRUE(ConsoleFixtures::writeReply(folder, "4010", ""));
+    ASSERT_EQ(connect(oetNRV5000, {"--fixtures", folder}), 0) << statusLog().toStdString();
+    const auto answer = [this](const QString &command) {
+        client->zt.clear();
+        QDBusPendingReply<int> r = server->proxy()->DirectZtSend(command, int(command.size()));
+        EXPECT_TRUE(finish(r));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !client->zt.isEmpty(); }, 60000)) << command.toStdString();
+        // The records, after SOH, "i", the command, the item and the reply date.
+        return client->zt.value(0).mid(17);
+    };
+    // Tank 1 has no values: its record is left out, tanks 2 and 3 follow (65 characters each).
+    const QByteArray inventory = answer("i20100");
+    EXPECT_EQ(inventory.left(2), "02") << inventory.toStdString();
+    EXPECT_EQ(inventory.mid(65, 2), "03") << inventory.toStdString();
+    EXPECT_EQ(inventory.indexOf("&&"), 2 * 65) << inventory.toStdString();
+    // Tank 1 and 3 without deliveries, tank 2 with one: tank, product, count and the deliveries.
+    const QByteArray deliveries = answer("i20200");
+    EXPECT_TRUE(deliveries.startsWith("01100" "02101")) << deliveries.toStdString();
+    EXPECT_TRUE(deliveries.contains("03100&&")) << deliveries.toStdString();
+    end();
+}

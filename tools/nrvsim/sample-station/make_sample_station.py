@@ -53,10 +53,12 @@ for n, (label, diameter, capacity, gross, net, ullage, height, water, temp, wate
                              + real(dispensed) + real(dispensed - 10) + real(height + 5) + real(height)
                              + real(temp) + real(temp) + real(water))
 # Deliveries: a count of two digits, then start, end, start and end gross, start and end net,
-# start and end height, start and end temperature; one delivery into tank 2.
+# start and end height, start and end temperature, start and end water height, delivered gross
+# and net; one delivery into tank 2.
 REPLIES[b"4110"] = b"00"
 REPLIES[b"4120"] = (b"01" + timedate(6, 10) + timedate(6, 40) + real(1100.0) + real(9100.0) + real(1095.0)
-                    + real(9070.0) + real(8.5) + real(41.3) + real(13.5) + real(13.8))
+                    + real(9070.0) + real(8.5) + real(41.3) + real(13.5) + real(13.8) + real(0.0) + real(0.0)
+                    + real(8000.0) + real(7975.0))
 REPLIES[b"4130"] = b"00"
 # Alarms: a count, then time-date, category (1 tank, 2 sensor), type (1 probe fail, 2 overfill,
 # 3 high water, 4 product low, 5 sensor alarm, 6 leak alarm), tank or sensor, active (1) or not.
