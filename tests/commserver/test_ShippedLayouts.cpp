@@ -104,6 +104,14 @@ QList<Case> cases()
              a.values("LiquidSensorStatus", 2, 1, {{"ObjNo", "2"}, {"Status", "7"}});
          },
          "SELECT count(*) FROM [Sensor Test Compliance Data]", 2},
+        {"306", [](Archive &a) { a.values("VaporSensorStatus", 1, 1, {{"ObjNo", "1"}, {"Status", "5"}}); },
+         "SELECT count(*) FROM [Sensor Test Compliance Data]", 1},
+        {"311", [](Archive &a) { a.values("GWSensorStatus", 1, 1, {{"ObjNo", "2"}, {"Status", "6"}}); },
+         "SELECT [Sensor Status] FROM [Sensor Test Compliance Data]", "0006"},
+        {"341", [](Archive &a) { a.values("TypeASensorStatus", 1, 1, {{"ObjNo", "1"}, {"Status", "0"}}); },
+         "SELECT count(*) FROM [Sensor Test Compliance Data]", 1},
+        {"346", [](Archive &a) { a.values("TypeBSensorStatus", 1, 1, {{"ObjNo", "2"}, {"Status", "7"}}); },
+         "SELECT [Sensor Status] FROM [Sensor Test Compliance Data]", "0007"},
         {"373",
          [](Archive &a) { a.values("LineLeaks", 1, 1, {{"ObjNo", "1"}, {"EndTime", "2026-12-17 05:10:00"}}); },
          "SELECT count(*) FROM [Line Leak Test Compliance Data]", 1},
@@ -115,6 +123,14 @@ QList<Case> cases()
                                                {"EndVolNet", "4980"}, {"EndWater", "0.5"}, {"ARVarianceOverPeriod", "0"}});
          },
          "SELECT CAST([Opening Volume] AS INTEGER) || ':' || CAST([Deliveries] AS INTEGER) FROM [DPX Data]", "5580:3980"},
+        {"C0700",
+         [](Archive &a) {
+             a.values("Reconciliation", 1, 1, {{"ObjNo", "2"}, {"StartTime", "2026-12-16 00:00:00"}, {"EndTime", "2026-12-17 00:00:00"},
+                                               {"StartVolNet", "3000"}, {"DeliveredNet", "0"}, {"DispensedNet", "500"},
+                                               {"ARManualAdjustments", "0"}, {"ARCalculatedInventoryVol", "2500"},
+                                               {"EndVolNet", "2490"}, {"EndWater", "0"}, {"ARVarianceOverPeriod", "-10"}});
+         },
+         "SELECT CAST([Metered Sales] AS INTEGER) || ':' || CAST([variance] AS INTEGER) FROM [DPX Data]", "500:-10"},
         {"601",
          [](Archive &a) {
              for (int t = 1; t <= 8; ++t)
@@ -136,6 +152,8 @@ QList<Case> cases()
          "SELECT CAST([Diameter] AS INTEGER) FROM [Tank Setup Information] WHERE [Site ID] = 21 AND [Tank Number] = 2", 120, true},
         {"50302", [](Archive &a) { a.headers(); },
          "SELECT trim([Header2]) FROM [Site Setup] WHERE [Site ID] = 21", "HEADER LINE 2", true},
+        {"50304", [](Archive &a) { a.headers(); },
+         "SELECT trim([Header4]) FROM [Site Setup] WHERE [Site ID] = 21", "HEADER LINE 4", true},
     };
 }
 
@@ -150,9 +168,10 @@ protected:
         for (int t = 1; t <= 4; ++t)
             ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
                              {kSite, t}));
-        for (int s = 1; s <= 2; ++s)
-            ASSERT_TRUE(exec("INSERT INTO [Sensor Setup Information] ([Site ID], [Sensor Number], [Type]) VALUES (?, ?, 3)",
-                             {kSite, s}));
+        for (int type : {3, 4, 7, 8, 12})
+            for (int s = 1; s <= 2; ++s)
+                ASSERT_TRUE(exec("INSERT INTO [Sensor Setup Information] ([Site ID], [Sensor Number], [Type]) VALUES (?, ?, ?)",
+                                 {kSite, s, type}));
         ASSERT_TRUE(exec("INSERT INTO [Line Setup Information] ([Site ID], [Line Leak Number], [Type]) VALUES (?, 1, 21)", {kSite}));
         replies::ResetState();
         CurrentSite().SiteID = kSite;
