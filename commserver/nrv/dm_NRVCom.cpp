@@ -217,9 +217,18 @@ void TdmNRVCom::SaveArchivesByEntry(const TNRVResults &results, int statDefNo, c
 void TdmNRVCom::saveOne(int index, const TNRVResult &result, bool byEntry, int statDefNo, const QString &version)
 {
     m_owner->IncTaskStepNo();
+    // By entry, every result names its object even when it holds no record (no data, a count of
+    // 0, a reply cut short): the console answer's record loop ends at the first object without a
+    // name, so one tank without deliveries would hide the deliveries of every tank after it.
+    QString table, extra;
+    const auto nameObject = [&] {
+        if (byEntry && !table.isEmpty() && extra != QLatin1String("AdditionalTankLeaks")
+            && m_owner->ArchiveLookup.IndexOf(table, QStringLiteral("ObjNo"), index + 1, 1) < 0)
+            m_owner->ArchiveLookup.Add({table, QStringLiteral("ObjNo"), index + 1, 1, QString::number(index + 1)});
+    };
     try {
         const TNRVReplyData &o = *result.Object;
-        if (o.Data.isEmpty())
+        if (o.Data.isEmpty() && !byEntry)
             return;
         QSqlQuery q = run(QStringLiteral(
                               "SELECT DISTINCT [CommandDef].[Command], [CommandDef].[CommandDefNo], [ArchiveFormatDef].[FieldNumber], "
@@ -242,7 +251,12 @@ void TdmNRVCom::saveOne(int index, const TNRVResult &result, bool byEntry, int s
                          q.value(2).toInt(), q.value(3).toInt()});
         if (rows.isEmpty())
             return;
-        const QString table = rows.first().ArchiveTable;
+        table = rows.first().ArchiveTable;
+        extra = rows.last().ExtraProcessing;
+        if (o.Data.isEmpty()) {
+            nameObject();
+            return;
+        }
         int pos = 1, records = 1;
         if (rows.first().FieldNumber == 0) {
             const int n = rows.first().FieldLength;
@@ -269,13 +283,14 @@ void TdmNRVCom::saveOne(int index, const TNRVResult &result, bool byEntry, int s
                 }
                 pos += row.FieldLength;
             }
-            const QString extra = rows.isEmpty() ? QString() : rows.last().ExtraProcessing;
-            if (!extra.isEmpty())
+            if (!extra.isEmpty() && !rows.isEmpty())
                 extraStep(extra, rows.last().ArchiveTable, recordNo, subRecordNo);
             if (byEntry && extra != QLatin1String("AdditionalTankLeaks"))
                 m_owner->ArchiveLookup.Add({table, QStringLiteral("ObjNo"), index + 1, 1, QString::number(index + 1)});
         }
+        nameObject();
     } catch (...) {
+        nameObject();
         const Exception e(uExceptions::currentMessage());
         const QString text = Fmt(StringTable::text(64821), {result.Key});
         uErrorLog::LogError(StationNumber, QStringLiteral("dmNRVCom"), QStringLiteral("SaveArchives"),

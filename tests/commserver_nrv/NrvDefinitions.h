@@ -44,8 +44,24 @@ inline bool addArchive(int defNo, int statDefNo, const QString &version, const Q
     return true;
 }
 
+// The installation's NRV and Halvix rows out of the way: the tests' stations speak their own commands.
+inline bool clearShippedStationRows()
+{
+    for (const char *table : {"ActionDef", "ModelDef", "CommandDef", "SimpleRespDef", "ConfigDef", "VersionDef",
+                              "ArchiveLookupDef", "LookupDef"})
+        if (!exec(QStringLiteral("DELETE FROM [%1]").arg(QLatin1String(table)), {}))
+            return false;
+    const QString family = QStringLiteral("SELECT [ArchiveDefNo] FROM [ArchiveDef] WHERE [StatDefNo] IN (5, 7)");
+    return exec("DELETE FROM [ArchiveFormatDef] WHERE [ArchiveDefNo] IN (" + family + ")", {})
+           && exec("DELETE FROM [ArchiveFieldDef] WHERE [ArchiveDefNo] IN (" + family + ")", {})
+           && exec("DELETE FROM [ArchiveDef] WHERE [StatDefNo] IN (5, 7)", {})
+           && exec("DELETE FROM [CodeDef] WHERE [ArchiveTable] = 'NRV Alarms'", {});
+}
+
 inline bool addStationRows()
 {
+    if (!clearShippedStationRows())
+        return false;
     int defNo = 0;
     for (const Command &c : commands()) {
         ++defNo;

@@ -4,6 +4,7 @@
 #include "DataStore.h"
 #include "LqtReports.h"
 #include "LqtTables.h"
+#include "NrvBusClient.h"
 #include "NrvDefinitions.h"
 #include "OmbrixFixture.h"
 #include "RepliesState.h"
@@ -27,31 +28,7 @@ bool finish(Reply &reply, int ms = 90000)
     return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
 }
 
-struct Client {
-    explicit Client(TrellonServerExProxy *p) : proxy(p)
-    {
-        proxy->setTimeout(120000);
-        QObject::connect(proxy, &TrellonServerExProxy::OnConnectStatus, proxy,
-                         [this](uint id, int status, int) { proxy->AnswerOnConnectStatus(id, status, 0); });
-        QObject::connect(proxy, &TrellonServerExProxy::OnDirectZtReturn, proxy, [this](uint id, const QString &r, int size, int) {
-            zt << r.toLatin1();
-            proxy->AnswerOnDirectZtReturn(id, r, size, 0);
-        });
-        QObject::connect(proxy, &TrellonServerExProxy::WriteConfigDataStore, proxy,
-                         [this](uint id, const QString &n, const QString &i, const QString &p, const QString &v, int) {
-                             proxy->AnswerWriteConfigDataStore(id, n, i, p, v, store.WriteDataStoreConfig(kSite, n, i, p, v));
-                         });
-        QObject::connect(proxy, &TrellonServerExProxy::ReadConfigDataStore, proxy,
-                         [this](uint id, const QString &n, const QString &i, const QString &p, const QString &, int) {
-                             QString value;
-                             const int rc = store.ReadDataStoreConfig(kSite, n, i, p, value);
-                             proxy->AnswerReadConfigDataStore(id, n, i, p, value, rc);
-                         });
-    }
-    TrellonServerExProxy *proxy;
-    DataStore store;
-    QList<QByteArray> zt;
-};
+using Client = NrvBusClient;
 
 class NRVStationsTest : public OmbrixTest {
 protected:
@@ -105,7 +82,7 @@ protected:
     {
         QString error;
         ASSERT_TRUE(server.start(kServer, 10000, &error, env().processEnvironment())) << error.toStdString();
-        client = std::make_unique<Client>(server.proxy());
+        client = std::make_unique<Client>(server.proxy(), kSite);
         ASSERT_EQ(client->store.OpenDataStore("TrellonDataStore"), 0);
         ASSERT_EQ(server.proxy()->Advise().value(), 0);
         server.proxy()->setSiteName("Depot 5");
@@ -266,7 +243,7 @@ TEST_F(NRVStationsTest, StuckInTransparentModeAndBasicModeFail)
         TrellonServerExClient s;
         QString error;
         ASSERT_TRUE(s.start(kServer, 10000, &error, env().processEnvironment())) << error.toStdString();
-        Client cl(s.proxy());
+        Client cl(s.proxy(), kSite);
         ASSERT_EQ(cl.store.OpenDataStore("TrellonDataStore"), 0);
         ASSERT_EQ(s.proxy()->Advise().value(), 0);
         s.proxy()->setSiteName("Depot 5");

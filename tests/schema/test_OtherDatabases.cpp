@@ -34,8 +34,9 @@ QList<SchemaCase> serverCases()
           run("INSERT INTO ConfigDef (CommandDefNo, Alias, TableName, Field) VALUES (12, 'a', 'Stations', 'Version')"),
           expect("select CommandDef.*, ConfigDef.* from CommandDef  inner join ConfigDef  on"
                  "    (CommandDef.CommandDefNo = ConfigDef.CommandDefNo)  order by ConfigDef.CommandDefNo", {}, 12),
+          // Model "8000" has no shipped rows: the archive statements below see this row alone.
           run("INSERT INTO ArchiveDef (ArchiveDefNo, StatDefNo, Version, ArchiveType, ArchiveTable, ArchiveEnum1)"
-              " VALUES (3, 5, '9000', 'Delivery', 'Delivery', '')"),
+              " VALUES (3, 5, '8000', 'Delivery', 'Delivery', '')"),
           run("INSERT INTO ArchiveFormatDef (ArchiveDefNo, Command, DataField, FieldNumber, FieldLength, FieldName, FieldType,"
               " ExtraProcessing) VALUES (3, '05', 'f1', 1, 4, 'Start', 'number', '')"),
           run("INSERT INTO ArchiveFieldDef (ArchiveDefNo, DataName, DataField, ArchiveField, StructureNo)"
@@ -47,9 +48,9 @@ QList<SchemaCase> serverCases()
                  "     (ArchiveDef.ArchiveDefNo = ArchiveFormatDef.ArchiveDefNo)and"
                  "     (ArchiveFieldDef.DataField = ArchiveFormatDef.DataField) and"
                  "     (ArchiveFieldDef.ArchiveDefNo = ArchiveFormatDef.ArchiveDefNo) and      (StatDefNo = ?) and"
-                 "     (Version = ?)   order by ArchiveFormatDef.FieldNumber", {12, 5, "9000"}, "05"),
+                 "     (Version = ?)   order by ArchiveFormatDef.FieldNumber", {12, 5, "8000"}, "05"),
           expect("select distinct ArchiveType, Command from ArchiveDef, ArchiveFormatDef  where (ArchiveFormatDef.ArchiveDefNo"
-                 " = ArchiveDef.ArchiveDefNo)  and (StatDefNo = ?)  and (Version = ?)", {5, "9000"}, "Delivery"),
+                 " = ArchiveDef.ArchiveDefNo)  and (StatDefNo = ?)  and (Version = ?)", {5, "8000"}, "Delivery"),
           run("INSERT INTO ArchiveLookupDef (Command, FieldNumber, LookupDefNo) VALUES ('05', 2, 10)"),
           run("INSERT INTO LookupDef (LookupDefNo, Code, CodeDefNo) VALUES (10, 3, 267)"),
           expect("SELECT CodeDefNo FROM LookupDef WHERE LookupDefNo = (SELECT LookupDefNo FROM ArchiveLookupDef"

@@ -1,4 +1,4 @@
-// nrvsim --fixtures DIR [--port N] [--pty] [options]
+// nrvsim [--fixtures DIR] [--port N] [--pty] [options]
 // An NRV station for tests. Prints "tcp 127.0.0.1:PORT", "pty /dev/pts/N" and then "ready".
 #include "NrvSimulator.h"
 #include "ProcessGuard.h"
@@ -26,7 +26,8 @@ int main(int argc, char *argv[])
     cli.addOptions({
         {QStringLiteral("port"), QStringLiteral("Listen on this loopback TCP port (0: a free one)."), QStringLiteral("N")},
         {QStringLiteral("pty"), QStringLiteral("Answer on a pseudo-terminal.")},
-        {QStringLiteral("fixtures"), QStringLiteral("Folder of result and behaviour files."), QStringLiteral("DIR")},
+        {QStringLiteral("fixtures"), QStringLiteral("Folder of result and behaviour files (default: sample-station beside the program)."),
+         QStringLiteral("DIR")},
         {QStringLiteral("security"), QStringLiteral("Security code every command must carry."), QStringLiteral("CODE")},
         {QStringLiteral("setup-command"), QStringLiteral("Command code that enters set-up mode (default 00)."), QStringLiteral("CODE"), QStringLiteral("00")},
         {QStringLiteral("transparent-command"), QStringLiteral("Command text that switches to transparent mode."), QStringLiteral("TEXT")},
@@ -42,7 +43,8 @@ int main(int argc, char *argv[])
 
     QTextStream err(stderr);
     NrvOptions options;
-    options.fixtures = cli.value(QStringLiteral("fixtures"));
+    options.fixtures = cli.isSet(QStringLiteral("fixtures")) ? cli.value(QStringLiteral("fixtures"))
+                                                             : QCoreApplication::applicationDirPath() + QStringLiteral("/sample-station");
     options.securityCode = cli.value(QStringLiteral("security")).toLatin1();
     options.setupCommand = cli.value(QStringLiteral("setup-command")).toLatin1();
     options.transparentCommand = cli.value(QStringLiteral("transparent-command")).toLatin1();
