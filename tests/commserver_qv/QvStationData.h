@@ -1,4 +1,5 @@
 #pragma once
+#include "QvBytes.h"
 #include "ZtDefinitions.h"
 #include "uBmpPacket.h"
 #include <QDateTime>
@@ -12,28 +13,8 @@
 namespace QvStationData {
 using ZtDefinitions::exec;
 
-// The station's 4-byte real: sign, exponent + 0x40, 24 fraction bits.
-inline QByteArray real(double v)
-{
-    if (v == 0)
-        return QByteArray(4, '\0');
-    int e = 0;
-    const double m = std::frexp(std::fabs(v), &e);
-    const quint32 f = quint32(std::lround(m * 16777216.0)) & 0xFFFFFF;
-    QByteArray b(4, '\0');
-    b[0] = char((v < 0 ? 0x80 : 0) | ((0x40 + e) & 0x7F));
-    b[1] = char(f >> 16);
-    b[2] = char(f >> 8);
-    b[3] = char(f);
-    return b;
-}
-inline QByteArray be(quint32 v, int n)
-{
-    QByteArray b;
-    for (int i = n - 1; i >= 0; --i)
-        b += char(v >> (8 * i));
-    return b;
-}
+using QvBytes::be;
+using QvBytes::real;
 inline QByteArray text(const QByteArray &t, int n) { return t.leftJustified(n, '\0', true); }
 inline quint32 seconds(const QDateTime &t) { return quint32(QDateTime(QDate(1990, 1, 1), QTime(0, 0)).secsTo(t)); }
 
