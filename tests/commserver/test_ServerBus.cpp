@@ -1,4 +1,5 @@
 // The real server program on the session bus, driven through the generated proxy.
+#include "BusReply.h"
 #include "DataStore.h"
 #include "OmbrixFixture.h"
 #include "TrellonServerExClient.h"
@@ -17,12 +18,6 @@ namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
 const QString kProbe = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerExProbe");
 constexpr int kSite = 42;
-
-template <typename Reply>
-bool finish(Reply &reply, int ms = 30000)
-{
-    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
-}
 
 // A client as the terminal program is one: it answers every event, the data-store ones through
 // Kestore's DataStore for its site.

@@ -1,5 +1,6 @@
 // The real server on the session bus with its console module, connected to the console simulator
 // over a pseudo-terminal, over TCP and through the modem simulator.
+#include "BusReply.h"
 #include "ConsoleFixtures.h"
 #include "OmbrixFixture.h"
 #include "ReplyBuilder.h"
@@ -16,12 +17,6 @@
 
 namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
-
-template <typename Reply>
-bool finish(Reply &reply, int ms = 60000)
-{
-    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
-}
 
 // A client that answers every event it gets.
 struct Client {

@@ -1,6 +1,7 @@
 // The shipped NRV and Halvix rows of the definition database, with no rows of the test's own: the
 // real server connects to nrvsim's sample station (model and software version accepted, tank
 // count, labels, diameters and print headers read) and fetches and cuts its archives.
+#include "BusReply.h"
 #include "ConsoleFixtures.h"
 #include "NrvBusClient.h"
 #include "OmbrixFixture.h"
@@ -15,12 +16,6 @@ namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
 const QString kSampleStation = QStringLiteral(OMBRIX_BINARY_DIR "/bin/sample-station");
 constexpr int kSite = 12;
-
-template <typename Reply>
-bool finish(Reply &reply, int ms = 90000)
-{
-    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
-}
 
 class NRVShippedRowsTest : public OmbrixTest {
 protected:

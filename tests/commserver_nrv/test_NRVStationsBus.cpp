@@ -1,5 +1,6 @@
 // The real server on the session bus with the NRV and Halvix modules, connected to nrvsim over
 // TCP and a pseudo-terminal; the client answers the data-store events through Kestore.
+#include "BusReply.h"
 #include "ConsoleFixtures.h"
 #include "DataStore.h"
 #include "LqtReports.h"
@@ -21,12 +22,6 @@
 namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
 constexpr int kSite = 11;
-
-template <typename Reply>
-bool finish(Reply &reply, int ms = 90000)
-{
-    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
-}
 
 using Client = NrvBusClient;
 

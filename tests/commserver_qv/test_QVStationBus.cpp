@@ -2,6 +2,7 @@
 // the configuration and table definitions land in "TrellonDataStore" through the data-store
 // events, console commands come back in console format and are stored by the suite's decoders,
 // archives continue where they stopped, and the clock converts with the station's zone and rule.
+#include "BusReply.h"
 #include "NrvDefinitions.h"
 #include "OmbrixFixture.h"
 #include "QvBusClient.h"
@@ -18,12 +19,6 @@
 namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
 constexpr int kSite = 11;
-
-template <typename Reply>
-bool finish(Reply &reply, int ms = 90000)
-{
-    return QTest::qWaitFor([&] { return reply.isFinished(); }, ms);
-}
 
 class QVStationBus : public OmbrixTest {
 protected:
