@@ -127,7 +127,12 @@ void frmAdvancedCommSetUp::readPort(int port, bool printer)
         else if (port == 1 && m.CommType == 0) target = QStringLiteral("frmSetupCommPrinter");
         else if (port == 1 && m.CommType == 1) target = QStringLiteral("frmSetupCommModem");
         bIgnore = false;
-        if (!handOverTo(target)) showAgain();
+        // COMM 1 leaves this screen hidden and asks nothing; the other ports hand over.
+        if (port == 1 && !printer) {
+            if (!replaceBy(target)) showAgain();
+        } else {
+            handOverTo(target);
+        }
         return;
     }
     bIgnore = false;

@@ -145,12 +145,28 @@ void SetupScreen::Form_Unload()
 
 bool SetupScreen::handOverTo(const QString &name)
 {
+    bHandOver = true;
+    unload(); // the close prompt may save first
+    // Only a screen whose last batch was done hands over: after a failed save its menu shows
+    // again, and the chain collapses from there.
+    SetupWindow *next = LoadJQXInfo::bSetupBatchDone() ? m_context.screens().create(name, m_context) : nullptr;
+    if (!next) {
+        SetupWindow::Form_Unload();
+        return false;
+    }
+    next->setParentMenu(parentMenu());
+    next->Form_Load();
+    next->show();
+    return true;
+}
+
+bool SetupScreen::replaceBy(const QString &name)
+{
     SetupWindow *next = m_context.screens().create(name, m_context);
     if (!next) return false;
     next->setParentMenu(parentMenu());
     next->Form_Load();
-    bHandOver = true;
-    unload();
+    discard();
     next->show();
     return true;
 }

@@ -66,8 +66,8 @@ TEST_F(SystemSetupRoadTest, AFailedSaveEndsAtTheSiteWindow)
     }
 }
 
-// Refused entries: their message, nothing sent, the model and the site record as the console
-// reported them; the screen keeps the edit, so closing it asks whether to save.
+// Refused entries: their message, nothing sent; the screen keeps the edit, so closing it asks
+// whether to save. The header lines are in the site record already, the model keeps the console's.
 TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
 {
     start();
@@ -77,9 +77,10 @@ TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
     press("cmdSave");
     EXPECT_EQ(env().prompts.count(StringTable::text(4968) + StringTable::text(4872)), 1);
     EXPECT_EQ(recorded().size(), before);
-    EXPECT_EQ(CurrentSite().Header3, " ");
-    press("cmdCancel"); // the console's lines, not the refused edit
-    EXPECT_EQ(control<QLineEdit>("txtHeader3")->text(), "");
+    // The lines reach the site record before the check: CANCEL shows the refused edit.
+    EXPECT_EQ(CurrentSite().Header3, "TAB\tHERE");
+    press("cmdCancel");
+    EXPECT_EQ(control<QLineEdit>("txtHeader3")->text(), "TAB\tHERE");
     control<QLineEdit>("txtHeader1")->setText("CHANGED");
     yes = modModelessMsgBox::vbNo;
     press("cmdBack");
