@@ -78,8 +78,11 @@ void SetupScreen::watchChanges(QWidget *control)
 {
     if (auto *e = qobject_cast<QLineEdit *>(control)) connect(e, &QLineEdit::textChanged, this, &SetupScreen::markChanged);
     else if (auto *t = qobject_cast<QTextEdit *>(control)) connect(t, &QTextEdit::textChanged, this, &SetupScreen::markChanged);
-    else if (auto *c = qobject_cast<QComboBox *>(control))
+    else if (auto *c = qobject_cast<QComboBox *>(control)) {
         connect(c, &QComboBox::currentIndexChanged, this, &SetupScreen::markChanged);
+        // A click on a list is an edit, even one that picks the entry already chosen.
+        connect(c, &QComboBox::activated, this, &SetupScreen::markChanged);
+    }
     else if (auto *k = qobject_cast<QCheckBox *>(control)) connect(k, &QCheckBox::toggled, this, &SetupScreen::markChanged);
     else if (auto *r = qobject_cast<QRadioButton *>(control))
         connect(r, &QRadioButton::toggled, this, &SetupScreen::markChanged);
