@@ -167,7 +167,7 @@ void frmSetupTankTest::methodPicked(int method)
     edit([method](TankTestScheduleEntry &entry) { entry.DialMethod = qint16(method); });
     // A test on a date starts from today's date when the console held none, as it reads one.
     if (method == 1 && e.Year == 0 && e.Month == 0 && e.Day == 0) {
-        const QDate today = Clock::now().date();
+        const QDate today = Clock::today();
         e.Year = qint16(today.year());
         e.Month = qint16(today.month());
         e.Day = qint16(today.day());
