@@ -25,65 +25,54 @@ constexpr int kFirstYear = 1989, kLastYear = 2088;
 frmSetupTankTest::frmSetupTankTest(SetupContext &context) : SetupScreen(context, 5030, "frmSetupTankTest")
 {
     QWidget *p = panel();
-    auto *lblTank = ssc::label(p, "lblTank", 8, 8, 160);
-    lblTank->setText(LoadResString(4996));
+    const auto caption = [p](const char *name, const QString &text, int x, int y, int w) {
+        QLabel *l = ssc::label(p, name, x, y, w);
+        l->setText(text);
+        return l;
+    };
+    // Each cell takes every value its field of the console's reply can carry; it edits that field.
+    using Field = qint16 TankTestScheduleEntry::*;
+    const auto cell = [this, p](const char *name, int minimum, int maximum, UpDownCell::TextOf text, int x, int y,
+                                int w, Field field) {
+        auto *c = new UpDownCell(p, QLatin1String(name), minimum, maximum, std::move(text));
+        c->setGeometry(x, y, w, 22);
+        connect(c, &UpDownCell::valueChanged, this, [this, field](int v) {
+            edit([&](TankTestScheduleEntry &e) { e.*field = qint16(v); });
+        });
+        return c;
+    };
+    using E = TankTestScheduleEntry;
+    const UpDownCell::TextOf two = UpDownCell::twoDigits;
+    caption("lblTank", LoadResString(4996), 8, 8, 160);
     cboTank = ssc::list(p, "cboTank", 176, 8, 120);
-    lblQuickMode = ssc::label(p, "lblQuickMode", 8, 40, 160);
-    lblQuickMode->setText(QStringLiteral("QUICK MODE"));
+    lblQuickMode = caption("lblQuickMode", QStringLiteral("QUICK MODE"), 8, 40, 160);
     lblQuickModeValue = ssc::label(p, "lblQuickModeValue", 176, 40, 60);
     lblQuickModeValue->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblTestDuration = ssc::label(p, "lblTestDuration", 8, 70, 160);
-    lblTestDuration->setText(QStringLiteral("TEST DURATION"));
-    // Each cell takes every value its field of the console's reply can carry.
-    udTestDuration = new UpDownCell(p, QStringLiteral("TestDuration"), 0, widest(2), plain);
-    udTestDuration->setGeometry(176, 70, 32, 22);
-    lblTestRate = ssc::label(p, "lblTestRate", 8, 100, 160);
-    lblTestRate->setText(QStringLiteral("TEST RATE"));
+    lblTestDuration = caption("lblTestDuration", QStringLiteral("TEST DURATION"), 8, 70, 160);
+    udTestDuration = cell("TestDuration", 0, widest(2), plain, 176, 70, 32, &E::TestDuration);
+    lblTestRate = caption("lblTestRate", QStringLiteral("TEST RATE"), 8, 100, 160);
     cmbTestRate = ssc::list(p, "cmbTestRate", 176, 100, 120);
     cmbTestRate->addItems({QStringLiteral("LARGER"), QStringLiteral("SMALLER")});
-    lblDialMethod = ssc::label(p, "lblDialMethod", 8, 130, 160);
-    lblDialMethod->setText(QStringLiteral("TEST SCHEDULE"));
+    lblDialMethod = caption("lblDialMethod", QStringLiteral("TEST SCHEDULE"), 8, 130, 160);
     cmbDialMethod = ssc::list(p, "cmbDialMethod", 176, 130, 120);
     cmbDialMethod->addItems({QStringLiteral("NONE"), QStringLiteral("ON A DATE"), QStringLiteral("YEARLY"),
                              QStringLiteral("MONTHLY"), QStringLiteral("WEEKLY"), QStringLiteral("DAILY")});
     lblDate = ssc::label(p, "lblDate", 8, 160, 160);
-    udYear = new UpDownCell(p, QStringLiteral("Year"), kFirstYear, kLastYear, plain);
-    udYear->setGeometry(176, 160, 40, 22);
-    udMonth = new UpDownCell(p, QStringLiteral("Month"), 0, widest(2));
-    udMonth->setGeometry(240, 160, 28, 22);
-    udDay = new UpDownCell(p, QStringLiteral("Day"), 0, widest(2));
-    udDay->setGeometry(292, 160, 28, 22);
-    lblWeek = ssc::label(p, "lblWeek", 8, 190, 160);
-    lblWeek->setText(QStringLiteral("WEEK"));
-    udWeek = new UpDownCell(p, QStringLiteral("Week"), 0, widest(1), plain);
-    udWeek->setGeometry(176, 190, 28, 22);
-    lblDayOfWeek = ssc::label(p, "lblDayOfWeek", 232, 190, 40);
-    lblDayOfWeek->setText(QStringLiteral("DAY"));
-    udDayOfWeek = new UpDownCell(p, QStringLiteral("DayOfWeek"), 0, widest(1), plain);
-    udDayOfWeek->setGeometry(292, 190, 28, 22);
+    udYear = cell("Year", kFirstYear, kLastYear, plain, 176, 160, 40, &E::Year);
+    udMonth = cell("Month", 0, widest(2), two, 240, 160, 28, &E::Month);
+    udDay = cell("Day", 0, widest(2), two, 292, 160, 28, &E::Day);
+    lblWeek = caption("lblWeek", QStringLiteral("WEEK"), 8, 190, 160);
+    udWeek = cell("Week", 0, widest(1), plain, 176, 190, 28, &E::Week);
+    lblDayOfWeek = caption("lblDayOfWeek", QStringLiteral("DAY"), 232, 190, 40);
+    udDayOfWeek = cell("DayOfWeek", 0, widest(1), plain, 292, 190, 28, &E::DayOfWeek);
     chkbxTestTime = ssc::checkBox(p, "chkbxTestTime", 8, 220, 160);
     chkbxTestTime->setText(QStringLiteral("TEST TIME"));
-    udHour = new UpDownCell(p, QStringLiteral("Hour"), 0, widest(2));
-    udHour->setGeometry(176, 220, 28, 22);
-    udMinute = new UpDownCell(p, QStringLiteral("Minute"), 0, widest(2));
-    udMinute->setGeometry(224, 220, 28, 22);
+    udHour = cell("Hour", 0, widest(2), two, 176, 220, 28, &E::Hour);
+    udMinute = cell("Minute", 0, widest(2), two, 224, 220, 28, &E::Minute);
 
     swallowTypedKeys(cmbTestRate);
     swallowTypedKeys(cmbDialMethod);
     connect(cboTank, &QComboBox::currentIndexChanged, this, &frmSetupTankTest::showTank);
-    const auto cell = [this](UpDownCell *c, qint16 TankTestScheduleEntry::*field) {
-        connect(c, &UpDownCell::valueChanged, this, [this, field](int v) {
-            edit([&](TankTestScheduleEntry &e) { e.*field = qint16(v); });
-        });
-    };
-    cell(udTestDuration, &TankTestScheduleEntry::TestDuration);
-    cell(udYear, &TankTestScheduleEntry::Year);
-    cell(udMonth, &TankTestScheduleEntry::Month);
-    cell(udDay, &TankTestScheduleEntry::Day);
-    cell(udWeek, &TankTestScheduleEntry::Week);
-    cell(udDayOfWeek, &TankTestScheduleEntry::DayOfWeek);
-    cell(udHour, &TankTestScheduleEntry::Hour);
-    cell(udMinute, &TankTestScheduleEntry::Minute);
     connect(cmbTestRate, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0) edit([i](TankTestScheduleEntry &e) { e.TestRate = qint16(i); });
     });

@@ -89,20 +89,41 @@ TEST_F(CommSetupRoadTest, DialingSetupCorrectsRefusesAndSaves)
     EXPECT_FALSE(screen->bChangesMade);
 }
 
+// A type "3" console whose port 1 is a modem port and port 2 a serial port, with the dial
+// strings of port 1 for the advanced screen.
+class AdvancedCommRoad : public CommSetupRoadTest {
+protected:
+    void modemConsole(const QString &type = QStringLiteral("3"))
+    {
+        startConsole(type);
+        reply("i88A01", "1");
+        reply("i88B01", "0");
+        reply("i88101", "09600018103");
+        reply("i88401", "0");
+        reply("i88501", "01");
+        reply("i50C00", "0");
+        reply("i88601", padded("ATS0=1"));
+        reply("i88C01", padded("ATDT"));
+        reply("i88102", "19200018103");
+        reply("i88A02", "2");
+        reply("i88402", "1");
+        openSiteWindow();
+    }
+    // The advanced screen opened from the modem port screen.
+    frmAdvancedCommSetUp *openAdvanced()
+    {
+        auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
+        if (!modem) return nullptr;
+        modem->cmdAdvanced->click();
+        return qobject_cast<frmAdvancedCommSetUp *>(shown());
+    }
+};
+
 // COMM on a modem port opens the modem screen, whose ADVANCED reads the two dial strings of
 // port 1; SAVE writes both whole and padded, then reads them back; BACK shows the system menu.
-TEST_F(CommSetupRoadTest, AdvancedCommunicationFromTheModemScreen)
+TEST_F(AdvancedCommRoad, FromTheModemScreen)
 {
-    startConsole("3");
-    reply("i88A01", "1");
-    reply("i88B01", "0");
-    reply("i88101", "09600018103");
-    reply("i88401", "0");
-    reply("i88501", "01");
-    reply("i50C00", "0");
-    reply("i88601", padded("ATS0=1"));
-    reply("i88C01", padded("ATDT"));
-    openSiteWindow();
+    modemConsole();
     auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
     ASSERT_TRUE(modem);
     EXPECT_FALSE(modem->bIgnore);
@@ -179,22 +200,10 @@ TEST_F(CommSetupRoadTest, AlarmRelaySavesAndALinkCutCollapsesTheChain)
 // A type "D" console: the lower port bar stands in the upper row; TCPIP only tells that it is not
 // available; COMM 2 reads its port and hands over to the serial port screen, whose BACK shows the
 // system menu.
-TEST_F(CommSetupRoadTest, PortBarOfATypeDConsole)
+TEST_F(AdvancedCommRoad, PortBarOfATypeDConsole)
 {
-    startConsole("D");
-    for (const char *c : {"i88A01", "i88B01", "i88401", "i50C00"}) reply(c, c[3] == 'A' ? "1" : "0");
-    reply("i88101", "09600018103");
-    reply("i88501", "01");
-    reply("i88601", padded(""));
-    reply("i88C01", padded(""));
-    reply("i88102", "19200018103");
-    reply("i88A02", "2");
-    reply("i88402", "1");
-    openSiteWindow();
-    auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
-    ASSERT_TRUE(modem);
-    modem->cmdAdvanced->click();
-    auto *screen = qobject_cast<frmAdvancedCommSetUp *>(shown());
+    modemConsole(QStringLiteral("D"));
+    auto *screen = openAdvanced();
     ASSERT_TRUE(screen);
     EXPECT_FALSE(screen->cmdComm1->isVisibleTo(screen));
     EXPECT_TRUE(screen->cmdTCPIP->isVisibleTo(screen));
@@ -216,36 +225,6 @@ TEST_F(CommSetupRoadTest, PortBarOfATypeDConsole)
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
 }
-
-// A type "3" console whose port 1 is a modem port and port 2 a serial port, with the dial
-// strings of port 1 for the advanced screen.
-class AdvancedCommRoad : public CommSetupRoadTest {
-protected:
-    void modemConsole()
-    {
-        startConsole("3");
-        reply("i88A01", "1");
-        reply("i88B01", "0");
-        reply("i88101", "09600018103");
-        reply("i88401", "0");
-        reply("i88501", "01");
-        reply("i50C00", "0");
-        reply("i88601", padded("ATS0=1"));
-        reply("i88C01", padded("ATDT"));
-        reply("i88102", "19200018103");
-        reply("i88A02", "2");
-        reply("i88402", "1");
-        openSiteWindow();
-    }
-    // The advanced screen opened from the modem port screen.
-    frmAdvancedCommSetUp *openAdvanced()
-    {
-        auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
-        if (!modem) return nullptr;
-        modem->cmdAdvanced->click();
-        return qobject_cast<frmAdvancedCommSetUp *>(shown());
-    }
-};
 
 // COMM 2 with unsaved dial strings asks the close question; Yes saves first. The serial port
 // screen of port 2 follows only a done save: when the line drops during the save, message 4896
@@ -286,12 +265,7 @@ TEST_F(AdvancedCommRoad, HandsOverOnlyAfterADoneSave)
             ASSERT_TRUE(shown());
             EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
         }
-        window.reset();
-        console.reset();
-        exec("DELETE FROM [Site Setup]");
-        exec("DELETE FROM [Tank Setup Information]");
-        windows = TerminalWindows();
-        env().prompts.clear();
+        restartSite();
     }
 }
 

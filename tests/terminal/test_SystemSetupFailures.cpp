@@ -57,12 +57,7 @@ TEST_F(SystemSetupRoadTest, AFailedSaveEndsAtTheSiteWindow)
         EXPECT_EQ(asked(849), 0);
         EXPECT_EQ(asked(4899), 0);
         EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
-        window.reset();
-        console.reset();
-        exec("DELETE FROM [Site Setup]");
-        exec("DELETE FROM [Tank Setup Information]");
-        windows = TerminalWindows();
-        env().prompts.clear();
+        restartSite();
     }
 }
 
