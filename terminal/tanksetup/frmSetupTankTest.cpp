@@ -77,6 +77,9 @@ frmSetupTankTest::frmSetupTankTest(SetupContext &context) : SetupScreen(context,
         if (i >= 0) edit([i](TankTestScheduleEntry &e) { e.TestRate = qint16(i); });
     });
     connect(cmbDialMethod, &QComboBox::currentIndexChanged, this, &frmSetupTankTest::methodPicked);
+    // A click on a list is an edit of the tank, even one that picks the entry already chosen.
+    for (QComboBox *list : {cmbTestRate, cmbDialMethod})
+        connect(list, &QComboBox::activated, this, [this] { edit([](TankTestScheduleEntry &) {}); });
     connect(chkbxTestTime, &QCheckBox::toggled, this, [this](bool on) {
         edit([on](TankTestScheduleEntry &e) { e.TestScheduled = on ? -1 : 0; });
         showFields();
