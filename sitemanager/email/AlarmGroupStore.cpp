@@ -157,14 +157,7 @@ SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
 {
     if (sets.readFailed)
         return SaveOutcome::NotSaved;
-    EmailSetupTables::AssignmentIds assignmentsAfter;
-    const SaveOutcome outcome = EmailSetupTables::SaveUnderLock(
-        engine, kModule, QStringLiteral("cmdSave_Click"), [&](ErrorReport::Failure &f) { return rewrite(sets, assignmentsAfter, f); });
-    if (outcome == SaveOutcome::Saved) {
-        sets.loaded = sets.groups;
-        sets.associationIds = assignmentsAfter;
-    }
-    return outcome;
+    return EmailSetupTables::SaveWorkingSets(sets, engine, kModule, rewrite);
 }
 
 SaveOutcome Save(WorkingSets &sets) { return Save(sets, EmailEngine::object()); }

@@ -162,14 +162,7 @@ void ReadWorkingSets(WorkingSets &sets)
 
 SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
 {
-    EmailSetupTables::AssignmentIds assignmentsAfter;
-    const SaveOutcome outcome = EmailSetupTables::SaveUnderLock(
-        engine, kModule, QStringLiteral("cmdSave_Click"), [&](ErrorReport::Failure &f) { return rewrite(sets, assignmentsAfter, f); });
-    if (outcome == SaveOutcome::Saved) {
-        sets.loaded = sets.groups;
-        sets.associationIds = assignmentsAfter;
-    }
-    return outcome;
+    return EmailSetupTables::SaveWorkingSets(sets, engine, kModule, rewrite);
 }
 
 SaveOutcome Save(WorkingSets &sets) { return Save(sets, EmailEngine::object()); }

@@ -46,4 +46,20 @@ enum class SaveOutcome {
 // while the sender's configuration lock is held.
 SaveOutcome SaveUnderLock(ISenderApi *engine, const QString &module, const QString &function,
                           const std::function<OmbrixADODB::Unit(ErrorReport::Failure &)> &rewrite);
+
+// The save of a window's working sets (`groups` with what was `loaded` of them, and the
+// assignments with the rows behind them): `rewrite` writes the changes and gives the assignment
+// rows after them; once it committed, what the sets hold counts as loaded.
+template <typename Sets, typename Rewrite>
+SaveOutcome SaveWorkingSets(Sets &sets, ISenderApi *engine, const QString &module, Rewrite rewrite)
+{
+    AssignmentIds after;
+    const SaveOutcome outcome = SaveUnderLock(engine, module, QStringLiteral("cmdSave_Click"),
+                                              [&](ErrorReport::Failure &f) { return rewrite(sets, after, f); });
+    if (outcome == SaveOutcome::Saved) {
+        sets.loaded = sets.groups;
+        sets.associationIds = after;
+    }
+    return outcome;
+}
 }

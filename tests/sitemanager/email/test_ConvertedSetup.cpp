@@ -2,8 +2,7 @@
 // of a group that does not exist, and assignments that differ only in letter case, saved through
 // the alarm groups window and the assignment window. Nothing the windows could not load is lost,
 // each window tells once what it kept, and only what the user removed goes.
-#include "EmailFixture.h"
-#include "EmailOverviewLink.h"
+#include "EmailGroupsFixture.h"
 #include "EmailTreeDump.h"
 #include "MailerWorld.h"
 #include "frmAlarmGroups.h"
@@ -14,12 +13,6 @@
 
 namespace {
 constexpr int kYes = 6;
-
-class NoOverview : public IEmailOverview {
-public:
-    void GetSiteAlarmEmailData() override {}
-    void Show() override {}
-};
 }
 
 class ConvertedSetup : public EmailTest {
@@ -63,7 +56,7 @@ protected:
         ASSERT_NE(node, nullptr);
         tree->setCurrentItem(node);
     }
-    NoOverview overview;
+    RecordingOverview overview;
 };
 
 TEST_F(ConvertedSetup, BothWindowsKeepWhatTheyCouldNotLoadAndDropOnlyWhatWasRemoved)
