@@ -76,7 +76,8 @@ OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, EmailSetupTa
     for (const clsUserDefinedAlarmGroups &g : gone)
         if (g.isGroup()
             && (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmList WHERE AlarmGroup = ?"), {g.AlarmGroup}, f)
-                || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmGroups WHERE AlarmGroup = ?"), {g.AlarmGroup}, f)))
+                || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmGroups WHERE AlarmGroup = ?"), {g.AlarmGroup},
+                                f)))
             return Unit::Failed;
     if (!EmailSetupTables::SaveSiteAlarmEmailAssociationChanges(sets.associations, sets.associationIds, assignmentsAfter, f))
         return Unit::Failed;

@@ -50,5 +50,6 @@ void LoadNotice::tellOnce(QWidget *window)
     if (message.isEmpty())
         return;
     const int style = m_readFailed ? kWarning : kInformation;
-    QTimer::singleShot(0, window, [message, style] { modModelessMsgBox::ModelessMsgBox(message, style, QStringLiteral("Ombrix")); });
+    QTimer::singleShot(0, window,
+                       [message, style] { modModelessMsgBox::ModelessMsgBox(message, style, QStringLiteral("Ombrix")); });
 }

@@ -631,7 +631,8 @@ void frmAlarmGroups::showEvent(QShowEvent *event)
 
 void frmAlarmGroups::closeEvent(QCloseEvent *event)
 {
-    if (bGroupsChanged && m_notice.savingAllowed() && modModelessMsgBox::ModelessMsgBox(T(849), kAskYes, T(850)) == modModelessMsgBox::vbYes)
+    if (bGroupsChanged && m_notice.savingAllowed()
+        && modModelessMsgBox::ModelessMsgBox(T(849), kAskYes, T(850)) == modModelessMsgBox::vbYes)
         Save();
     event->accept();
     emit unloaded();

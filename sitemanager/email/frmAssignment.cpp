@@ -144,8 +144,9 @@ void frmAssignment::load()
     const bool loaded = SiteAlarmEmailAssociations::LoadAssignments(Assignments, skipped, m_loadedRows);
     m_notice.set(skipped, !loaded);
     cmdSave->setToolTip(m_notice.saveToolTip());
-    AssignmentTrees::BuildSiteTree(trvSiteCopy, m_numbers,
-                                   [this](const clsSiteAlarmEmailAssociation &pair) { return Assignments.contains(pair.key()); });
+    AssignmentTrees::BuildSiteTree(trvSiteCopy, m_numbers, [this](const clsSiteAlarmEmailAssociation &pair) {
+        return Assignments.contains(pair.key());
+    });
     AssignmentTrees::BuildUserEmailTree(trvUserEmailGroup);
     AssignmentTrees::BuildUserAlarmTree(trvUserAlarmGroups);
 
@@ -315,7 +316,8 @@ void frmAssignment::showEvent(QShowEvent *event)
 
 void frmAssignment::closeEvent(QCloseEvent *event)
 {
-    if (Changed && m_notice.savingAllowed() && modModelessMsgBox::ModelessMsgBox(T(849), kAskSave, T(850)) == modModelessMsgBox::vbYes)
+    if (Changed && m_notice.savingAllowed()
+        && modModelessMsgBox::ModelessMsgBox(T(849), kAskSave, T(850)) == modModelessMsgBox::vbYes)
         Save();
     event->accept();
     emit unloaded();

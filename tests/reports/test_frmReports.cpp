@@ -176,11 +176,13 @@ TEST_F(ReportWindowTest, ARunFailedAtAnyStepLeavesThePreviousReportWhole)
         const char *reportSql; // a trigger of the report database that refuses a step
     };
     const Case cases[] = {
-        {"emptying", nullptr, nullptr, "CREATE TRIGGER f BEFORE DELETE ON [Adjusted Delivery Report] BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"emptying", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE DELETE ON [Adjusted Delivery Report] BEGIN SELECT RAISE(ABORT, 'f'); END"},
         {"tank list", "ALTER TABLE [Tank Setup Information] RENAME TO [Hidden Tanks]",
          "ALTER TABLE [Hidden Tanks] RENAME TO [Tank Setup Information]", nullptr},
         {"tank copy of the second site", nullptr, nullptr,
-         "CREATE TRIGGER f BEFORE INSERT ON [Tank Setup Information] WHEN NEW.[Site ID] = 101 BEGIN SELECT RAISE(ABORT, 'f'); END"},
+         "CREATE TRIGGER f BEFORE INSERT ON [Tank Setup Information] WHEN NEW.[Site ID] = 101"
+         " BEGIN SELECT RAISE(ABORT, 'f'); END"},
         {"product list", "ALTER TABLE [Product Setup Information] RENAME TO [Hidden Products]",
          "ALTER TABLE [Hidden Products] RENAME TO [Product Setup Information]", nullptr},
         {"product copy", nullptr, nullptr,
@@ -188,7 +190,8 @@ TEST_F(ReportWindowTest, ARunFailedAtAnyStepLeavesThePreviousReportWhole)
         {"labels of the copy", nullptr, nullptr,
          "CREATE TRIGGER f BEFORE UPDATE ON [Product Setup Information] BEGIN SELECT RAISE(ABORT, 'f'); END"},
         {"fill of the last site", nullptr, nullptr,
-         "CREATE TRIGGER f BEFORE INSERT ON [Adjusted Delivery Report] WHEN NEW.[Tank ID] = 1031 BEGIN SELECT RAISE(ABORT, 'f'); END"},
+         "CREATE TRIGGER f BEFORE INSERT ON [Adjusted Delivery Report] WHEN NEW.[Tank ID] = 1031"
+         " BEGIN SELECT RAISE(ABORT, 'f'); END"},
         {"site row of the report", nullptr, nullptr,
          "CREATE TRIGGER f BEFORE INSERT ON [Site ID Report] WHEN NEW.[Site ID] = 103 BEGIN SELECT RAISE(ABORT, 'f'); END"},
         {"site copy", nullptr, nullptr, "CREATE TRIGGER f BEFORE INSERT ON [Site Setup] BEGIN SELECT RAISE(ABORT, 'f'); END"},
@@ -198,7 +201,8 @@ TEST_F(ReportWindowTest, ARunFailedAtAnyStepLeavesThePreviousReportWhole)
         QStringList out;
         for (const char *table : {"Adjusted Delivery Report", "Tank Setup Information", "Product Setup Information",
                                   "Site ID Report", "Site Setup"})
-            out << QStringLiteral("%1:%2").arg(table).arg(reportScalar(dsn, QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt());
+            out << QStringLiteral("%1:%2").arg(table).arg(
+                reportScalar(dsn, QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt());
         out << reportScalar(dsn, "SELECT group_concat([Product ID] || '=' || [Tank1 Label] || '/' || [Tank2 Label], ',')"
                                  " FROM [Product Setup Information]").toString();
         return out;
