@@ -5,6 +5,7 @@
 #include "GeneralSettings.h"
 #include "SettingsStore.h"
 #include "SiteManagerController.h"
+#include "SiteManagerWindows.h"
 #include "SiteTree.h"
 #include "StringTable.h"
 #include "TreeImages.h"
@@ -240,7 +241,7 @@ void frmSiteSelection::OpenReports()
     for (QTreeWidgetItem *item : std::as_const(m_items))
         sites += item->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('S')) ? 1 : 0;
     const QTreeWidgetItem *item = trvSite->currentItem();
-    ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this);
+    FlashOnDialInAlarms(ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this));
 }
 
 QString frmSiteSelection::selectedNodeTag() const
