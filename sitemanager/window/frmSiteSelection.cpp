@@ -301,29 +301,35 @@ void frmSiteSelection::selectRootNode()
         trvSite->setCurrentItem(root);
 }
 
-void frmSiteSelection::ExpandAllNodes()
+void frmSiteSelection::ExpandAllNodes() { expandOrCollapseAll(true); }
+
+void frmSiteSelection::CollapseAllNodes() { expandOrCollapseAll(false); }
+
+void frmSiteSelection::expandOrCollapseAll(bool expand)
 {
     trvSite->setEnabled(false);
-    if (m_controller)
-        m_controller->state.bExpandingAll = true;
-    trvSite->expandAll();
-    if (m_controller)
-        m_controller->state.bExpandingAll = false;
-    if (trvSite->currentItem())
+    bool *running = !m_controller ? nullptr : expand ? &m_controller->state.bExpandingAll : &m_controller->state.bCollapsingAll;
+    if (running)
+        *running = true;
+    if (expand)
+        trvSite->expandAll();
+    else
+        trvSite->collapseAll();
+    if (running)
+        *running = false;
+    if (m_controller) {
+        m_controller->CheckForAlarmsAndWarnings();
+        if (TreeRefresh *tree = m_controller->parts().tree) {
+            tree->PropagateGroupMarkers();
+            tree->EnableButtonsForNode(selectedNodeTag());
+        }
+    }
+    if (expand && trvSite->currentItem())
         trvSite->scrollToItem(trvSite->currentItem());
     trvSite->setEnabled(true);
 }
 
-void frmSiteSelection::CollapseAllNodes()
-{
-    trvSite->setEnabled(false);
-    if (m_controller)
-        m_controller->state.bCollapsingAll = true;
-    trvSite->collapseAll();
-    if (m_controller)
-        m_controller->state.bCollapsingAll = false;
-    trvSite->setEnabled(true);
-}
+void frmSiteSelection::setTreeEnabled(bool on) { trvSite->setEnabled(on); }
 
 void frmSiteSelection::unloadWindow()
 {
