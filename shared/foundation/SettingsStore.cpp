@@ -9,6 +9,7 @@
 #include <QSettings>
 #include <QTemporaryFile>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -59,21 +60,26 @@ Values valuesOf(const QSettings &s, const QByteArray &content)
 // QSettings keeps what it parsed of a file by its name and parses it again only when its size or
 // its time to the millisecond changed: a change of the same size within one millisecond would go
 // unseen, and a write would put back the values it kept. So the store lets QSettings work on a
-// private copy of the content under a new name each time.
+// private copy of the content under a new name each time: beside the file, or in the temporary
+// folder where the settings folder cannot be written.
 class PrivateCopy {
 public:
     PrivateCopy(const QString &folder, const QByteArray &content)
-        : m_file(folder + QStringLiteral("/.settings-XXXXXX.ini"))
     {
-        m_ok = m_file.open() && m_file.write(content) == content.size() && m_file.flush();
-        m_file.close();
+        for (const QString &dir : {folder, QDir::tempPath()}) {
+            m_file = std::make_unique<QTemporaryFile>(dir + QStringLiteral("/.settings-XXXXXX.ini"));
+            if (m_file->open() && m_file->write(content) == content.size() && m_file->flush()) {
+                m_file->close();
+                return;
+            }
+        }
+        m_file.reset();
     }
-    bool ok() const { return m_ok; }
-    QString fileName() const { return m_file.fileName(); }
+    bool ok() const { return m_file != nullptr; }
+    QString fileName() const { return m_file ? m_file->fileName() : QString(); }
 
 private:
-    QTemporaryFile m_file;
-    bool m_ok = false;
+    std::unique_ptr<QTemporaryFile> m_file;
 };
 
 qint64 realtimeNs()
@@ -144,9 +150,8 @@ void parse(AppCache &c)
     if (c.content.isEmpty())
         return;
     const PrivateCopy copy(QFileInfo(c.file).path(), c.content);
-    if (!copy.ok())
-        return;
-    QSettings s(copy.fileName(), QSettings::IniFormat);
+    // No copy to be made anywhere: the file itself, as QSettings keeps it.
+    QSettings s(copy.ok() ? copy.fileName() : c.file, QSettings::IniFormat);
     c.values = valuesOf(s, c.content);
 }
 
@@ -202,6 +207,7 @@ bool change(const QString &app, const std::function<void(QSettings &)> &edit)
     QByteArray after;
     {
         QSettings s(copy.fileName(), QSettings::IniFormat);
+        s.setAtomicSyncRequired(false); // the copy is private: the file itself is replaced atomically below
         edit(s);
         s.sync();
         if (s.status() != QSettings::NoError)
@@ -209,11 +215,16 @@ bool change(const QString &app, const std::function<void(QSettings &)> &edit)
         after = readContent(copy.fileName());
         c.values = valuesOf(s, after);
     }
+    c.checkedAtNs = readAt;
+    c.stamp = stampOf(c.nativeName);
+    c.content = after;
+    if (after == before) { // nothing to write (the value stood so already)
+        c.loaded = true;
+        return true;
+    }
     QSaveFile out(c.file);
     const bool ok = out.open(QIODevice::WriteOnly) && out.write(after) == after.size() && out.commit();
     // Written: the cache holds what was written. Not written: it is read again next time.
-    c.content = after;
-    c.checkedAtNs = readAt;
     c.stamp = stampOf(c.nativeName);
     c.loaded = ok;
     return ok;
