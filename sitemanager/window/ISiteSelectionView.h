@@ -14,6 +14,8 @@ public:
     virtual void setAlphabeticOrder(bool on) = 0;
     // Shows the controller's tree anew; then selects the root node.
     virtual void showTree() = 0;
+    // trvSite takes input (off while the tree is rebuilt).
+    virtual void setTreeEnabled(bool on) = 0;
     virtual void selectRootNode() = 0;
     // The selected node by its 1-based index (0 when none), and its tag.
     virtual int selectedNodeIndex() const = 0;

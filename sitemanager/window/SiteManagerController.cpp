@@ -350,9 +350,14 @@ void SiteManagerController::onTick()
         state.bSiteSettingsChanged = false;
     }
     if (state.bTreeRebuildPending) {
+        // The tree takes no input while it is rebuilt and its markers are set.
+        m_view.setBusy(true);
+        m_view.setTreeEnabled(false);
         RebuildTree();
         ombrixdb::LoadAlarmTypeInformation();
         CheckForAlarmsAndWarnings();
+        m_view.setTreeEnabled(true);
+        m_view.setBusy(false);
         state.bTreeRebuildPending = false;
     } else {
         tree.CountTreeSites();

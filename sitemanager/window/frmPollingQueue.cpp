@@ -159,7 +159,19 @@ void frmPollingQueue::onRemove()
 void frmPollingQueue::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Shown anew: the whole list is copied.
+    reloadView();
+}
+
+bool frmPollingQueue::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        reloadView();
+    return handled;
+}
+
+void frmPollingQueue::reloadView()
+{
     trvPollingQueueView->clear();
     m_shown.clear();
     m_shownGeneration = 0;

@@ -148,6 +148,32 @@ TEST_F(ConsoleReportsRoad, SilentConsoleGivesTheAlarmAndOneNotAvailableLine)
     w->tmrOneSecond_Timer();
     EXPECT_FALSE(w->lblCommAlarm->isVisible());
     EXPECT_TRUE(w->bNoCommAlarm);
+
+    // The report named is the last entry of the request list once the site window's refreshes
+    // are gone, whatever its requester.
+    const struct {
+        QList<std::pair<int, const char *>> queued;
+        int named; // 0: no line
+    } cases[] = {
+        {{{RequestType::Reports, "I20100"}, {RequestType::Reports, "I20200"}}, 3715},
+        {{{RequestType::Reports, "I20100"}, {RequestType::FrontPanel, "I90200"}}, 3740},
+        {{{RequestType::Reports, "I20100"}, {RequestType::TankRefresh, "I20200"}}, 756},
+        {{{RequestType::TankRefresh, "I20100"}}, 0},
+    };
+    RequestQueue &queue = window->logic().engine().queue();
+    for (const auto &c : cases) {
+        w->cmdClear->click();
+        queue.clear();
+        for (const auto &[requester, command] : c.queued)
+            queue.append(requester, QString::fromLatin1(command));
+        s.bCommAlarm = true;
+        w->tmrOneSecond_Timer();
+        s.bCommAlarm = false;
+        EXPECT_EQ(lines(w), c.named ? QStringList{StringTable::text(c.named) + QStringLiteral(" Report not Available")} : QStringList())
+            << c.named;
+        for (const QString &e : queue.entries())
+            EXPECT_FALSE(e.startsWith(RequestType::letter(RequestType::Reports))) << e.toStdString();
+    }
 }
 
 // Closing while a report is in process sends ESC alone and drops the window's other requests.

@@ -9,6 +9,7 @@
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -261,6 +262,29 @@ TEST_F(QueueWindow, RemoveActsOnTheChosenRowWhateverTheRefreshDidMeanwhile)
                 EXPECT_LT(due(other), Clock::now());
         EXPECT_FALSE(window.cmdRemoveItem->isEnabled());
     }
+}
+
+// Each time the window becomes active again it reads the queue and shows the whole list anew.
+TEST_F(QueueWindow, BecomingActiveReadsTheQueueAgain)
+{
+    addLinkSite(5, label(5), 3);
+    addOpenRow(5);
+    controller.tree.UpdateSiteIndex();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.trvPollingQueueView->topLevelItemCount(), 1);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    addOpenRow(5, "4");
+    EXPECT_EQ(window.trvPollingQueueView->topLevelItemCount(), 1);
+    const int rebuilds = window.viewRebuilds();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.trvPollingQueueView->topLevelItemCount(), 2);
+    EXPECT_EQ(window.viewRebuilds(), rebuilds + 1);
+    EXPECT_EQ(controller.queue.NumItemsOpen, 2);
 }
 
 // The tick: the first full tick runs a pass at once, then one pass every RefreshQueueInterval ticks,
