@@ -33,6 +33,14 @@ protected:
         s.QuickConnect = quick;
         engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link)); // no link: entries wait
     }
+    // One queue row of the site, due at `due`.
+    void queueItem(const char *dataType, const char *storageType, const QDateTime &due)
+    {
+        exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
+             " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
+             " VALUES (?, ?, ?, ?, 3, 0, 0, 0, ?, 1, 0)",
+             {kSite, due, QString::fromLatin1(dataType), QString::fromLatin1(storageType), due});
+    }
 };
 
 TEST_F(SetupLists, ByConsoleFamily)
@@ -151,10 +159,7 @@ TEST_F(SetupLists, UnservableItemFails)
 {
     Clock::set(QDateTime(QDate(2026, 5, 4), QTime(8, 1)));
     const QDateTime due(QDate(2026, 5, 4), QTime(8, 0));
-    exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
-         " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
-         " VALUES (?, ?, '3', '0', 3, 0, 0, 0, ?, 1, 0)",
-         {kSite, due, due});
+    queueItem("3", "0", due);
     site("1", "20", false);
     CurrentSite().TankCount = 0;
     SiteCollections::ProcessPollingQueue(*engine);
@@ -187,10 +192,7 @@ TEST_F(SetupLists, ACustomCommandWhoseCaptureFileCannotBeMadeFailsWithTheReason)
     exec("INSERT INTO [CustomCommands] ([Command_Number], [Command_Name], [Command], [DataType]) VALUES (1, ?, 'i20100', 105)",
          {name});
     const QDateTime due(QDate(2026, 5, 4), QTime(8, 0));
-    exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
-         " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
-         " VALUES (?, ?, '105', '1', 3, 0, 0, 0, ?, 1, 0)",
-         {kSite, due, due});
+    queueItem("105", "1", due);
     site("1", "20", false);
     SiteCollections::ProcessPollingQueue(*engine);
     EXPECT_TRUE(engine->queue().entries().isEmpty());
