@@ -94,6 +94,10 @@ frmJqxReports::frmJqxReports(RequestEngine &engine, QWidget *parent)
     connect(cmdAdjust, &QPushButton::clicked, this, &frmJqxReports::cmdAdjust_Click);
     connect(cmdDensity, &QPushButton::clicked, this, &frmJqxReports::cmdDensity_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmJqxReports::cmdClose_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &f1);
+    });
     connect(&tmrOneSecond, &QTimer::timeout, this, &frmJqxReports::tmrOneSecond_Timer);
     printer = ConsoleReportsText::defaultPrinter;
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -169,8 +170,8 @@ TEST_F(ConsoleReportsRoad, ClosingMidReportSendsEsc)
     EXPECT_FALSE(e.state().bOtherWindowShown);
 }
 
-// Ctrl+C copies the selected lines, each with CR LF; Ctrl+A selects all; a print holds every
-// line; no printer gives the message.
+// Help sends F1; Ctrl+C copies the selected lines, each with CR LF; Ctrl+A selects all; a print
+// holds every line; no printer gives the message.
 TEST_F(ConsoleReportsRoad, CopyAndPrintTheLines)
 {
     start(QStringLiteral("1"));
@@ -179,6 +180,19 @@ TEST_F(ConsoleReportsRoad, CopyAndPrintTheLines)
     displayReply("I10100", many);
     frmJqxReports *w = open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
+    // Help sends the F1 key to the window (the program's help at its topic).
+    struct F1Watch : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            seen += e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1;
+            return false;
+        }
+    } f1;
+    w->installEventFilter(&f1);
+    w->cmdHelp->click();
+    EXPECT_EQ(f1.seen, 1);
+    w->removeEventFilter(&f1);
     ASSERT_TRUE(choose(w, 3702, 3714));
     ASSERT_TRUE(waitFor([&] { return idle() && lines(w).contains(QStringLiteral("LINE 120")); }, 20000));
     const int two = int(lines(w).indexOf(QStringLiteral("LINE 2"))), four = int(lines(w).indexOf(QStringLiteral("LINE 4")));

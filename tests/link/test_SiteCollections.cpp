@@ -31,7 +31,7 @@ protected:
         s.deriveFromEquipmentType();
         s.SoftwareVersion = version;
         s.QuickConnect = quick;
-        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link)); // no link: entries wait
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link)); // no link: entries wait
     }
     // One queue row of the site, due at `due`.
     void queueItem(const char *dataType, const char *storageType, const QDateTime &due)
