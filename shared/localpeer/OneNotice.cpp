@@ -1,5 +1,5 @@
 #include "OneNotice.h"
-#include <QPointer>
+#include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <sys/socket.h>
@@ -35,12 +35,14 @@ bool send(const QHostAddress &host, quint16 port, const QByteArray &text, int ms
         if (!s.waitForBytesWritten(ms))
             return failed("the text did not go out: ");
     ::shutdown(int(s.socketDescriptor()), SHUT_WR);
-    // The listener reads and closes; nothing comes back.
-    while (s.state() == QAbstractSocket::ConnectedState) {
-        if (!s.waitForReadyRead(ms) && s.state() == QAbstractSocket::ConnectedState)
-            return failed("the listener did not close the connection: ");
+    // The listener reads and closes; nothing comes back. One that is late still gets the text:
+    // the end closes without a reset.
+    const QDeadlineTimer deadline(ms);
+    while (s.state() == QAbstractSocket::ConnectedState && !deadline.hasExpired()) {
+        s.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         s.readAll();
     }
+    s.close();
     return true;
 }
 

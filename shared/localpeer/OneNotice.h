@@ -11,8 +11,9 @@ class QTcpSocket;
 // sender ends only its sending side once the text is out and keeps the connection until the
 // listener closes it.
 namespace OneNotice {
-// Blocking: connects, sends, and waits for the listener's close. True when the listener closed
-// the connection within `ms` after taking the text; `error` says what failed otherwise.
+// Blocking: connects, sends, and waits up to `ms` for the listener's close (a listener that does
+// not close in that time still gets the text). True when the text went out; `error` says what
+// failed otherwise.
 bool send(const QHostAddress &host, quint16 port, const QByteArray &text, int ms = 5000, QString *error = nullptr);
 // Without blocking, for a program in its event loop: a socket of its own (from `from` when not
 // null) that sends once connected and deletes itself when the listener closes, on an error, or
