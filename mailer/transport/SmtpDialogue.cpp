@@ -5,6 +5,8 @@ namespace MailTransport {
 namespace {
 // How much of a server's refusal of one recipient is kept for the report.
 constexpr qsizetype kRefusalTextLength = 200;
+// The final "." of the data block, after the CR LF that ends the text's last line.
+constexpr qsizetype kDotLength = 3;
 }
 
 QString GetSmtpStateName(qint32 state)
@@ -23,6 +25,7 @@ QString GetSmtpStateName(qint32 state)
 void SmtpDialogue::start(const QString &replyAddress, const QStringList &recipients, const QByteArray &dataBlock)
 {
     m_state = emState_Greeting;
+    m_phase = DataPhase::None;
     m_active = true;
     m_replyAddress = OneLine(replyAddress);
     m_recipients.clear();
@@ -58,12 +61,15 @@ SmtpDialogue::Step SmtpDialogue::quitAndFinish(qint32 result, const QString &err
 
 SmtpDialogue::Step SmtpDialogue::finish(qint32 result, const QString &errorText)
 {
+    const bool cutInData = m_state == emState_CloseData && m_phase != DataPhase::DotWritten;
     m_state = emState_Done;
+    m_phase = DataPhase::None;
     m_active = false;
     Step s;
     s.finished = true;
     s.result = result;
     s.errorText = errorText;
+    s.reset = cutInData;
     return s;
 }
 
@@ -71,6 +77,8 @@ SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
 {
     if (!m_active || m_state == emState_Done)
         return {}; // idle, or the 221 to QUIT: the close decides
+    if (m_state == emState_CloseData)
+        return onDataEndReply(reply);
     if (reply.code < 0)
         return quitAndFinish(resultServerError, QStringLiteral("No SMTP reply: ") + reply.text);
     if (reply.code == 221)
@@ -110,19 +118,51 @@ SmtpDialogue::Step SmtpDialogue::onReply(const SmtpReply &reply)
     case emState_OpenData: {
         if (reply.code < 300 || reply.code >= 400)
             return quitAndFinish(resultServerError, reply.text);
+        // The text goes first; the final "." only once the text is out and the message marked.
         m_state = emState_CloseData;
+        m_phase = DataPhase::Text;
         Step s;
-        s.send = m_dataBlock;
+        s.send = m_dataBlock.chopped(kDotLength);
         return s;
     }
-    case emState_CloseData:
-        if (!reply.isPositive() || reply.code >= 300)
-            return quitAndFinish(resultServerError, reply.text);
-        // Accepted data is a sent message; a refused recipient is reported with it, not retried.
-        return quitAndWait(resultSent);
     default:
         return {};
     }
+}
+
+SmtpDialogue::Step SmtpDialogue::onDataEndReply(const SmtpReply &reply)
+{
+    if (m_phase == DataPhase::Text) {
+        // A reply in the middle of the text: the "." never goes, so nothing was delivered.
+        Step s = finish(resultServerError, QStringLiteral("Reply before the end of the message: ") + reply.text);
+        return s;
+    }
+    if (reply.code == 250)
+        return quitAndWait(resultSent); // a refused recipient is reported with it, not retried
+    if (reply.code >= 400 && reply.code < 600)
+        return quitAndFinish(resultServerError, reply.text);
+    // Neither acceptance nor refusal: the server has the message and may deliver it.
+    const QString why = QStringLiteral("Answer to the end of the message: ") + reply.text;
+    if (reply.code == 221)
+        return finish(resultOutcomeUnknown, why);
+    return quitAndFinish(resultOutcomeUnknown, why);
+}
+
+SmtpDialogue::Step SmtpDialogue::onTextWritten()
+{
+    if (dataPhase() != DataPhase::Text)
+        return {};
+    m_phase = DataPhase::DotQueued;
+    Step s;
+    s.send = m_dataBlock.right(kDotLength);
+    s.dataEnd = true;
+    return s;
+}
+
+void SmtpDialogue::onDotWritten()
+{
+    if (dataPhase() == DataPhase::DotQueued)
+        m_phase = DataPhase::DotWritten;
 }
 
 SmtpDialogue::Step SmtpDialogue::onClosed()
@@ -131,11 +171,38 @@ SmtpDialogue::Step SmtpDialogue::onClosed()
         return {};
     if (m_state == emState_Done)
         return finish(m_resultKind);
+    if (dataPhase() == DataPhase::DotWritten)
+        return finish(resultOutcomeUnknown,
+                      QStringLiteral("The connection closed after the end of the message, before its answer."));
     if (m_state == emState_CloseData)
-        return finish(resultOutcomeUnknown);
-    return finish(resultConnection);
+        return finish(resultConnection, QStringLiteral("The connection closed before the end of the message was written."));
+    return finish(resultConnection, QStringLiteral("The connection closed at: ") + GetSmtpStateName(m_state));
 }
 
-SmtpDialogue::Step SmtpDialogue::onTimeout() { return onClosed(); }
+SmtpDialogue::Step SmtpDialogue::onTimeout()
+{
+    if (!m_active)
+        return {};
+    if (m_state == emState_Done)
+        return finish(m_resultKind);
+    if (dataPhase() == DataPhase::DotWritten)
+        return finish(resultOutcomeUnknown, QStringLiteral("No answer to the end of the message in time."));
+    if (m_state == emState_CloseData)
+        return finish(resultConnection, QStringLiteral("The message could not be written in time."));
+    return finish(resultConnection, QStringLiteral("No reply in time at: ") + GetSmtpStateName(m_state));
+}
+
+SmtpDialogue::Step SmtpDialogue::onStop()
+{
+    if (!m_active)
+        return {};
+    if (m_state == emState_Done)
+        return finish(m_resultKind);
+    if (dataPhase() == DataPhase::DotWritten)
+        return finish(resultOutcomeUnknown,
+                      QStringLiteral("The sender stopped while the answer to the end of the message was awaited."));
+    return finish(resultStopped, QStringLiteral("The sender stopped before the end of the message was written; "
+                                                "it was not delivered."));
+}
 
 } // namespace MailTransport

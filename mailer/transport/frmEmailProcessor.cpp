@@ -12,6 +12,11 @@ Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport")
 
 using namespace MailTransport;
 
+namespace {
+const QString kStoppedBeforeTheEnd =
+    QStringLiteral("The sender stopped before the end of the message was written; it was not delivered.");
+}
+
 frmEmailProcessor::frmEmailProcessor(QObject *parent) : QObject(parent)
 {
     m_replyTimer.setSingleShot(true);
@@ -20,7 +25,7 @@ frmEmailProcessor::frmEmailProcessor(QObject *parent) : QObject(parent)
 
 frmEmailProcessor::~frmEmailProcessor()
 {
-    dropSocket();
+    dropSocket(false);
     if (m_worker) {
         m_worker->disconnect(this);
         Mailvex::abortSend(); // the wait at the end of the data may be long
@@ -71,12 +76,18 @@ void frmEmailProcessor::startDialogue(quint16 port)
     connect(m_socket, &QTcpSocket::readyRead, this, &frmEmailProcessor::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &frmEmailProcessor::onClosed);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &frmEmailProcessor::onClosed);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &frmEmailProcessor::onBytesWritten);
     qCDebug(lcTransport) << "message" << m_message.MsgID << "to" << m_settings.ServerName << port;
     m_replyTimer.start(m_settings.replyTimeoutMs);
     m_socket->connectToHost(m_settings.ServerName, port);
 }
 
-void frmEmailProcessor::onConnected() { m_replyTimer.start(m_settings.replyTimeoutMs); }
+void frmEmailProcessor::onConnected()
+{
+    m_replyTimer.start(m_settings.replyTimeoutMs);
+    if (m_socket)
+        m_intake.watch(m_socket->socketDescriptor());
+}
 
 void frmEmailProcessor::onReadyRead()
 {
@@ -99,8 +110,10 @@ void frmEmailProcessor::onClosed()
         return;
     if (socket->bytesAvailable() > 0)
         onReadyRead(); // the last reply may come with the close
-    if (m_busy && m_socket == socket)
+    if (m_busy && m_socket == socket) {
+        checkDotWritten();
         apply(m_dialogue.onClosed());
+    }
 }
 
 void frmEmailProcessor::onTimeout()
@@ -109,7 +122,29 @@ void frmEmailProcessor::onTimeout()
         return;
     qCDebug(lcTransport) << "no reply in time, state"
                          << GetSmtpStateName(m_dialogue.state());
+    checkDotWritten();
     apply(m_dialogue.onTimeout());
+}
+
+void frmEmailProcessor::onBytesWritten()
+{
+    if (!m_busy || !m_socket || m_socket->bytesToWrite() > 0) {
+        if (m_busy && m_dialogue.dataPhase() == SmtpDialogue::DataPhase::Text)
+            m_replyTimer.start(m_settings.replyTimeoutMs); // the text is moving
+        return;
+    }
+    if (m_dialogue.dataPhase() == SmtpDialogue::DataPhase::Text)
+        apply(m_dialogue.onTextWritten());
+}
+
+void frmEmailProcessor::checkDotWritten()
+{
+    if (!m_busy || !m_socket || m_dialogue.dataPhase() != SmtpDialogue::DataPhase::DotQueued)
+        return;
+    if (m_socket->bytesToWrite() > 0 || !m_intake.tookEverything())
+        return;
+    m_dialogue.onDotWritten();
+    qCDebug(lcTransport) << "message" << m_message.MsgID << "the server's side took the end of the data";
 }
 
 void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
@@ -119,22 +154,29 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
             qCDebug(lcTransport) << ">>" << step.send.trimmed();
         else
             qCDebug(lcTransport) << ">> message text," << step.send.size() << "bytes";
+        if (step.dataEnd) {
+            // Marked before it goes: a sender that dies from here on does not send it again.
+            emit dataEndWriting(m_message.MsgID);
+            if (!m_busy || !m_socket)
+                return;
+        }
         m_socket->write(step.send);
-        m_replyTimer.start(m_dialogue.awaitingDataEnd() ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
+        m_replyTimer.start(step.dataEnd ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
     }
     if (step.finished)
-        finish(step.result, step.errorText);
+        finish(step.result, step.errorText, step.reset);
 }
 
-void frmEmailProcessor::dropSocket()
+void frmEmailProcessor::dropSocket(bool flush)
 {
     m_replyTimer.stop();
+    m_intake.release();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
+    if (flush && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
         // QUIT still goes out; the socket goes once the line is closed, or after a grace time.
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
@@ -145,11 +187,13 @@ void frmEmailProcessor::dropSocket()
     socket->deleteLater();
 }
 
-void frmEmailProcessor::finish(qint32 result, const QString &errorText)
+void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool reset)
 {
-    dropSocket();
+    // A QUIT after a known result still goes out; a message cut short is reset, never completed.
+    dropSocket(!reset);
     if (result == resultServerError)
         m_lastError = errorText;
+    m_detail = result == resultServerError ? QString() : errorText;
     const QString text = result == resultServerError ? errorText : QString();
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
@@ -177,14 +221,10 @@ void frmEmailProcessor::stopSending()
         const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
         if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown))
             return finish(outcome->result, outcome->lastError);
-    } else if (m_dialogue.awaitingDataEnd() || m_dialogue.awaitingClose()) {
-        // As a line closed now: result 5 after the data, the known result after QUIT.
-        return apply(m_dialogue.onClosed());
+        return finish(resultStopped, kStoppedBeforeTheEnd);
     }
-    qCDebug(lcTransport) << "message" << m_message.MsgID << "stopped before its data went out";
-    dropSocket();
-    m_busy = false;
-    m_settings = TransportSettings();
+    checkDotWritten();
+    apply(m_dialogue.onStop());
 }
 
 void frmEmailProcessor::startLibrarySend(quint16 port)
