@@ -7,6 +7,19 @@ namespace {
 constexpr qsizetype kRefusalTextLength = 200;
 // The final "." of the data block, after the CR LF that ends the text's last line.
 constexpr qsizetype kDotLength = 3;
+
+// What the dialogue waits for in a state before the data, for the account of a failure.
+QString awaited(EmailState state)
+{
+    switch (state) {
+    case emState_Greeting: return QStringLiteral("the greeting");
+    case emState_ConnectServer: return QStringLiteral("the answer to HELO");
+    case emState_AddSender: return QStringLiteral("the answer to MAIL FROM");
+    case emState_AddReceipt: return QStringLiteral("the answer to RCPT TO");
+    case emState_OpenData: return QStringLiteral("the answer to DATA");
+    default: return QStringLiteral("an answer");
+    }
+}
 }
 
 QString GetSmtpStateName(qint32 state)
@@ -175,8 +188,10 @@ SmtpDialogue::Step SmtpDialogue::onClosed()
         return finish(resultOutcomeUnknown,
                       QStringLiteral("The connection closed after the end of the message, before its answer."));
     if (m_state == emState_CloseData)
-        return finish(resultConnection, QStringLiteral("The connection closed before the end of the message was written."));
-    return finish(resultConnection, QStringLiteral("The connection closed at: ") + GetSmtpStateName(m_state));
+        return finish(resultConnection, QStringLiteral("The connection closed before the end of the message was "
+                                                       "written; the message was not delivered."));
+    return finish(resultConnection, QStringLiteral("The connection closed while waiting for ") + awaited(m_state)
+                                        + QStringLiteral("; the message was not delivered."));
 }
 
 SmtpDialogue::Step SmtpDialogue::onTimeout()
@@ -188,8 +203,9 @@ SmtpDialogue::Step SmtpDialogue::onTimeout()
     if (dataPhase() == DataPhase::DotWritten)
         return finish(resultOutcomeUnknown, QStringLiteral("No answer to the end of the message in time."));
     if (m_state == emState_CloseData)
-        return finish(resultConnection, QStringLiteral("The message could not be written in time."));
-    return finish(resultConnection, QStringLiteral("No reply in time at: ") + GetSmtpStateName(m_state));
+        return finish(resultConnection, QStringLiteral("The message could not be written in time; it was not delivered."));
+    return finish(resultConnection, QStringLiteral("No reply in time while waiting for ") + awaited(m_state)
+                                        + QStringLiteral("; the message was not delivered."));
 }
 
 SmtpDialogue::Step SmtpDialogue::onStop()

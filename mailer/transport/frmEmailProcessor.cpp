@@ -85,6 +85,7 @@ void frmEmailProcessor::startDialogue(quint16 port)
 void frmEmailProcessor::onConnected()
 {
     m_replyTimer.start(m_settings.replyTimeoutMs);
+    m_connected = true;
     if (m_socket)
         m_intake.watch(m_socket->socketDescriptor());
 }
@@ -193,7 +194,9 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool res
     dropSocket(!reset);
     if (result == resultServerError)
         m_lastError = errorText;
-    m_detail = result == resultServerError ? QString() : errorText;
+    // Before a connection was made the code says it all ("Unable to connect ...").
+    m_detail = result == resultServerError || !m_connected ? QString() : errorText;
+    m_connected = false;
     const QString text = result == resultServerError ? errorText : QString();
     m_busy = false;
     const qint32 msgId = m_message.MsgID;

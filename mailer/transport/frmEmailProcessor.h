@@ -84,6 +84,7 @@ private:
     QThread *m_worker = nullptr;
     std::shared_ptr<MailTransport::LibraryOutcome> m_outcome; // of the library send under way
     bool m_busy = false;
+    bool m_connected = false; // the message under way reached the server
     QString m_lastError;
     qint32 m_lastMsgId = 0;
     QStringList m_refused;

@@ -199,9 +199,9 @@ TEST_F(MailerEndToEndTest, ALostReplyToTheEndOfTheDataIsRecordedAsUnknownAndNotS
 }
 
 // SIGTERM while a message is on its way to the server: the sender ends within seconds, of itself,
-// and the audit trail holds what the server can have: a message cut before its data went out stays
-// pending, untried, to go at the next start; one whose data went out unanswered is recorded as of
-// unknown outcome and not sent again.
+// and the audit trail holds what the server can have: a message cut before its final dot went out
+// counts a failed try and stays pending, to go at the next start; one whose final dot went out
+// unanswered is recorded as of unknown outcome and not sent again.
 class MailerStopTest : public MailerEndToEndTest {
 protected:
     void stopMidSend(const QString &stage)
@@ -225,10 +225,11 @@ protected:
     SmtpSinkProcess sink;
 };
 
-TEST_F(MailerStopTest, AMessageCutBeforeItsDataStaysPending)
+TEST_F(MailerStopTest, AMessageCutBeforeItsDataIsAFailedTryAndStaysPending)
 {
     stopMidSend("rcpt");
-    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 0"), 1);
+    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 1"), 1);
+    EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().startsWith("The sender stopped"));
     EXPECT_TRUE(sink.deliveries().isEmpty());
 }
 
