@@ -21,17 +21,19 @@ void PeerIntake::release()
     m_descriptor = -1;
 }
 
-bool PeerIntake::tookEverything() const
+bool PeerIntake::tookEverything() const { return tookEverything(m_descriptor); }
+
+bool PeerIntake::tookEverything(int descriptor)
 {
-    if (m_descriptor < 0)
+    if (descriptor < 0)
         return false;
     tcp_info info = {};
     socklen_t size = sizeof info;
-    if (::getsockopt(m_descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
         return false;
     // A reset empties the send queue without the peer having taken it.
     if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT)
         return false;
     int pending = 0;
-    return ::ioctl(m_descriptor, SIOCOUTQ, &pending) == 0 && pending == 0;
+    return ::ioctl(descriptor, SIOCOUTQ, &pending) == 0 && pending == 0;
 }

@@ -17,6 +17,8 @@ public:
     // True when every byte written was acknowledged and the line was closed in order or is still
     // open; false after a reset, or when the system cannot say.
     bool tookEverything() const;
+    // The same for a descriptor of one's own.
+    static bool tookEverything(int descriptor);
 
 private:
     int m_descriptor = -1;

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTcpSocket>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport")
@@ -13,6 +15,13 @@ Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport")
 using namespace MailTransport;
 
 namespace {
+struct DataEndGate {
+    QMutex mutex;
+    QWaitCondition done;
+    bool marked = false;
+    bool abandoned = false;
+};
+
 const QString kStoppedBeforeTheEnd =
     QStringLiteral("The sender stopped before the end of the message was written; it was not delivered.");
 }
@@ -201,7 +210,10 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool res
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
     m_lastMsgId = msgId;
-    m_refused = !m_settings.ServerUsesSSL && result == resultSent ? m_dialogue.refusedRecipients() : QStringList();
+    m_refused = result != resultSent          ? QStringList()
+              : m_settings.ServerUsesSSL      ? m_libraryRefused
+                                              : m_dialogue.refusedRecipients();
+    m_libraryRefused.clear();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
     emit messageDone(msgId, result);
@@ -222,8 +234,10 @@ void frmEmailProcessor::stopSending()
         m_worker = nullptr;
         Mailvex::abortSend(0);
         const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
-        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown))
+        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown)) {
+            m_libraryRefused = outcome->refused;
             return finish(outcome->result, outcome->lastError);
+        }
         return finish(resultStopped, kStoppedBeforeTheEnd);
     }
     checkDotWritten();
@@ -234,11 +248,35 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
 {
     auto outcome = std::make_shared<LibraryOutcome>();
     m_outcome = outcome;
+    m_connected = true;
     const TransportSettings settings = m_settings;
     const OutgoingMessage message = m_message;
     Mailvex::abortSend(0);
-    m_worker = QThread::create([outcome, settings, port, message] {
-        *outcome = SendThroughMailvex(settings, port, message);
+    // The mark of the final "." is stored on this thread while the library waits for it; a stop
+    // meanwhile abandons the send there and drops the mark unstored.
+    auto gate = std::make_shared<DataEndGate>();
+    QPointer<frmEmailProcessor> self(this);
+    auto beforeDataEnd = [gate, self, msgId = message.MsgID] {
+        QMetaObject::invokeMethod(self, [gate, self, msgId] {
+            QMutexLocker l(&gate->mutex);
+            if (gate->abandoned || !self)
+                return;
+            emit self->dataEndWriting(msgId);
+            gate->marked = true;
+            gate->done.wakeAll();
+        }, Qt::QueuedConnection);
+        QMutexLocker l(&gate->mutex);
+        while (!gate->marked) {
+            if (Mailvex::isAbortRequested()) {
+                gate->abandoned = true;
+                return false;
+            }
+            gate->done.wait(&gate->mutex, 50);
+        }
+        return true;
+    };
+    m_worker = QThread::create([outcome, settings, port, message, beforeDataEnd] {
+        *outcome = SendThroughMailvex(settings, port, message, beforeDataEnd);
     });
     connect(m_worker, &QThread::finished, this, [this, outcome] {
         if (!m_worker || m_outcome != outcome)
@@ -246,6 +284,7 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
         m_worker->deleteLater();
         m_worker = nullptr;
         m_outcome.reset();
+        m_libraryRefused = outcome->refused;
         finish(outcome->result, outcome->lastError);
     });
     qCDebug(lcTransport) << "message" << m_message.MsgID << "through the library to" << m_settings.ServerName << port;

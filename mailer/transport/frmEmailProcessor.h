@@ -88,5 +88,6 @@ private:
     QString m_lastError;
     qint32 m_lastMsgId = 0;
     QStringList m_refused;
+    QStringList m_libraryRefused; // of the library send just ended
     QString m_detail;
 };
