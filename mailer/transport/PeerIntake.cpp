@@ -23,6 +23,14 @@ void PeerIntake::release()
 
 bool PeerIntake::tookEverything() const { return tookEverything(m_descriptor); }
 
+int PeerIntake::notYetSent() const
+{
+    int unsent = 0;
+    if (m_descriptor < 0 || ::ioctl(m_descriptor, SIOCOUTQNSD, &unsent) != 0)
+        return -1;
+    return unsent;
+}
+
 bool PeerIntake::tookEverything(int descriptor)
 {
     if (descriptor < 0)

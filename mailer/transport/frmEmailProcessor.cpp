@@ -22,6 +22,9 @@ struct DataEndGate {
     bool abandoned = false;
 };
 
+// How often the text's last part is looked at while the system still holds it unsent.
+constexpr int kTextPollMs = 5;
+
 const QString kStoppedBeforeTheEnd =
     QStringLiteral("The sender stopped before the end of the message was written; it was not delivered.");
 }
@@ -30,6 +33,8 @@ frmEmailProcessor::frmEmailProcessor(QObject *parent) : QObject(parent)
 {
     m_replyTimer.setSingleShot(true);
     connect(&m_replyTimer, &QTimer::timeout, this, &frmEmailProcessor::onTimeout);
+    m_textPoll.setInterval(kTextPollMs);
+    connect(&m_textPoll, &QTimer::timeout, this, &frmEmailProcessor::onBytesWritten);
 }
 
 frmEmailProcessor::~frmEmailProcessor()
@@ -143,8 +148,21 @@ void frmEmailProcessor::onBytesWritten()
             m_replyTimer.start(m_settings.replyTimeoutMs); // the text is moving
         return;
     }
-    if (m_dialogue.dataPhase() == SmtpDialogue::DataPhase::Text)
-        apply(m_dialogue.onTextWritten());
+    if (m_dialogue.dataPhase() != SmtpDialogue::DataPhase::Text)
+        return;
+    // The system may hold much of the text still unsent (a server that reads no more): the final
+    // "." and its mark wait until the text is on the line.
+    if (const int unsent = m_intake.notYetSent(); unsent > 0) {
+        if (unsent != m_unsent)
+            m_replyTimer.start(m_settings.replyTimeoutMs); // still moving
+        m_unsent = unsent;
+        if (!m_textPoll.isActive())
+            m_textPoll.start();
+        return;
+    }
+    m_textPoll.stop();
+    m_unsent = -1;
+    apply(m_dialogue.onTextWritten());
 }
 
 void frmEmailProcessor::checkDotWritten()
@@ -180,6 +198,8 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
 void frmEmailProcessor::dropSocket(bool flush)
 {
     m_replyTimer.stop();
+    m_textPoll.stop();
+    m_unsent = -1;
     m_intake.release();
     if (!m_socket)
         return;

@@ -81,6 +81,8 @@ private:
     QPointer<QTcpSocket> m_socket;
     QTimer m_replyTimer;
     PeerIntake m_intake; // whether the server's side took the final "."
+    QTimer m_textPoll;   // while the system holds the text's last part unsent
+    int m_unsent = -1;
     QThread *m_worker = nullptr;
     std::shared_ptr<MailTransport::LibraryOutcome> m_outcome; // of the library send under way
     bool m_busy = false;

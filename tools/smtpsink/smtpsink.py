@@ -255,6 +255,7 @@ def main(argv):
     opts = parse_args(argv)
     # Refused handshakes and logins are what the tests provoke: no tracebacks for them.
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    logging.getLogger("asyncio").setLevel(logging.CRITICAL)  # a line left unread at the end
     warnings.simplefilter("ignore")
     spool = Spool(opts.spool)
     loop = asyncio.new_event_loop()
