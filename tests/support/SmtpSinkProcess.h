@@ -32,7 +32,8 @@ public:
 
     QList<Delivery> deliveries() const;
     bool waitForDeliveries(int count, int timeoutMs = 5000) const;
-    // sessions.log: "connect", "command VERB", "drop STAGE", "silent STAGE", "close".
+    // sessions.log: "connect", "command VERB", "drop STAGE", "silent STAGE", "close", and the
+    // other fault lines of tools/smtpsink/README.md.
     QStringList sessionLog() const;
     bool waitForLogLine(const QString &line, int timeoutMs = 5000) const;
 
