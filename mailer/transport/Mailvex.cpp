@@ -457,28 +457,29 @@ std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subj
     return rc;
 }
 
-std::int32_t getRefusedRecipients(char *buffer, std::int32_t size)
+namespace {
+// A zero-terminated copy of `text` into the caller's buffer of `size` bytes, cut to fit.
+std::int32_t copyOut(const QByteArray &text, char *buffer, std::int32_t size)
 {
     if (!buffer || size < 1)
         return -1;
-    QMutexLocker l(&lock());
-    const QByteArray &r = lastRefused();
-    const size_t n = std::min(size_t(r.size()), size_t(size - 1));
-    std::memcpy(buffer, r.constData(), n);
+    const size_t n = std::min(size_t(text.size()), size_t(size - 1));
+    std::memcpy(buffer, text.constData(), n);
     buffer[n] = '\0';
     return 0;
+}
+}
+
+std::int32_t getRefusedRecipients(char *buffer, std::int32_t size)
+{
+    QMutexLocker l(&lock());
+    return copyOut(lastRefused(), buffer, size);
 }
 
 std::int32_t getLastError(char *buffer)
 {
-    if (!buffer)
-        return -1;
     QMutexLocker l(&lock());
-    const QByteArray &e = lastError();
-    const size_t n = std::min(size_t(e.size()), size_t(lastErrorBufferSize - 1));
-    std::memcpy(buffer, e.constData(), n);
-    buffer[n] = '\0';
-    return 0;
+    return copyOut(lastError(), buffer, lastErrorBufferSize);
 }
 
 } // namespace Mailvex

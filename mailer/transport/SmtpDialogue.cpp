@@ -178,47 +178,43 @@ void SmtpDialogue::onDotWritten()
         m_phase = DataPhase::DotWritten;
 }
 
-SmtpDialogue::Step SmtpDialogue::onClosed()
+// The line ends before the result is known: unknown once the final "." was written, else the
+// message was not delivered (`notDelivered`), each with its account.
+SmtpDialogue::Step SmtpDialogue::endEarly(qint32 notDelivered, const QString &afterDot, const QString &inData,
+                                          const QString &beforeData)
 {
     if (!m_active)
         return {};
     if (m_state == emState_Done)
         return finish(m_resultKind);
     if (dataPhase() == DataPhase::DotWritten)
-        return finish(resultOutcomeUnknown,
-                      QStringLiteral("The connection closed after the end of the message, before its answer."));
-    if (m_state == emState_CloseData)
-        return finish(resultConnection, QStringLiteral("The connection closed before the end of the message was "
-                                                       "written; the message was not delivered."));
-    return finish(resultConnection, QStringLiteral("The connection closed while waiting for ") + awaited(m_state)
-                                        + QStringLiteral("; the message was not delivered."));
+        return finish(resultOutcomeUnknown, afterDot);
+    return finish(notDelivered, m_state == emState_CloseData ? inData : beforeData);
+}
+
+SmtpDialogue::Step SmtpDialogue::onClosed()
+{
+    return endEarly(resultConnection, QStringLiteral("The connection closed after the end of the message, before its answer."),
+                    QStringLiteral("The connection closed before the end of the message was written; the message was "
+                                   "not delivered."),
+                    QStringLiteral("The connection closed while waiting for ") + awaited(m_state)
+                        + QStringLiteral("; the message was not delivered."));
 }
 
 SmtpDialogue::Step SmtpDialogue::onTimeout()
 {
-    if (!m_active)
-        return {};
-    if (m_state == emState_Done)
-        return finish(m_resultKind);
-    if (dataPhase() == DataPhase::DotWritten)
-        return finish(resultOutcomeUnknown, QStringLiteral("No answer to the end of the message in time."));
-    if (m_state == emState_CloseData)
-        return finish(resultConnection, QStringLiteral("The message could not be written in time; it was not delivered."));
-    return finish(resultConnection, QStringLiteral("No reply in time while waiting for ") + awaited(m_state)
-                                        + QStringLiteral("; the message was not delivered."));
+    return endEarly(resultConnection, QStringLiteral("No answer to the end of the message in time."),
+                    QStringLiteral("The message could not be written in time; it was not delivered."),
+                    QStringLiteral("No reply in time while waiting for ") + awaited(m_state)
+                        + QStringLiteral("; the message was not delivered."));
 }
 
 SmtpDialogue::Step SmtpDialogue::onStop()
 {
-    if (!m_active)
-        return {};
-    if (m_state == emState_Done)
-        return finish(m_resultKind);
-    if (dataPhase() == DataPhase::DotWritten)
-        return finish(resultOutcomeUnknown,
-                      QStringLiteral("The sender stopped while the answer to the end of the message was awaited."));
-    return finish(resultStopped, QStringLiteral("The sender stopped before the end of the message was written; "
-                                                "it was not delivered."));
+    const QString notDelivered = stoppedBeforeTheEndText();
+    return endEarly(resultStopped,
+                    QStringLiteral("The sender stopped while the answer to the end of the message was awaited."),
+                    notDelivered, notDelivered);
 }
 
 } // namespace MailTransport

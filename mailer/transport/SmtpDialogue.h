@@ -66,6 +66,7 @@ private:
     Step quitAndFinish(qint32 result, const QString &errorText);
     Step finish(qint32 result, const QString &errorText = QString());
     Step onDataEndReply(const SmtpReply &reply);
+    Step endEarly(qint32 notDelivered, const QString &afterDot, const QString &inData, const QString &beforeData);
 
     EmailState m_state = emState_Done;
     DataPhase m_phase = DataPhase::None;

@@ -25,8 +25,6 @@ struct DataEndGate {
 // How often the text's last part is looked at while the system still holds it unsent.
 constexpr int kTextPollMs = 5;
 
-const QString kStoppedBeforeTheEnd =
-    QStringLiteral("The sender stopped before the end of the message was written; it was not delivered.");
 }
 
 frmEmailProcessor::frmEmailProcessor(QObject *parent) : QObject(parent)
@@ -100,8 +98,12 @@ void frmEmailProcessor::onConnected()
 {
     m_replyTimer.start(m_settings.replyTimeoutMs);
     m_connected = true;
-    if (m_socket)
+    if (m_socket) {
+        // Each piece goes out as written: the final "." waits on the text being on the line, and
+        // neither may wait on the server's delayed acknowledgement.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_intake.watch(m_socket->socketDescriptor());
+    }
 }
 
 void frmEmailProcessor::onReadyRead()
@@ -258,7 +260,7 @@ void frmEmailProcessor::stopSending()
             m_libraryRefused = outcome->refused;
             return finish(outcome->result, outcome->lastError);
         }
-        return finish(resultStopped, kStoppedBeforeTheEnd);
+        return finish(resultStopped, stoppedBeforeTheEndText());
     }
     checkDotWritten();
     apply(m_dialogue.onStop());
