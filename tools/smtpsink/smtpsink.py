@@ -20,6 +20,7 @@ import os
 import signal
 import socket
 import ssl
+import struct
 import sys
 import warnings
 
@@ -147,6 +148,9 @@ class SinkSMTP(SMTP):
                 self.dropped = True
                 if self.opts.close_in_text is not None:
                     self.spool.log("close in text %d" % self.text_bytes)
+                    sock = self.transport.get_extra_info("socket")
+                    if sock is not None:  # a reset, whatever the system still holds
+                        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                     self.transport.abort()
                 else:
                     self.spool.log("stop reading in text %d" % self.text_bytes)
