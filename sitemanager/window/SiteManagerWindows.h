@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -59,6 +60,7 @@ protected:
 };
 
 class SiteManagerPropertiesOpener;
+class frmDialIn;
 
 // The openers of the windows of the site manager: properties, reports, the web page, inbound
 // connections, the e-mail overview and custom commands.
@@ -82,4 +84,5 @@ private:
     QWidget &m_main;
     std::function<void(bool)> m_restartDialIn;
     SiteManagerPropertiesOpener *m_properties = nullptr;
+    QPointer<frmDialIn> m_dialIn; // the open Inbound Connections dialog
 };
