@@ -2,8 +2,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 #ifdef OMBRIX_HAVE_XCB
 #include <xcb/xcb.h>
@@ -35,12 +33,13 @@ void writeNotMovableHints(QWidget *window)
 void writeNotMovableHints(QWidget *) {}
 #endif
 
-class FixedFrame : public QObject {
+// Writes the hints each time the window is shown: created and not yet mapped, the window manager
+// reads them when it maps it.
+class NotMovableHints : public QObject {
 public:
-    FixedFrame(QWidget *window, FixedWindow::Moving moving)
+    explicit NotMovableHints(QWidget *window)
         : QObject(window)
         , m_window(window)
-        , m_moving(moving)
     {
         window->installEventFilter(this);
     }
@@ -48,27 +47,13 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window)
-            return false;
-        if (event->type() == QEvent::Show) {
-            // Created and not yet mapped: the window manager reads the hints when it maps it.
-            if (m_moving == FixedWindow::NotMovable && QGuiApplication::platformName() == QLatin1String("xcb"))
-                writeNotMovableHints(m_window);
-        } else if (event->type() == QEvent::WindowStateChange) {
-            if (m_window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
-                QPointer<QWidget> w = m_window;
-                QTimer::singleShot(0, m_window, [w] {
-                    if (w && w->isVisible())
-                        w->setWindowState(Qt::WindowNoState | Qt::WindowActive);
-                });
-            }
-        }
+        if (watched == m_window && event->type() == QEvent::Show && QGuiApplication::platformName() == QLatin1String("xcb"))
+            writeNotMovableHints(m_window);
         return false;
     }
 
 private:
     QWidget *m_window;
-    FixedWindow::Moving m_moving;
 };
 }
 
@@ -79,6 +64,7 @@ void apply(QWidget *window, Moving moving)
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     if (QLayout *layout = window->layout())
         layout->setSizeConstraint(QLayout::SetFixedSize);
-    new FixedFrame(window, moving);
+    if (moving == NotMovable)
+        new NotMovableHints(window);
 }
 }

@@ -3,9 +3,8 @@
 class QWidget;
 
 // A window with a fixed dialog frame: a title and a close button, no minimise or maximise button,
-// the size it has (no resizing). A window manager that minimises or maximises it anyway (from its
-// own menu or keys) sees it come back to its normal state. NotMovable also asks the window manager
-// (on X, through the Motif hints) to offer no moving.
+// the size it has (no resizing). NotMovable also asks the window manager (on X, through the Motif
+// hints) to offer no moving.
 namespace FixedWindow {
 enum Moving { Movable, NotMovable };
 // Call once, before the window is first shown (it sets the window flags).

@@ -88,15 +88,15 @@ QString why() { return g_why; }
 
 bool key(const QString &keysym) { return xdotool({QStringLiteral("key"), keysym}); }
 
-bool click(const QWidget *widget)
+bool click(const QWidget *widget) { return clickAt(widget, widget->rect().center()); }
+
+bool clickAt(const QWidget *widget, const QPoint &local)
 {
     const QWidget *window = widget->window();
-    const QPoint at = client(window).topLeft() + widget->mapTo(window, widget->rect().center());
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+    const QPoint at = client(window).topLeft() + widget->mapTo(window, local);
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
 }
-
-bool minimise(const QWidget *window) { return xdotool({QStringLiteral("windowminimize"), QString::number(window->winId())}); }
 
 QStringList allowedActions(const QWidget *window)
 {
@@ -182,6 +182,31 @@ void answerBox(std::function<void(frmModelessMsgbox *)> answer, const QString &s
         });
     });
     poll->start(10);
+}
+
+void when(std::function<bool()> condition, std::function<void()> action, int ms)
+{
+    auto *poll = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(ms);
+    QObject::connect(poll, &QTimer::timeout, [=] {
+        if (!condition()) {
+            if (!deadline->hasExpired()) return;
+            poll->stop();
+            poll->deleteLater();
+            ADD_FAILURE() << "a step of the test waited in vain";
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start(10);
+}
+
+bool shown(const QWidget *window, bool focused)
+{
+    const QWindow *w = window ? window->windowHandle() : nullptr;
+    return w && w->isExposed() && (!focused || QGuiApplication::focusWindow() == w);
 }
 
 bool waitUntil(const std::function<bool()> &condition, int ms)

@@ -22,10 +22,9 @@ void useRealBoxes();
 
 // A key press and release through the X server to the window that has the focus ("Return", "space").
 bool key(const QString &keysym);
-// A left click at the middle of the widget, the pointer moved there first.
+// A left click at the middle of the widget (or at `at` in it), the pointer moved there first.
 bool click(const QWidget *widget);
-// Asks the window manager to minimise the window.
-bool minimise(const QWidget *window);
+bool clickAt(const QWidget *widget, const QPoint &at);
 // The window's actions the window manager offers (_NET_WM_ALLOWED_ACTIONS, without the prefix:
 // "MOVE", "MINIMIZE", ...).
 QStringList allowedActions(const QWidget *window);
@@ -40,6 +39,11 @@ QString screenshot(const QString &name);
 // click), after a screenshot named `shot`. A box still open `ms` later is answered through its first
 // button so that the test goes on, and the test fails: the box took no input.
 void answerBox(std::function<void(frmModelessMsgbox *)> answer, const QString &shot, int ms = 8000);
+// Runs `action` from the event loop once `condition` holds (checked every 10 ms, in whatever loop
+// runs then, a dialog's exec() too); the test fails when it does not hold within `ms`.
+void when(std::function<bool()> condition, std::function<void()> action, int ms = 15000);
+// Whether the window is on the screen (mapped and exposed) and, with `focused`, has the focus.
+bool shown(const QWidget *window, bool focused = false);
 // Runs the event loop until `condition` holds or `ms` pass.
 bool waitUntil(const std::function<bool()> &condition, int ms = 10000);
 }
