@@ -1,6 +1,7 @@
 // The suite's message box on a real X server with a window manager: answered by a key press and by
 // a click through the X server while a dialog runs modally (exec()) or a window is application-modal,
 // and still modeless where nothing is modal.
+#include "FixedWindow.h"
 #include "OmbrixFixture.h"
 #include "RealDisplay.h"
 #include "frmModelessMsgbox.h"
@@ -109,4 +110,26 @@ TEST_F(MessageBoxOnADisplay, WithNothingModalTheBoxLeavesTheOtherWindowsWorking)
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(ownerDisabled);
     EXPECT_TRUE(owner.isEnabled());
+}
+
+// A fixed frame as the window manager takes it: no maximising or resizing; not moving either where
+// the window cannot be moved (the tank detail window), moving where it can (Inbound Connections).
+TEST_F(MessageBoxOnADisplay, AFixedFrameOffersNoMaximisingResizingOrMoving)
+{
+    REQUIRE_REAL_DISPLAY();
+    for (const auto moving : {FixedWindow::NotMovable, FixedWindow::Movable}) {
+        SCOPED_TRACE(int(moving));
+        QDialog fixed;
+        fixed.setWindowTitle(QStringLiteral("A fixed window"));
+        fixed.setFixedSize(400, 300);
+        FixedWindow::apply(&fixed, moving);
+        fixed.show();
+        ASSERT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::shown(&fixed) && !RealDisplay::allowedActions(&fixed).isEmpty(); }));
+        const QStringList actions = RealDisplay::allowedActions(&fixed);
+        EXPECT_TRUE(actions.contains("CLOSE")) << actions.join(' ').toStdString();
+        for (const char *denied : {"RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+            EXPECT_FALSE(actions.contains(denied)) << denied << " in " << actions.join(' ').toStdString();
+        EXPECT_EQ(actions.contains("MOVE"), moving == FixedWindow::Movable) << actions.join(' ').toStdString();
+        if (moving == FixedWindow::NotMovable) EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("fixed-window")).isEmpty());
+    }
 }

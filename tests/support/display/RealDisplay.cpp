@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -194,6 +195,8 @@ void when(std::function<bool()> condition, std::function<void()> action, int ms)
             poll->stop();
             poll->deleteLater();
             ADD_FAILURE() << "a step of the test waited in vain";
+            // A window left running modally would hold the test: it is closed.
+            if (QWidget *modal = QApplication::activeModalWidget()) modal->close();
             return;
         }
         poll->stop();
