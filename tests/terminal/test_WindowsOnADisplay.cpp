@@ -22,12 +22,7 @@ protected:
         REQUIRE_REAL_DISPLAY();
         startSite("1");
         charts = windows.add(std::make_unique<TankChartsFactory>());
-        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
-        windows.setSiteWindow(window.get());
-        window->setPauseFunction([](int) {});
-        ASSERT_TRUE(window->Form_Load({"17"}));
-        window->tmrOneSecond.stop();
-        window->tmrOneSecAlwaysOn.stop();
+        ASSERT_TRUE(openSiteWindow(window, windows));
         ASSERT_TRUE(RealDisplay::waitUntil([this] { return RealDisplay::shown(window.get()); }));
     }
     void TearDown() override
