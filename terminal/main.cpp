@@ -1,17 +1,16 @@
 // ombrix_t <site id>: the terminal program of one site.
 #include "DemoBuild.h"
-#include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "PlatformNotices.h"
+#include "ProgramApplication.h"
 #include "ProgramArguments.h"
 #include "ServerLink.h"
 #include "StopSignal.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
-#include <QApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -19,19 +18,17 @@ int main(int argc, char *argv[])
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and close the site window in order
     const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
+    // Without a display it runs offscreen and says so; its boxes then go to standard error.
+    ProgramApplication app(argc, argv, QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.
     if (SiteWindow::siteIdFromArguments(arguments) == 0) {
         std::fputs("Usage: ombrix_t <site id>  (the number of a site, 1 or more)\n", stderr);
         return 0;
     }
-    // Offscreen (no display) the message boxes go to standard error with their default answer.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         std::fprintf(stderr, "ombrix_t: %s\n", qPrintable(error));
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::ModelessMsgBox(error, 16);
+        if (!app.offscreen()) modModelessMsgBox::ModelessMsgBox(error, 16);
         return 1;
     }
     TerminalWindows windows; // each area of windows is one part
