@@ -258,14 +258,24 @@ void PollerRun::requestSent(const QByteArray &packet)
 
 void PollerRun::linkFailed(int stringId)
 {
-    // Every link failure ends the run with its code: no redial within a run.
+    // Every link failure ends the run with its code: no redial within a run. A line error shows
+    // in the caption.
     const int code = PollFailures::CodeOfLinkFailure(stringId);
+    if (code == PollFailures::LineBreak || code == PollFailures::FramingError || code == PollFailures::ParityError
+        || code == PollFailures::TransmitBufferFull)
+        setStatusText(StringTable::text(stringId));
     if (code != 0) handlePollFailure(code);
     m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
 }
 
-void PollerRun::sendRefused() { endAfterFailure(PollFailures::ReplyTimeout); }
+void PollerRun::sendRefused()
+{
+    // A socket or the server that refuses the packet ends the run; a serial port's refusal is
+    // passed over (the reply time-out records the failure when no reply comes).
+    const SiteSetupRecord &site = CurrentSite();
+    if (site.IsServerSite || ConnectionKind::isTcp(site)) endAfterFailure(PollFailures::ReplyTimeout);
+}
 
 void PollerRun::handlePollFailure(int code)
 {

@@ -15,11 +15,23 @@ struct EngineRules {
     // answer, a failure answer leaves the hang-up to the program's clean-up, and the set-up and
     // dial commands become the host's status.
     bool shortModemDialogue = false;
-    // The site window's rules for a native link: line errors are watched, a port or socket that
-    // cannot be opened stops the timer with its own text (no redial decision), and a socket error
-    // of an established link is listed and logged. Off (the poller): the failed-link step of the
-    // next tick decides.
+    // The site window's rules for a native link: a port or socket that cannot be opened stops the
+    // timer with its own text (no redial decision), and a socket error of an established link is
+    // listed and logged. Off (the poller): the failed-link step of the next tick decides.
     bool siteWindowLinkRules = false;
+    // The serial line errors each program watches, by kind (break, framing, parity, overrun): the
+    // port log's word and the string shown; a kind without a word is not watched.
+    struct LineErrorText {
+        const char *word = nullptr;
+        int stringId = 0;
+    };
+    LineErrorText lineErrors[4];
+    bool watchesLineErrors() const
+    {
+        for (const LineErrorText &t : lineErrors)
+            if (t.word) return true;
+        return false;
+    }
     // Seconds without a complete reply before a request times out: normally, and while dialling.
     int replyLimit = 30;
     int diallingReplyLimit = 180;
@@ -33,12 +45,20 @@ struct EngineRules {
         r.shortModemDialogue = true;
         r.replyLimit = 15;
         r.diallingReplyLimit = 90;
+        // An overrun is not among the poller's line errors.
+        r.lineErrors[0] = {"BREAK", 4725};
+        r.lineErrors[1] = {"FRAME", 4730};
+        r.lineErrors[2] = {"PARITY", 4733};
         return r;
     }
     static EngineRules siteWindow()
     {
         EngineRules r;
         r.siteWindowLinkRules = true;
+        r.lineErrors[0] = {"BREAK", 4725};
+        r.lineErrors[1] = {"Frame", 4730};
+        r.lineErrors[2] = {"Parity", 4733};
+        r.lineErrors[3] = {"OverRun", 4731};
         return r;
     }
 };

@@ -167,8 +167,11 @@ void ModemDialogue::hangUpModem()
                  {QByteArrayLiteral("+++"), "Sending +++"},
                  {QByteArrayLiteral("ATH0\r"), "Sending ATH0"}};
     for (const auto &step : steps) {
-        if (link && link->status() == LinkStatus::Open) link->write(step.bytes);
-        m_engine.statusLog().write(tag, QString::fromLatin1(step.log));
+        // Each step leaves for the line before the pause: the pause blocks the window thread, and
+        // the port is closed right after the last one.
+        const bool sent = link && link->status() == LinkStatus::Open && link->write(step.bytes) && link->flush(1000);
+        m_engine.statusLog().write(tag, sent ? QString::fromLatin1(step.log)
+                                             : QString::fromLatin1(step.log) + QStringLiteral(" failed"));
         m_engine.host().pause(1000);
     }
 }

@@ -239,6 +239,12 @@ void RequestEngine::tick()
         m_s.BatchEndState = 1;
         finishRequest();
     }
+    // The modem's own limits (6 s for its set-up answer, 91 s for the dial) come before the reply
+    // time-out: a dial that never connects is a link time-out, not a missing reply.
+    if (m_s.LinkState == LinkModemSetup || m_s.LinkState == LinkDialling) {
+        if (ConnectionKind::isNative(CurrentSite())) connectToSiteNative();
+        if (m_s.bTimerStopped) return;
+    }
     if (m_failures.replyTimeoutStep() || m_s.bTimerStopped) return;
     if (m_s.LinkState == LinkFailed) {
         m_failures.failedLinkStep();

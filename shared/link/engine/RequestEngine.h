@@ -161,6 +161,8 @@ private:
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
     void onLinkError(int number, const QString &text);
+    // A request the transport would not send (other than by being gone).
+    void writeRefused();
     bool makeLink();
     void connectToSiteNative();
     void openLink();
