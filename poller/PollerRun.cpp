@@ -59,14 +59,20 @@ bool PollerRun::start()
         std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(text));
         return false;
     }
-    case SiteRunLock::Outcome::TakenFromDeadHolder:
-        // The last poller of the site ended without its clean-up: what it left marked is freed.
+    case SiteRunLock::Outcome::TakenFromDeadHolder: {
+        // The last poller of the site ended without its clean-up: the rows and the port it had
+        // recorded as its own are freed (marks of another live program stay).
+        const QList<qint64> rows = m_lock.staleRows();
+        const int port = m_lock.stalePort();
         modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Marks freed"),
-                              QStringLiteral("The poller of site %1 (process %2) ended without its clean-up; the site's"
-                                             " rows it left in process are freed")
-                                  .arg(m_siteId).arg(m_lock.otherHolder()));
-        PollDB::ClearSiteInProcess(m_siteId);
+                              QStringLiteral("The poller of site %1 (process %2) ended without its clean-up; the %3"
+                                             " rows it left in process are freed%4")
+                                  .arg(m_siteId).arg(m_lock.otherHolder()).arg(rows.size())
+                                  .arg(port > 0 ? QStringLiteral(", and its port %1").arg(port) : QString()));
+        PollDB::ClearItemsInProcess(rows);
+        if (port > 0) OpenPorts::SetPortOpen(port, 0);
         break;
+    }
     case SiteRunLock::Outcome::Failed:
         // The queue's own claim still keeps two runs apart; only a dead run's marks go unnoticed.
         modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Site lock"), m_lock.error());
@@ -101,11 +107,18 @@ bool PollerRun::reservePort()
     return false;
 }
 
+void PollerRun::recordHold()
+{
+    // What a successor frees should this run end without its clean-up.
+    m_lock.record(PollDB::InProcessItemIds(m_siteId), m_engine ? m_engine->portReservation().port() : 0);
+}
+
 bool PollerRun::claimRows()
 {
     const int claimed = PollDB::ClaimSiteItems(m_siteId);
     if (claimed > 0) {
         m_claimed = true;
+        recordHold();
         return true;
     }
     if (claimed == 0 && PollDB::IsSiteInProcess(m_siteId)) {
@@ -135,6 +148,7 @@ void PollerRun::connectStep()
     }
     PollDB::MarkSiteItemsInProcess(m_siteId);
     m_rowsMarked = true;
+    recordHold();
     m_engine->loadSite();
     m_engine->tick(); // the connect step of the engine
     m_tick.start();
@@ -313,6 +327,7 @@ void PollerRun::connectBoxStep()
     }
     PollDB::MarkSiteItemsInProcess(m_siteId);
     m_rowsMarked = true;
+    recordHold();
     switch (m_box->connectBox()) {
     case PollerBoxLink::Outcome::End: endPoll(); return;
     case PollerBoxLink::Outcome::Broken: return; // the watchdog ends the run

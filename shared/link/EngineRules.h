@@ -6,10 +6,16 @@ struct EngineRules {
     // Data kinds taken as custom commands: every kind without a list of its own (the poller), or
     // 101 to 150 (the site window).
     bool everyUnlistedKindCustom = false;
+    // Replies of the custom data kinds 101 to 150 are decoded and stored like any other (else they
+    // go to their own capture file only).
+    bool decodesCustomKinds = true;
     // The trace and port logs start empty when the site is loaded (else they are appended to).
     bool freshLogs = false;
     // The console's unknown-command answer is not resent (else it is, as a bad reply).
     bool unknownAnswerNotResent = false;
+    // A reply that fails its check is resent also when it completes on its end string alone (a
+    // capture-file item, a display command); else such a reply is not resent.
+    bool resendsEndStringReplies = false;
     // The short modem dialogue of a program that polls once: no escape before the set-up command,
     // "AT" and the dial command end in CR alone, the dial follows on the fourth tick without an
     // answer, a failure answer leaves the hang-up to the program's clean-up, and the set-up and
@@ -40,8 +46,10 @@ struct EngineRules {
     {
         EngineRules r;
         r.everyUnlistedKindCustom = true;
+        r.decodesCustomKinds = false;
         r.freshLogs = true;
         r.unknownAnswerNotResent = true;
+        r.resendsEndStringReplies = true;
         r.shortModemDialogue = true;
         r.replyLimit = 15;
         r.diallingReplyLimit = 90;

@@ -17,6 +17,7 @@
 #include "TraceLog.h"
 #include <QByteArrayList>
 #include <QObject>
+#include <QSet>
 #include <memory>
 
 // The request engine of one site: the shared queue of console requests, sending, reply assembly
@@ -54,7 +55,7 @@ public:
     void addRequestIfNotQueued(int requestType, const QString &command, const QString &searchText);
     // Whether a text holding this was queued (after the console-type rewriting) since the engine
     // was made: every text of addRequests and insertRequestsAfterHead is kept for the run.
-    bool wasCommandSent(const QString &text) const { return m_sentCommands.contains(text); }
+    bool wasCommandSent(const QString &text) const;
     void finishRequest();
     void removeNonPollingRequests();
     void showStillProcessing();
@@ -148,7 +149,10 @@ private:
     void terminalLines(const QByteArray &piece);
     void endStringCompletion();
     void route(const QByteArray &reply);
-    bool replyAccepted(const QByteArray &reply, int storageMode, bool display);
+    enum class ReplyOutcome { Accepted, Refused, NotStored };
+    // The reply's check, then its decoding and storing.
+    ReplyOutcome checkAndStore(const QByteArray &reply, int storageMode, bool display);
+    void replyNotStored(const QString &head);
     void pollingItemReply(bool accepted, const QByteArray &reply);
     void completePollingItem(int dataType);
     void writeCustomCommandLine(const QByteArray &reply);
@@ -180,7 +184,7 @@ private:
     PortReservation m_port;
     QByteArray m_securityPrefix;
     QByteArrayList m_pendingPieces;
-    QString m_sentCommands; // each queued text followed by a blank
+    QSet<QString> m_sentCommands; // each text queued, once
     QString m_strippedPollingHead;
     QString m_boxLastReply;
     std::unique_ptr<KelmoOwner> m_boxOwner;
