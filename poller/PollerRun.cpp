@@ -257,6 +257,9 @@ bool PollerRun::linkNotOpened(int number, const QString &text)
                               QStringLiteral("Error connecting to %1 - %2: %3").arg(m_siteId).arg(site.ModemName, text));
     }
     qCWarning(lcPoller) << "the link of site" << m_siteId << "did not open:" << text;
+    // A serial port that does not open ends the run before its rows count as marked: no search
+    // for exhausted rows (no alarm 24); a socket's rows were marked before its connect.
+    if (!ConnectionKind::isTcp(site)) m_rowsMarked = false;
     m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
     return true;

@@ -44,6 +44,7 @@ public:
     // --- RequestEngineHost ---
     void printListBoxText(const QString &line) override;
     void setStatus(const QString &text) override { setStatusText(text); }
+    void linkConnectStatus(const QString &text) override { setStatusText(text); }
     void queueSetupCollectionRequests() override;
     void processPollingQueue() override;
     void pause(int ms) override;

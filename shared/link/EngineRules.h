@@ -9,6 +9,8 @@ struct EngineRules {
     // Replies of the custom data kinds 101 to 150 are decoded and stored like any other (else they
     // go to their own capture file only).
     bool decodesCustomKinds = true;
+    // The decoders' display flag for the replies of polling items (the poller passes True).
+    bool pollingRepliesShown = false;
     // The trace and port logs start empty when the site is loaded (else they are appended to).
     bool freshLogs = false;
     // The console's unknown-command answer is not resent (else it is, as a bad reply).
@@ -47,6 +49,7 @@ struct EngineRules {
         EngineRules r;
         r.everyUnlistedKindCustom = true;
         r.decodesCustomKinds = false;
+        r.pollingRepliesShown = true;
         r.freshLogs = true;
         r.unknownAnswerNotResent = true;
         r.resendsEndStringReplies = true;

@@ -84,6 +84,9 @@ signals:
     void replyWaitEnded();
     // Bytes a write() took could not go out after all (lastError() says why).
     void writeFailed();
+    // The state of the peer's own connect steps as a status text (the communication server's
+    // connect statuses, its connect result).
+    void connectStatus(const QString &text);
 
 protected:
     // Records the error and emits errorOccurred.

@@ -117,6 +117,7 @@ public:
     void lineError(LineError error);
     void modemHangUp();
     void dialTimeout();
+    void sigtermOnAModemRun();
     void fullDisk();
     void captureFileItemRetry(const char *storageType);
     void customKindNotDecoded();
@@ -283,6 +284,40 @@ void LineFaults::modemHangUp()
     ASSERT_GT(escape, dial) << lines.join(' ').toStdString();
     EXPECT_EQ(lines.indexOf("ATH0", escape), escape + 1) << lines.join(' ').toStdString();
     EXPECT_FALSE(lines.contains("<DTR drop>"));
+}
+
+// SIGTERM during a modem run: the run ends in order (the hang-up reaches the modem) within the
+// site manager's three-second grace.
+void LineFaults::sigtermOnAModemRun()
+{
+    firstReplies();
+    silence("i20100");
+    startConsole({"--port", "0"});
+    const QString modemRecord = fixtures.filePath("modem.txt");
+    SimulatorProcess modem(QStringLiteral("modemsim"));
+    ASSERT_TRUE(modem.start({"--console-port", QString::number(console->tcpPort()), "--dial-ms", "50", "--record", modemRecord}))
+        << modem.errorText().toStdString();
+    ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    addSite("2");
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '5551234' WHERE [Site ID] = ?", {kSite}));
+    const qint64 row = addRow("5", "0", 3);
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000)) << recorded().join(' ').toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(p.processId()), SIGTERM);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(inProcessRows(), 0);
+    EXPECT_EQ(attempts(row), 1);
+    const QStringList lines = QString::fromLatin1(fileText(modemRecord)).split('\n', Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains("+++") && lines.contains("ATH0")) << lines.join(' ').toStdString();
 }
 
 // A dial that never connects (the modem stays silent): failure 10 at the 91-second dialling
@@ -467,6 +502,7 @@ const FaultCase kCases[] = {
     {"WriteRefused_PollerTcp", [](LineFaults &t) { t.writeRefused("3", true); }},
     {"DialTimeout", [](LineFaults &t) { t.dialTimeout(); }},
     {"ModemHangUp", [](LineFaults &t) { t.modemHangUp(); }},
+    {"SigtermOnAModemRunWithinTheGrace", [](LineFaults &t) { t.sigtermOnAModemRun(); }},
     {"LineError_Break", [](LineFaults &t) { t.lineError(LineError::Break); }},
     {"LineError_Framing", [](LineFaults &t) { t.lineError(LineError::Framing); }},
     {"LineError_Parity", [](LineFaults &t) { t.lineError(LineError::Parity); }},

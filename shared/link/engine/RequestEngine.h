@@ -109,6 +109,11 @@ public:
     // The console behind the box (the site already points at the box): the TCP link opens and the
     // link comes up. False when it could not be opened (the timer is stopped).
     bool openBoxConsoleLink();
+    // The console behind the box stayed silent: string 6131, the link failed, the box's page.
+    void boxFirstReplyFailed() override;
+    // One empty reply or reply time-out while the box first-reply watch is on; true when it ended
+    // the watch with the failure.
+    bool boxFirstReplyMissed();
     // The site window closes: a running transaction parse is aborted and the connector turned off;
     // false (string 6109 listed) when the web application did not answer.
     bool disconnectSiteBox();

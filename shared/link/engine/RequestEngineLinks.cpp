@@ -45,6 +45,7 @@ bool RequestEngine::makeLink()
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
     connect(m_link.get(), &Link::statusLine, this, &RequestEngine::print);
+    connect(m_link.get(), &Link::connectStatus, this, [this](const QString &text) { m_host.linkConnectStatus(text); });
     connect(m_link.get(), &Link::errorOccurred, this, &RequestEngine::onLinkError);
     connect(m_link.get(), &Link::writeFailed, this, [this] {
         if (m_s.LinkState == LinkUp) writeRefused();
@@ -54,7 +55,10 @@ bool RequestEngine::makeLink()
         m_host.setRxLamp(true);
     });
     // The reply time-out follows on the 16th tick after it (the poller's on the next tick).
-    connect(m_link.get(), &Link::replyWaitEnded, this, [this] { m_s.SecondsSinceDataReceived = 15; });
+    connect(m_link.get(), &Link::replyWaitEnded, this, [this] {
+        if (boxFirstReplyMissed()) return; // the server's empty reply counts against the box's console
+        m_s.SecondsSinceDataReceived = 15;
+    });
     return true;
 }
 

@@ -209,9 +209,9 @@ void RequestEngine::route(const QByteArray &reply)
         mode = (reply.mid(2, 3) == "201" || reply.mid(1, 2) == "10") ? 0 : 1;
         break;
     case RequestType::ManualCollect: mode = 1; display = true; break;
-    case RequestType::PollDatabase: mode = 1; break;
-    case RequestType::PollTextFile: mode = 2; break;
-    case RequestType::PollBoth: mode = 3; break;
+    case RequestType::PollDatabase: mode = 1; display = m_rules.pollingRepliesShown; break;
+    case RequestType::PollTextFile: mode = 2; display = m_rules.pollingRepliesShown; break;
+    case RequestType::PollBoth: mode = 3; display = m_rules.pollingRepliesShown; break;
     case RequestType::SetupBatch:
         display = true;
         if (head.startsWith(QLatin1String("NS"))) {
@@ -226,7 +226,10 @@ void RequestEngine::route(const QByteArray &reply)
     m_s.bRequeuedRequest = false;
     if (RequestType::isPolling(type) && !m_rules.decodesCustomKinds) {
         const int d = m_s.CurrentPollingItem.DataType.toInt();
-        if (d >= 101 && d <= 150) mode = 0; // checked only: the reply goes to the item's own file
+        if (d >= 101 && d <= 150) {
+            mode = 0; // checked only: the reply goes to the item's own file
+            display = false;
+        }
     }
     const ReplyOutcome outcome = checkAndStore(reply, mode, display);
     if (outcome == ReplyOutcome::NotStored) {
