@@ -107,10 +107,12 @@ void ArchiveRun::run()
     QString previous;
     quint32 tableSize = 0;
     int tablesRead = 0;
+    bool tableCut = false; // the last table's record loop stopped before its end
     for (const QString &table : tables) {
         if (m.RequestAbort || recordCount > 98 || stoppedByClient)
             break;
         ++tablesRead;
+        tableCut = false;
         try {
             const quint8 number = m.GetTableNumber(table);
             quint8 fields = 0;
@@ -176,6 +178,7 @@ void ArchiveRun::run()
                 def.TableNumber = number;
                 m.DS.WriteTableDefDataStore(def);
                 const bool more = i > count && pos < r.size() && r.at(pos) != '\0';
+                tableCut = i <= count || more;
                 if (!more || recordCount > 98 || m.RequestAbort)
                     break;
                 m.DefineRequest(number);
@@ -195,7 +198,7 @@ void ArchiveRun::run()
             throw;
         }
     }
-    tablesExhausted = tablesRead == tables.size() && !stoppedByClient && recordCount <= 98;
+    tablesExhausted = tablesRead == tables.size() && !tableCut && !stoppedByClient;
     for (int t = 1; t <= tanks; ++t)
         if (!hasRecord[t])
             m.AddValue(archiveTable, QStringLiteral("ObjNo"), QString::number(t), t, 1);
