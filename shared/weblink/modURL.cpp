@@ -109,4 +109,10 @@ QString GetURL(int code, const UrlArgs &a)
                           QStringLiteral("tLocalIP not set, using LOCALHOST"), QString());
     return QStringLiteral("HTTP://LOCALHOST") + GetHTTPPortText() + path;
 }
+
+QString GetSiteURLPrefix(int code)
+{
+    // The site is the last key of a query that has no other arguments.
+    return GetURL(code, UrlArgs().site(0)).chopped(1);
+}
 }

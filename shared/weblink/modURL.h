@@ -50,6 +50,9 @@ struct UrlArgs {
 // "HTTP://" + the status listener's local address (LOCALHOST when none is known, with an error-log
 // entry) + the HTTP port + the path and query of the code.
 QString GetURL(int code, const UrlArgs &args = {});
+// GetURL(code, UrlArgs().site(id)) of every id is this text followed by the id in decimal: the
+// address of a run of questions about many sites, built once.
+QString GetSiteURLPrefix(int code);
 // The setting Vorn\HTTPPort with a leading ":" (empty when the setting is empty).
 QString GetHTTPPortText();
 // Keeps letters, digits and ! ' ( ) * - . _ `; every other character, control characters included,
