@@ -74,15 +74,19 @@ bool RecordCursor::atEnd() const
     return pos >= m_end || pos >= m_limit || utilities::CharCodeAt(m_reply, pos) == '&';
 }
 
-void RecordCursor::need(int width) const
-{
-    if (pos < 1 || width < 0 || qint64(pos) + width > m_limit) fail("field past the end of the data");
-}
 
 int RecordCursor::dec(int width)
 {
     need(width);
     const char *f = at();
+    if (width == 2) {
+        // Most fields: two digits.
+        const unsigned d0 = unsigned(f[0]) - '0', d1 = unsigned(f[1]) - '0';
+        if (d0 <= 9 && d1 <= 9) {
+            pos += 2;
+            return int(d0 * 10 + d1);
+        }
+    }
     if (width <= 15) {
         // Blanks, an optional sign and one digit or more: the value is exact in a 64-bit integer.
         int i = 0;
@@ -124,8 +128,17 @@ int RecordCursor::hex(int width)
 int RecordCursor::hexStatus(int width)
 {
     need(width);
-    if (!isHexField(at(), width)) fail("not a hexadecimal field");
-    const qint16 v = utilities::HexFieldValue(m_reply, pos, width);
+    const char *f = at();
+    if (!isHexField(f, width)) fail("not a hexadecimal field");
+    // As utilities::HexFieldValue reads it: 0 past 16 bits, and 0 for a field that reaches the
+    // reply's last character.
+    int v = 0;
+    if (qint64(pos) + width < m_reply.size()) {
+        for (int i = 0; i < width && v <= 32767; ++i)
+            v = v * 16 + hexValue(f[i]);
+        if (v > 32767)
+            v = 0;
+    }
     pos += width;
     return v;
 }
@@ -147,20 +160,22 @@ qint32 RecordCursor::hexLong(int width)
 double RecordCursor::single()
 {
     need(8);
-    const char *f = at();
-    quint32 bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int d = hexValue(f[i]);
-        if (d < 0) {
-            // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-            if (f[0] != '?' && f[0] != ' ') fail("not an IEEE single field");
-            pos += 8;
-            return 0.0;
-        }
-        bits = (bits << 4) | quint32(d);
-    }
+    const auto *f = reinterpret_cast<const unsigned char *>(at());
+    // Eight digit values; any character that is no digit makes their OR negative.
+    const signed char *v = kHexDigits.v;
+    const int d0 = v[f[0]], d1 = v[f[1]], d2 = v[f[2]], d3 = v[f[3]], d4 = v[f[4]], d5 = v[f[5]], d6 = v[f[6]], d7 = v[f[7]];
     pos += 8;
-    return utilities::SingleBitsValue(bits);
+    if ((d0 | d1 | d2 | d3 | d4 | d5 | d6 | d7) >= 0) {
+        const quint32 bits = quint32(d0) << 28 | quint32(d1) << 24 | quint32(d2) << 20 | quint32(d3) << 16
+                             | quint32(d4) << 12 | quint32(d5) << 8 | quint32(d6) << 4 | quint32(d7);
+        return utilities::SingleBitsValue(bits);
+    }
+    // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
+    if (f[0] != '?' && f[0] != ' ') {
+        pos -= 8;
+        fail("not an IEEE single field");
+    }
+    return 0.0;
 }
 
 double RecordCursor::real(int width)
