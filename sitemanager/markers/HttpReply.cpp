@@ -94,7 +94,11 @@ HttpReply HttpReply::parse(const QByteArray &data, bool closed, qsizetype from)
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
                 continue;
-            const QByteArrayView name = line.first(colon).trimmed(), value = line.sliced(colon + 1).trimmed();
+            const QByteArrayView name = line.first(colon).trimmed();
+            // Only three names matter; their lengths tell the others apart at once.
+            if (name.size() != 14 && name.size() != 17 && name.size() != 10)
+                continue;
+            const QByteArrayView value = line.sliced(colon + 1).trimmed();
             if (name.compare("content-length", Qt::CaseInsensitive) == 0) {
                 length = value.toLongLong(&ok);
                 if (!ok || length < 0 || length > kMaxSize)

@@ -1,4 +1,5 @@
 #include "RecordCursor.h"
+#include <QtEndian>
 #include <cmath>
 
 namespace decoders {
@@ -21,6 +22,31 @@ constexpr HexDigits kHexDigits;
 
 inline int hexValue(char c) { return kHexDigits.v[static_cast<unsigned char>(c)]; }
 inline bool isHex(char c) { return hexValue(c) >= 0; }
+
+// Eight hex digits as the number they write, the first digit the highest; false (out unchanged)
+// when a character is no hex digit. The eight characters are tested and turned together, a byte
+// of a 64-bit word each.
+inline bool eightHexDigits(const char *f, quint32 &out)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL, high = ones * 0x80;
+    const quint64 x = qFromLittleEndian<quint64>(f);
+    if (x & high)
+        return false;
+    // Per byte (all below 0x80, so no carry crosses a byte): the high bit set when lo <= byte <= hi.
+    const auto within = [](quint64 v, unsigned lo, unsigned hi) {
+        return (v + ones * (0x80 - lo)) & ~(v + ones * (0x7F - hi)) & high;
+    };
+    const quint64 digit = within(x, '0', '9');
+    const quint64 letter = within(x | (ones * 0x20), 'a', 'f'); // "A".."F" as "a".."f"
+    if ((digit | letter) != high)
+        return false;
+    const quint64 nibbles = (x & (ones * 0x0F)) + (letter >> 7) * 9; // "a" is 1 + 9
+    // Two digits a byte, then two bytes a half word, then the halves.
+    const quint64 bytes = ((nibbles & 0x000F000F000F000FULL) << 4) | ((nibbles >> 8) & 0x000F000F000F000FULL);
+    const quint64 halves = ((bytes & 0x000000FF000000FFULL) << 8) | ((bytes >> 16) & 0x000000FF000000FFULL);
+    out = quint32(((halves & 0xFFFF) << 16) | ((halves >> 32) & 0xFFFF));
+    return true;
+}
 
 // Optional blanks in front, an optional sign, then digits only.
 bool isDecimalField(const char *f, int n)
@@ -160,21 +186,15 @@ qint32 RecordCursor::hexLong(int width)
 double RecordCursor::single()
 {
     need(8);
-    const auto *f = reinterpret_cast<const unsigned char *>(at());
-    // Eight digit values; any character that is no digit makes their OR negative.
-    const signed char *v = kHexDigits.v;
-    const int d0 = v[f[0]], d1 = v[f[1]], d2 = v[f[2]], d3 = v[f[3]], d4 = v[f[4]], d5 = v[f[5]], d6 = v[f[6]], d7 = v[f[7]];
-    pos += 8;
-    if ((d0 | d1 | d2 | d3 | d4 | d5 | d6 | d7) >= 0) {
-        const quint32 bits = quint32(d0) << 28 | quint32(d1) << 24 | quint32(d2) << 20 | quint32(d3) << 16
-                             | quint32(d4) << 12 | quint32(d5) << 8 | quint32(d6) << 4 | quint32(d7);
+    quint32 bits;
+    if (eightHexDigits(at(), bits)) {
+        pos += 8;
         return utilities::SingleBitsValue(bits);
     }
     // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-    if (f[0] != '?' && f[0] != ' ') {
-        pos -= 8;
-        fail("not an IEEE single field");
-    }
+    const char first = *at();
+    if (first != '?' && first != ' ') fail("not an IEEE single field");
+    pos += 8;
     return 0.0;
 }
 

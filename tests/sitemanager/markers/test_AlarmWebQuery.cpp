@@ -52,6 +52,18 @@ TEST(HttpReply, AnswersByTheirFraming)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.keepAlive, c.keepAlive);
+        // The same answer with the next one behind it: it ends where the next begins.
+        if (c.keepAlive) {
+            const QByteArray next = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nNEXT";
+            const HttpReply first = HttpReply::parse(c.data + next, false);
+            ASSERT_EQ(first.state, HttpReply::Complete);
+            EXPECT_EQ(first.size, c.data.size());
+            EXPECT_EQ(first.body, c.body);
+            const HttpReply second = HttpReply::parse(c.data + next, false, first.size);
+            EXPECT_EQ(second.state, HttpReply::Complete);
+            EXPECT_EQ(second.body, "NEXT");
+            EXPECT_EQ(first.size + second.size, c.data.size() + next.size());
+        }
     }
 }
 
