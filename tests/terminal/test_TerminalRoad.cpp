@@ -1,5 +1,6 @@
 // The terminal program against the console simulator: the real ombrix_t process over a
 // pseudo-terminal and TCP, and the site window driven through its controls.
+#include "SignalBurst.h"
 #include "OmbrixADODB.h"
 #include "SettingsStore.h"
 #include "SiteWindowFactory.h"
@@ -92,7 +93,7 @@ TEST_F(TerminalRoadTest, SigtermClosesTheProgramInOrder)
         << recorded().join(' ').toStdString();
     QElapsedTimer clock;
     clock.start();
-    ::kill(pid_t(p.processId()), SIGTERM);
+    sendSignalBurst(p.processId(), SIGTERM); // any number of them end it once, in order
     ASSERT_TRUE(p.waitForFinished(5000)) << clock.elapsed();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);

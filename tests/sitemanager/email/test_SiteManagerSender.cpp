@@ -1,5 +1,6 @@
 // The real ombrix_s and its e-mail sender: the sender is started by the start-up work and ends
 // with the site manager; a site manager without its sender says so and ends.
+#include "SignalBurst.h"
 #include "OmbrixFixture.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
@@ -53,7 +54,7 @@ TEST_F(SiteManagerSender, TheSenderStartsWithTheSiteManagerAndEndsWithIt)
         return out.contains("ombrix_s: running") || out.contains("waiting for the web application");
     }, 30000)) << out.toStdString();
     EXPECT_TRUE(senderOnBus(sm.processId()));
-    ::kill(pid_t(sm.processId()), SIGTERM);
+    sendSignalBurst(sm.processId(), SIGTERM); // any number of them end it once, in order
     ASSERT_TRUE(sm.waitForFinished(30000));
     EXPECT_EQ(sm.exitCode(), 0);
     EXPECT_TRUE(waitUntil([&] { return !senderOnBus(sm.processId()); }, 10000));
