@@ -24,6 +24,9 @@ bool retriesWanted()
 
 bool packagerSql(const QString &sql, const QVariantList &params, Recordset *rs)
 {
+    // The statements of every message are prepared once.
+    if (!params.isEmpty())
+        return OmbrixADODB::ExecuteKeptSQL(sql, connPackager(), rs, params);
     return OmbrixADODB::ExecuteSQL(sql, connPackager(), rs, params);
 }
 

@@ -11,6 +11,7 @@
 #include "modUtilities.h"
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace modMessagePackager {
 namespace {
@@ -52,8 +53,12 @@ bool messageExists(qint32 msgId)
     return packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) && !rs.isEmpty();
 }
 
+void dropReadAhead();
+bool verboseAlarms() { return EmailSettings::IsOn(gEmailOptions().AlarmVerboseDescriptionEnabled()); }
+
 void closeCycle()
 {
+    dropReadAhead();
     sendCycle().rsPendingMessages.close();
     sendCycle().inFlight = 0;
     state().bSendCycleOpen = false;
@@ -73,7 +78,7 @@ bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo 
 {
     alarms.RemoveAll();
     recipients.RemoveAll();
-    const bool verbose = EmailSettings::IsOn(gEmailOptions().AlarmVerboseDescriptionEnabled());
+    const bool verbose = verboseAlarms();
     Recordset rs;
     if (!packagerSql(kAlarms, {msgId}, &rs)) {
         f = {Paths::programName(), 0, QStringLiteral("The alarms of message %1 could not be read.").arg(msgId)};
@@ -107,6 +112,64 @@ bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo 
     for (to.moveFirst(); !to.eof(); to.moveNext())
         recipients.Add(to.text("EmailAddress"), to.text("ContactName"));
     return true;
+}
+
+// The next pending message read ahead while the one in flight waits on its server: a message's
+// alarms and recipients never change once packaged, so it is used unless the audit trail was
+// altered or the options changed meanwhile.
+struct ReadAhead {
+    qint32 msgId = 0; // 0: none
+    bool verbose = false;
+    collAlarmListInfo alarms;
+    collRecepientListInfo recipients;
+};
+
+ReadAhead &readAhead()
+{
+    static ReadAhead r;
+    return r;
+}
+
+void dropReadAhead()
+{
+    ReadAhead &r = readAhead();
+    r.msgId = 0;
+    r.alarms.RemoveAll();
+    r.recipients.RemoveAll();
+}
+
+void readNextAhead()
+{
+    SendCycle &c = sendCycle();
+    if (!state().bSendCycleOpen || state().bStopping || state().bAuditTrailAltered || !c.rsPendingMessages.isOpen()
+        || c.rsPendingMessages.eof())
+        return;
+    Recordset &rs = c.rsPendingMessages;
+    rs.moveNext();
+    const qint32 next = rs.eof() ? 0 : qint32(rs.integer("MsgID"));
+    rs.movePrevious();
+    dropReadAhead();
+    ReadAhead &r = readAhead();
+    ErrorReport::Failure f;
+    // A failure here is met again, and reported, when the message's turn comes.
+    if (next == 0 || !loadMessage(next, r.alarms, r.recipients, f))
+        return dropReadAhead();
+    r.msgId = next;
+    r.verbose = verboseAlarms();
+}
+
+// The message's alarms and recipients: read ahead, or read now.
+bool takeMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo &recipients, ErrorReport::Failure &f)
+{
+    ReadAhead &r = readAhead();
+    if (r.msgId == msgId && r.verbose == verboseAlarms()) {
+        alarms = std::move(r.alarms);
+        recipients = std::move(r.recipients);
+        dropReadAhead();
+        return true;
+    }
+    dropReadAhead();
+    return loadMessage(msgId, alarms, recipients, f);
 }
 
 // A refused hand-over is offered again a second later, while the same message is in flight.
@@ -209,7 +272,7 @@ void mPackager_prepareMessageToPass()
     bool loaded = false;
     for (int attempt = 1; attempt <= kLoadTries && !loaded; ++attempt) {
         ErrorReport::Failure f;
-        loaded = loadMessage(msgId, alarms, recipients, f);
+        loaded = takeMessage(msgId, alarms, recipients, f);
         if (!loaded)
             reportError(f, QStringLiteral("mPackager_prepareMessageToPass"));
     }
@@ -217,8 +280,10 @@ void mPackager_prepareMessageToPass()
     if (!loaded)
         return deferResult(msgId, 3);
     IEmailProcessor *p = emailProcessor();
-    if (p && p->SendMessage(msgId, recipients, alarms, header, groups))
+    if (p && p->SendMessage(msgId, recipients, alarms, header, groups)) {
+        QTimer::singleShot(0, [] { readNextAhead(); });
         return;
+    }
     if (++c.handOverTries >= kHandOverTries)
         return deferResult(msgId, 3);
     offerAgainLater(msgId);
@@ -273,6 +338,7 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
     }
     c.inFlight = 0;
     if (s.bAuditTrailAltered) {
+        dropReadAhead();
         log(QStringLiteral("Audit Trail Has Been Altered While Still Processing Msgs"));
         if (messageExists(msgId))
             mPackager_updateAuditTrailMessage(msgId, status, resultCode);

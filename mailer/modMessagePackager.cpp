@@ -1,4 +1,5 @@
 #include "modMessagePackager.h"
+#include "PreparedStatements.h"
 #include "DataSourceConnection.h"
 #include "OmbrixADODB.h"
 #include "SoftVer.h"
@@ -208,6 +209,7 @@ void closeConnPackager()
 {
     if (!QSqlDatabase::contains(kConnection))
         return;
+    PreparedStatements::clear(kConnection);
     QSqlDatabase::database(kConnection, false).close();
     QSqlDatabase::removeDatabase(kConnection);
 }

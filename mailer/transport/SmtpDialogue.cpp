@@ -150,8 +150,12 @@ SmtpDialogue::Step SmtpDialogue::onDataEndReply(const SmtpReply &reply)
         Step s = finish(resultServerError, QStringLiteral("Reply before the end of the message: ") + reply.text);
         return s;
     }
-    if (reply.code == 250)
-        return quitAndWait(resultSent); // a refused recipient is reported with it, not retried
+    if (reply.code == 250) {
+        // Known at once: the QUIT that follows changes nothing. A refused recipient is reported
+        // with it, not retried.
+        m_phase = DataPhase::DotWritten;
+        return quitAndFinish(resultSent, QString());
+    }
     if (reply.code >= 400 && reply.code < 600)
         return quitAndFinish(resultServerError, reply.text);
     // Neither acceptance nor refusal: the server has the message and may deliver it.

@@ -10,7 +10,8 @@
 #include <QWaitCondition>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport")
+// The dialogue's trace is shown when asked for (QT_LOGGING_RULES="ombrix.mailer.transport.debug=true").
+Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport", QtInfoMsg)
 
 using namespace MailTransport;
 
@@ -209,10 +210,14 @@ void frmEmailProcessor::dropSocket(bool flush)
     m_socket = nullptr;
     socket->disconnect(this);
     if (flush && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
-        // QUIT still goes out; the socket goes once the line is closed, or after a grace time.
+        // QUIT still goes out and its answer is read; the socket goes once the line is closed, or
+        // after a grace time. The next message need not wait for it.
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->disconnectFromHost();
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
-        socket->disconnectFromHost();
         return;
     }
     socket->abort();

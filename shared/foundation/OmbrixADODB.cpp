@@ -341,6 +341,23 @@ bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs, cons
     return ErrorReport::report(f, kModule, QStringLiteral("ExecuteSQL"), sql);
 }
 
+bool ExecuteKeptSQL(const QString &sql, QSqlDatabase connection, Recordset *rs, const QVariantList &params)
+{
+    ErrorReport::Failure f;
+    {
+        Busy busy;
+        QSqlError e;
+        if (QSqlQuery *q = PreparedStatements::run(connection, sql, params, &e)) {
+            if (rs)
+                fill(*rs, *q);
+            q->finish();
+            return true;
+        }
+        f = failureOf(e);
+    }
+    return ErrorReport::report(f, kModule, QStringLiteral("ExecuteSQL"), sql);
+}
+
 bool ExecuteStep(const QString &sql, const QVariantList &params, ErrorReport::Failure &f, Recordset *rs)
 {
     QSqlQuery q(MainConnection());

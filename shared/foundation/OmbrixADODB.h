@@ -46,6 +46,9 @@ bool OpenTableEdit(const QString &table, Recordset &rs, const QString &where = Q
 bool OpenTableEdit(const QString &table, Recordset &rs, QSqlDatabase &connection);
 // One attempt on the given connection; on failure the report and the log entry at once.
 bool ExecuteSQL(const QString &sql, QSqlDatabase connection, Recordset *rs = nullptr, const QVariantList &params = {});
+// The same with the statement prepared once on that connection and kept for the next run of the
+// same text (see PreparedStatements; clear them before the connection closes).
+bool ExecuteKeptSQL(const QString &sql, QSqlDatabase connection, Recordset *rs = nullptr, const QVariantList &params = {});
 
 // A statement's rows affected by the last ExecuteSqlNoRet on this thread (-1 when unknown).
 int LastRowsAffected();

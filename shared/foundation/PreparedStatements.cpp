@@ -53,15 +53,23 @@ const QString &markName(int i)
     return names[i];
 }
 
-Cache &cache()
+// By connection name; never destroyed, so that no statement outlives its driver at exit.
+QHash<QString, Cache> &caches()
 {
-    static Cache c;
-    return c;
+    static auto *all = new QHash<QString, Cache>;
+    return *all;
 }
+
+Cache &cache(const QString &connectionName) { return caches()[connectionName]; }
 }
 
 namespace PreparedStatements {
 QSqlQuery *run(const QString &sql, const QVariantList &params, QSqlError *error)
+{
+    return run(OmbrixADODB::MainConnection(), sql, params, error);
+}
+
+QSqlQuery *run(const QSqlDatabase &db, const QString &sql, const QVariantList &params, QSqlError *error)
 {
     if (const std::optional<ErrorReport::Failure> injected = OmbrixADODB::injectedFault(sql)) {
         if (error)
@@ -69,8 +77,7 @@ QSqlQuery *run(const QString &sql, const QVariantList &params, QSqlError *error)
                                QString::number(-injected->number));
         return nullptr;
     }
-    Cache &c = cache();
-    QSqlDatabase db = OmbrixADODB::MainConnection();
+    Cache &c = cache(db.connectionName());
     if (c.driver != db.driver() || c.statements.size() >= kMaxStatements) {
         c.statements.clear();
         c.driver = db.driver();
@@ -105,9 +112,12 @@ QSqlQuery *run(const QString &sql, const QVariantList &params, QSqlError *error)
     return q;
 }
 
-void clear()
+void clear() { caches().clear(); }
+
+void clear(const QString &connectionName)
 {
-    cache().statements.clear();
-    cache().driver = nullptr;
+    Cache &c = cache(connectionName);
+    c.statements.clear();
+    c.driver = nullptr;
 }
 }

@@ -25,6 +25,27 @@ inline int hexDigit(unsigned char c)
     return -1;
 }
 
+// The sum of the character codes, eight at a time: the bytes of a word are added in four 16-bit
+// lanes, folded before a lane could overflow.
+unsigned int byteSum(const char *d, qsizetype n)
+{
+    constexpr quint64 kLow = 0x00FF00FF00FF00FFull;
+    unsigned int s = 0;
+    qsizetype i = 0;
+    while (n - i >= 8) {
+        quint64 lanes = 0;
+        // 128 words at most: each 16-bit lane then holds at most 128 * 2 * 255.
+        for (int k = 0; k < 128 && n - i >= 8; ++k, i += 8) {
+            quint64 w;
+            std::memcpy(&w, d + i, 8);
+            lanes += (w & kLow) + ((w >> 8) & kLow);
+        }
+        s += unsigned((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    }
+    for (; i < n; ++i) s += static_cast<unsigned char>(d[i]);
+    return s;
+}
+
 // Position (1-based) of the first "&&", 0 when there is none.
 qsizetype firstDoubleAmp(const char *d, qsizetype n)
 {
@@ -86,9 +107,7 @@ bool checkWithReason(const char *d, qsizetype len, const ReplyEndStrings &ends, 
         if (v < 0) return false;
         c = c * 16 + unsigned(v);
     }
-    unsigned int s = 0;
-    for (qsizetype i = 0; i < p; ++i) s += static_cast<unsigned char>(d[i]);
-    const unsigned int t = c + (s % 256);
+    const unsigned int t = c + byteSum(d, p) % 256;
     if (t == 65536 || t % 256 == 0) {
         fault = ReplyFault::None;
         return true;

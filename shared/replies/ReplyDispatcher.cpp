@@ -59,7 +59,9 @@ void dispatchComputer(const PendingReply &r)
     c.DisplayFlag = r.displayFlag;
     try {
         const quint8 group = utilities::CharCodeAt(reply, 3);
-        const qint16 code = utilities::HexByteValue(utilities::Mid(reply, 4, 2));
+        // Characters 4 and 5, read in place (a reply shorter than that raises, as a cut field does).
+        const qint16 code = utilities::HexByteValue(
+            QByteArray::fromRawData(reply.constData() + qMin<qsizetype>(3, len), qBound(qsizetype(0), qsizetype(len) - 3, qsizetype(2))));
         const qint16 item = utilities::HexFieldValue(reply, 6, 2);
         const qint32 end = len - 6;
         beginContext(r, end);

@@ -349,7 +349,8 @@ QString SingleToHex(float value)
     return QStringLiteral("%1").arg(bits, 8, 16, QLatin1Char('0')).toUpper();
 }
 
-QDateTime ParseResponseDate(QByteArrayView text)
+namespace {
+QDateTime readResponseDate(QByteArrayView text)
 {
     double f[5];
     for (int i = 0; i < 5; ++i) {
@@ -364,6 +365,33 @@ QDateTime ParseResponseDate(QByteArrayView text)
     const int yy = int(roundEven(f[0]));
     const int year = yy >= 89 ? 1900 + yy : 2000 + yy;
     return dateSerial(year, int(roundEven(f[1])), int(roundEven(f[2])), int(roundEven(f[3])), int(roundEven(f[4])));
+}
+}
+
+QDateTime ParseResponseDate(QByteArrayView text)
+{
+    // The replies of one poll carry the same date text: the last one read is kept with its value
+    // and the time zone it was read in.
+    struct Last {
+        char text[10];
+        bool valid = false;
+        bool hasZone = false;
+        std::string zone;
+        QDateTime value;
+    };
+    thread_local Last last;
+    if (text.size() != 10)
+        return readResponseDate(text);
+    const char *zone = std::getenv("TZ");
+    if (last.valid && std::memcmp(last.text, text.data(), 10) == 0 && last.hasZone == (zone != nullptr)
+        && (!zone || last.zone == zone))
+        return last.value;
+    last.value = readResponseDate(text);
+    std::memcpy(last.text, text.data(), 10);
+    last.valid = true;
+    last.hasZone = zone != nullptr;
+    last.zone = zone ? zone : "";
+    return last.value;
 }
 
 QDateTime ParseShortDate(const QByteArray &text, bool useReference, qint16 referenceMonth, qint16 referenceYear)

@@ -128,4 +128,10 @@ bool IsWebApplicationURL(const QUrl &url)
     if (!own.isValid() || own.host().isEmpty() || url.host().compare(own.host(), Qt::CaseInsensitive) != 0) return false;
     return url.port(secure ? 443 : 80) == own.port(80);
 }
+
+QString GetSiteURLPrefix(int code)
+{
+    // The site is the last key of a query that has no other arguments.
+    return GetURL(code, UrlArgs().site(0)).chopped(1);
+}
 }

@@ -55,6 +55,9 @@ QString GetURL(int code, const UrlArgs &args = {});
 QUrl WebApplicationAddress();
 // True when `url` is of the web application itself: http, https, ws or wss to its host and port.
 bool IsWebApplicationURL(const QUrl &url);
+// GetURL(code, UrlArgs().site(id)) of every id is this text followed by the id in decimal: the
+// address of a run of questions about many sites, built once.
+QString GetSiteURLPrefix(int code);
 // The setting Vorn\HTTPPort with a leading ":" (empty when the setting is empty).
 QString GetHTTPPortText();
 // Keeps letters, digits and ! ' ( ) * - . _ `; every other character, control characters included,

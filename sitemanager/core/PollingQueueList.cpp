@@ -44,10 +44,11 @@ const QString kOpen = packed(
 }
 
 namespace {
-// A fingerprint of what the three queries depend on: the due rows (by the index) and the live
-// sites. Reading it costs a fraction of the queries; when it is unchanged the list stands as it
-// was. Labels are not in it: a rebuilt tree marks them changed, and every kFullReadEvery-th
-// refresh reads the queue in full anyway.
+// A fingerprint of what the three queries depend on: the due rows (by the index) and whether
+// their sites are live (by key; the other sites of the fleet are not read). Reading it costs a
+// fraction of the queries; when it is unchanged the list stands as it was. Labels are not in it: a
+// rebuilt tree marks them changed, and every kFullReadEvery-th refresh reads the queue in full
+// anyway.
 constexpr int kFullReadEvery = 30;
 const QString kSignature = QStringLiteral(
     "SELECT count(*) || ':' || total(q.[id]) || ':'"
@@ -61,11 +62,10 @@ const QString kSignature = QStringLiteral(
     " || total(q.[id] % 1000003 * CAST(substr(q.[Last Attempt], 6, 2) || substr(q.[Last Attempt], 9, 2)"
     "    || substr(q.[Last Attempt], 12, 2) || substr(q.[Last Attempt], 15, 2) AS INTEGER)) || ':'"
     " || coalesce(max(q.[Last Attempt]), '') || ':' || coalesce(min(q.[Last Attempt]), '') || ':'"
-    " || coalesce(max(q.[Date & time]), '') || ':' || coalesce(min(q.[Date & time]), '')"
-    " FROM [Polling Queue] q INDEXED BY [ix Polling Queue open]"
-    " WHERE q.[Poll in Process] IN (0, 1) AND q.[Date & time] < ?"
-    " UNION ALL SELECT count(*) || ':' || total([Site ID])"
-    " FROM [Site Setup] WHERE [Remove] = 0");
+    " || coalesce(max(q.[Date & time]), '') || ':' || coalesce(min(q.[Date & time]), '') || ':'"
+    " || count(s.[Site ID]) || ':' || total(q.[id] * (s.[Remove] = 0))"
+    " FROM [Polling Queue] q INDEXED BY [ix Polling Queue open] LEFT JOIN [Site Setup] s ON q.[Site ID] = s.[Site Id]"
+    " WHERE q.[Poll in Process] IN (0, 1) AND q.[Date & time] < ?");
 }
 
 PollingQueueList::PollingQueueList(std::function<QString(qint32)> siteLabel)

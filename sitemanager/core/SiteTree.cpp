@@ -4,6 +4,7 @@
 #include "TreeTags.h"
 #include <QSqlQuery>
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr qint32 kRootGroup = 2;
@@ -17,6 +18,9 @@ void SiteTree::RebuildTree(bool alphabetic)
 {
     m_nodes.clear();
     m_groupNodes.clear();
+    m_siteNodes = 0;
+    m_changedImages.clear();
+    m_allImagesChanged = true;
     addNode(QStringLiteral("D1"), 1, StringTable::text(224), kSiteImage, 0);
     addNode(QStringLiteral("R2"), kRootGroup, StringTable::text(225), kGroupImage, 0);
     UpdateSiteIndex();
@@ -97,6 +101,9 @@ int SiteTree::addNode(const QString &tag, qint32 id, const QString &text, int im
     n.image = image;
     n.parent = parent;
     m_nodes.append(n);
+    ++m_generation;
+    if (General::IsSiteTag(tag))
+        ++m_siteNodes;
     const int index = nodeCount();
     if ((General::IsGroupTag(tag) || General::IsRootTag(tag)) && !m_groupNodes.contains(tag))
         m_groupNodes.insert(tag, index);
@@ -115,9 +122,31 @@ int SiteTree::FindGroupNodeIndex(qint32 groupId) const
 
 int SiteTree::CountTreeSites()
 {
-    nTreeSiteCount = qint32(std::count_if(m_nodes.cbegin(), m_nodes.cend(),
-                                          [](const TreeNode &n) { return General::IsSiteTag(n.tag); }));
+    nTreeSiteCount = m_siteNodes;
     return nTreeSiteCount;
+}
+
+void SiteTree::setNodeImage(int index, int image)
+{
+    int &current = m_nodes[index - 1].image;
+    if (current == image)
+        return;
+    current = image;
+    if (m_allImagesChanged)
+        return;
+    if (m_changedImages.size() >= m_nodes.size()) {
+        m_changedImages.clear();
+        m_allImagesChanged = true;
+        return;
+    }
+    m_changedImages.append(index);
+}
+
+QList<int> SiteTree::takeChangedImages(bool &all)
+{
+    all = m_allImagesChanged;
+    m_allImagesChanged = false;
+    return std::exchange(m_changedImages, {});
 }
 
 void SiteTree::UpdateSiteIndex()

@@ -42,13 +42,19 @@ public:
     bool UpdateTreeSiteLabels(const QString &oldLabel, const QString &newLabel);
     // The node of group `groupId` ("G<id>" or "R<id>"); 1 when there is none.
     int FindGroupNodeIndex(qint32 groupId) const;
+    // The site nodes, counted as nodes are added (the tree loses nodes only by a rebuild).
     int CountTreeSites();
 
     int nodeCount() const { return int(m_nodes.size()); }
     const TreeNode &node(int index) const { return m_nodes.at(index - 1); }
     const QList<TreeNode> &nodes() const { return m_nodes; }
     void setNodeText(int index, const QString &text) { m_nodes[index - 1].text = text; }
-    void setNodeImage(int index, int image) { m_nodes[index - 1].image = image; }
+    void setNodeImage(int index, int image);
+    // The nodes whose image changed since the last call, in the order changed; `all` instead when
+    // the tree was rebuilt or the changes outgrew the tree.
+    QList<int> takeChangedImages(bool &all);
+    // Changes whenever the tree is rebuilt or a node is added.
+    quint64 generation() const { return m_generation; }
     // Appends a node as the last child of node `parent`; its index.
     int AddNode(const QString &tag, qint32 id, const QString &text, int image, int parent)
     {
@@ -69,6 +75,10 @@ private:
     int addNode(const QString &tag, qint32 id, const QString &text, int image, int parent);
 
     QList<TreeNode> m_nodes;
+    qint32 m_siteNodes = 0;
+    quint64 m_generation = 0;
+    QList<int> m_changedImages;
+    bool m_allImagesChanged = true;
     QHash<QString, int> m_groupNodes; // "G<id>" / "R<id>" -> node index
     QHash<qint32, QString> m_siteLabels, m_groupLabels;
 };

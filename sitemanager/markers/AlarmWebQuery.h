@@ -2,47 +2,80 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class QTcpSocket;
 class QTimer;
 
-// Asynchronous questions to the local web application: a few GETs in flight at once, each limited
-// in time, the rest waiting their turn. The answer is the body with line feeds removed, or the empty
+// Asynchronous questions to the local web application: a few connections at once, each limited in
+// time, the rest waiting their turn. The answer is the body with line feeds removed, or the empty
 // text when the request failed, timed out or got an HTTP error status (an error page must not read
-// as an answer). Connections the server keeps open are used again, so a pass over thousands of sites
-// does not open a connection per question.
+// as an answer). Connections the server keeps open are used again, and several questions go out
+// on one of them together, their answers read in order (HTTP/1.1 pipelining), so a round over
+// thousands of sites costs neither a connection nor a system call per question. A server that
+// closes its connections after an answer gets one question per connection.
 class AlarmWebQuery : public QObject {
     Q_OBJECT
 public:
     using Done = std::function<void(const QString &reply)>;
+    using EachDone = std::function<void(int index, const QString &reply)>;
     explicit AlarmWebQuery(QObject *parent = nullptr);
     ~AlarmWebQuery() override;
 
     void get(const QString &url, Done done);
-    // The address is built when the request starts (a long queue costs nothing up front).
-    void get(std::function<QString()> url, Done done);
+    // One question for each of `suffixes`, to `prefix` followed by the suffix (text that needs no
+    // encoding, such as a decimal id); `done` gets the suffix's index and the answer.
+    void getEach(const QString &prefix, const QList<QByteArray> &suffixes, EachDone done);
     // Drops the waiting requests and aborts those in flight (their callbacks get "").
     void cancelAll();
-    int pending() const { return int(m_waiting.size()) + m_inFlight; }
+    int pending() const;
 
+    // Connections with questions at once, and questions on one connection at once.
     void setMaxInFlight(int n) { m_maxInFlight = n < 1 ? 1 : n; }
+    void setPipelineDepth(int n) { m_depth = n < 1 ? 1 : n; }
+    // The longest wait for an answer (for the first question on a connection, from its sending;
+    // for the next ones, from the answer before).
     void setTimeout(int ms) { m_timeoutMs = ms; }
     int timeout() const { return m_timeoutMs; }
 
 private:
+    struct Batch;
+    struct Request {
+        std::shared_ptr<Batch> batch;
+        int index = 0;
+    };
+    struct Run {
+        std::shared_ptr<Batch> batch;
+        int next = 0;
+    };
     struct Connection;
+    using Answers = QList<std::pair<Request, QString>>;
+
+    static std::shared_ptr<Batch> makeBatch(const QString &prefix);
+    bool hasWaiting() const { return !m_again.isEmpty() || !m_runs.isEmpty(); }
+    const Batch &nextBatch() const;
+    Request takeWaiting();
     void startNext();
-    void send(Connection *c, const QByteArray &target, Done done, bool reused);
+    void scheduleNext();
+    Connection *connectionFor(const Batch &b, int &room);
+    void send(Connection *c, int count);
     void received(Connection *c);
     void closed(Connection *c);
-    void finish(Connection *c, const QString &body, bool keep);
-    Connection *idleConnection(const QString &host, quint16 port);
+    void timedOut(Connection *c);
+    void readAnswers(Connection *c, bool closed);
+    // Ends the connection; its unanswered questions go back to the front of the queue.
+    void reset(Connection *c);
+    static void deliver(const Answers &answers);
 
-    QList<std::pair<std::function<QString()>, Done>> m_waiting;
+    QList<Request> m_again; // to be sent again, before the runs
+    QList<Run> m_runs;
     QList<Connection *> m_connections;
-    int m_inFlight = 0;
+    QSet<QString> m_closingServers; // "host:port" of servers that closed after an answer
     int m_maxInFlight = 4;
+    int m_depth = 32;
     int m_timeoutMs = 10000;
+    bool m_nextScheduled = false;
 };

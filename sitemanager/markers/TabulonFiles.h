@@ -18,6 +18,17 @@ public:
     static FolderIndex read(const QString &folder);
     int level(qint32 siteId) const { return m_levels.value(SitePrefix(siteId), 0); }
     int size() const { return int(m_levels.size()); }
+    // Each site with a level other than 0: f(site id, level).
+    template <typename F>
+    void forEachSite(F f) const
+    {
+        for (auto it = m_levels.cbegin(); it != m_levels.cend(); ++it) {
+            bool ok = false;
+            const qint32 id = it.key().chopped(1).toInt(&ok);
+            if (ok && SitePrefix(id) == it.key())
+                f(id, it.value());
+        }
+    }
 
 private:
     QHash<QString, int> m_levels; // site prefix -> level

@@ -11,11 +11,13 @@ struct SiteManagerState;
 
 // The alarm and warning markers of the groups-and-sites tree: the unviewed current rows of
 // [Alarm Data] by their level, the web application's answer for every site (asked asynchronously,
-// a few at a time, so the tick never waits), and each site's calibration level.
+// many at a time, so the tick never waits), and each site's calibration level. A pass touches the
+// nodes of the sites whose rows, answer or level changed (and their ancestors), not the whole
+// tree: each group keeps the count of marked sites below it.
 class TreeMarkers : public QObject {
     Q_OBJECT
 public:
-    // `showImages` shows the tree's images again after a pass changed them.
+    // `showImages` shows the tree's changed images after a pass changed them.
     TreeMarkers(SiteTree &tree, SiteManagerState &state, std::function<void()> showImages, QObject *parent = nullptr);
 
     // Recomputes both lists and every marker. While the web application is ready, the markers are
@@ -28,8 +30,8 @@ public:
 
     bool busy() const { return m_busy; }
     // The sorted lists of the last pass (site ids as decimal text; none in both).
-    const QStringList &lstAlarmSites() const { return m_alarmList; }
-    const QStringList &lstWarningSites() const { return m_warningList; }
+    const QStringList &lstAlarmSites() const;
+    const QStringList &lstWarningSites() const;
     AlarmWebQuery &web() { return m_web; }
     // The longest a round of web questions may take (25 s, inside the 30-second period); questions
     // still open then are dropped and their sites keep their previous answers.
@@ -42,20 +44,36 @@ signals:
     void passFinished();
 
 private:
-    void readAlarmRows();
+    using Ids = QSet<QString>;
+    void readAlarmRows(Ids &changed);
+    void readLevels(Ids &changed);
     void askWebApplication();
-    void apply();
+    void webRoundEnded();
+    void apply(const Ids &changed);
     void finish();
+    // The site nodes by id and the marked sites below each node, read again when the tree changed.
+    void indexTree();
+    void countMarkedSites();
+    int imageFor(const QString &id) const;
+    void setSiteImage(int index, int image);
 
     SiteTree &m_tree;
     SiteManagerState &m_state;
     std::function<void()> m_showImages;
     AlarmWebQuery m_web;
     bool m_busy = false;
-    QSet<QString> m_dbAlarms, m_dbWarnings;
+    Ids m_dbAlarms, m_dbWarnings;
     QHash<QString, QString> m_webWords, m_newWebWords; // site id -> "ALARM" / "WARNING"
-    QStringList m_alarmList, m_warningList;
-    QHash<QString, int> m_levels; // site id -> calibration level, read once per pass
+    QHash<QString, int> m_levels;                      // site id -> calibration level (when not 0)
+    mutable QStringList m_alarmList, m_warningList;
+    mutable bool m_listsStale = false;
+
+    quint64 m_indexedGeneration = ~quint64(0);
+    QHash<QString, QList<int>> m_siteNodes; // site id -> its nodes
+    QStringList m_siteIds;                  // of the site nodes in index order
+    QList<QByteArray> m_siteSuffixes;       // the same as the web application's SiteID
+    QList<int> m_alarmsBelow, m_warningsBelow; // by node index - 1: sites marked below the node
+
     int m_webOutstanding = 0;
     int m_roundLimitMs = 25000;
     bool m_roundCut = false;

@@ -201,8 +201,11 @@ void frmSiteSelection::setBusy(bool busy)
 
 void frmSiteSelection::showTree()
 {
-    if (m_controller)
-        fillTree(m_controller->tree);
+    if (!m_controller)
+        return;
+    fillTree(m_controller->tree);
+    bool all = false;
+    m_controller->tree.takeChangedImages(all); // the items show every image now
 }
 
 void frmSiteSelection::fillTree(const SiteTree &tree)
@@ -264,13 +267,26 @@ void frmSiteSelection::showNodeImages()
 {
     if (!m_controller)
         return;
-    const SiteTree &tree = m_controller->tree;
-    for (int i = 0; i < m_items.size() && i < tree.nodeCount(); ++i) {
-        const int image = tree.node(i + 1).image;
-        if (m_items[i]->data(0, Qt::UserRole + 1).toInt() != image) {
-            m_items[i]->setIcon(0, TreeImages::image(image));
-            m_items[i]->setData(0, Qt::UserRole + 1, image);
+    SiteTree &tree = m_controller->tree;
+    const auto show = [this, &tree](int index) {
+        if (index < 1 || index > m_items.size() || index > tree.nodeCount())
+            return;
+        QTreeWidgetItem *item = m_items[index - 1];
+        const int image = tree.node(index).image;
+        if (item->data(0, Qt::UserRole + 1).toInt() != image) {
+            item->setIcon(0, TreeImages::image(image));
+            item->setData(0, Qt::UserRole + 1, image);
         }
+    };
+    // Only the nodes whose images changed, unless the tree changed as a whole.
+    bool all = false;
+    const QList<int> changed = tree.takeChangedImages(all);
+    if (all) {
+        for (int i = 1; i <= m_items.size(); ++i)
+            show(i);
+    } else {
+        for (int index : changed)
+            show(index);
     }
 }
 

@@ -209,6 +209,43 @@ TEST_F(DispatchTest, AClearedLogMidCycleIsReadAgainAndAnEmptiedServerFailsThePen
     EXPECT_EQ(scripted->handed.size(), 2);
 }
 
+// Each message is handed its own alarms and recipients, read ahead while the one before is in
+// flight, and read again when the options changed meanwhile.
+TEST_F(DispatchTest, EachMessageIsHandedItsOwnLinesWhetherReadAheadOrNot)
+{
+    standardWorld();
+    ASSERT_TRUE(addSite(13, 17, "Thirteen"));
+    ASSERT_TRUE(addSite(14, 17, "Fourteen"));
+    ASSERT_TRUE(exec("UPDATE [Alarm Type Information] SET [Alarm Text Code] = 2614"));
+    setOption("AlarmVerboseDescriptionEnabled", "True");
+    for (int i = 0; i < 3; ++i)
+        push(alarms(12 + i, 17, i + 1, {"02", "05"}));
+    packagingRun();
+    ASSERT_EQ(scripted->handed.size(), 1);
+    QTest::qWait(20); // the next one is read ahead meanwhile
+    setOption("AlarmVerboseDescriptionEnabled", "False");
+    scripted->done(scripted->handed[0].msgId, 0);
+    ASSERT_EQ(scripted->handed.size(), 2);
+    QTest::qWait(20);
+    scripted->done(scripted->handed[1].msgId, 0);
+    ASSERT_EQ(scripted->handed.size(), 3);
+    const QHash<QString, int> linesOf{{"Site Twelve", 1}, {"Thirteen", 2}, {"Fourteen", 3}};
+    QSet<qint32> ids;
+    for (int i = 0; i < 3; ++i) {
+        const auto &h = scripted->handed[i];
+        ids << h.msgId;
+        ASSERT_TRUE(linesOf.contains(h.header.SiteLabel)) << h.header.SiteLabel.toStdString();
+        EXPECT_EQ(h.alarms.size(), linesOf.value(h.header.SiteLabel)) << i;
+        EXPECT_EQ(count("AuditTrail_Alarms", "MsgID = ?", {h.msgId}), h.alarms.size()) << i;
+        EXPECT_EQ(count("AuditTrail_Recepients", "MsgID = ?", {h.msgId}), h.recipients.size()) << i;
+        for (const clsAlarmListInfo &a : h.alarms)
+            EXPECT_EQ(a.AlarmVerboseDescription, i == 0 ? LoadResString(2614) : QString()) << i;
+    }
+    EXPECT_EQ(ids.size(), 3);
+    scripted->done(scripted->handed[2].msgId, 0);
+    EXPECT_EQ(count("AuditTrail", "MsgStatus = 1"), 3);
+}
+
 TEST_F(DispatchTest, TheCycleEndKeepsThe500NewestOfEachFinalStatus)
 {
     const qint64 id = oneMessage();

@@ -45,20 +45,17 @@ const QStringList one = {QStringLiteral("r1@x.example")};
 TEST(SmtpDialogue, ScriptedExchanges)
 {
     const Case cases[] = {
-        {"three recipients in order, result at the close", from, three,
+        {"three recipients in order, sent with the QUIT after the accepted data", from, three,
          upToRcpt() + QList<Exchange>{{"250 ok", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "RCPT TO:<r3@x.example>\r\n"},
                                       {"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
-                                      {"<dot written>", ""}, {"250 queued", "QUIT\r\n"}, {"221 bye", ""},
-                                      {"<close>", ""}}, 0, {}},
-        {"accepted data counts as sent when the close never comes", from, one,
-         upToTheDot() + QList<Exchange>{{"250 queued", "QUIT\r\n"}, {"<timeout>", ""}}, 0, {}},
+                                      {"<dot written>", ""}, {"250 queued", "QUIT\r\n"}}, 0, {}},
         {"a 250 before the server's side was seen to take the final dot counts as sent", from, one,
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
-                                      {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
+                                      {"250 queued", "QUIT\r\n"}}, 0, {}},
         {"a refused recipient: the others get it once and it counts as sent", from, two,
          upToRcpt() + QList<Exchange>{{"550 no such user", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "DATA\r\n"},
                                       {"354 go", text}, {"<text written>", ".\r\n"}, {"<dot written>", ""},
-                                      {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
+                                      {"250 queued", "QUIT\r\n"}}, 0, {}},
         {"every recipient refused: no data, 1", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"550 no such user", "QUIT\r\n"}}, 1, {}},
         {"MAIL FROM refused", from, two,
@@ -98,8 +95,6 @@ TEST(SmtpDialogue, ScriptedExchanges)
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<stop>", ""}}, 3, {}},
         {"a stop after the final dot was written: the outcome is unknown", from, one,
          upToTheDot() + QList<Exchange>{{"<stop>", ""}}, 5, {}},
-        {"a stop after QUIT: the known result", from, one,
-         upToTheDot() + QList<Exchange>{{"250 queued", "QUIT\r\n"}, {"<stop>", ""}}, 0, {}},
         {"close at DATA, before the data went out", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"<close>", ""}}, 2, {}},
         {"no reply in time", from, two, upToRcpt() + QList<Exchange>{{"<timeout>", ""}}, 2, {}},
@@ -177,7 +172,12 @@ TEST(SmtpDialogue, RefusedRecipientsAreReportedAndOnlyTheDataEndWaitsLong)
     EXPECT_EQ(quit.send, "QUIT\r\n");
     EXPECT_FALSE(d.awaitingDataEnd());
     EXPECT_EQ(d.refusedRecipients(), QStringList{QStringLiteral("r2@x.example (550 No such user here)")});
-    EXPECT_EQ(d.onClosed().result, resultSent);
+    EXPECT_TRUE(quit.finished);
+    EXPECT_EQ(quit.result, resultSent);
+    // The close, a timeout or a stop after it change nothing.
+    EXPECT_FALSE(d.onClosed().finished);
+    EXPECT_FALSE(d.onTimeout().finished);
+    EXPECT_FALSE(d.onStop().finished);
     EXPECT_EQ(TransportSettings().dataEndTimeoutMs, 10 * 60 * 1000);
     d.start(from, two, block);
     EXPECT_TRUE(d.refusedRecipients().isEmpty());

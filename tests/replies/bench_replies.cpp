@@ -1,9 +1,19 @@
 // Check + dispatch + field decoding over a corpus of built replies; reports bytes per second.
+//   bench_replies [benchmark flags]       the benchmarks below
+//   bench_replies --corpus FILE           writes the corpus (each reply: 4-byte big-endian length, bytes)
+//   bench_replies --road FILE ROUNDS      the road (check, dispatch, the decoders) over that file's
+//                                         replies ROUNDS times, as one process: the figure its yardstick
+//                                         (replies_yardstick.py, the same road in Python) is measured
+//                                         against, process by process
 #include "ReplyBuilder.h"
 #include "ReplyCheck.h"
 #include "parser.h"
 #include "utilities.h"
+#include <QFile>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -140,6 +150,72 @@ void BM_Check(benchmark::State &state)
 }
 BENCHMARK(BM_Check);
 
+bool writeCorpus(const char *path)
+{
+    QFile f(QString::fromLocal8Bit(path));
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const QByteArray &r : corpus()) {
+        const quint32 n = quint32(r.size());
+        const char size[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+        f.write(size, 4);
+        f.write(r);
+    }
+    return f.flush();
 }
 
-BENCHMARK_MAIN();
+std::vector<QByteArray> readCorpus(const char *path)
+{
+    std::vector<QByteArray> out;
+    QFile f(QString::fromLocal8Bit(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    const QByteArray data = f.readAll();
+    for (qsizetype at = 0; at + 4 <= data.size();) {
+        const auto *b = reinterpret_cast<const unsigned char *>(data.constData() + at);
+        const qsizetype n = (qsizetype(b[0]) << 24) | (b[1] << 16) | (b[2] << 8) | b[3];
+        out.push_back(data.mid(at + 4, n));
+        at += 4 + n;
+    }
+    return out;
+}
+
+int road(const char *path, int rounds)
+{
+    const std::vector<QByteArray> replies = readCorpus(path);
+    if (replies.empty()) {
+        std::fprintf(stderr, "no replies in %s\n", path);
+        return 1;
+    }
+    const ReplyEndStrings ends;
+    qint64 bytes = 0, accepted = 0;
+    double sum = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        for (const QByteArray &r : replies) {
+            accepted += parser::CheckAndDispatch(1, StorageNone, true, r, ends, false) ? 1 : 0;
+            bytes += r.size();
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The digest the yardstick prints too: the inventory values of every round (read once more
+    // here, outside the time).
+    for (const QByteArray &r : replies)
+        if (r.startsWith("\x01i201"))
+            sum += decodeInventory(r) * rounds;
+    std::printf("MB_per_s %.2f accepted %lld sum %.1f\n", double(bytes) / seconds / 1e6, accepted, sum);
+    return 0;
+}
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--corpus") == 0)
+        return writeCorpus(argv[2]) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--road") == 0)
+        return road(argv[2], std::atoi(argv[3]));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,7 +3,11 @@
 #include "DecodingContext.h"
 #include "ReplyBuilder.h"
 #include "utilities.h"
+#include "decoders/RecordCursor.h"
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <random>
 
 using namespace utilities;
 
@@ -197,6 +201,64 @@ TEST_F(FieldDecoders, DecimalValueReadsLikeANumericTextReader)
     EXPECT_DOUBLE_EQ(DecimalValue("-"), 0);
     EXPECT_DOUBLE_EQ(DecimalValue(QByteArray("12\0" "3", 4)), 12);
     EXPECT_THROW(DecimalValue("1e999"), FieldError);
+}
+
+
+namespace {
+// A single field as read character by character: the value, 0 for a missing value ("?" or blank
+// first), or no value (the read is refused and the position stays).
+std::optional<double> singleByCharacters(const QByteArray &field)
+{
+    quint32 bits = 0;
+    for (char c : field) {
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (d < 0) {
+            if (field[0] == '?' || field[0] == ' ') return 0.0;
+            return std::nullopt;
+        }
+        bits = bits << 4 | quint32(d);
+    }
+    return SingleBitsValue(bits);
+}
+
+void expectSingleReadAsCharacters(const QByteArray &field)
+{
+    SCOPED_TRACE(field.toHex().toStdString());
+    const QByteArray reply = "xx" + field + "&&";
+    decoders::RecordCursor c(reply, 3, reply.size());
+    const std::optional<double> want = singleByCharacters(field);
+    if (!want) {
+        EXPECT_THROW(c.single(), FieldError);
+        EXPECT_EQ(c.pos, 3);
+        return;
+    }
+    const double got = c.single();
+    EXPECT_EQ(std::memcmp(&got, &*want, sizeof got), 0) << got << " " << *want;
+    EXPECT_EQ(c.pos, 11);
+}
+} // namespace
+
+TEST_F(FieldDecoders, SinglesReadEightCharactersAtOnceAsOneByOne)
+{
+    // Every character at every place among digits, then mixed fields of near-digit characters.
+    for (int place = 0; place < 8; ++place)
+        for (int ch = 0; ch < 256; ++ch) {
+            QByteArray field = "4A7f00C3";
+            field[place] = char(ch);
+            expectSingleReadAsCharacters(field);
+        }
+    const QByteArray near = "0123456789abcdefABCDEF/:@G`g?* \x80\xff\x10\x19\x41\x61\x46\x66\x47\x67";
+    std::mt19937 random(78);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray field(8, '0');
+        for (char &c : field) c = near[int(random() % near.size())];
+        expectSingleReadAsCharacters(field);
+    }
+    for (const QByteArray f : {"00000000", "80000000", "7F800000", "FFFFFFFF", "00000001", "3F800000", "????????", "        "})
+        expectSingleReadAsCharacters(f);
 }
 
 }

@@ -147,6 +147,64 @@ TEST_F(JQXM1Parsers, MeterMapRows)
     EXPECT_EQ(model().MeterMap(5, 6), 0);
 }
 
+namespace {
+// The meter map as the line cutter and the blank collapser read it, one copy a line.
+std::array<std::array<qint16, 101>, 100> meterMapByLines(const QByteArray &reply)
+{
+    std::array<std::array<qint16, 101>, 100> map{};
+    QByteArray text = reply;
+    for (;;) {
+        if (text.isEmpty()) return map;
+        if (jqx::NextLine(text).contains("----")) break;
+    }
+    for (;;) {
+        QByteArray line = jqx::NextLine(text);
+        if (line.isEmpty()) return map;
+        line = jqx::CollapseBlanks(line).replace('*', ' ').trimmed();
+        QList<QByteArray> f = line.split(' ');
+        f.removeAll(QByteArray());
+        if (f.size() < 5) return map;
+        bool ok[3] = {};
+        const int first = f[2].toInt(&ok[0]), second = f[3].toInt(&ok[1]);
+        const int value = f[4].contains('X') ? 99 : f[4].toInt(&ok[2]);
+        if (!f[4].contains('X')) {
+            if (!ok[2] || value < -32768 || value > 32767) return map;
+        }
+        if (!ok[0] || !ok[1] || first < 0 || first > 99 || second < -1 || second > 99) return map;
+        if (second != -1) map[first][second + 1] = qint16(value);
+    }
+}
+} // namespace
+
+TEST_F(JQXM1Parsers, MeterMapReadInPlaceAsTheLinesCutIt)
+{
+    const QByteArray dash = "-------------------------";
+    const QByteArray cases[] = {
+        "METER MAP\r\n" + dash + "\r\n  1  A*  02   04    X\r\n  1  B   03   05    2\r\n\r\n",
+        // CR alone between lines while a CR LF stands further on: the cutter takes two characters.
+        "METER MAP\r" + dash + "\r  1  A  02  04  3\r  1  A  05  06  7\r\n",
+        "METER MAP\n" + dash + "\n\t1 A 02 04 3\t\n1 A 05 06 7 \n 1 A 08 09 4",
+        "METER MAP\r" + dash + "\r1 A 02 04 3\rx\r1 A 05 06 7\r",
+        "----\rX 1 A 02 04 3\r\n",
+        "----\r\r1 A 02 04 3\r\n1 A 05 06 7\r\n",
+        // Rows of tabs inside fields, stars at the ends, too few fields, numbers out of range.
+        "--\r\n----\r\n*1 A 02 04 5*\r\n1 A 03\t 04 6\r\n1 A 05 06 7\r\n",
+        "----\n1 A 02 04 5\n1 A 03 04\n1 A 05 06 7\n",
+        "----\n1 A 02 -1 5\n1 A 100 04 6\n1 A 05 06 7\n",
+        "----\n1 A 02 04 99999\n",
+        "----\n1 A +02 04 -5\n1 A 2 -02 1\n",
+        "no dashes at all\r\n1 A 02 04 5\r\n",
+        "----",
+        "",
+    };
+    for (const QByteArray &reply : cases) {
+        SCOPED_TRACE(reply.toStdString());
+        model().MeterMap(7, 7) = 5;
+        jqx::ParseMeterMap(reply, 0);
+        EXPECT_TRUE(model().MeterMapCells == meterMapByLines(reply));
+    }
+}
+
 TEST(JQXM1Text, NextLineAndCollapseBlanks)
 {
     QByteArray t = "one\r\ntwo\rthree";

@@ -1,10 +1,15 @@
-// The site manager's cost per site: the real ombrix_s on generated fleets (sites in groups of 20),
-// with vornsim as a web application that answers at once. Reports, per fleet, the start-up time to
-// "ombrix_s: running", the CPU the process takes per second while idle (a window that holds marker
-// passes of the tree), and its resident memory.
-//   bench_fleet [--sites N,N,...] [--seconds S] [--closing]   (default 1000,10000,100000 and 65 s)
+// The site manager's cost per site: the real ombrix_s on generated fleets (sites in groups of 20,
+// `due` of them with a due item in a running poll), with vornsim as a web application that answers
+// at once. Reports, per fleet, the start-up time to "ombrix_s: running", the CPU the process
+// takes per second while it runs (its ticks, the marker rounds of the tree every 30 s, the launch
+// passes), the longest stretch its window's thread was kept busy (the CPU of that stretch: one tick
+// or one burst of events the window could not answer in), and its resident memory.
+//   bench_fleet [--sites N,N,...] [--seconds S] [--due N] [--closing] [--programs DIR] [--under CMD] [--log FILE]
+//   (default 1000,10000,100000 sites, 65 s, 100 due)
 // --closing: the stand-in closes each connection after its answer (else it keeps them, as a web
-// server does).
+// server does). --programs: the folder of ombrix_s and the programs it starts (default: this build's).
+// --under: a command line the site manager runs under (a profiler), split at blanks. --log: a
+// file the site manager's output is added to.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -24,8 +29,13 @@
 
 namespace {
 bool g_closing = false; // the stand-in closes each connection after its answer
+int g_due = 100;
+QString g_programs = QStringLiteral(OMBRIX_BINARY_DIR "/bin");
+QStringList g_under;
+QString g_log; // the site manager's output, when asked
 
 QString bin(const QString &name) { return QStringLiteral(OMBRIX_BINARY_DIR "/bin/") + name; }
+QString program(const QString &name) { return g_programs + QLatin1Char('/') + name; }
 
 quint16 freePort()
 {
@@ -56,6 +66,41 @@ double cpuMs(qint64 pid)
     const QList<QByteArray> fields = s.mid(s.lastIndexOf(')') + 2).split(' ');
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
+
+// The main thread's time on a processor and waiting for one, in ns (the thread is busy for both).
+bool threadTimes(qint64 pid, qint64 &cpu, qint64 &waiting)
+{
+    QFile f(QStringLiteral("/proc/%1/task/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = f.readAll().trimmed().split(' ');
+    cpu = fields.value(0).toLongLong();
+    waiting = fields.value(1).toLongLong();
+    return true;
+}
+
+// Samples the window's thread every few ms: a stretch is a run of samples in which the thread never
+// went back to wait for events; its CPU is what one tick (or one burst of events) cost.
+struct BusyStretches {
+    qint64 lastCpu = -1, lastWaiting = 0, lastWall = 0;
+    qint64 stretchCpu = 0, longestCpu = 0;
+    void sample(qint64 pid, qint64 wallNs)
+    {
+        qint64 cpu = 0, waiting = 0;
+        if (!threadTimes(pid, cpu, waiting))
+            return;
+        if (lastCpu >= 0) {
+            const qint64 dCpu = cpu - lastCpu, dBusy = dCpu + waiting - lastWaiting, dWall = wallNs - lastWall;
+            stretchCpu += dCpu;
+            longestCpu = qMax(longestCpu, stretchCpu);
+            if (dBusy * 10 < dWall * 9) // the thread waited for events in this sample
+                stretchCpu = 0;
+        }
+        lastCpu = cpu;
+        lastWaiting = waiting;
+        lastWall = wallNs;
+    }
+};
 
 double rssMB(qint64 pid)
 {
@@ -104,10 +149,45 @@ bool fillFleet(const QString &dbFile, int sites)
     }
     const bool ok = q.exec(QStringLiteral("COMMIT"));
     q = QSqlQuery();
-    gi = gd = si = QSqlQuery();
+    gi = QSqlQuery();
+    gd = QSqlQuery();
+    si = QSqlQuery();
     db.close();
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("fleet"));
+    return ok;
+}
+
+// Once the site manager runs (its start-up builds the queue anew): `g_due` sites spread over the
+// fleet get a due item that polls are at work on, four of them the items being collected, the
+// others waiting in their polls. Every tick then reads the queue with polls running, and no launch
+// pass takes the tick away.
+bool addDueItems(const QString &dbFile, int sites)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("due"));
+        db.setDatabaseName(dbFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=20000"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            const QString past = QDateTime::currentDateTime().addSecs(-120).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const int step = g_due > 0 ? qMax(1, sites / g_due) : 1;
+            for (int i = 0; ok && i < g_due && i * step < sites; ++i) {
+                q.prepare(QStringLiteral("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
+                                         " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period])"
+                                         " VALUES (?, ?, '4', '0', 3, 0, 1, ?, ?, '1')"));
+                q.addBindValue(100 + i * step);
+                q.addBindValue(past);
+                q.addBindValue(i < 4 ? 1 : 0);
+                q.addBindValue(past);
+                ok = q.exec();
+            }
+            ok = q.exec(QStringLiteral("COMMIT")) && ok;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("due"));
     return ok;
 }
 
@@ -122,7 +202,7 @@ bool runFleet(int sites, int seconds)
 
     QProcess setup;
     setup.setProcessEnvironment(env);
-    setup.start(bin(QStringLiteral("ombrix_setupdb")), {});
+    setup.start(program(QStringLiteral("ombrix_setupdb")), {});
     if (!setup.waitForFinished(60000) || setup.exitCode() != 0) {
         std::fprintf(stderr, "ombrix_setupdb failed: %s\n", setup.readAllStandardError().constData());
         return false;
@@ -159,27 +239,44 @@ bool runFleet(int sites, int seconds)
     sm.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
-    sm.start(bin(QStringLiteral("ombrix_s")), {});
+    if (g_under.isEmpty())
+        sm.start(program(QStringLiteral("ombrix_s")), {});
+    else
+        sm.start(g_under.first(), g_under.mid(1) << program(QStringLiteral("ombrix_s")));
     QByteArray out;
-    if (!waitFor(sm, "ombrix_s: running", out, 120000)) {
+    if (!waitFor(sm, "ombrix_s: running", out, g_under.isEmpty() ? 120000 : 1200000)) {
         std::fprintf(stderr, "ombrix_s did not reach running: %s\n", out.constData());
         sm.kill();
         sm.waitForFinished();
         return false;
     }
     const double startup = double(clock.elapsed()) / 1000.0;
+    if (!addDueItems(dir.path() + QStringLiteral("/data/Ombrix.db"), sites)) {
+        std::fprintf(stderr, "the due items could not be added\n");
+        return false;
+    }
     const qint64 pid = sm.processId();
     const double before = cpuMs(pid);
     clock.restart();
     double peakRss = 0;
-    while (clock.elapsed() < seconds * 1000) {
-        QThread::msleep(500);
-        sm.readAllStandardOutput();
-        peakRss = qMax(peakRss, rssMB(pid));
+    BusyStretches busy;
+    for (int n = 0; clock.elapsed() < seconds * 1000; ++n) {
+        QThread::msleep(5);
+        busy.sample(pid, clock.nsecsElapsed());
+        if (n % 100 == 0) {
+            out += sm.readAllStandardOutput();
+            peakRss = qMax(peakRss, rssMB(pid));
+        }
     }
     const double perSecond = (cpuMs(pid) - before) / (double(clock.elapsed()) / 1000.0);
-    std::printf("%8d sites  start-up %6.2f s  CPU %7.1f ms/s  resident %6.1f MB\n", sites, startup, perSecond, peakRss);
+    std::printf("%8d sites  %4d due  start-up %6.2f s  CPU %7.1f ms/s  longest busy %7.1f ms CPU  resident %6.1f MB\n",
+                sites, g_due, startup, perSecond, double(busy.longestCpu) / 1e6, peakRss);
     std::fflush(stdout);
+    if (!g_log.isEmpty()) {
+        QFile log(g_log);
+        if (log.open(QIODevice::Append))
+            log.write(out + sm.readAllStandardOutput());
+    }
     ::kill(pid_t(pid), SIGTERM);
     if (!sm.waitForFinished(30000)) {
         sm.kill();
@@ -204,6 +301,14 @@ int main(int argc, char **argv)
                 fleets << n.toInt();
         } else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--due"))
+            g_due = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--programs"))
+            g_programs = args[i + 1];
+        else if (args[i] == QLatin1String("--log"))
+            g_log = args[i + 1];
+        else if (args[i] == QLatin1String("--under"))
+            g_under = args[i + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
     }
     g_closing = args.contains(QStringLiteral("--closing"));
     bool ok = true;

@@ -36,6 +36,11 @@ TEST_F(KelmoTest, UrlsOfPagesAndServlets)
         {18, UrlArgs().site(1), "HTTP://127.0.0.1:8080?SiteID=1"},
     };
     for (const auto &c : cases) EXPECT_EQ(modURL::GetURL(c.code, c.args), QString::fromLatin1(c.url)) << c.url;
+    // A round's questions about many sites: one prefix, each site's id after it.
+    for (int code : {int(modURL::UnviewedAlarmsExist), int(modURL::MainPage), int(modURL::AlarmsPage), 18})
+        for (qint32 site : {0, 7, 100000, -3})
+            EXPECT_EQ(modURL::GetSiteURLPrefix(code) + QString::number(site), modURL::GetURL(code, UrlArgs().site(site)))
+                << code << " " << site;
 }
 
 TEST_F(KelmoTest, PortSettingsPathSettingsAndSimulation)

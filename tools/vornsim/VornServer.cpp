@@ -60,6 +60,7 @@ void VornServer::accept()
     while (QTcpSocket *s = m_server.nextPendingConnection()) {
         s->setParent(this);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QObject::destroyed, this, [this, s] { m_pending.remove(s); });
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
             QByteArray head = s->property("head").toByteArray() + s->readAll();
             // Without keep-alive one request a connection; with it, each complete head in turn.
@@ -72,7 +73,9 @@ void VornServer::accept()
                     return;
                 }
                 head.remove(0, r.headLength);
-                if (!m_keepAlive) s->setProperty("answered", true);
+                const int requests = s->property("requests").toInt() + 1;
+                s->setProperty("requests", requests);
+                if (!m_keepAlive || (m_closeAfter > 0 && requests >= m_closeAfter)) s->setProperty("answered", true);
                 request(s, r);
             }
             s->setProperty("head", head);
@@ -153,22 +156,37 @@ void VornServer::request(QTcpSocket *socket, const HttpRequest &r)
     }
     const QHash<QString, QString> &query = r.query;
     const QString servlet = r.servlet();
-    const Answer a = answerFor(servlet, query);
-    if (a.silent) return;
-    if (a.waitMs > 0) {
+    auto p = std::make_shared<Pending>();
+    p->answer = answerFor(servlet, query);
+    p->query = query;
+    m_pending[socket].append(p);
+    if (p->answer.silent) return; // never answered; nor is what follows on this connection
+    if (p->answer.waitMs > 0) {
         QPointer<QTcpSocket> s = socket;
-        QTimer::singleShot(a.waitMs, this, [this, s, a, query] {
-            if (s) answer(s, a, query);
+        QTimer::singleShot(p->answer.waitMs, this, [this, s, p] {
+            p->ready = true;
+            if (s) flush(s);
         });
         return;
     }
-    answer(socket, a, query);
+    p->ready = true;
+    flush(socket);
+}
+
+void VornServer::flush(QTcpSocket *socket)
+{
+    auto &queue = m_pending[socket];
+    while (!queue.isEmpty() && queue.first()->ready) {
+        const std::shared_ptr<Pending> p = queue.takeFirst();
+        answer(socket, p->answer, p->query);
+    }
+    // The last answer this connection takes is out: close it.
+    if (queue.isEmpty() && socket->property("answered").toBool()) socket->disconnectFromHost();
 }
 
 void VornServer::answer(QTcpSocket *socket, const Answer &a, const QHash<QString, QString> &query)
 {
     socket->write(httpAnswer(a.httpStatus, a.contentType, a.body, m_keepAlive));
-    if (!m_keepAlive) socket->disconnectFromHost();
     const int port = query.value(QStringLiteral("OmbrixPort")).toInt();
     if (port > 0 && !a.status.isEmpty()) sendStatus(port, a.status, a.split, a.delayMs);
 }

@@ -28,6 +28,8 @@ int main(int argc, char **argv)
         {QStringLiteral("send"), QStringLiteral("Send one status text to this listener port and end."), QStringLiteral("port")},
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
         {QStringLiteral("keep-alive"), QStringLiteral("Keep connections open for further requests.")},
+        {QStringLiteral("close-after"), QStringLiteral("With --keep-alive: close a connection after this many answers, without saying so."),
+         QStringLiteral("answers"), QStringLiteral("0")},
     });
     cli.addPositionalArgument(QStringLiteral("text"), QStringLiteral("The status text for --send."));
     cli.process(app);
@@ -51,6 +53,7 @@ int main(int argc, char **argv)
     ProcessGuard guard(cli.isSet(QStringLiteral("exit-on-stdin-close")));
     VornServer server(cli.value(QStringLiteral("behaviour")), cli.value(QStringLiteral("box-address")));
     server.setKeepAlive(cli.isSet(QStringLiteral("keep-alive")));
+    server.setCloseAfter(cli.value(QStringLiteral("close-after")).toInt());
     QString error;
     if (!guard.isValid() || !server.openRecord(cli.value(QStringLiteral("record")), &error)
         || !server.listen(quint16(port), &error)) {

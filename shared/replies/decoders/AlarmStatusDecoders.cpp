@@ -120,8 +120,9 @@ std::pair<int, int> m2SensorAlarm(const QString &consoleType, int flag)
 
 } // namespace
 
-CustomAlarmLabel FindCustomAlarmLabel(int category, int alarmType, int deviceNumber)
+const CustomAlarmLabel &FindCustomAlarmLabel(int category, int alarmType, int deviceNumber)
 {
+    static const CustomAlarmLabel none;
     const CustomAlarmLabelTable &labels = CustomAlarmLabels();
     for (int i = 1; i <= kCustomAlarmLabelCount; ++i) {
         const CustomAlarmLabel &l = labels[i];
@@ -129,14 +130,14 @@ CustomAlarmLabel FindCustomAlarmLabel(int category, int alarmType, int deviceNum
         if (l.DeviceType == category && l.AlarmType == alarmType && (l.DeviceNumber == deviceNumber || l.DeviceNumber == 0))
             return l;
     }
-    return CustomAlarmLabel{};
+    return none;
 }
 
 qint16 CountLedAlarms(const AlarmArray &records, int count)
 {
     qint16 n = 0;
     for (int i = 1; i <= count && i < records.size(); ++i) {
-        const CustomAlarmLabel l = FindCustomAlarmLabel(records[i].Category, records[i].AlarmType, records[i].DeviceNumber);
+        const CustomAlarmLabel &l = FindCustomAlarmLabel(records[i].Category, records[i].AlarmType, records[i].DeviceNumber);
         if (l.DeviceType == 0 || l.LED != 0) ++n;
     }
     return n;
@@ -146,7 +147,7 @@ qint16 CountBeepAlarms(const AlarmArray &records, int count)
 {
     qint16 n = 0;
     for (int i = 1; i <= count && i < records.size(); ++i) {
-        const CustomAlarmLabel l = FindCustomAlarmLabel(records[i].Category, records[i].AlarmType, records[i].DeviceNumber);
+        const CustomAlarmLabel &l = FindCustomAlarmLabel(records[i].Category, records[i].AlarmType, records[i].DeviceNumber);
         if (l.DeviceType == 0 || l.BEEP != 0) ++n;
     }
     return n;

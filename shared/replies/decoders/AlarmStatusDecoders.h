@@ -26,7 +26,7 @@ qint16 CountLedAlarms(const AlarmArray &records, int count);
 qint16 CountBeepAlarms(const AlarmArray &records, int count);
 // The first label of CustomAlarmLabels (up to the first empty element) of that category and
 // alarm type whose device number is the one given or 0; an element of zeros when none.
-CustomAlarmLabel FindCustomAlarmLabel(int category, int alarmType, int deviceNumber);
+const CustomAlarmLabel &FindCustomAlarmLabel(int category, int alarmType, int deviceNumber);
 }
 namespace modParseCustomLabels {
 void ParseCustomAlarmLabels(const QByteArray &reply, qint32 endPosition);

@@ -3,6 +3,7 @@
 #include "JQXM1SetUpCommands.h"
 #include "JQXM1Fields.h"
 #include <QList>
+#include <cstring>
 
 namespace decoders {
 namespace JQXM1SetUpCommands {
@@ -33,12 +34,67 @@ bool isDialOutType(int t)
     }
 }
 
-qint16 whole(const QByteArray &field)
+qint16 whole(QByteArrayView field)
 {
     bool ok = false;
     const int v = field.toInt(&ok);
     if (!ok || v < -32768 || v > 32767) throw utilities::FieldError("not a number");
     return qint16(v);
+}
+
+// The lines of a reply as NextLine cuts them, read in place: up to the first CR (two characters
+// go when a CR LF stands anywhere in the rest), else up to the first LF, else the rest.
+class ReplyLines {
+public:
+    explicit ReplyLines(QByteArrayView text) : m_text(text) {}
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    QByteArrayView next()
+    {
+        const QByteArrayView rest = m_text.sliced(m_pos);
+        const qsizetype cr = rest.indexOf('\r');
+        if (cr >= 0) {
+            if (m_crlf == kUnknown || (m_crlf >= 0 && m_crlf < m_pos))
+                m_crlf = m_text.indexOf(QByteArrayView("\r\n"), m_pos);
+            m_pos += cr + (m_crlf >= 0 ? 2 : 1);
+            return rest.first(cr);
+        }
+        const qsizetype lf = rest.indexOf('\n');
+        if (lf >= 0) {
+            m_pos += lf + 1;
+            return rest.first(lf);
+        }
+        m_pos = m_text.size();
+        return rest;
+    }
+
+private:
+    static constexpr qsizetype kUnknown = -2;
+    QByteArrayView m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_crlf = kUnknown; // the first CR LF at or after the position; -1 when none is left
+};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// The fields of a meter map row: the row's ends trimmed of white space (a "*" counting as a
+// blank), then the texts between blanks and "*"s. The first five go to `f`; gives the count.
+int rowFields(QByteArrayView line, QByteArrayView (&f)[5])
+{
+    qsizetype b = 0, e = line.size();
+    while (b < e && (isSpace(line[b]) || line[b] == '*')) ++b;
+    while (e > b && (isSpace(line[e - 1]) || line[e - 1] == '*')) --e;
+    int n = 0;
+    for (qsizetype i = b; i < e;) {
+        if (line[i] == ' ' || line[i] == '*') {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < e && line[i] != ' ' && line[i] != '*') ++i;
+        if (n < 5) f[n] = line.sliced(start, i - start);
+        ++n;
+    }
+    return n;
 }
 } // namespace
 
@@ -123,20 +179,19 @@ void ParseMeterMap(const QByteArray &reply, qint32)
 {
     trapped([&] {
         JQXM1Members &m = model();
-        for (auto &row : m.MeterMapCells) row.fill(0);
-        QByteArray text = reply;
+        std::memset(m.MeterMapCells.data(), 0, sizeof m.MeterMapCells);
+        ReplyLines lines(reply);
         for (;;) {
-            if (text.isEmpty()) return; // no "----" line: the map stays cleared
-            if (NextLine(text).contains("----")) break;
+            if (lines.atEnd()) return; // no "----" line: the map stays cleared
+            if (lines.next().contains("----")) break;
         }
         for (;;) {
-            QByteArray line = NextLine(text);
+            const QByteArrayView line = lines.next();
             if (line.isEmpty()) return;
-            line = CollapseBlanks(line).replace('*', ' ').trimmed();
-            // A "*" after a field leaves two blanks: the fields are the texts between blanks.
-            QList<QByteArray> f = line.split(' ');
-            f.removeAll(QByteArray());
-            if (f.size() < 5) throw utilities::FieldError("meter map row of fewer than five fields");
+            // The fields are the texts between blanks; a "*" after a field counts as a blank.
+            QByteArrayView f[5];
+            const int n = rowFields(line, f);
+            if (n < 5) throw utilities::FieldError("meter map row of fewer than five fields");
             const qint16 first = whole(f[2]);
             const qint16 second = whole(f[3]);
             const qint16 value = f[4].contains('X') ? qint16(99) : whole(f[4]);

@@ -1,4 +1,5 @@
 #include "RecordCursor.h"
+#include <QtEndian>
 #include <cmath>
 
 namespace decoders {
@@ -21,6 +22,31 @@ constexpr HexDigits kHexDigits;
 
 inline int hexValue(char c) { return kHexDigits.v[static_cast<unsigned char>(c)]; }
 inline bool isHex(char c) { return hexValue(c) >= 0; }
+
+// Eight hex digits as the number they write, the first digit the highest; false (out unchanged)
+// when a character is no hex digit. The eight characters are tested and turned together, a byte
+// of a 64-bit word each.
+inline bool eightHexDigits(const char *f, quint32 &out)
+{
+    constexpr quint64 ones = 0x0101010101010101ULL, high = ones * 0x80;
+    const quint64 x = qFromLittleEndian<quint64>(f);
+    if (x & high)
+        return false;
+    // Per byte (all below 0x80, so no carry crosses a byte): the high bit set when lo <= byte <= hi.
+    const auto within = [](quint64 v, unsigned lo, unsigned hi) {
+        return (v + ones * (0x80 - lo)) & ~(v + ones * (0x7F - hi)) & high;
+    };
+    const quint64 digit = within(x, '0', '9');
+    const quint64 letter = within(x | (ones * 0x20), 'a', 'f'); // "A".."F" as "a".."f"
+    if ((digit | letter) != high)
+        return false;
+    const quint64 nibbles = (x & (ones * 0x0F)) + (letter >> 7) * 9; // "a" is 1 + 9
+    // Two digits a byte, then two bytes a half word, then the halves.
+    const quint64 bytes = ((nibbles & 0x000F000F000F000FULL) << 4) | ((nibbles >> 8) & 0x000F000F000F000FULL);
+    const quint64 halves = ((bytes & 0x000000FF000000FFULL) << 8) | ((bytes >> 16) & 0x000000FF000000FFULL);
+    out = quint32(((halves & 0xFFFF) << 16) | ((halves >> 32) & 0xFFFF));
+    return true;
+}
 
 // Optional blanks in front, an optional sign, then digits only.
 bool isDecimalField(const char *f, int n)
@@ -74,15 +100,19 @@ bool RecordCursor::atEnd() const
     return pos >= m_end || pos >= m_limit || utilities::CharCodeAt(m_reply, pos) == '&';
 }
 
-void RecordCursor::need(int width) const
-{
-    if (pos < 1 || width < 0 || qint64(pos) + width > m_limit) fail("field past the end of the data");
-}
 
 int RecordCursor::dec(int width)
 {
     need(width);
     const char *f = at();
+    if (width == 2) {
+        // Most fields: two digits.
+        const unsigned d0 = unsigned(f[0]) - '0', d1 = unsigned(f[1]) - '0';
+        if (d0 <= 9 && d1 <= 9) {
+            pos += 2;
+            return int(d0 * 10 + d1);
+        }
+    }
     if (width <= 15) {
         // Blanks, an optional sign and one digit or more: the value is exact in a 64-bit integer.
         int i = 0;
@@ -124,8 +154,17 @@ int RecordCursor::hex(int width)
 int RecordCursor::hexStatus(int width)
 {
     need(width);
-    if (!isHexField(at(), width)) fail("not a hexadecimal field");
-    const qint16 v = utilities::HexFieldValue(m_reply, pos, width);
+    const char *f = at();
+    if (!isHexField(f, width)) fail("not a hexadecimal field");
+    // As utilities::HexFieldValue reads it: 0 past 16 bits, and 0 for a field that reaches the
+    // reply's last character.
+    int v = 0;
+    if (qint64(pos) + width < m_reply.size()) {
+        for (int i = 0; i < width && v <= 32767; ++i)
+            v = v * 16 + hexValue(f[i]);
+        if (v > 32767)
+            v = 0;
+    }
     pos += width;
     return v;
 }
@@ -147,20 +186,16 @@ qint32 RecordCursor::hexLong(int width)
 double RecordCursor::single()
 {
     need(8);
-    const char *f = at();
-    quint32 bits = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int d = hexValue(f[i]);
-        if (d < 0) {
-            // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-            if (f[0] != '?' && f[0] != ' ') fail("not an IEEE single field");
-            pos += 8;
-            return 0.0;
-        }
-        bits = (bits << 4) | quint32(d);
+    quint32 bits;
+    if (eightHexDigits(at(), bits)) {
+        pos += 8;
+        return utilities::SingleBitsValue(bits);
     }
+    // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
+    const char first = *at();
+    if (first != '?' && first != ' ') fail("not an IEEE single field");
     pos += 8;
-    return utilities::SingleBitsValue(bits);
+    return 0.0;
 }
 
 double RecordCursor::real(int width)

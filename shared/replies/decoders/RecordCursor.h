@@ -12,6 +12,9 @@
 // reply cut short or damaged inside the data gives no record of garbage.
 namespace decoders {
 
+// Raises the decoders' error (ends the decoding of the reply).
+[[noreturn]] void fail(const char *what);
+
 class RecordCursor {
 public:
     // Records from `start`; `end` is the end position the dispatcher gives (the first "&" of the
@@ -51,7 +54,11 @@ public:
     }
 
 private:
-    void need(int width) const;
+    // Raises when the field runs past the data.
+    void need(int width) const
+    {
+        if (pos < 1 || width < 0 || qint64(pos) + width > m_limit) fail("field past the end of the data");
+    }
     const char *at() const { return m_reply.constData() + pos - 1; } // after need()
     const QByteArray &m_reply;
     qint32 m_end;
@@ -84,9 +91,6 @@ void readRecord(RecordCursor &c, R &rec, const Field<R> (&layout)[N])
         }
     }
 }
-
-// Raises the decoders' error (ends the decoding of the reply).
-[[noreturn]] void fail(const char *what);
 
 // A console tank number that indexes the per-tank arrays (0..32), else the decoding ends.
 int checkedTank(int tank);

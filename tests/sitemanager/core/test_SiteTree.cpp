@@ -65,6 +65,27 @@ TEST_F(SiteTreeTest, TagsAndOrderInBothSortModes)
     tree.RebuildTree(true);
     EXPECT_EQ(shape(tree), QStringList({"D1", "R2", "G70001<R2", "S100005<R2", "S100003<R2", "G70000<R2",
                                         "G70002<G70000", "S100004<G70002"}));
+    EXPECT_EQ(tree.CountTreeSites(), 3);
+
+    // Added nodes count at once; a window learns which images changed, or that all did after a rebuild.
+    const quint64 generation = tree.generation();
+    tree.AddNode("S100007", 100007, "new site", 4, 2);
+    tree.AddNode("G70003", 70003, "new group", 1, 2);
+    EXPECT_EQ(tree.CountTreeSites(), 4);
+    EXPECT_NE(tree.generation(), generation);
+    bool all = false;
+    tree.takeChangedImages(all);
+    EXPECT_TRUE(all);
+    tree.setNodeImage(3, 1); // unchanged
+    tree.setNodeImage(4, 6);
+    tree.setNodeImage(2, 3);
+    EXPECT_EQ(tree.takeChangedImages(all), QList<int>({4, 2}));
+    EXPECT_FALSE(all);
+    EXPECT_TRUE(tree.takeChangedImages(all).isEmpty());
+    tree.RebuildTree(false);
+    EXPECT_EQ(tree.CountTreeSites(), 3);
+    tree.takeChangedImages(all);
+    EXPECT_TRUE(all);
 }
 
 TEST_F(SiteTreeTest, OrphanAndCycleGroupsAreHiddenWithEverythingBelowThem)

@@ -2,6 +2,7 @@
 #include "HttpReply.h"
 #include "MarkersFixture.h"
 #include "SiteManagerFakes.h"
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using SiteManagerFakes::waitUntil;
@@ -51,29 +52,62 @@ TEST(HttpReply, AnswersByTheirFraming)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.keepAlive, c.keepAlive);
+        // The same answer with the next one behind it: it ends where the next begins.
+        if (c.keepAlive) {
+            const QByteArray next = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\nNEXT";
+            const HttpReply first = HttpReply::parse(c.data + next, false);
+            ASSERT_EQ(first.state, HttpReply::Complete);
+            EXPECT_EQ(first.size, c.data.size());
+            EXPECT_EQ(first.body, c.body);
+            const HttpReply second = HttpReply::parse(c.data + next, false, first.size);
+            EXPECT_EQ(second.state, HttpReply::Complete);
+            EXPECT_EQ(second.body, "NEXT");
+            EXPECT_EQ(first.size + second.size, c.data.size() + next.size());
+        }
     }
 }
 
-// Many questions to a web server that keeps its connections: each gets its own answer, in its
-// site's words, over the few connections the query holds.
+// Many questions, several at a time on each connection the query holds: each gets its own answer,
+// in its site's words, and the server reads each one once, whether it keeps its connections, closes
+// each after one answer, or closes a kept one after a few answers without saying so.
 TEST_F(MarkersTest, QuestionsToAKeptConnectionEachGetTheirAnswer)
 {
-    for (const bool keep : {true, false}) {
-        SCOPED_TRACE(keep ? "kept" : "closed");
-        startVorn({"[UnviewedAlarmsExist]", "reply=NONE", "reply.7=ALARM", "reply.9=WARNING", "http.11=500"},
-                  keep ? QStringList{QStringLiteral("--keep-alive")} : QStringList{});
+    const struct {
+        const char *name;
+        QStringList args;
+    } servers[] = {
+        {"kept", {"--keep-alive"}},
+        {"closed after each answer", {}},
+        {"kept, ended after 3 answers unannounced", {"--keep-alive", "--close-after", "3"}},
+        {"kept, ended after each answer unannounced", {"--keep-alive", "--close-after", "1"}},
+    };
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.name);
+        startVorn({"[UnviewedAlarmsExist]", "reply=NONE", "reply.7=ALARM", "reply.9=WARNING", "http.11=500",
+                   "reply.150=ALARM"},
+                  server.args);
         AlarmWebQuery web;
         QMap<int, QString> answers;
+        const QString url = QStringLiteral("http://127.0.0.1:%1/vornOmbrixWebApp/UnviewedAlarmsExist?SiteID=").arg(vorn->port());
         for (int site = 1; site <= 40; ++site)
-            web.get(QStringLiteral("http://127.0.0.1:%1/vornOmbrixWebApp/UnviewedAlarmsExist?SiteID=%2").arg(vorn->port()).arg(site),
-                    [&answers, site](const QString &reply) { answers.insert(site, reply); });
-        ASSERT_TRUE(waitUntil([&] { return answers.size() == 40; }, 20000));
+            web.get(url + QString::number(site), [&answers, site](const QString &reply) { answers.insert(site, reply); });
+        // A run of 160 more, the way a marker round asks.
+        QList<QByteArray> sites;
+        for (int site = 41; site <= 200; ++site)
+            sites << QByteArray::number(site);
+        web.getEach(url, sites, [&answers](int i, const QString &reply) { answers.insert(41 + i, reply); });
+        ASSERT_TRUE(waitUntil([&] { return answers.size() == 200; }, 30000));
         EXPECT_EQ(answers.value(7), "ALARM");
         EXPECT_EQ(answers.value(9), "WARNING");
         EXPECT_EQ(answers.value(11), "");
         EXPECT_EQ(answers.value(12), "NONE");
+        EXPECT_EQ(answers.value(150), "ALARM");
+        EXPECT_EQ(answers.value(200), "NONE");
         EXPECT_EQ(web.pending(), 0);
-        EXPECT_EQ(vorn->calls().size(), 40);
+        QStringList asked = vorn->calls();
+        asked.removeDuplicates();
+        EXPECT_EQ(vorn->calls().size(), 200);
+        EXPECT_EQ(asked.size(), 200);
         // The server gone: a question on a connection it kept fails, and nothing waits.
         const quint16 port = vorn->port();
         vorn->stop();
@@ -84,4 +118,32 @@ TEST_F(MarkersTest, QuestionsToAKeptConnectionEachGetTheirAnswer)
         EXPECT_EQ(last, "");
         EXPECT_EQ(web.pending(), 0);
     }
+}
+
+// On a kept connection the answers come in the order asked: one that takes too long fails alone,
+// the questions behind it are asked again and answered; a question that never gets an answer holds
+// only its own connection's turn.
+TEST_F(MarkersTest, ASlowAnswerFailsAloneAndTheQuestionsBehindItAreAnswered)
+{
+    startVorn({"[UnviewedAlarmsExist]", "reply=NONE", "reply.3=ALARM", "wait.2=3000", "reply.5=WARNING", "wait.5=300"},
+              {"--keep-alive"});
+    AlarmWebQuery web;
+    web.setMaxInFlight(1);
+    web.setTimeout(1000);
+    QMap<int, QString> answers;
+    QList<QByteArray> sites;
+    for (int site = 1; site <= 8; ++site)
+        sites << QByteArray::number(site);
+    QElapsedTimer t;
+    t.start();
+    web.getEach(QStringLiteral("http://127.0.0.1:%1/vornOmbrixWebApp/UnviewedAlarmsExist?SiteID=").arg(vorn->port()), sites,
+                [&answers](int i, const QString &reply) { answers.insert(1 + i, reply); });
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 8; }, 15000));
+    EXPECT_LT(t.elapsed(), 2900); // site 2's own wait never ran out
+    EXPECT_EQ(answers.value(1), "NONE");
+    EXPECT_EQ(answers.value(2), "");
+    EXPECT_EQ(answers.value(3), "ALARM");
+    EXPECT_EQ(answers.value(5), "WARNING"); // slow, but inside the limit
+    EXPECT_EQ(answers.value(8), "NONE");
+    EXPECT_EQ(web.pending(), 0);
 }

@@ -142,6 +142,65 @@ TEST_F(TreeMarkersTest, ASlowWebApplicationNeverHoldsTheCallerAndACallDuringTheP
     EXPECT_EQ(images(), QList<int>({4, 3, 3, 3, 3, 6, 6, 4}));
 }
 
+// A pass sets the nodes of the sites whose rows, web answer or level changed, and their ancestors:
+// each step shows what a pass over the whole tree shows, and touches no other node. A rebuilt tree
+// is marked whole again.
+TEST_F(TreeMarkersTest, APassTouchesOnlyTheSitesThatChangedAndTheirGroups)
+{
+    state.bVornReady = true;
+    const auto changedNodes = [this] {
+        bool all = false;
+        QStringList tags;
+        for (int index : tree.takeChangedImages(all))
+            tags << tree.node(index).tag;
+        tags.sort();
+        tags.removeDuplicates();
+        return all ? QStringList{"all"} : tags;
+    };
+    startVorn({"[UnviewedAlarmsExist]", "reply=NONE"});
+    alarm(12, "03", "01");
+    pass();
+    EXPECT_EQ(images(), QList<int>({4, 2, 2, 2, 2, 5, 4, 4}));
+    changedNodes();
+
+    const struct {
+        const char *name;
+        std::function<void()> change;
+        QList<int> expected;     // D1, R2, G10, G11, G12, S12, S13, S14
+        QStringList touched;     // nodes whose image changed
+    } steps[] = {
+        {"nothing changed", [] {}, {4, 2, 2, 2, 2, 5, 4, 4}, {}},
+        {"a web alarm at the root", [this] { startVorn({"[UnviewedAlarmsExist]", "reply=NONE", "reply.14=ALARM"}); },
+         {4, 3, 2, 2, 2, 5, 4, 6}, {"R2", "S14"}},
+        {"the warning confirmed", [this] { exec("UPDATE [Alarm Data] SET [Alarm Viewed] = -1"); },
+         {4, 3, 1, 1, 1, 4, 4, 6}, {"G10", "G11", "G12", "S12"}},
+        {"an alarm row beside the web's", [this] { alarm(14, "02", "05"); }, {4, 3, 1, 1, 1, 4, 4, 6}, {}},
+        {"a calibration file", [this] { calibrationFile("000013_20260115abcd.OUT"); }, {4, 3, 1, 1, 1, 4, 7, 6}, {"S13"}},
+        {"a web warning and the row confirmed",
+         [this] {
+             exec("UPDATE [Alarm Data] SET [Alarm Viewed] = -1");
+             startVorn({"[UnviewedAlarmsExist]", "reply=NONE", "reply.14=WARNING"});
+         },
+         {4, 2, 1, 1, 1, 4, 7, 5}, {"R2", "S14"}},
+        {"the web application not ready", [this] { state.bVornReady = false; }, {4, 1, 1, 1, 1, 4, 7, 4}, {"R2", "S14"}},
+        {"the tree rebuilt", [this] { tree.RebuildTree(false); }, {4, 1, 1, 1, 1, 4, 7, 4}, {"all"}},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        pass();
+        EXPECT_EQ(images(), step.expected);
+        EXPECT_EQ(changedNodes(), step.touched);
+        // A marker pass that knows nothing of the earlier ones gives the same images.
+        TreeMarkers whole(tree, state, [] {});
+        whole.web().setTimeout(1500);
+        whole.CheckForAlarmsAndWarnings();
+        ASSERT_TRUE(SiteManagerFakes::waitUntil([&whole] { return !whole.busy(); }, 20000));
+        EXPECT_EQ(images(), step.expected);
+        changedNodes();
+    }
+}
+
 TEST_F(TreeMarkersTest, TheSiteLevelReadsTheFolder)
 {
     calibrationFile("000012_20260115abcd.ERR");

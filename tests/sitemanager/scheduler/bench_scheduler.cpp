@@ -106,7 +106,7 @@ void NormalTick(benchmark::State &state)
     state.counters["peak_MB"] = peakMB();
     m.controller.processes.EndAllChildren();
 }
-BENCHMARK(NormalTick)->Arg(1000)->Arg(10000)->ArgName("sites")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(NormalTick)->Arg(1000)->Arg(10000)->Arg(100000)->ArgName("sites")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void QueueWindowRefresh(benchmark::State &state)
 {
