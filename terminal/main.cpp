@@ -7,6 +7,8 @@
 #include "PlatformNotices.h"
 #include "ProgramArguments.h"
 #include "ServerLink.h"
+#include "StartFailure.h"
+#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
@@ -27,11 +29,13 @@ int main(int argc, char *argv[])
         return 0;
     }
     // Offscreen (no display) the message boxes go to standard error with their default answer.
-    if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::InstallWindow();
+    const bool onDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (onDisplay) modModelessMsgBox::InstallWindow();
+    StartFailureBox::install();
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         std::fprintf(stderr, "ombrix_t: %s\n", qPrintable(error));
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) modModelessMsgBox::ModelessMsgBox(error, 16);
+        if (onDisplay) StartFailure::show(error);
         return 1;
     }
     TerminalWindows windows; // each area of windows is one part

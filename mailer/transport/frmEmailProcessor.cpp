@@ -8,7 +8,8 @@
 #include <QThread>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport")
+// The SMTP dialogue is logged at debug level: off unless QT_LOGGING_RULES enables it.
+Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport", QtInfoMsg)
 
 using namespace MailTransport;
 

@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "PlatformNotices.h"
 #include "SiteManagerController.h"
+#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "StringTable.h"
 #include "frmSiteSelection.h"
@@ -46,6 +47,7 @@ int run(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     StopSignal::install(); // from here a signal is kept until the event loop closes the window
     modModelessMsgBox::InstallWindow();
+    StartFailureBox::install();
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
         modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &title) {
             std::fprintf(stderr, "ombrix_s: %s%s%s\n", qPrintable(title), title.isEmpty() ? "" : ": ", qPrintable(prompt));

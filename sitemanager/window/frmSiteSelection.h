@@ -39,6 +39,7 @@ public:
     void setAlphabeticOrder(bool on) override;
     void showTree() override;
     void selectRootNode() override;
+    bool selectNodeTagged(const QString &tag) override;
     int selectedNodeIndex() const override;
     QString selectedNodeTag() const override;
     void showNodeTexts() override;
