@@ -100,6 +100,9 @@ TEST_F(ProgramsOnBadDatabase, UsageLinesAndHelp)
         {"ombrix_t", {}, 0, false, "Usage: ombrix_t <site id>"},
         {"ombrix_t", {"0"}, 0, false, "Usage: ombrix_t <site id>"},
         {"ombrix_s", {"--help"}, 0, true, "Usage: ombrix_s [--help]"},
+        {"ombrix_eMS", {"--help"}, 0, true, "usage: ombrix_eMS --name"},
+        {"ombrix_eMS", {}, 2, false, "usage: ombrix_eMS --name"},
+        {"TrellonServerEx", {"--help"}, 0, true, "usage: TrellonServerEx --name"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.program + " " + c.args.join(' ')).toStdString());
@@ -126,4 +129,19 @@ TEST_F(ProgramsOnBadDatabase, ABaseFolderThatIsAFileIsNamedAsSuch)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(blocker + " is not a folder")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("already running")) << r.err.toStdString();
+}
+
+TEST_F(ProgramsOnBadDatabase, ASiteThatDoesNotExistIsNamed)
+{
+    QProcess setup;
+    setup.setEnvironment(env().processEnvironment());
+    setup.start(SETUPDB_PATH, {});
+    ASSERT_TRUE(setup.waitForFinished(30000));
+    ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    for (const QString &program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t")}) {
+        SCOPED_TRACE(program.toStdString());
+        const Result r = run(program, {"42"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("Site 42 does not exist.")) << r.err.toStdString();
+    }
 }
