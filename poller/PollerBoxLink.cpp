@@ -4,7 +4,6 @@
 #include "PollDB.h"
 #include "PollFailures.h"
 #include "PollerItems.h"
-#include "PollerRun.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
 #include "modErrorLog.h"
@@ -18,10 +17,6 @@ const QString kProgram = QStringLiteral("ombrix_p");
 bool g_eventLogFetched = false;
 int g_inStep = 0;
 
-struct InStep {
-    InStep() { ++g_inStep; }
-    ~InStep() { --g_inStep; }
-};
 }
 
 PollerBoxLink::PollerBoxLink(std::function<void()> disableRunTick, std::function<void()> endRun, QObject *parent)
@@ -74,7 +69,7 @@ PollerBoxLink::Outcome PollerBoxLink::connectBox()
         return Outcome::End;
     }
     {
-        InStep step;
+        PollerBoxData::Step step;
         KelmoWait::until([&k] { return k.bBoxOnline || k.bBoxAbort || k.BoxLinkState != modKelmo::BoxWaiting; }, 5);
     }
     if (k.BoxLinkState == modKelmo::BoxTimedOut) {
@@ -96,7 +91,7 @@ void PollerBoxLink::cleanup()
 {
     if (m_cleanedUp) return;
     m_cleanedUp = true;
-    InStep step;
+    PollerBoxData::Step step;
     modKelmo::State &k = modKelmo::vars();
     const qint32 id = CurrentSite().SiteID;
     if (k.ListenerPort != 0 && !k.bStatusPortBusy) {
@@ -117,12 +112,14 @@ void PollerBoxLink::SetStatus(const QString &text) { qCDebug(lcPoller) << text; 
 void PollerBoxLink::DisableTmrOneSecond() { m_disableRunTick(); }
 
 namespace PollerBoxData {
+Step::Step() { ++g_inStep; }
+Step::~Step() { --g_inStep; }
 bool InStep() { return g_inStep > 0; }
 void Reset() { g_eventLogFetched = false; }
 
 void Collect(int dataType)
 {
-    ::InStep step;
+    Step step;
     switch (dataType) {
     case 14:
     case 15:
@@ -137,51 +134,4 @@ void Collect(int dataType)
     default: break;
     }
 }
-}
-
-// --- the poller run's site-box steps ---
-
-void PollerRun::connectBoxStep()
-{
-    m_box = std::make_unique<PollerBoxLink>([this] { m_tick.stop(); }, [this] { endPoll(); });
-    if (!m_box->listen()) {
-        endPoll();
-        return;
-    }
-    PollDB::MarkSiteItemsInProcess(m_siteId);
-    m_rowsMarked = true;
-    switch (m_box->connectBox()) {
-    case PollerBoxLink::Outcome::End: endPoll(); return;
-    case PollerBoxLink::Outcome::Broken: return; // the watchdog ends the run
-    case PollerBoxLink::Outcome::Linked: break;
-    }
-    if (m_finished) return;
-    m_engine->loadSite();
-    m_tick.start();
-}
-
-bool PollerRun::boxSiteTick()
-{
-    if (PollerBoxData::InStep()) return true;
-    if (m_engine->state().LinkState == LinkUp) return false;
-    // Without the console link: the site box's own kinds are collected, a console item opens it.
-    const PollingQueueItem item = PollDB::GetCurrentQueueItem(m_siteId);
-    bool numeric = false;
-    const int d = item.DataType.trimmed().toInt(&numeric);
-    if (!item.Found || (numeric && d >= 14 && d <= 16)) {
-        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone,
-            [this](const QString &label) { setStatusText(label); });
-        if (b == PollerItems::Build::NoItem && !m_finished) endPoll();
-        return true;
-    }
-    const bool console = CurrentSite().EquipmentType != QLatin1String("Z");
-    if (console && !m_boxConsoleTried) {
-        m_boxConsoleTried = true;
-        InStep step;
-        if (m_engine->openBoxConsoleLink()) return true; // the first commands are queued
-    }
-    if (m_finished || m_ending) return true;
-    handlePollFailure(PollFailures::NoLink);
-    endPoll();
-    return true;
 }

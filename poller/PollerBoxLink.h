@@ -44,7 +44,13 @@ private:
 namespace PollerBoxData {
 // Fetches and parses the kind's data through the web application (the event log once per run).
 void Collect(int dataType);
-// A box step is waiting: the run tick does nothing meanwhile.
+// A box step is waiting while one of these lives: the run tick does nothing meanwhile.
+struct Step {
+    Step();
+    ~Step();
+    Step(const Step &) = delete;
+    Step &operator=(const Step &) = delete;
+};
 bool InStep();
 // A new run: the event log is fetched again.
 void Reset();

@@ -78,12 +78,7 @@ bool PollerRun::start()
     m_status.clear();
     emit captionChanged(caption());
     parser::context().ParseSiteID = m_siteId;
-    m_engine = std::make_unique<RequestEngine>(*this, m_factory);
-    m_engine->setReplyTimeLimits(15, 90);
-    m_engine->setEveryUnlistedKindCustom(true);
-    m_engine->setFreshLogs(true);
-    m_engine->setUnknownAnswerNotResent(true);
-    m_engine->modem().setShortDialogue(true);
+    m_engine = std::make_unique<RequestEngine>(*this, EngineRules::poller(), m_factory);
     m_engine->state().CurrentPollingItem.ConnectionTypeTag = site.ConnectionType;
     QTimer::singleShot(m_startDelayMs, this, &PollerRun::connectStep);
     return true;
@@ -295,4 +290,51 @@ void PollerRun::endPoll()
     m_lock.release(); // once the marks are freed
     m_finished = true;
     emit finished();
+}
+
+// --- the poller run's site-box steps ---
+
+void PollerRun::connectBoxStep()
+{
+    m_box = std::make_unique<PollerBoxLink>([this] { m_tick.stop(); }, [this] { endPoll(); });
+    if (!m_box->listen()) {
+        endPoll();
+        return;
+    }
+    PollDB::MarkSiteItemsInProcess(m_siteId);
+    m_rowsMarked = true;
+    switch (m_box->connectBox()) {
+    case PollerBoxLink::Outcome::End: endPoll(); return;
+    case PollerBoxLink::Outcome::Broken: return; // the watchdog ends the run
+    case PollerBoxLink::Outcome::Linked: break;
+    }
+    if (m_finished) return;
+    m_engine->loadSite();
+    m_tick.start();
+}
+
+bool PollerRun::boxSiteTick()
+{
+    if (PollerBoxData::InStep()) return true;
+    if (m_engine->state().LinkState == LinkUp) return false;
+    // Without the console link: the site box's own kinds are collected, a console item opens it.
+    const PollingQueueItem item = PollDB::GetCurrentQueueItem(m_siteId);
+    bool numeric = false;
+    const int d = item.DataType.trimmed().toInt(&numeric);
+    if (!item.Found || (numeric && d >= 14 && d <= 16)) {
+        const PollerItems::Build b = PollerItems::BuildRequestsForItem(*m_engine, m_itemsDone,
+            [this](const QString &label) { setStatusText(label); });
+        if (b == PollerItems::Build::NoItem && !m_finished) endPoll();
+        return true;
+    }
+    const bool console = CurrentSite().EquipmentType != QLatin1String("Z");
+    if (console && !m_boxConsoleTried) {
+        m_boxConsoleTried = true;
+        PollerBoxData::Step step;
+        if (m_engine->openBoxConsoleLink()) return true; // the first commands are queued
+    }
+    if (m_finished || m_ending) return true;
+    handlePollFailure(PollFailures::NoLink);
+    endPoll();
+    return true;
 }

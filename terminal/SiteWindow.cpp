@@ -28,8 +28,7 @@ const QString kProgram = QStringLiteral("ombrix_t");
 SiteWindow::SiteWindow(SiteWindowView &view, SiteWindowFactory &windows, LinkFactory links, QObject *parent)
     : QObject(parent), m_view(view), m_windows(windows)
 {
-    m_engine = std::make_unique<RequestEngine>(*this, std::move(links));
-    m_engine->setSiteWindowLinkRules(true);
+    m_engine = std::make_unique<RequestEngine>(*this, EngineRules::siteWindow(), std::move(links));
     connect(&m_listener, &StatusListener::listenerError, this, [this](int number, const QString &description) {
         m_engine->logAndDisplayError(QStringLiteral("wskOmbrix_Error"),
                                      QStringLiteral("Error communicating with ombrix_s:") + QString::number(number)

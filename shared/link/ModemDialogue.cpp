@@ -1,8 +1,12 @@
 #include "ModemDialogue.h"
 #include "ComStatusLog.h"
+#include "EngineCore.h"
+#include "EngineRules.h"
 #include "GeneralSettings.h"
+#include "Link.h"
 #include "PortSettings.h"
-#include "RequestEngine.h"
+#include "RequestEngineHost.h"
+#include "RequestEngineState.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
@@ -26,6 +30,8 @@ QString ModemDialogue::dialCommand()
            + site.DataDialPostfix.trimmed();
 }
 
+bool ModemDialogue::shortDialogue() const { return m_engine.rules().shortModemDialogue; }
+
 void ModemDialogue::initialize()
 {
     RequestEngineState &s = m_engine.state();
@@ -33,7 +39,7 @@ void ModemDialogue::initialize()
     s.SecondsSinceCommandSent = 0;
     s.SecondsSinceDataReceived = 0;
     s.bCommAlarm = false;
-    if (!m_short) {
+    if (!shortDialogue()) {
         if (Link *link = m_engine.link()) link->write(QByteArrayLiteral("+++"));
         m_engine.statusLog().write(kInit, QStringLiteral("Sending: \"+++\""));
         m_engine.host().pause(1000);
@@ -42,23 +48,23 @@ void ModemDialogue::initialize()
     m_engine.print(StringTable::text(3671));
     const QString command = setupCommand();
     m_engine.print(command + StringTable::text(3675));
-    if (m_short) m_engine.host().setStatus(StringTable::text(3675) + command);
+    if (shortDialogue()) m_engine.host().setStatus(StringTable::text(3675) + command);
     m_startTicks = 0;
     m_engine.addRequests(RequestType::Modem, command + QLatin1Char('\r'));
 }
 
 void ModemDialogue::clearComm()
 {
-    if (Link *link = m_engine.link()) link->write(m_short ? QByteArrayLiteral("AT\r") : QByteArrayLiteral("AT\r\n"));
+    if (Link *link = m_engine.link()) link->write(shortDialogue() ? QByteArrayLiteral("AT\r") : QByteArrayLiteral("AT\r\n"));
     m_engine.statusLog().write(QStringLiteral("ClearComm:"),
-                               m_short ? QStringLiteral("Sending \"AT\" vbCr") : QStringLiteral("Sending \"AT\" vbCrLf"));
+                               shortDialogue() ? QStringLiteral("Sending \"AT\" vbCr") : QStringLiteral("Sending \"AT\" vbCrLf"));
     m_engine.host().pause(300);
 }
 
 void ModemDialogue::setupTick()
 {
     if (m_engine.state().LinkState != LinkModemSetup) return;
-    if (++m_startTicks >= (m_short ? 4 : 5)) dialModem();
+    if (++m_startTicks >= (shortDialogue() ? 4 : 5)) dialModem();
 }
 
 void ModemDialogue::dialModem()
@@ -69,8 +75,8 @@ void ModemDialogue::dialModem()
     clearComm();
     const QString command = dialCommand();
     m_engine.print(command + StringTable::text(3677));
-    if (m_short) m_engine.host().setStatus(StringTable::text(3677) + command);
-    m_engine.addRequests(RequestType::Modem, command + (m_short ? QStringLiteral("\r") : QStringLiteral("\r\n")));
+    if (shortDialogue()) m_engine.host().setStatus(StringTable::text(3677) + command);
+    m_engine.addRequests(RequestType::Modem, command + (shortDialogue() ? QStringLiteral("\r") : QStringLiteral("\r\n")));
     s.SecondsSinceDataReceived = 0;
 }
 
@@ -84,7 +90,7 @@ void ModemDialogue::failure(int stringId, const QString &procedure)
 {
     m_engine.logAndDisplayError(procedure, StringTable::text(stringId));
     m_engine.host().linkFailed(stringId);
-    if (!m_short) hangUpModem();
+    if (!shortDialogue()) hangUpModem();
     m_engine.state().LinkState = LinkFailed;
     m_engine.stopTimer();
 }

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-class RequestEngine;
+class EngineCore;
 
 // The AT dialogue of a modem site on its serial port: escape and reset, one set-up command, the
 // dial command, then the modem's result lines until CONNECT or a failure that ends the attempt.
@@ -9,7 +9,7 @@ class RequestEngine;
 // and the hang-up steps are written straight to the port.
 class ModemDialogue {
 public:
-    explicit ModemDialogue(RequestEngine &engine) : m_engine(engine) {}
+    explicit ModemDialogue(EngineCore &engine) : m_engine(engine) {}
 
     // The modem branch of the link initialisation (link state 1).
     void initialize();
@@ -29,18 +29,13 @@ public:
 
     int carrierSpeed() const { return m_carrierSpeed; }
 
-    // The short dialogue of a program that polls once: no escape before the set-up command,
-    // "AT" and the dial command end in CR alone, the dial follows on the fourth tick without an
-    // answer, a failure answer leaves the hang-up to the program's clean-up, and the set-up and
-    // dial commands become the host's status.
-    void setShortDialogue(bool on) { m_short = on; }
-
 private:
+    // The short dialogue of the engine's rules (a program that polls once).
+    bool shortDialogue() const;
     void failure(int stringId, const QString &procedure);
     void linkUp(int speed);
 
-    RequestEngine &m_engine;
+    EngineCore &m_engine;
     int m_carrierSpeed = 0;
     int m_startTicks = 0;
-    bool m_short = false;
 };

@@ -3,7 +3,10 @@
 #include "Clock.h"
 #include "DecodingContext.h"
 #include "PollDB.h"
-#include "RequestEngine.h"
+#include "EngineCore.h"
+#include "RequestEngineHost.h"
+#include "RequestEngineState.h"
+#include "RequestQueue.h"
 #include "SettingsStore.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
@@ -57,8 +60,8 @@ void RequestFailures::pollFailure(int code)
 bool RequestFailures::replyTimeoutStep()
 {
     RequestEngineState &s = m_engine.state();
-    RequestEngineHost &host = m_engine.m_host;
-    RequestQueue &queue = m_engine.m_queue;
+    RequestEngineHost &host = m_engine.host();
+    RequestQueue &queue = m_engine.queue();
     const int limit = m_engine.replyTimeLimit();
     if (!s.bRequestInProcess) {
         if (s.SecondsSinceDataReceived > limit) s.SecondsSinceDataReceived = 0;
@@ -132,7 +135,7 @@ bool RequestFailures::replyTimeoutStep()
 void RequestFailures::failedLinkStep()
 {
     RequestEngineState &s = m_engine.state();
-    RequestEngineHost &host = m_engine.m_host;
+    RequestEngineHost &host = m_engine.host();
     if (s.bStillProcessingCommand) {
         s.bStillProcessingCommand = false;
         host.closeStillProcessing();

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class RequestEngine;
+class EngineCore;
 
 // Failure codes of the engine's own communication alarms (category 99).
 enum PollFailureCode : int { FailureReplyTimeout = 2, FailureBadReply = 3 };
@@ -13,7 +13,7 @@ enum PollFailureCode : int { FailureReplyTimeout = 2, FailureBadReply = 3 };
 // poll-failure alarm of a bad reply.
 class RequestFailures {
 public:
-    explicit RequestFailures(RequestEngine &engine) : m_engine(engine) {}
+    explicit RequestFailures(EngineCore &engine) : m_engine(engine) {}
 
     // The time-out step of a tick; true when the request timed out.
     bool replyTimeoutStep();
@@ -31,7 +31,7 @@ public:
     static int redialLimit();
 
 private:
-    RequestEngine &m_engine;
+    EngineCore &m_engine;
     qint64 m_lastBadReplyItem = -1;
     QDateTime m_lastBadReplyDue;
     int m_written = 0;

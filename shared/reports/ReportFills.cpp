@@ -150,7 +150,19 @@ void ReportFills::copyByList(const char *table, const char *key, const QString &
 }
 
 void ReportFills::CopyTankSetup() { copyByList("Tank Setup Information", "Tank ID", m_run.s.strTankIdList); }
-void ReportFills::CopyProductSetup() { copyByList("Product Setup Information", "Product ID", m_run.s.strProductIdList); }
+void ReportFills::CopyProductSetup()
+{
+    const QString &list = m_run.s.strProductIdList;
+    copyByList("Product Setup Information", "Product ID", list);
+    if (list.trimmed().isEmpty())
+        return;
+    // The labels this run wrote, which the copy's view of the main database may not hold yet.
+    for (const QString &id : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto labels = m_run.tankLabels.constFind(id.toInt());
+        if (labels != m_run.tankLabels.cend())
+            exec(RunContext::kTankLabelUpdate, QVariantList(*labels) << id.toInt());
+    }
+}
 void ReportFills::CopySensorSetup()
 {
     copyByList("Sensor Setup Information", "Sensor ID", m_run.s.strSensorIdList, " ORDER BY [Sensor Number]");

@@ -77,15 +77,9 @@ void ReportIdLists::LoadProductIdList(qint32 siteId)
         listed = load(s.strProductIdList,
                       QStringLiteral("SELECT [Product ID] FROM [Product Setup Information] WHERE [Site ID] = ?"), {siteId});
     }
-    if (listed && !s.strTankIdList.isEmpty() && !s.strProductIdList.isEmpty()) {
-        const bool refill = m_run.inTransaction;
-        if (refill && !m_run.commitTransaction())
-            return;
+    if (listed && !s.strTankIdList.isEmpty() && !s.strProductIdList.isEmpty())
         for (const QString &id : s.strProductIdList.split(QLatin1Char(','), Qt::SkipEmptyParts))
             UpdateTankLabel(siteId, id.toInt());
-        if (refill && !m_run.beginTransaction())
-            return;
-    }
     m_run.host.BumpProgress();
     m_run.host.BumpProgress();
 }
@@ -161,8 +155,6 @@ void ReportIdLists::UpdateTankLabel(qint32 siteId, qint32 productId)
     for (QVariant &l : labels)
         if (l.toString().isEmpty())
             l = QStringLiteral(" ");
-    OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("UPDATE [Product Setup Information] SET [Tank1 Label] = ?, [Tank2 Label] = ?,"
-                                                " [Tank3 Label] = ?, [Tank4 Label] = ?, [Tank5 Label] = ?"
-                                                " WHERE [Product ID] = ?"),
-                                 labels << productId);
+    if (OmbrixADODB::ExecuteSqlNoRet(RunContext::kTankLabelUpdate, QVariantList(labels) << productId))
+        m_run.tankLabels.insert(productId, labels);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "ReportRunHost.h"
 #include "ReportState.h"
+#include <QHash>
+#include <QVariantList>
 
 // One report run: the window's state, its host, and whether a statement of the run has failed
 // (after which the run writes nothing more and opens no viewer).
@@ -8,10 +10,17 @@ struct RunContext {
     ReportState &s;
     ReportRunHost &host;
     bool failed = false;
-    // The report connection refills its database in one transaction, which also holds its view of
-    // the attached main database: it ends that transaction before the run writes the main
-    // database (so the copies after it see the writes) and starts a new one afterwards.
+    // The report connection refills its database in one transaction, committed only when the whole
+    // run stored: a run that fails leaves the previous report whole.
     bool inTransaction = false;
+    // The tank labels the run wrote into products of the main database ([Tank1 Label] to
+    // [Tank5 Label] by product id). The report connection's transaction keeps its first view of the
+    // main database, so the product copy sets them in its rows itself.
+    QHash<qint32, QVariantList> tankLabels;
+    // Sets the five labels (bound first) of one product (bound last), on either connection.
+    static inline const QString kTankLabelUpdate =
+        QStringLiteral("UPDATE [Product Setup Information] SET [Tank1 Label] = ?, [Tank2 Label] = ?, [Tank3 Label] = ?,"
+                       " [Tank4 Label] = ?, [Tank5 Label] = ? WHERE [Product ID] = ?");
     bool beginTransaction();
     bool commitTransaction();
     void rollbackTransaction();

@@ -219,9 +219,14 @@ void frmReportView::print()
 
 bool frmReportView::event(QEvent *e)
 {
-    // Each return to the viewer shows the report from its first page again.
-    if (e->type() == QEvent::WindowActivate && m_ready && m_pageNumber != 1)
-        showPage(1);
+    // Each return to the viewer shows the report from its start again, at 70 %.
+    if (e->type() == QEvent::WindowActivate && m_ready) {
+        if (m_pageNumber != 1 || zoom != kZoom) {
+            zoom = kZoom;
+            showPage(1);
+        }
+        CRViewer1->ensureVisible(0, 0);
+    }
     return QWidget::event(e);
 }
 

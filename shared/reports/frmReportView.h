@@ -41,7 +41,9 @@ public:
     QScrollArea *CRViewer1;
     QLabel *lblPage;
     QPushButton *cmdPrevious, *cmdNext, *cmdPrint, *cmdPdf;
-    double zoom = 0.7;
+    // The zoom of the pages shown; each return to the viewer goes back to kZoom.
+    static constexpr double kZoom = 0.7;
+    double zoom = kZoom;
 
 protected:
     bool event(QEvent *e) override;

@@ -11,7 +11,6 @@ using StoreValues::twoDigits;
 
 namespace {
 qint32 site() { return parser::ParseSiteID(); }
-bool storesRows() { return parser::context().storesRows(); }
 int usable(int count, const AlarmArray &a) { return qBound(0, count, int(a.size()) - 1); }
 
 const char *kInsert = "INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Date & time], [Alarm Category], [Alarm Type], "
@@ -25,8 +24,6 @@ QVariantList insertValues(qint64 key, const AlarmRecord &a, const char *priority
 
 void sync(int count, AlarmArray &alarms, const QString &categoryFilter)
 {
-    if (!storesRows())
-        return;
     Recordset rs;
     if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [ID], [Device ID], [Alarm Category], [Alarm Type], [State] "
                                                     "FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3' "
@@ -76,23 +73,19 @@ void sync(int count, AlarmArray &alarms, const QString &categoryFilter)
 namespace dbutil {
 void DeleteCurrentAlarms(qint32 siteId)
 {
-    if (storesRows())
-        OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3'"),
-                                     {siteId});
+    OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3'"),
+                                 {siteId});
 }
 
 void DeleteCurrentCommAlarms(qint32 siteId)
 {
-    if (storesRows())
-        OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Alarm Category] = '99' "
-                                                    "AND [Priority Code] = '3'"),
-                                     {siteId});
+    OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Alarm Category] = '99' "
+                                                "AND [Priority Code] = '3'"),
+                                 {siteId});
 }
 
 void AddCurrentAlarms(int count, AlarmArray &alarms)
 {
-    if (!storesRows())
-        return;
     const int n = usable(count, alarms);
     for (int i = 1; i <= n; ++i) {
         const AlarmRecord &a = alarms[i];

@@ -5,8 +5,8 @@
 // alarm histories ('1' priority, '2' non-priority) and the programs' own communication alarms
 // (category '99'). Arrays carry entries 1..count.
 //
-// The reply writers store in storage modes 1 and 3 only; InsertCurrentAlarm (a failed poll)
-// always stores.
+// The current-alarm writers store in every storage mode (the site window's display refresh
+// decodes with mode 0); only SaveAlarmHistory follows the mode.
 namespace dbutil {
 // The site's current alarm rows.
 void DeleteCurrentAlarms(qint32 siteId);

@@ -10,15 +10,22 @@ StandInServer::StandInServer(QObject *parent) : QObject(parent)
         connect(s, &QTcpServer::newConnection, this, [this, s] { accept(s); });
 }
 
-bool StandInServer::listen(quint16 port, QString *error)
+bool StandInServer::listen(quint16 port, QString *error, QString *where)
 {
-    if (!m_v4.listen(QHostAddress::LocalHost, port)) {
+    const auto refused = [&](QTcpServer &server, const QString &address) {
         if (error)
-            *error = m_v4.errorString();
+            *error = server.errorString();
+        if (where)
+            *where = address;
+        close();
         return false;
-    }
-    // "LOCALHOST" may resolve to ::1 first; a machine without IPv6 simply has no second listener.
-    m_v6.listen(QHostAddress::LocalHostIPv6, port);
+    };
+    if (!m_v4.listen(QHostAddress::LocalHost, port))
+        return refused(m_v4, QStringLiteral("127.0.0.1:%1").arg(port));
+    // "LOCALHOST" may resolve to ::1 first, so a program holding ::1 alone takes the calls too. A
+    // machine without IPv6 simply has no second listener.
+    if (!m_v6.listen(QHostAddress::LocalHostIPv6, port) && m_v6.serverError() == QAbstractSocket::AddressInUseError)
+        return refused(m_v6, QStringLiteral("[::1]:%1").arg(port));
     return true;
 }
 

@@ -12,8 +12,10 @@ class StandInServer : public QObject {
     Q_OBJECT
 public:
     explicit StandInServer(QObject *parent = nullptr);
-    // False, with why, when 127.0.0.1:port cannot be taken (another program holds it).
-    bool listen(quint16 port, QString *error);
+    // False, with why, when 127.0.0.1:port, or ::1:port on a machine with IPv6, is held by another
+    // program (its calls go there) or cannot be taken; `where` names that address. Nothing is
+    // listened to then.
+    bool listen(quint16 port, QString *error, QString *where = nullptr);
     // Stops listening and drops every connection.
     void close();
 

@@ -102,9 +102,9 @@ int serve(quint16 port, qint64 first)
         server.close();
         QCoreApplication::quit();
     });
-    QString error;
-    if (!server.listen(port, &error)) {
-        QString text = QStringLiteral("The web application's port 127.0.0.1:%1 is held or protected: the stand-in leaves it.").arg(port);
+    QString error, where;
+    if (!server.listen(port, &error, &where)) {
+        QString text = QStringLiteral("The web application's port %1 is held or protected: the stand-in leaves it.").arg(where);
         if (port < 1024)
             text += QStringLiteral(" A port below 1024 needs the right to take it; Vorn\\HTTPPort may name a port from 1024 up.");
         modErrorLog::LogError(kLog, QStringLiteral("Serve"), text, error);

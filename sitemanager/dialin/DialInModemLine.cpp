@@ -42,6 +42,27 @@ DialInModemLine::DialInModemLine(DialInState &dialIn, SiteManagerState &state, D
     , m_hooks(std::move(hooks))
 {
     connect(&comDialIn, &Link::bytesReceived, this, &DialInModemLine::received);
+    m_ringWatch.setInterval(kRingWatchMillis);
+    connect(&m_ringWatch, &QTimer::timeout, this, &DialInModemLine::watchRing);
+    connect(&comDialIn, &Link::stateChanged, this, [this](LinkStatus status) {
+        m_ringOn = false;
+        if (status == LinkStatus::Open)
+            m_ringWatch.start();
+        else
+            m_ringWatch.stop();
+    });
+}
+
+void DialInModemLine::watchRing()
+{
+    const std::optional<bool> on = comDialIn.RingIndicator();
+    if (!on) {
+        m_ringWatch.stop(); // a line without a ring indicator: only numeric RING results ring
+        return;
+    }
+    if (*on && !m_ringOn)
+        ringEvent();
+    m_ringOn = *on;
 }
 
 void DialInModemLine::pause(int ms) { QThread::msleep(ulong(qMax(1.0, ms * g_pauseScale))); }

@@ -3,6 +3,7 @@
 #include "DialInState.h"
 #include <QByteArrayList>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 
 class DialInCallSession;
@@ -31,16 +32,20 @@ public:
     void OpenDialInPort();
     void CloseDialInPort();
     void HangupDialInPort();
-    // The ring event of the port (the modem's ring indicator).
+    // The ring event of the port: the modem's ring-indicator line came on. The line is watched
+    // while the port is open (a ring of a fraction of a second is seen).
     void ringEvent();
 
     DialInSerialPort comDialIn;
 
     // Scales every pause of the modem dialogue (tests run it faster); 1 is real time.
     static void setPauseScale(double scale);
+    // How often the ring-indicator line is read while the port is open (ms).
+    static constexpr int kRingWatchMillis = 100;
 
 private:
     void received(const QByteArray &chunk);
+    void watchRing();
     void newCall();
     // Complete result lines of what arrived, without CR and LF; text after the last CR waits.
     QByteArrayList takeLines(const QByteArray &chunk);
@@ -59,4 +64,6 @@ private:
     Hooks m_hooks;
     QByteArray m_partialLine;
     bool m_flushing = false;
+    QTimer m_ringWatch;
+    bool m_ringOn = false;
 };

@@ -61,3 +61,18 @@ void DialInSerialPort::discardInput(int ms)
     if (m_port.isOpen())
         m_port.readAll();
 }
+
+std::optional<bool> DialInSerialPort::RingIndicator()
+{
+    if (m_ringSource)
+        return m_ringSource();
+    if (!m_port.isOpen())
+        return std::nullopt;
+    m_port.clearError();
+    const QSerialPort::PinoutSignals pins = m_port.pinoutSignals();
+    if (m_port.error() != QSerialPort::NoError) {
+        m_port.clearError();
+        return std::nullopt;
+    }
+    return pins.testFlag(QSerialPort::RingIndicatorSignal);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "SerialLink.h"
 #include <QString>
+#include <functional>
 #include <optional>
 
 // The dial-in modem's serial port `comDialIn`: a serial link that hands on every read as it
@@ -23,7 +24,14 @@ public:
     void Output(const QByteArray &bytes);
     // Reads and drops what arrives within `ms`.
     void discardInput(int ms);
+    // The ring-indicator line: on or off; none when the port cannot tell (a pseudo-terminal has
+    // no modem lines).
+    std::optional<bool> RingIndicator();
+    // Where RingIndicator reads the line; none: the port's own pins. Tests stand a fake line in.
+    using PinSource = std::function<std::optional<bool>()>;
+    void setRingIndicatorSource(PinSource source) { m_ringSource = std::move(source); }
 
 private:
     int m_commPort = -1;
+    PinSource m_ringSource;
 };

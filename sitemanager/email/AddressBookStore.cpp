@@ -88,14 +88,15 @@ OmbrixADODB::Unit rewrite(const AddressBookCollection &entries, const AddressBoo
     using OmbrixADODB::ExecuteStep;
     using OmbrixADODB::Unit;
     const QList<clsAddressBookEntry> items = entries.items();
-    for (const clsAddressBookEntry &m : loaded.items())
-        if (m.isMembership() && !entries.contains(m.key())
+    const QList<clsAddressBookEntry> gone = loaded.itemsNotIn(entries);
+    for (const clsAddressBookEntry &m : gone)
+        if (m.isMembership()
             && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList WHERE EmailAddress = ? AND ContactName = ? "
                                            "AND EmailGroup = ?"),
                             {m.EmailAddress(), m.ContactName(), m.EmailGroup()}, f))
             return Unit::Failed;
-    for (const clsAddressBookEntry &e : loaded.items())
-        if (!e.isMembership() && !entries.contains(e.key())
+    for (const clsAddressBookEntry &e : gone)
+        if (!e.isMembership()
             && !ExecuteStep(QStringLiteral("DELETE FROM EmailList WHERE EmailAddress = ? AND ContactName = ?"),
                             {e.EmailAddress(), e.ContactName()}, f))
             return Unit::Failed;

@@ -1,12 +1,13 @@
 #pragma once
 #include <QHash>
+#include <Qt>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// A collection of items under unique keys that compare without regard to letter case; items keep
-// the order in which they were added.
-template <typename T> class KeyedCollection {
+// A collection of items under unique keys that compare without regard to letter case (or exactly,
+// for `Qt::CaseSensitive`); items keep the order in which they were added.
+template <typename T, Qt::CaseSensitivity Case = Qt::CaseInsensitive> class KeyedCollection {
 public:
     bool contains(const QString &key) const { return m_items.contains(fold(key)); }
     // False, and nothing added, when the key is present.
@@ -43,9 +44,19 @@ public:
             out.append(m_items.value(k));
         return out;
     }
+    // The items, in collection order, whose keys `other` does not hold: what a working set loaded
+    // from the tables and no longer holds is what its save deletes.
+    QList<T> itemsNotIn(const KeyedCollection &other) const
+    {
+        QList<T> out;
+        for (const QString &k : m_order)
+            if (!other.m_items.contains(k))
+                out.append(m_items.value(k));
+        return out;
+    }
 
 private:
-    static QString fold(const QString &key) { return key.toCaseFolded(); }
+    static QString fold(const QString &key) { return Case == Qt::CaseInsensitive ? key.toCaseFolded() : key; }
     QHash<QString, T> m_items;
     QStringList m_order;
 };
@@ -77,6 +88,8 @@ struct clsUserDefinedAlarmGroups {
 };
 
 // One assignment of an alarm group and an e-mail group to a site ("S") or site group ("G").
+// Assignments are told apart by their four values exactly, as the assignment window's tree places
+// them: rows that differ only in letter case ("Tanks" and "tanks") are two assignments.
 struct clsSiteAlarmEmailAssociation {
     QString SiteOrGroupType;
     qint32 SiteOrGroupID = 0;
@@ -89,4 +102,4 @@ struct clsSiteAlarmEmailAssociation {
 };
 
 using AlarmGroupCollection = KeyedCollection<clsUserDefinedAlarmGroups>;
-using AssociationCollection = KeyedCollection<clsSiteAlarmEmailAssociation>;
+using AssociationCollection = KeyedCollection<clsSiteAlarmEmailAssociation, Qt::CaseSensitive>;

@@ -15,8 +15,10 @@ void skip(AlarmGroupStore::WorkingSets &sets, const QString &routine, const QStr
 void ReadUserDefinedAlarmList(AlarmGroupStore::WorkingSets &sets)
 {
     Recordset rs;
-    if (!OmbrixADODB::OpenTable(QStringLiteral("UserDefinedAlarmList"), rs))
+    if (!OmbrixADODB::OpenTable(QStringLiteral("UserDefinedAlarmList"), rs)) {
+        sets.readFailed = true;
         return;
+    }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const clsUserDefinedAlarmGroups item{rs.text("AlarmCategory"), rs.text("AlarmType"), rs.text("AlarmGroup")};
         const QString row = QStringLiteral("UserDefinedAlarmList (%1, %2, %3)")
@@ -32,8 +34,10 @@ void ReadUserDefinedAlarmList(AlarmGroupStore::WorkingSets &sets)
 void ReadUserDefinedAlarmGroups(AlarmGroupStore::WorkingSets &sets)
 {
     Recordset rs;
-    if (!OmbrixADODB::OpenTable(QStringLiteral("UserDefinedAlarmGroups"), rs))
+    if (!OmbrixADODB::OpenTable(QStringLiteral("UserDefinedAlarmGroups"), rs)) {
+        sets.readFailed = true;
         return;
+    }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const clsUserDefinedAlarmGroups item{QString(), QString(), rs.text("AlarmGroup")};
         const QString row = QStringLiteral("UserDefinedAlarmGroups (%1)").arg(item.AlarmGroup);
@@ -54,32 +58,43 @@ void ReadUserDefinedAlarmGroups(AlarmGroupStore::WorkingSets &sets)
     }
 }
 
-// The five steps of the rewrite, in their order; the first failure ends the unit (rolled back).
-OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, ErrorReport::Failure &f)
+// The steps of the save in their order; the first failure ends the unit (rolled back). A group or
+// alarm that stays is left as it is, so rows the read skipped keep their group.
+OmbrixADODB::Unit rewrite(const AlarmGroupStore::WorkingSets &sets, EmailSetupTables::AssignmentIds &assignmentsAfter,
+                          ErrorReport::Failure &f)
 {
     using OmbrixADODB::ExecuteStep;
     using OmbrixADODB::Unit;
+    const QList<clsUserDefinedAlarmGroups> gone = sets.loaded.itemsNotIn(sets.groups);
+    for (const clsUserDefinedAlarmGroups &a : gone)
+        if (!a.isGroup()
+            && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmList WHERE AlarmGroup = ? AND AlarmCategory = ? "
+                                           "AND AlarmType = ?"),
+                            {a.AlarmGroup, a.AlarmCategory, a.AlarmType}, f))
+            return Unit::Failed;
+    // A group that is gone takes all its list rows with it, as the cascade does.
+    for (const clsUserDefinedAlarmGroups &g : gone)
+        if (g.isGroup()
+            && (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmList WHERE AlarmGroup = ?"), {g.AlarmGroup}, f)
+                || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmGroups WHERE AlarmGroup = ?"), {g.AlarmGroup},
+                                f)))
+            return Unit::Failed;
+    if (!EmailSetupTables::SaveSiteAlarmEmailAssociationChanges(sets.associations, sets.associationIds, assignmentsAfter, f))
+        return Unit::Failed;
+    // The groups before their list rows.
     const QList<clsUserDefinedAlarmGroups> items = sets.groups.items();
-    // ClearUserDefinedAlarmGroups, with the list rows the cascade would take.
-    if (!ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmList"), {}, f)
-        || !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedAlarmGroups"), {}, f))
-        return Unit::Failed;
-    if (!EmailSetupTables::ClearSiteAlarmEmailAssociation(f))
-        return Unit::Failed;
-    // SaveUserDefinedAlarmGroups
     for (const clsUserDefinedAlarmGroups &g : items)
         if (g.isGroup()
-            && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedAlarmGroups (AlarmGroup) VALUES (?)"), {g.AlarmGroup}, f))
+            && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedAlarmGroups (AlarmGroup) VALUES (?) "
+                                           "ON CONFLICT (AlarmGroup) DO NOTHING"),
+                            {g.AlarmGroup}, f))
             return Unit::Failed;
-    // SaveUserDefinedAlarmList
     for (const clsUserDefinedAlarmGroups &a : items)
         if (!a.isGroup()
             && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedAlarmList (AlarmCategory, AlarmType, AlarmGroup) "
-                                           "VALUES (?, ?, ?)"),
+                                           "VALUES (?, ?, ?) ON CONFLICT (AlarmGroup, AlarmCategory, AlarmType) DO NOTHING"),
                             {a.AlarmCategory, a.AlarmType, a.AlarmGroup}, f))
             return Unit::Failed;
-    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(sets.associations, f))
-        return Unit::Failed;
     return Unit::Done;
 }
 }
@@ -131,19 +146,20 @@ bool LoadUserAlarmRows(QList<AlarmRow> &rows)
 
 void ReadWorkingSets(WorkingSets &sets)
 {
-    sets.groups.clear();
-    sets.associations.clear();
-    sets.skipped.clear();
+    sets = WorkingSets();
     ReadUserDefinedAlarmList(sets);
     ReadUserDefinedAlarmGroups(sets);
-    EmailSetupTables::ReadSiteAlarmEmailAssociation(sets.associations, sets.skipped, kModule);
+    sets.loaded = sets.groups;
+    if (!EmailSetupTables::ReadSiteAlarmEmailAssociation(sets.associations, sets.skipped, kModule, &sets.associationIds))
+        sets.readFailed = true;
 }
 
-SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine)
+SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
 {
-    return EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
-                                           [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
+    if (sets.readFailed)
+        return SaveOutcome::NotSaved;
+    return EmailSetupTables::SaveWorkingSets(sets, engine, kModule, rewrite);
 }
 
-SaveOutcome Save(const WorkingSets &sets) { return Save(sets, EmailEngine::object()); }
+SaveOutcome Save(WorkingSets &sets) { return Save(sets, EmailEngine::object()); }
 }

@@ -31,12 +31,19 @@ struct WorkingSets {
     AlarmGroupCollection groups;
     AssociationCollection associations;
     QStringList skipped; // a description of each skipped row
+    // A table could not be read: the sets are not what the tables hold, and nothing is saved.
+    bool readFailed = false;
+    // What the tables held of the sets at the last read or save.
+    AlarmGroupCollection loaded;
+    EmailSetupTables::AssignmentIds associationIds;
 };
 void ReadWorkingSets(WorkingSets &sets);
 
 using SaveOutcome = EmailSetupTables::SaveOutcome;
-// Rewrites the group tables and the assignment table from the working sets, as one transaction
-// under the e-mail sender's configuration lock.
-SaveOutcome Save(const WorkingSets &sets, ISenderApi *engine);
-SaveOutcome Save(const WorkingSets &sets);
+// Writes the working sets back, as one transaction under the e-mail sender's configuration lock:
+// the groups, alarms and assignments that were loaded and are no longer in the sets are deleted
+// (a group with all its alarm rows), the sets are written. Rows the read skipped, or never read,
+// stay as they are. After a save the sets count as loaded. Sets whose read failed are not saved.
+SaveOutcome Save(WorkingSets &sets, ISenderApi *engine);
+SaveOutcome Save(WorkingSets &sets);
 }

@@ -60,7 +60,8 @@ void BuildUserEmailTree(QTreeWidget *tree)
             addMemberNode(groups, m.group, m.name, 5);
 }
 
-void BuildSiteTree(QTreeWidget *tree, NodeNumbers &numbers)
+void BuildSiteTree(QTreeWidget *tree, NodeNumbers &numbers,
+                   const std::function<bool(const clsSiteAlarmEmailAssociation &)> &shown)
 {
     Builder sites(tree);
     sites.addRoot();
@@ -74,7 +75,8 @@ void BuildSiteTree(QTreeWidget *tree, NodeNumbers &numbers)
     QList<PairRow> pairs;
     if (LoadPairRows(pairs))
         for (const PairRow &p : pairs)
-            if (QTreeWidgetItem *owner = sites.find(p.ownerKey()))
+            if (QTreeWidgetItem *owner = sites.find(p.ownerKey());
+                owner && p.id == qint32(p.id) && shown({p.type, qint32(p.id), p.alarmGroup, p.emailGroup}))
                 PlacePair(owner, p.alarmGroup, p.emailGroup, true, numbers);
     tree->expandAll();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include "AlarmGroupModel.h"
 #include <QString>
+#include <functional>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -16,7 +18,9 @@ struct NodeNumbers {
 
 void BuildUserAlarmTree(QTreeWidget *tree);
 void BuildUserEmailTree(QTreeWidget *tree);
-void BuildSiteTree(QTreeWidget *tree, NodeNumbers &numbers);
+// The groups and sites, and under them the stored pairs that `shown` takes.
+void BuildSiteTree(QTreeWidget *tree, NodeNumbers &numbers,
+                   const std::function<bool(const clsSiteAlarmEmailAssociation &)> &shown);
 
 // Places a pair under a site or group node: one alarm-group node per alarm group, its e-mail
 // groups sorted under it; nothing when the pair is shown already. A node whose first pair came

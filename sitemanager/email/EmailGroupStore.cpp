@@ -72,28 +72,26 @@ void ReadUserDefinedEmailGroups(EmailGroupStore::WorkingSets &sets)
 
 // The steps of the save in their order; the first failure ends the unit (rolled back). A group or
 // member that stays is written over, not deleted, so what a load skipped keeps its group.
-OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, ErrorReport::Failure &f)
+OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, EmailSetupTables::AssignmentIds &assignmentsAfter,
+                          ErrorReport::Failure &f)
 {
     using OmbrixADODB::ExecuteStep;
     using OmbrixADODB::Unit;
-    const QList<clsUserDefinedEmailList> items = sets.groups.items();
-    for (const clsUserDefinedEmailList &m : sets.loaded.items())
-        if (!m.isGroup() && !sets.groups.contains(m.key())
+    const QList<clsUserDefinedEmailList> gone = sets.loaded.itemsNotIn(sets.groups);
+    for (const clsUserDefinedEmailList &m : gone)
+        if (!m.isGroup()
             && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailList WHERE EmailAddress = ? AND ContactName = ? "
                                            "AND EmailGroup = ?"),
                             {m.EmailAddress, m.ContactName, m.EmailGroup}, f))
             return Unit::Failed;
     // A group that is gone takes its members with it (the cascade).
-    for (const clsUserDefinedEmailList &g : sets.loaded.items())
-        if (g.isGroup() && !sets.groups.contains(g.key())
+    for (const clsUserDefinedEmailList &g : gone)
+        if (g.isGroup()
             && !ExecuteStep(QStringLiteral("DELETE FROM UserDefinedEmailGroups WHERE EmailGroup = ?"), {g.EmailGroup}, f))
             return Unit::Failed;
-    QList<qint64> goneAssignments;
-    for (auto it = sets.associationIds.cbegin(); it != sets.associationIds.cend(); ++it)
-        if (!sets.associations.contains(it.key()))
-            goneAssignments.append(it.value());
-    if (!EmailSetupTables::DeleteSiteAlarmEmailAssociationRows(goneAssignments, f))
+    if (!EmailSetupTables::SaveSiteAlarmEmailAssociationChanges(sets.associations, sets.associationIds, assignmentsAfter, f))
         return Unit::Failed;
+    const QList<clsUserDefinedEmailList> items = sets.groups.items();
     for (const clsUserDefinedEmailList &g : items)
         if (g.isGroup()
             && !ExecuteStep(QStringLiteral("INSERT INTO UserDefinedEmailGroups (EmailGroup) VALUES (?) "
@@ -108,12 +106,6 @@ OmbrixADODB::Unit rewrite(const EmailGroupStore::WorkingSets &sets, ErrorReport:
                                            "EmailGroup = excluded.EmailGroup"),
                             {m.EmailAddress, m.ContactName, m.EmailGroup}, f))
             return Unit::Failed;
-    AssociationCollection newAssignments;
-    for (const clsSiteAlarmEmailAssociation &a : sets.associations.items())
-        if (!sets.associationIds.contains(a.key().toCaseFolded()))
-            newAssignments.add(a);
-    if (!EmailSetupTables::SaveSiteAlarmEmailAssociation(newAssignments, f))
-        return Unit::Failed;
     return Unit::Done;
 }
 }
@@ -170,17 +162,7 @@ void ReadWorkingSets(WorkingSets &sets)
 
 SaveOutcome Save(WorkingSets &sets, ISenderApi *engine)
 {
-    const SaveOutcome outcome = EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"),
-                                                                [&](ErrorReport::Failure &f) { return rewrite(sets, f); });
-    if (outcome == SaveOutcome::Saved) {
-        // The new assignment rows' IDs are read back for the next save.
-        sets.loaded = sets.groups;
-        AssociationCollection stored;
-        QStringList skipped;
-        sets.associationIds.clear();
-        EmailSetupTables::ReadSiteAlarmEmailAssociation(stored, skipped, QString(), &sets.associationIds, false);
-    }
-    return outcome;
+    return EmailSetupTables::SaveWorkingSets(sets, engine, kModule, rewrite);
 }
 
 SaveOutcome Save(WorkingSets &sets) { return Save(sets, EmailEngine::object()); }

@@ -44,9 +44,9 @@ struct WorkingSets {
     AssociationCollection associations;
     QStringList skipped;
     // What the tables held of the sets at the last read or save: the groups and members, and the
-    // [ID] of the assignment row read for each assignment (by its folded key).
+    // assignment rows behind each assignment.
     EmailGroupCollection loaded;
-    QHash<QString, qint64> associationIds;
+    EmailSetupTables::AssignmentIds associationIds;
 };
 void ReadWorkingSets(WorkingSets &sets);
 

@@ -21,7 +21,7 @@ void skipRow(QStringList &skipped, const QString &module, const QString &routine
 }
 
 bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &skipped, const QString &module,
-                                   QHash<QString, qint64> *loadedIds, bool log)
+                                   AssignmentIds *loadedIds, bool log)
 {
     Recordset rs;
     if (!OmbrixADODB::OpenTable(QStringLiteral("SiteToAlarmGroupToEmailGroupAssociation"), rs))
@@ -39,11 +39,10 @@ bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
             why = QStringLiteral("a column is empty");
         else if (!isNumber || id < std::numeric_limits<qint32>::min() || id > std::numeric_limits<qint32>::max())
             why = QStringLiteral("the id is not a 32-bit number");
-        else if (!into.add(item))
-            why = QStringLiteral("duplicate");
         if (why.isEmpty()) {
+            into.add(item);
             if (loadedIds)
-                loadedIds->insert(item.key().toCaseFolded(), rs.integer("ID"));
+                (*loadedIds)[item.key()].append(rs.integer("ID"));
         } else if (log) {
             skipRow(skipped, module, routine, row, why);
         } else {
@@ -54,28 +53,32 @@ bool ReadSiteAlarmEmailAssociation(AssociationCollection &into, QStringList &ski
     return true;
 }
 
-bool ClearSiteAlarmEmailAssociation(ErrorReport::Failure &f)
+bool SaveSiteAlarmEmailAssociationChanges(const AssociationCollection &items, const AssignmentIds &loaded,
+                                          AssignmentIds &after, ErrorReport::Failure &f)
 {
-    return OmbrixADODB::ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation"), {}, f);
-}
-
-bool DeleteSiteAlarmEmailAssociationRows(const QList<qint64> &ids, ErrorReport::Failure &f)
-{
-    for (qint64 id : ids)
-        if (!OmbrixADODB::ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation WHERE ID = ?"),
-                                      {id}, f))
+    using OmbrixADODB::ExecuteStep;
+    after.clear();
+    for (auto it = loaded.cbegin(); it != loaded.cend(); ++it) {
+        if (items.contains(it.key())) {
+            after.insert(it.key(), it.value());
+            continue;
+        }
+        for (qint64 id : it.value())
+            if (!ExecuteStep(QStringLiteral("DELETE FROM SiteToAlarmGroupToEmailGroupAssociation WHERE ID = ?"), {id}, f))
+                return false;
+    }
+    for (const clsSiteAlarmEmailAssociation &s : items.items()) {
+        if (loaded.contains(s.key()))
+            continue;
+        Recordset rs;
+        if (!ExecuteStep(QStringLiteral("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation (SiteOrGroupType, "
+                                        "SiteOrGroupID, AlarmGroup, EmailGroup) VALUES (?, ?, ?, ?)"),
+                         {s.SiteOrGroupType, s.SiteOrGroupID, s.AlarmGroup, s.EmailGroup}, f)
+            || !ExecuteStep(QStringLiteral("SELECT last_insert_rowid()"), {}, f, &rs) || rs.isEmpty())
             return false;
-    return true;
-}
-
-bool SaveSiteAlarmEmailAssociation(const AssociationCollection &items, ErrorReport::Failure &f)
-{
-    for (const clsSiteAlarmEmailAssociation &s : items.items())
-        if (!OmbrixADODB::ExecuteStep(QStringLiteral("INSERT INTO SiteToAlarmGroupToEmailGroupAssociation "
-                                                     "(SiteOrGroupType, SiteOrGroupID, AlarmGroup, EmailGroup) "
-                                                     "VALUES (?, ?, ?, ?)"),
-                                      {s.SiteOrGroupType, s.SiteOrGroupID, s.AlarmGroup, s.EmailGroup}, f))
-            return false;
+        rs.moveFirst();
+        after.insert(s.key(), {rs.value(0).toLongLong()});
+    }
     return true;
 }
 

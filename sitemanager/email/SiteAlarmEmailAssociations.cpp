@@ -6,21 +6,29 @@ const QString kModule = QStringLiteral("frmAssignment");
 }
 
 namespace SiteAlarmEmailAssociations {
-bool LoadAssignments(AssociationCollection &into, QStringList &skipped)
+bool LoadAssignments(AssociationCollection &into, QStringList &skipped, EmailSetupTables::AssignmentIds &loaded)
 {
     into.clear();
-    return EmailSetupTables::ReadSiteAlarmEmailAssociation(into, skipped, kModule);
+    loaded.clear();
+    return EmailSetupTables::ReadSiteAlarmEmailAssociation(into, skipped, kModule, &loaded);
 }
 
-SaveOutcome Save(const AssociationCollection &assignments, ISenderApi *engine)
+SaveOutcome Save(const AssociationCollection &assignments, EmailSetupTables::AssignmentIds &loaded, ISenderApi *engine)
 {
-    return EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"), [&](ErrorReport::Failure &f) {
-        if (!EmailSetupTables::ClearSiteAlarmEmailAssociation(f)
-            || !EmailSetupTables::SaveSiteAlarmEmailAssociation(assignments, f))
-            return OmbrixADODB::Unit::Failed;
-        return OmbrixADODB::Unit::Done;
-    });
+    EmailSetupTables::AssignmentIds after;
+    const SaveOutcome outcome =
+        EmailSetupTables::SaveUnderLock(engine, kModule, QStringLiteral("cmdSave_Click"), [&](ErrorReport::Failure &f) {
+            return EmailSetupTables::SaveSiteAlarmEmailAssociationChanges(assignments, loaded, after, f)
+                       ? OmbrixADODB::Unit::Done
+                       : OmbrixADODB::Unit::Failed;
+        });
+    if (outcome == SaveOutcome::Saved)
+        loaded = after;
+    return outcome;
 }
 
-SaveOutcome Save(const AssociationCollection &assignments) { return Save(assignments, EmailEngine::object()); }
+SaveOutcome Save(const AssociationCollection &assignments, EmailSetupTables::AssignmentIds &loaded)
+{
+    return Save(assignments, loaded, EmailEngine::object());
+}
 }

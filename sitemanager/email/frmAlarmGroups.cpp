@@ -201,13 +201,16 @@ void frmAlarmGroups::wire()
 
 void frmAlarmGroups::load()
 {
+    // The sets first: the user tree shows what they hold, so the two agree.
+    bGroupsChanged = false;
+    AlarmGroupStore::ReadWorkingSets(m_sets);
+    m_notice.set(m_sets.skipped, m_sets.readFailed);
+    cmdSave->setToolTip(m_notice.saveToolTip());
     m_quiet = true;
     LoadMasterAlarmTree();
     LoadUserAlarmGroupNodes();
     LoadUserAlarmNodes();
     m_quiet = false;
-    bGroupsChanged = false;
-    AlarmGroupStore::ReadWorkingSets(m_sets);
 
     setWindowTitle(T(2612));
     lblMasterAlarmList->setText(T(2537));
@@ -260,7 +263,8 @@ void frmAlarmGroups::LoadUserAlarmGroupNodes()
     QStringList names;
     if (AlarmGroupStore::LoadUserAlarmGroupNames(names))
         for (const QString &name : names)
-            trvUserAlarmGroups->addTopLevelItem(groupNode(name));
+            if (m_sets.groups.contains(clsUserDefinedAlarmGroups::groupKey(name)) && !userGroupNode(name))
+                trvUserAlarmGroups->addTopLevelItem(groupNode(name));
     sortUserTree();
 }
 
@@ -270,7 +274,8 @@ void frmAlarmGroups::LoadUserAlarmNodes()
     if (!AlarmGroupStore::LoadUserAlarmRows(rows))
         return;
     for (const AlarmGroupStore::AlarmRow &r : rows)
-        if (QTreeWidgetItem *group = userGroupNode(r.group))
+        if (QTreeWidgetItem *group = userGroupNode(r.group);
+            group && m_sets.groups.contains(clsUserDefinedAlarmGroups::alarmKey(r.tag, r.group)))
             group->addChild(alarmNode(QString(), r.text, r.tag));
     sortUserTree();
 }
@@ -565,7 +570,7 @@ void frmAlarmGroups::SetAlarmMenuCaptions()
 void frmAlarmGroups::markChanged()
 {
     bGroupsChanged = true;
-    cmdSave->setEnabled(true);
+    cmdSave->setEnabled(m_notice.savingAllowed());
 }
 
 void frmAlarmGroups::select(QTreeWidgetItem *n)
@@ -618,9 +623,16 @@ bool frmAlarmGroups::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmAlarmGroups::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_notice.tellOnce(this);
+}
+
 void frmAlarmGroups::closeEvent(QCloseEvent *event)
 {
-    if (bGroupsChanged && modModelessMsgBox::ModelessMsgBox(T(849), kAskYes, T(850)) == modModelessMsgBox::vbYes)
+    if (bGroupsChanged && m_notice.savingAllowed()
+        && modModelessMsgBox::ModelessMsgBox(T(849), kAskYes, T(850)) == modModelessMsgBox::vbYes)
         Save();
     event->accept();
     emit unloaded();

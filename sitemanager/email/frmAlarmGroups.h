@@ -1,5 +1,6 @@
 #pragma once
 #include "AlarmGroupStore.h"
+#include "LoadNotice.h"
 #include <QWidget>
 
 class QAction;
@@ -12,7 +13,8 @@ class QTreeWidgetItem;
 
 // "Alarm Groups": the user's alarm groups built from the master alarm list. The left tree offers
 // the master alarms with check boxes, the right tree holds the groups; every change goes into the
-// working sets and reaches the tables only through Save (AlarmGroupStore).
+// working sets and reaches the tables only through Save (AlarmGroupStore). Rows the load could not
+// take are not shown and stay as they are; the user is told once when the window comes up.
 class frmAlarmGroups : public QWidget {
     Q_OBJECT
 public:
@@ -37,6 +39,7 @@ signals:
     void unloaded();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -74,6 +77,7 @@ private:
     QTreeWidgetItem *userGroupNode(const QString &name) const;
 
     AlarmGroupStore::WorkingSets m_sets;
+    LoadNotice m_notice; // what the load could not take, told once
     bool bGroupsChanged = false;
     QString sOldGroupLabel;
     bool m_quiet = false; // tree changes made by the window itself, not by the user

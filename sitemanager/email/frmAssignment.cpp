@@ -7,7 +7,6 @@
 #include "SiteAlarmEmailAssociations.h"
 #include "StringTable.h"
 #include "Twips.h"
-#include "modErrorLog.h"
 #include "modModelessMsgBox.h"
 #include <QAction>
 #include <QApplication>
@@ -139,12 +138,17 @@ void frmAssignment::load()
 {
     m_numbers = AssignmentTrees::NodeNumbers();
     Changed = false;
-    AssignmentTrees::BuildSiteTree(trvSiteCopy, m_numbers);
+    // The set first: the site tree shows the pairs it holds, so a pair shown is one Save keeps or
+    // deletes.
+    QStringList skipped;
+    const bool loaded = SiteAlarmEmailAssociations::LoadAssignments(Assignments, skipped, m_loadedRows);
+    m_notice.set(skipped, !loaded);
+    cmdSave->setToolTip(m_notice.saveToolTip());
+    AssignmentTrees::BuildSiteTree(trvSiteCopy, m_numbers, [this](const clsSiteAlarmEmailAssociation &pair) {
+        return Assignments.contains(pair.key());
+    });
     AssignmentTrees::BuildUserEmailTree(trvUserEmailGroup);
     AssignmentTrees::BuildUserAlarmTree(trvUserAlarmGroups);
-
-    QStringList skipped;
-    m_assignmentsLoaded = SiteAlarmEmailAssociations::LoadAssignments(Assignments, skipped);
 
     setWindowTitle(T(2536));
     lblUserDefinedAlarmGroups->setText(T(2533));
@@ -182,7 +186,7 @@ void frmAssignment::AddAssignment()
         AssignmentTrees::PlacePair(site, pair.AlarmGroup, pair.EmailGroup, false, m_numbers);
     }
     trvSiteCopy->expandAll();
-    cmdSave->setEnabled(true);
+    cmdSave->setEnabled(m_notice.savingAllowed());
 }
 
 clsSiteAlarmEmailAssociation frmAssignment::pairOf(const QTreeWidgetItem *alarmNode, const QTreeWidgetItem *emailNode) const
@@ -217,18 +221,14 @@ void frmAssignment::Remove()
     }
     enableRemoveForSelection();
     Changed = true;
-    cmdSave->setEnabled(true);
+    cmdSave->setEnabled(m_notice.savingAllowed());
 }
 
 void frmAssignment::Save()
 {
-    if (!m_assignmentsLoaded) {
-        // The set is not the table's: writing it would drop every stored pair.
-        modErrorLog::LogError(QString(), QStringLiteral("frmAssignment:cmdSave_Click"), QStringLiteral("Not saved"),
-                              QStringLiteral("the assignments could not be read when the window opened"));
-        return;
-    }
-    if (SiteAlarmEmailAssociations::Save(Assignments) != SiteAlarmEmailAssociations::SaveOutcome::Saved)
+    // The set of a failed load is not the table's: Save stays off (the user was told why).
+    if (!m_notice.savingAllowed()
+        || SiteAlarmEmailAssociations::Save(Assignments, m_loadedRows) != SiteAlarmEmailAssociations::SaveOutcome::Saved)
         return;
     Changed = false;
     cmdSave->setEnabled(false);
@@ -308,9 +308,16 @@ bool frmAssignment::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void frmAssignment::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_notice.tellOnce(this);
+}
+
 void frmAssignment::closeEvent(QCloseEvent *event)
 {
-    if (Changed && modModelessMsgBox::ModelessMsgBox(T(849), kAskSave, T(850)) == modModelessMsgBox::vbYes)
+    if (Changed && m_notice.savingAllowed()
+        && modModelessMsgBox::ModelessMsgBox(T(849), kAskSave, T(850)) == modModelessMsgBox::vbYes)
         Save();
     event->accept();
     emit unloaded();

@@ -1,6 +1,8 @@
 #pragma once
 #include "AlarmGroupModel.h"
 #include "AssignmentTrees.h"
+#include "EmailSetupTables.h"
+#include "LoadNotice.h"
 #include <QWidget>
 
 class QAction;
@@ -12,8 +14,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 // "E-mail Alarm Site Assignment": binds pairs of a user alarm group and a user e-mail group to
-// sites and groups. Add and Remove change the set `Assignments` and the site tree; Save writes the
-// set (SiteAlarmEmailAssociations). When it unloads the overview rebuilds its tree and shows again.
+// sites and groups. Add and Remove change the set `Assignments` and the site tree; Save writes what
+// changed (SiteAlarmEmailAssociations): stored rows the load could not take stay, and the user is
+// told once. When it unloads the overview rebuilds its tree and shows again.
 class frmAssignment : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +37,7 @@ signals:
     void unloaded();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -52,7 +56,8 @@ private:
     clsSiteAlarmEmailAssociation pairOf(const QTreeWidgetItem *alarmNode, const QTreeWidgetItem *emailNode) const;
 
     AssociationCollection Assignments;
-    bool m_assignmentsLoaded = false;
+    EmailSetupTables::AssignmentIds m_loadedRows; // the table's rows behind each pair of the set
+    LoadNotice m_notice;                          // what the load could not take, told once
     bool Changed = false;
     AssignmentTrees::NodeNumbers m_numbers; // NextAlarmNodeNumber, NextEmailNodeNumber
     bool m_closing = false;

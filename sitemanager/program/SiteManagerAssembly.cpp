@@ -69,8 +69,22 @@ void SiteManagerAssembly::CheckForAlarmsAndWarnings()
         markers->CheckForAlarmsAndWarnings();
 }
 
+void SiteManagerAssembly::PropagateGroupMarkers()
+{
+    if (!markers)
+        return;
+    markers->PropagateGroupMarkers();
+    window.showNodeImages();
+}
+
 void SiteManagerAssembly::EnableButtonsForRoot()
 {
     if (commands)
         commands->EnableButtonsForRoot();
+}
+
+void SiteManagerAssembly::EnableButtonsForNode(const QString &tag)
+{
+    if (commands)
+        commands->EnableButtonsForNode(tag);
 }

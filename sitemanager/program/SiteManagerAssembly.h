@@ -43,5 +43,7 @@ public:
 
 private:
     void CheckForAlarmsAndWarnings() override;
+    void PropagateGroupMarkers() override;
     void EnableButtonsForRoot() override;
+    void EnableButtonsForNode(const QString &tag) override;
 };

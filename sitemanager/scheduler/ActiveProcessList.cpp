@@ -28,10 +28,11 @@ int refuse(bool showMessages, int text, int result)
     return result;
 }
 
-// Whole seconds between two times, counted as second boundaries.
-qint64 secondBoundaries(const QDateTime &from, const QDateTime &to)
+// A modem line that hung up at `hungUpMsecs` (monotonic; 0 never) still rests.
+bool lineResting(qint64 hungUpMsecs)
 {
-    return to.toSecsSinceEpoch() - from.toSecsSinceEpoch();
+    return hungUpMsecs != 0
+        && Clock::monotonicMsecs() - hungUpMsecs < qint64(General::GetDelayAfterHangUpSeconds().toInt()) * 1000;
 }
 }
 
@@ -130,8 +131,7 @@ int ActiveProcessList::LaunchSiteProgram(const QString &program, qint32 siteId, 
     s.program = program;
     s.AppType = program == PollerPath() ? 1 : program == TerminalPath() ? 2 : 0;
     if (s.AppType == 1 && type == 2) {
-        const QDateTime hungUp = m_lastHangUp.value(port);
-        if (hungUp.isValid() && Clock::now() < hungUp.addSecs(General::GetDelayAfterHangUpSeconds().toInt())) {
+        if (lineResting(m_lastHangUpMsecs.value(port))) {
             s.waitingForLine = true; // holds the slot, the site and the port meanwhile
             const quint64 generation = ++m_generation[slot];
             QTimer::singleShot(g_lineCheckMillis, this, [this, slot, generation] { checkLine(slot, generation); });
@@ -146,7 +146,7 @@ void ActiveProcessList::checkLine(int slot, quint64 generation)
     if (m_generation.value(slot) != generation || !m_slots[slot].waitingForLine)
         return;
     const ProcessSlot &s = m_slots[slot];
-    if (Clock::now() < m_lastHangUp.value(s.ComPort).addSecs(General::GetDelayAfterHangUpSeconds().toInt())) {
+    if (lineResting(m_lastHangUpMsecs.value(s.ComPort))) {
         QTimer::singleShot(g_lineCheckMillis, this, [this, slot, generation] { checkLine(slot, generation); });
         return;
     }
@@ -179,6 +179,7 @@ int ActiveProcessList::startChild(int slot)
     s.process = process;
     s.ProcessHandle = s.ThreadHandle = process->processId();
     s.StartTime = Clock::now();
+    s.startedAtMsecs = Clock::monotonicMsecs();
     emit childStarted(slot);
     return Started;
 }
@@ -223,7 +224,7 @@ void ActiveProcessList::terminateHung(int slot)
 
 void ActiveProcessList::CleanActiveProcessList()
 {
-    const QDateTime now = Clock::now();
+    const qint64 now = Clock::monotonicMsecs();
     for (int i = 0; i < m_slots.size(); ++i) {
         ProcessSlot &s = m_slots[i];
         if (!s.process)
@@ -231,7 +232,7 @@ void ActiveProcessList::CleanActiveProcessList()
         const bool running = s.process->state() != QProcess::NotRunning;
         if (running && s.AppType == 1 && !s.terminating) {
             const qint64 limit = (s.KelmoFlag ? 1200 : 600) + (s.ComPort != -1 ? 300 : 0);
-            if (secondBoundaries(s.StartTime, now) >= limit)
+            if (now - s.startedAtMsecs >= limit * 1000)
                 terminateHung(i);
         }
         if (!running)
@@ -262,8 +263,10 @@ void ActiveProcessList::freeSlot(int i)
         freeMarks(s);
     if (m_dialIn.port && s.ComPort != -1 && s.ComPort == m_dialIn.port() && m_dialIn.initialize)
         m_dialIn.initialize();
-    if (s.ComPort > 0)
+    if (s.ComPort > 0) {
         m_lastHangUp.insert(s.ComPort, Clock::now());
+        m_lastHangUpMsecs.insert(s.ComPort, qMax<qint64>(1, Clock::monotonicMsecs()));
+    }
     s.process->deleteLater();
     s = ProcessSlot();
     ++m_generation[i];

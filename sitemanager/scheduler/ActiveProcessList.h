@@ -17,6 +17,7 @@ struct ProcessSlot {
     qint32 SiteId = -1;
     qint32 ComPort = -1;       // serial port counted from 1; -1 for a site without one
     QDateTime StartTime;
+    qint64 startedAtMsecs = 0; // the start on the clock's monotonic side: the run time limit counts from it
     qint32 AppType = 0;        // 1 poller, 2 terminal program, 0 other
     bool KelmoFlag = false;    // a box site
     QString SiteLabel;
@@ -49,7 +50,8 @@ public:
     ~ActiveProcessList() override;
 
     // Starts `program` with the site id as its only argument. A modem poller whose line hung up
-    // less than DelayAfterHangUp_Seconds ago holds its slot and starts once the delay has passed
+    // less than DelayAfterHangUp_Seconds ago (measured on the clock's monotonic side, as the run
+    // time limits are) holds its slot and starts once the delay has passed
     // (the result is then Started). NotStarted: the program could not be run (logged).
     int LaunchSiteProgram(const QString &program, qint32 siteId, bool showMessages);
     void CleanActiveProcessList();
@@ -89,6 +91,7 @@ private:
     QList<ProcessSlot> m_slots;
     QList<quint64> m_generation; // guards the modem-line timers of a slot
     QHash<qint32, QDateTime> m_lastHangUp;
+    QHash<qint32, qint64> m_lastHangUpMsecs; // the same on the monotonic side: the rest counts from it
     const qint32 &m_dialInCallPort;
     DialIn m_dialIn;
     clsSiteSettings m_settings;

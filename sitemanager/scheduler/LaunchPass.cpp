@@ -45,13 +45,13 @@ void LaunchPass::next()
         return;
     }
     m_site = m_queue.SiteIdsWOpenItems.takeFirst();
-    m_due = Clock::now().addSecs(kSpacingSeconds);
+    m_dueMsecs = Clock::monotonicMsecs() + kSpacingSeconds * 1000;
     m_timer.start(g_stepMillis);
 }
 
 void LaunchPass::step()
 {
-    if (Clock::now() < m_due)
+    if (Clock::monotonicMsecs() < m_dueMsecs)
         return;
     m_timer.stop();
     if (m_state.bQueuePaused) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <QDateTime>
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -10,7 +9,8 @@ struct SiteManagerState;
 
 // The tick's launch pass: with the tick off, one poller for each site of the queue window's list,
 // the first 6 seconds after the pass begins and each next one 6 seconds after the last launch.
-// The waits are timer steps that read the suite's clock, so other events run in between.
+// The waits are timer steps that read the monotonic side of the suite's clock, so other events
+// run in between and a clock set back does not stall the pass.
 class LaunchPass : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +42,7 @@ private:
     std::function<void()> m_refreshQueue;
     std::function<void(bool)> m_setTick;
     QTimer m_timer;
-    QDateTime m_due;
+    qint64 m_dueMsecs = 0; // on the clock's monotonic side
     qint32 m_site = 0;
     bool m_running = false;
 };

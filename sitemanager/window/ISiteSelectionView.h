@@ -14,6 +14,8 @@ public:
     virtual void setAlphabeticOrder(bool on) = 0;
     // Shows the controller's tree anew; then selects the root node.
     virtual void showTree() = 0;
+    // trvSite takes input (off while the tree is rebuilt).
+    virtual void setTreeEnabled(bool on) = 0;
     virtual void selectRootNode() = 0;
     // Selects the node with `tag`; false (the selection as it was) when the tree has none.
     virtual bool selectNodeTagged(const QString &) { return false; }

@@ -352,13 +352,18 @@ void SiteManagerController::onTick()
     }
     if (state.bTreeRebuildPending) {
         // A rebuild that another part asked for (after a dial-in, say) keeps the node the user had
-        // selected, where the tree still has it.
+        // selected, where the tree still has it. The tree takes no input while it is rebuilt and
+        // its markers are set.
         const QString selected = m_view.selectedNodeTag();
+        m_view.setBusy(true);
+        m_view.setTreeEnabled(false);
         RebuildTree();
         if (!selected.isEmpty())
             m_view.selectNodeTagged(selected);
         ombrixdb::LoadAlarmTypeInformation();
         CheckForAlarmsAndWarnings();
+        m_view.setTreeEnabled(true);
+        m_view.setBusy(false);
         state.bTreeRebuildPending = false;
     } else {
         tree.CountTreeSites();

@@ -1,4 +1,5 @@
 #include "SiteManagerWindows.h"
+#include "ConsoleSetupModel.h"
 #include "ReportWindow.h"
 #include "SiteManagerPropertiesOpener.h"
 #include "Twips.h"
@@ -6,6 +7,7 @@
 #include "frmCustomCommands.h"
 #include "frmDialIn.h"
 #include "frmEmailOverview.h"
+#include "frmReports.h"
 #include <QPointer>
 
 MainWindowOpeners::MainWindowOpeners(QWidget &mainWindow, std::function<void(bool)> restartDialIn)
@@ -22,10 +24,17 @@ void MainWindowOpeners::OpenProperties(qint32 siteId, const QPoint &topLeft)
         dialog->move(Twips::toPixels(topLeft.x(), &m_main), Twips::toPixels(topLeft.y(), &m_main));
 }
 
+frmReports *FlashOnDialInAlarms(frmReports *reports)
+{
+    if (reports)
+        reports->setNoConsoleAlarms([] { return consoleSetupModel().liveAlarms.NoActiveAlarms; });
+    return reports;
+}
+
 bool MainWindowOpeners::OpenReports(const QString &tag, const QString &text)
 {
     SiteManagerWindows::OpenReports(tag, text);
-    return ReportWindow::open(tag, text, &m_main) != nullptr;
+    return FlashOnDialInAlarms(ReportWindow::open(tag, text, &m_main)) != nullptr;
 }
 
 void MainWindowOpeners::OpenBrowser(qint32 siteId, const QString &url, std::function<void()> closed)

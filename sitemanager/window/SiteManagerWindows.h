@@ -6,6 +6,11 @@
 #include <functional>
 
 class QWidget;
+class frmReports;
+
+// The site manager's report window flashes its caption while the last dial-in reported alarms that
+// light the console's lamp or sound its beeper (the decoders' live alarm state). Returns `reports`.
+frmReports *FlashOnDialInAlarms(frmReports *reports);
 
 // The windows of other areas that the main window's commands open: the site properties, the report
 // window, the web application's page, the inbound connections dialog, the e-mail overview and the

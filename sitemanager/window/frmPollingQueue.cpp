@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 QString T(int n) { return StringTable::text(n); }
@@ -107,7 +108,6 @@ void frmPollingQueue::UpdateView()
     for (qsizetype i = 0; i < nodes.size(); ++i) {
         auto *item = new QTreeWidgetItem(QStringList{nodes[i].text});
         item->setData(0, Qt::UserRole, nodes[i].tag);
-        item->setData(0, Qt::UserRole + 1, qlonglong(i));
         item->setIcon(0, nodeImage(nodes[i].tag));
         items.append(item);
     }
@@ -137,12 +137,20 @@ void frmPollingQueue::onPause()
 
 void frmPollingQueue::onRemove()
 {
-    QTreeWidgetItem *item = trvPollingQueueView->currentItem();
-    const qsizetype index = item ? item->data(0, Qt::UserRole + 1).toLongLong() : -1;
-    if (index >= 0 && index < m_shown.size()
-        && modModelessMsgBox::ModelessMsgBox(T(503), 292, T(504)) == modModelessMsgBox::vbYes) {
+    // The chosen row is kept by its tag (state and row id): the once-a-second refresh may rebuild
+    // the list while the question waits. Afterwards the row is looked up again; one that is no
+    // longer listed as it was (polled meanwhile, taken by a poller, gone) is left alone.
+    const QTreeWidgetItem *item = trvPollingQueueView->currentItem();
+    const QString tag = item ? item->data(0, Qt::UserRole).toString() : QString();
+    if (!tag.isEmpty() && modModelessMsgBox::ModelessMsgBox(T(503), 292, T(504)) == modModelessMsgBox::vbYes) {
         BusyPointer busy;
-        PollingQueueList::SkipItem(m_shown.at(index));
+        RefreshQueue();
+        const QList<QueueNode> &nodes = m_controller.queue.nodes();
+        const auto chosen = std::find_if(nodes.cbegin(), nodes.cend(), [&](const QueueNode &n) { return n.tag == tag; });
+        if (chosen != nodes.cend()) {
+            const QueueNode node = *chosen; // a copy: the list may be rebuilt while the row is written
+            PollingQueueList::SkipItem(node);
+        }
         RefreshQueue();
     }
     cmdRemoveItem->setEnabled(false);
@@ -151,7 +159,19 @@ void frmPollingQueue::onRemove()
 void frmPollingQueue::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Shown anew: the whole list is copied.
+    reloadView();
+}
+
+bool frmPollingQueue::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        reloadView();
+    return handled;
+}
+
+void frmPollingQueue::reloadView()
+{
     trvPollingQueueView->clear();
     m_shown.clear();
     m_shownGeneration = 0;

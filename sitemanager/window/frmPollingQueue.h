@@ -31,11 +31,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void onPause();
     void onRemove();
+    // Shown or activated: the queue read again and the whole list copied into the visible tree.
+    void reloadView();
 
     SiteManagerController &m_controller;
     QList<QueueNode> m_shown; // what the visible tree holds

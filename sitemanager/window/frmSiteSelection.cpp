@@ -5,6 +5,7 @@
 #include "GeneralSettings.h"
 #include "SettingsStore.h"
 #include "SiteManagerController.h"
+#include "SiteManagerWindows.h"
 #include "SiteTree.h"
 #include "StringTable.h"
 #include "TreeImages.h"
@@ -240,7 +241,7 @@ void frmSiteSelection::OpenReports()
     for (QTreeWidgetItem *item : std::as_const(m_items))
         sites += item->data(0, Qt::UserRole).toString().startsWith(QLatin1Char('S')) ? 1 : 0;
     const QTreeWidgetItem *item = trvSite->currentItem();
-    ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this);
+    FlashOnDialInAlarms(ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this));
 }
 
 bool frmSiteSelection::selectNodeTagged(const QString &tag)
@@ -312,29 +313,35 @@ void frmSiteSelection::selectRootNode()
         trvSite->setCurrentItem(root);
 }
 
-void frmSiteSelection::ExpandAllNodes()
+void frmSiteSelection::ExpandAllNodes() { expandOrCollapseAll(true); }
+
+void frmSiteSelection::CollapseAllNodes() { expandOrCollapseAll(false); }
+
+void frmSiteSelection::expandOrCollapseAll(bool expand)
 {
     trvSite->setEnabled(false);
-    if (m_controller)
-        m_controller->state.bExpandingAll = true;
-    trvSite->expandAll();
-    if (m_controller)
-        m_controller->state.bExpandingAll = false;
-    if (trvSite->currentItem())
+    bool *running = !m_controller ? nullptr : expand ? &m_controller->state.bExpandingAll : &m_controller->state.bCollapsingAll;
+    if (running)
+        *running = true;
+    if (expand)
+        trvSite->expandAll();
+    else
+        trvSite->collapseAll();
+    if (running)
+        *running = false;
+    if (m_controller) {
+        m_controller->CheckForAlarmsAndWarnings();
+        if (TreeRefresh *tree = m_controller->parts().tree) {
+            tree->PropagateGroupMarkers();
+            tree->EnableButtonsForNode(selectedNodeTag());
+        }
+    }
+    if (expand && trvSite->currentItem())
         trvSite->scrollToItem(trvSite->currentItem());
     trvSite->setEnabled(true);
 }
 
-void frmSiteSelection::CollapseAllNodes()
-{
-    trvSite->setEnabled(false);
-    if (m_controller)
-        m_controller->state.bCollapsingAll = true;
-    trvSite->collapseAll();
-    if (m_controller)
-        m_controller->state.bCollapsingAll = false;
-    trvSite->setEnabled(true);
-}
+void frmSiteSelection::setTreeEnabled(bool on) { trvSite->setEnabled(on); }
 
 void frmSiteSelection::unloadWindow()
 {

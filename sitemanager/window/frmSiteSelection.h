@@ -38,6 +38,7 @@ public:
     bool alphabeticOrder() const override;
     void setAlphabeticOrder(bool on) override;
     void showTree() override;
+    void setTreeEnabled(bool on) override;
     void selectRootNode() override;
     bool selectNodeTagged(const QString &tag) override;
     int selectedNodeIndex() const override;
@@ -66,6 +67,9 @@ protected:
 
 private:
     void applyPlacement();
+    // Expand All (true) or Collapse All: every node, the tree disabled meanwhile; then the markers
+    // and the buttons of the selected node's kind.
+    void expandOrCollapseAll(bool expand);
     void fillTree(const SiteTree &tree);
 
     SiteManagerController *m_controller = nullptr;

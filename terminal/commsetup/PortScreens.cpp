@@ -62,7 +62,7 @@ void frmSetupCommModem::cmdAdvanced_Click()
     const QString port = CommSetupCommands::two(m.ConsoleCommPort);
     switch (readBatch({QStringLiteral("i886") + port, QStringLiteral("i88C") + port})) {
     case BatchOutcome::Done:
-        if (!handOverTo(QStringLiteral("frmAdvancedCommSetUp"))) showAgain();
+        handOverTo(QStringLiteral("frmAdvancedCommSetUp"));
         break;
     case BatchOutcome::CommError:
         modModelessMsgBox::ModelessMsgBox(LoadResString(4895), 1, QStringLiteral("Ombrix"));

@@ -78,6 +78,7 @@ bool frmAdvancedCommSetUp::LoadScreen()
     }
     lblDialIn->setText(LoadResString(5096));
     lblDialOut->setText(LoadResString(5097));
+    m_port = m_context.model().jqxm1.ConsoleCommPort;
     return true;
 }
 
@@ -93,7 +94,7 @@ void frmAdvancedCommSetUp::BuildSaveBatch(QStringList &setCommands, QStringList 
     JQXM1Members &m = m_context.model().jqxm1;
     m.ModemDialInString = txtDialIn->text();
     m.ModemDialOutString = txtDialOut->text();
-    const QStringList batch = CommSetupCommands::advancedCommBatch(m.ConsoleCommPort, m.ModemDialInString, m.ModemDialOutString);
+    const QStringList batch = CommSetupCommands::advancedCommBatch(m_port, m.ModemDialInString, m.ModemDialOutString);
     setCommands << batch.mid(0, 2);
     readBack << batch.mid(2);
 }
@@ -127,7 +128,12 @@ void frmAdvancedCommSetUp::readPort(int port, bool printer)
         else if (port == 1 && m.CommType == 0) target = QStringLiteral("frmSetupCommPrinter");
         else if (port == 1 && m.CommType == 1) target = QStringLiteral("frmSetupCommModem");
         bIgnore = false;
-        if (!handOverTo(target)) showAgain();
+        // COMM 1 leaves this screen hidden and asks nothing; the other ports hand over.
+        if (port == 1 && !printer) {
+            if (!replaceBy(target)) showAgain();
+        } else {
+            handOverTo(target);
+        }
         return;
     }
     bIgnore = false;

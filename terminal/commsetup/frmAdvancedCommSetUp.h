@@ -33,4 +33,7 @@ protected:
 private:
     // The port's settings read in one batch; hand-over to the port screen that fits.
     void readPort(int port, bool printer = false);
+    // The port whose strings the screen shows: a port button moves nConsoleCommPort before the
+    // close prompt of its hand-over may save them.
+    int m_port = 1;
 };

@@ -94,6 +94,10 @@ frmJqxReports::frmJqxReports(RequestEngine &engine, QWidget *parent)
     connect(cmdAdjust, &QPushButton::clicked, this, &frmJqxReports::cmdAdjust_Click);
     connect(cmdDensity, &QPushButton::clicked, this, &frmJqxReports::cmdDensity_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmJqxReports::cmdClose_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] {
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(this, &f1);
+    });
     connect(&tmrOneSecond, &QTimer::timeout, this, &frmJqxReports::tmrOneSecond_Timer);
     printer = ConsoleReportsText::defaultPrinter;
 }
@@ -186,15 +190,10 @@ void frmJqxReports::tmrOneSecond_Timer()
     if (s.bCommAlarm) {
         lblCommAlarm->show();
         m_engine.removeRequests(RequestType::TankRefresh, 1, QString());
-        // Only this window's own pending report is named, and only while it is still queued.
-        QString code;
+        // The last entry of the list, whatever its requester, names the pending report: the three
+        // characters after the requester letter and the command's "I".
         const QStringList &entries = m_engine.queue().entries();
-        for (qsizetype i = entries.size() - 1; i >= 0; --i)
-            if (entries.at(i).startsWith(RequestType::letter(RequestType::Reports))) {
-                code = entries.at(i).mid(2, 3);
-                break;
-            }
-        ShowReportNotAvailable(code);
+        ShowReportNotAvailable(entries.isEmpty() ? QString() : entries.last().mid(2, 3));
         m_engine.removeRequests(RequestType::Reports, 1, QString());
         bNoCommAlarm = false;
         lblCommAlarm->setStyleSheet(TickCount % 2 == 0 ? QStringLiteral("color: red") : QStringLiteral("color: white"));

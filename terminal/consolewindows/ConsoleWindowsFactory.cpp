@@ -30,7 +30,7 @@ bool ConsoleWindowsFactory::openFrontPanel()
         m_panel->Form_Load();
     }
     m_panel->setWindowState(m_panel->windowState() & ~Qt::WindowMinimized);
-    m_panel->move(m_siteWindow->pos());
+    m_panel->placeAt(m_siteWindow->pos());
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

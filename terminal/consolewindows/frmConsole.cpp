@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 
 namespace {
@@ -111,6 +112,22 @@ frmConsole::frmConsole(RequestEngine &engine, QWidget *parent) : QWidget(parent,
     });
     tmrOneSecond.setInterval(1000);
     connect(&tmrOneSecond, &QTimer::timeout, this, &frmConsole::tmrOneSecond_Timer);
+}
+
+void frmConsole::placeAt(const QPoint &topLeft)
+{
+    m_place = topLeft;
+    move(topLeft);
+}
+
+void frmConsole::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // A move the program did not make is undone once the window system has finished it.
+    if (isVisible() && pos() != m_place)
+        QTimer::singleShot(0, this, [this] {
+            if (pos() != m_place) move(m_place);
+        });
 }
 
 int frmConsole::pictureOf(const QLabel *picture) { return picture ? picture->property("picture").toInt() : 0; }

@@ -38,11 +38,15 @@ public:
     // The picture (1-based) a key or lamp shows.
     static int pictureOf(const QLabel *picture);
 
+    // The panel stands where the program places it; the user cannot move it.
+    void placeAt(const QPoint &topLeft);
+
     // Brings the site window back when the panel closes (tankgrph.ShowCommWindow).
     std::function<void()> showCommWindow;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -53,5 +57,6 @@ private:
     RequestEngine &m_engine;
     FrontPanelDisplay m_display;
     bool m_unloaded = false;
+    QPoint m_place; // where placeAt put the panel
     QString m_doubleClicked; // the key whose double click ends with the next release
 };

@@ -1,12 +1,20 @@
 #include "ReconSetupRules.h"
 #include "model/JQXM1Members.h"
 #include "utilities.h"
+#include <charconv>
 
 namespace ReconSetupRules {
 
 QStringList reportReads() { return {"i79500", "i79600", "i79700", "i79800", "i79900"}; }
 
 int shownDays(int days) { return days == 0 || days > 31 ? 31 : qMax(days, 1); }
+
+QString singleText(double value)
+{
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, float(value));
+    return QString::fromLatin1(text, int(r.ptr - text));
+}
 
 bool isNumber(const QString &text, double *value)
 {

@@ -12,6 +12,9 @@ namespace ReconSetupRules {
 QStringList reportReads();
 // Days of a rolling period as shown: 0 is 31, and so is a value above the up-down's 31.
 int shownDays(int days);
+// A threshold or offset as the console's single holds it: the shortest general number text that
+// reads back as the same single ("12.5", "0.1", "1e-05").
+QString singleText(double value);
 // A threshold or offset text: a number, with "." as decimal separator.
 bool isNumber(const QString &text, double *value = nullptr);
 // SAVE's set commands of the report set-up (threshold and offset checked before).

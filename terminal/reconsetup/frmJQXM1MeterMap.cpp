@@ -37,6 +37,10 @@ frmJQXM1MeterMap::frmJQXM1MeterMap(SetupContext &context) : SetupScreen(context,
     connect(cmdClear, &QPushButton::clicked, this, &frmJQXM1MeterMap::cmdClear_Click);
     connect(cboTank, &QComboBox::activated, this, [this] { markChanged(); });
     connect(grdMeterMap, &QTableWidget::cellClicked, this, [this](int r, int c) { moveTo(r, c); });
+    // The grid's own keys leave and enter cells too: the editor follows the current cell.
+    connect(grdMeterMap, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (r >= 0 && c >= 0 && (r != m_row || c != m_col)) moveTo(r, c);
+    });
 }
 
 QString frmJQXM1MeterMap::cell(int row, int col) const
@@ -192,7 +196,10 @@ bool frmJQXM1MeterMap::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         return false;
-    case Qt::Key_Backspace: markChanged(); return false;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: markChanged(); return false;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return false; // focus keys, not typed characters
     default: break;
     }
     const QString t = key->text();

@@ -15,6 +15,17 @@
 
 namespace ssc = SystemSetupControls;
 
+namespace {
+// The boxes' limits for typing; a value of the console is shown whole, however long.
+constexpr int kThresholdWidth = 3, kOffsetWidth = 6;
+
+void showWhole(QLineEdit *box, const QString &text, int typedLimit)
+{
+    box->setMaxLength(qMax(typedLimit, int(text.size())));
+    box->setText(text);
+}
+}
+
 frmSetupDPXReport::frmSetupDPXReport(SetupContext &context) : SetupScreen(context, 5212, "frmSetupDPXReport")
 {
     lblPeriod = ssc::label(panel(), "lblPeriod", 16, 16, 180);
@@ -27,10 +38,10 @@ frmSetupDPXReport::frmSetupDPXReport(SetupContext &context) : SetupScreen(contex
     chkbxThresholdAlarm = ssc::checkBox(panel(), "chkbxThresholdAlarm", 208, 96, 30);
     lblAlarmThreshold = ssc::label(panel(), "lblAlarmThreshold", 16, 136, 180);
     txtAlarmThreshold = ssc::textBox(panel(), "txtAlarmThreshold", 208, 136, 60);
-    txtAlarmThreshold->setMaxLength(3);
+    txtAlarmThreshold->setMaxLength(kThresholdWidth);
     lblAlarmOffset = ssc::label(panel(), "lblAlarmOffset", 16, 176, 180);
     txtAlarmOffset = ssc::textBox(panel(), "txtAlarmOffset", 208, 176, 80);
-    txtAlarmOffset->setMaxLength(6);
+    txtAlarmOffset->setMaxLength(kOffsetWidth);
     for (QLineEdit *t : {txtAlarmThreshold, txtAlarmOffset}) {
         t->installEventFilter(this);
         watchChanges(t);
@@ -70,8 +81,8 @@ void frmSetupDPXReport::FillScreen()
     cmbPeriod->setCurrentIndex(m.DPXReportPeriod == 1 ? 0 : 1);
     udNumOfDays->setValue(ReconSetupRules::shownDays(m.DPXReportDays));
     chkbxThresholdAlarm->setChecked(m.DPXThresholdAlarm);
-    txtAlarmThreshold->setText(QString::number(CurrentSite().DPXThreshold));
-    txtAlarmOffset->setText(QString::number(CurrentSite().DPXOffset));
+    showWhole(txtAlarmThreshold, ReconSetupRules::singleText(CurrentSite().DPXThreshold), kThresholdWidth);
+    showWhole(txtAlarmOffset, ReconSetupRules::singleText(CurrentSite().DPXOffset), kOffsetWidth);
     showRules();
 }
 

@@ -78,8 +78,11 @@ void SetupScreen::watchChanges(QWidget *control)
 {
     if (auto *e = qobject_cast<QLineEdit *>(control)) connect(e, &QLineEdit::textChanged, this, &SetupScreen::markChanged);
     else if (auto *t = qobject_cast<QTextEdit *>(control)) connect(t, &QTextEdit::textChanged, this, &SetupScreen::markChanged);
-    else if (auto *c = qobject_cast<QComboBox *>(control))
+    else if (auto *c = qobject_cast<QComboBox *>(control)) {
         connect(c, &QComboBox::currentIndexChanged, this, &SetupScreen::markChanged);
+        // A click on a list is an edit, even one that picks the entry already chosen.
+        connect(c, &QComboBox::activated, this, &SetupScreen::markChanged);
+    }
     else if (auto *k = qobject_cast<QCheckBox *>(control)) connect(k, &QCheckBox::toggled, this, &SetupScreen::markChanged);
     else if (auto *r = qobject_cast<QRadioButton *>(control))
         connect(r, &QRadioButton::toggled, this, &SetupScreen::markChanged);
@@ -145,12 +148,28 @@ void SetupScreen::Form_Unload()
 
 bool SetupScreen::handOverTo(const QString &name)
 {
+    bHandOver = true;
+    unload(); // the close prompt may save first
+    // Only a screen whose last batch was done hands over: after a failed save its menu shows
+    // again, and the chain collapses from there.
+    SetupWindow *next = LoadJQXInfo::bSetupBatchDone() ? m_context.screens().create(name, m_context) : nullptr;
+    if (!next) {
+        SetupWindow::Form_Unload();
+        return false;
+    }
+    next->setParentMenu(parentMenu());
+    next->Form_Load();
+    next->show();
+    return true;
+}
+
+bool SetupScreen::replaceBy(const QString &name)
+{
     SetupWindow *next = m_context.screens().create(name, m_context);
     if (!next) return false;
     next->setParentMenu(parentMenu());
     next->Form_Load();
-    bHandOver = true;
-    unload();
+    discard();
     next->show();
     return true;
 }

@@ -22,7 +22,7 @@ class QComboBox;
 //     answered with the console's unknown-command reply).
 // Change handlers call markChanged(); watchChanges() connects the usual edit signals of a control
 // to it, and swallowTypedKeys() makes a drop-down list take only its choices. A screen that
-// replaces itself by another screen of the same menu calls handOverTo(name).
+// replaces itself by another screen of the same menu calls handOverTo(name) or replaceBy(name).
 // A screen that only shows or acts (Kind::ShowOnly) has BACK and Help only: no SAVE, CANCEL,
 // changes flag or close prompt.
 class SetupScreen : public SetupWindow {
@@ -69,8 +69,13 @@ protected:
     void markChanged();
     void watchChanges(QWidget *control);
     void swallowTypedKeys(QComboBox *list);
-    // Replaces this screen by the named one under the same menu; false when there is none.
+    // Hand-over: this screen unloads (its close prompt included) without showing its menu; the
+    // named screen of the same menu then opens when the last batch was done. Otherwise, or when
+    // no such screen exists, the menu shows again (false).
     bool handOverTo(const QString &name);
+    // The named screen of the same menu opens in place of this one, which leaves unseen and asks
+    // nothing; false (this screen stays) when there is none.
+    bool replaceBy(const QString &name);
     // Captions the tank buttons 1 to 6 and shows those of configured tanks; gives the first
     // configured tank, or 0 after string 5086 when there is none.
     int showConfiguredTankButtons(const std::array<QPushButton *, 7> &cmdTank);

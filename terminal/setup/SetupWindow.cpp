@@ -97,6 +97,14 @@ void SetupWindow::unload()
     deleteLater();
 }
 
+void SetupWindow::discard()
+{
+    if (m_unloading) return;
+    m_unloading = true;
+    hide();
+    deleteLater();
+}
+
 void SetupWindow::Form_Unload()
 {
     if (m_parentMenu && !m_parentMenu->isUnloading()) m_parentMenu->showAgain();

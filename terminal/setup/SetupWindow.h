@@ -60,6 +60,8 @@ protected:
     QFrame *panel() const { return m_panel; }
     int titleString() const { return m_title; }
 
+    // The window leaves unseen: no close prompt, no parent shown again.
+    void discard();
     // Before the window hides on unload (screens: the close prompt).
     virtual void queryUnload() {}
     // After it hid: the parent menu shown again, or the site window when there is none.

@@ -12,7 +12,7 @@ QStringList readBatch();
 QStringList fill(const SiteSetupRecord &site);
 // 0-based index of the first line with a character outside the codes 32 to 126; -1 when none.
 int firstUnprintable(const QStringList &lines);
-// Lines into the site record (done only after the check).
+// Lines into the site record (SAVE does it before the check).
 void store(SiteSetupRecord &site, const QStringList &lines);
 // "S5030n" + the line as typed, padded with blanks (or cut) to 20 characters, for lines 1 to 4;
 // then the four read-back inquiries.

@@ -41,6 +41,8 @@ QStringList frmSystemSetupHeader::lines() const
 
 bool frmSystemSetupHeader::CheckEntries()
 {
+    // The lines reach the site record before the check: CANCEL after a refusal shows the edits.
+    HeaderRules::store(CurrentSite(), lines());
     const int bad = HeaderRules::firstUnprintable(lines());
     if (bad < 0) return true;
     modModelessMsgBox::ModelessMsgBox(LoadResString(4968) + lblHeaderN[bad]->text(), 0, QStringLiteral("Ombrix"));
@@ -49,8 +51,6 @@ bool frmSystemSetupHeader::CheckEntries()
 
 void frmSystemSetupHeader::BuildSaveBatch(QStringList &setCommands, QStringList &readBack)
 {
-    // Only checked lines reach the site record, so CANCEL after a refusal shows the console's.
-    HeaderRules::store(CurrentSite(), lines());
     const QStringList batch = HeaderRules::saveBatch(lines());
     setCommands = batch.mid(0, 4);
     readBack = batch.mid(4);

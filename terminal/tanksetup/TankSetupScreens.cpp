@@ -28,12 +28,6 @@ void frmTankLimits::Form_Unload()
     TankValuesScreen::Form_Unload();
 }
 
-// The tank test schedule is read for tanks 1 to 6.
-frmSetupTankTest::frmSetupTankTest(SetupContext &context)
-    : TankValuesScreen(context, 5030, "frmSetupTankTest", &TankSetupText::TankTestLines, 6, true)
-{
-}
-
 // The screens of the tank setup menu.
 void registerTankSetupScreens(SetupScreens &screens)
 {

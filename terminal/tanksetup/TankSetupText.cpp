@@ -12,7 +12,6 @@ QString fixed(double v, int decimals)
 }
 QString onOff(int v) { return v != 0 ? QStringLiteral("ON") : QStringLiteral("OFF"); }
 QString percent(int v) { return QString::number(v) + QStringLiteral("%"); }
-QString two(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
 QString chartType(int type)
 {
@@ -26,18 +25,6 @@ QString manifolds(const TankSetupValueMembers &s, int tank)
     for (int p = 1; p <= 32; ++p)
         if (s.TankManifoldMatrix[std::size_t(tank)][std::size_t(p)] == 1) with << QString::number(p);
     return with.isEmpty() ? QStringLiteral("NONE") : with.join(QStringLiteral(", "));
-}
-
-QString schedule(const TankTestScheduleEntry &e)
-{
-    switch (e.DialMethod) {
-    case 1: return QStringLiteral("ON %1-%2-%3").arg(e.Year, 4, 10, QLatin1Char('0')).arg(two(e.Month), two(e.Day));
-    case 2: return QStringLiteral("YEARLY, MONTH %1 WEEK %2 DAY %3").arg(two(e.Month)).arg(e.Week).arg(e.DayOfWeek);
-    case 3: return QStringLiteral("MONTHLY, WEEK %1 DAY %2").arg(e.Week).arg(e.DayOfWeek);
-    case 4: return QStringLiteral("WEEKLY, DAY %1").arg(e.DayOfWeek);
-    case 5: return QStringLiteral("DAILY");
-    default: return QStringLiteral("NONE");
-    }
 }
 }
 
@@ -91,18 +78,5 @@ QStringList LimitLines(const ConsoleSetupModel &m, int tank)
             Line(QStringLiteral("ANNUAL TEST FAIL"), onOff(s.TankAnnualTestFailAlarm[t] == 1)),
             Line(QStringLiteral("ANN LEAK TEST MIN"), percent(s.TankAnnualTestMinPercent[t])),
             Line(QStringLiteral("PER LEAK TEST MIN"), percent(s.TankPeriodicTestMinPercent[t]))};
-}
-
-QStringList TankTestLines(const ConsoleSetupModel &m, int tank)
-{
-    if (tank < 1 || tank > 32) return {};
-    const std::size_t t = std::size_t(tank);
-    const TankTestScheduleEntry &e = m.tankSetup.TankTestSchedule[t];
-    QStringList lines{Line(QStringLiteral("QUICK MODE"), onOff(m.tankSetup.TankQuickMode[t] == 1)),
-                      Line(QStringLiteral("TEST DURATION"), QString::number(e.TestDuration)),
-                      Line(QStringLiteral("TEST RATE"), e.TestRate == 1 ? QStringLiteral("SMALLER") : QStringLiteral("LARGER")),
-                      Line(QStringLiteral("TEST SCHEDULE"), schedule(e))};
-    if (e.TestScheduled != 0) lines << Line(QStringLiteral("TEST TIME"), two(e.Hour) + QStringLiteral(":") + two(e.Minute));
-    return lines;
 }
 }

@@ -5,7 +5,7 @@
 
 struct ConsoleSetupModel;
 
-// The lines the tank screens of the tank setup menu show for one tank, from the values the menu
+// The lines the tank set-up and alarm limit screens show for one tank, from the values the menu
 // read into the console setup model (pure: the screens only show them).
 namespace TankSetupText {
 // The configured tanks (active flag 2) from 1 to lastTank.
@@ -15,5 +15,4 @@ QString Line(const QString &caption, const QString &value);
 
 QStringList SetUpLines(const ConsoleSetupModel &model, int tank);
 QStringList LimitLines(const ConsoleSetupModel &model, int tank);
-QStringList TankTestLines(const ConsoleSetupModel &model, int tank);
 }

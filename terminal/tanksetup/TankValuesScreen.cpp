@@ -31,18 +31,20 @@ TankValuesScreen::TankValuesScreen(SetupContext &context, int titleString, const
 
 int TankValuesScreen::currentTank() const { return cboTank->currentIndex() < 0 ? 0 : cboTank->currentData().toInt(); }
 
-bool TankValuesScreen::LoadScreen()
+bool TankValuesScreen::FillTankSelector(QComboBox *selector, int lastTank, bool needsTank)
 {
-    const QList<int> tanks = TankSetupText::ConfiguredTanks(m_lastTank);
-    if (tanks.isEmpty() && m_needsTank) {
+    const QList<int> tanks = TankSetupText::ConfiguredTanks(lastTank);
+    if (tanks.isEmpty() && needsTank) {
         modModelessMsgBox::ModelessMsgBox(LoadResString(5086), 0, QStringLiteral("Ombrix"));
         return false;
     }
-    const QSignalBlocker quiet(cboTank);
-    cboTank->clear();
-    for (int t : tanks) cboTank->addItem(LoadResString(4996) + QStringLiteral(" ") + QString::number(t), t);
+    const QSignalBlocker quiet(selector);
+    selector->clear();
+    for (int t : tanks) selector->addItem(LoadResString(4996) + QStringLiteral(" ") + QString::number(t), t);
     return true;
 }
+
+bool TankValuesScreen::LoadScreen() { return FillTankSelector(cboTank, m_lastTank, m_needsTank); }
 
 void TankValuesScreen::FillScreen() { showTank(); }
 

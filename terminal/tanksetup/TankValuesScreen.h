@@ -17,6 +17,9 @@ public:
 
     // The tank whose values are shown; 0 when none.
     int currentTank() const;
+    // The selector offers the configured tanks of 1 to lastTank ("Tank 1", data the number); false
+    // after string 5086 when there is none and the screen needs one.
+    static bool FillTankSelector(QComboBox *selector, int lastTank, bool needsTank);
 
 protected:
     using Lines = QStringList (*)(const ConsoleSetupModel &, int);

@@ -1,10 +1,50 @@
 #pragma once
-#include "TankValuesScreen.h"
+#include "SetupScreen.h"
+#include "model/TankMembers.h"
+#include <array>
+#include <functional>
 
-// TANK TEST SETUP: quick mode and the leak test schedule of each configured tank of 1 to 6;
-// refuses to open without one.
-class frmSetupTankTest : public TankValuesScreen {
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class UpDownCell;
+
+// TANK TEST SETUP: quick mode and the leak test schedule of each configured tank of 1 to 6, one
+// tank at a time; refuses to open without one. SAVE writes the schedule of every tank that was
+// edited (the tank shown when none was) with "s611" and reads it back with "i611".
+class frmSetupTankTest : public SetupScreen {
     Q_OBJECT
 public:
     explicit frmSetupTankTest(SetupContext &context);
+
+    // The tank whose schedule is shown; 0 when none.
+    int currentTank() const;
+
+    QComboBox *cboTank = nullptr;
+    QLabel *lblQuickMode = nullptr, *lblQuickModeValue = nullptr;
+    QLabel *lblTestDuration = nullptr, *lblTestRate = nullptr, *lblDialMethod = nullptr;
+    QLabel *lblDate = nullptr, *lblWeek = nullptr, *lblDayOfWeek = nullptr;
+    QComboBox *cmbTestRate = nullptr, *cmbDialMethod = nullptr;
+    QCheckBox *chkbxTestTime = nullptr;
+    UpDownCell *udTestDuration = nullptr, *udYear = nullptr, *udMonth = nullptr, *udDay = nullptr;
+    UpDownCell *udWeek = nullptr, *udDayOfWeek = nullptr, *udHour = nullptr, *udMinute = nullptr;
+
+protected:
+    bool LoadScreen() override;
+    void FillScreen() override;
+    void BuildSaveBatch(QStringList &setCommands, QStringList &readBack) override;
+
+private:
+    static constexpr int kLastTank = 6;
+    // The controls show the working schedule of the tank chosen.
+    void showTank();
+    // The fields of the schedule's method are shown, the others hidden.
+    void showFields();
+    // An edit of the shown tank's schedule.
+    void edit(const std::function<void(TankTestScheduleEntry &)> &change);
+    void methodPicked(int method);
+
+    // The schedules as edited, by tank; the model keeps the console's until SAVE.
+    std::array<TankTestScheduleEntry, kLastTank + 1> m_entries{};
+    std::array<bool, kLastTank + 1> m_edited{};
 };

@@ -8,7 +8,10 @@
 #include "frmAutoDialSetup.h"
 #include "frmSetUpAlarmRelay.h"
 #include "frmTankGraphics.h"
+#include "modModelessMsgBox.h"
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -86,20 +89,41 @@ TEST_F(CommSetupRoadTest, DialingSetupCorrectsRefusesAndSaves)
     EXPECT_FALSE(screen->bChangesMade);
 }
 
+// A type "3" console whose port 1 is a modem port and port 2 a serial port, with the dial
+// strings of port 1 for the advanced screen.
+class AdvancedCommRoad : public CommSetupRoadTest {
+protected:
+    void modemConsole(const QString &type = QStringLiteral("3"))
+    {
+        startConsole(type);
+        reply("i88A01", "1");
+        reply("i88B01", "0");
+        reply("i88101", "09600018103");
+        reply("i88401", "0");
+        reply("i88501", "01");
+        reply("i50C00", "0");
+        reply("i88601", padded("ATS0=1"));
+        reply("i88C01", padded("ATDT"));
+        reply("i88102", "19200018103");
+        reply("i88A02", "2");
+        reply("i88402", "1");
+        openSiteWindow();
+    }
+    // The advanced screen opened from the modem port screen.
+    frmAdvancedCommSetUp *openAdvanced()
+    {
+        auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
+        if (!modem) return nullptr;
+        modem->cmdAdvanced->click();
+        return qobject_cast<frmAdvancedCommSetUp *>(shown());
+    }
+};
+
 // COMM on a modem port opens the modem screen, whose ADVANCED reads the two dial strings of
 // port 1; SAVE writes both whole and padded, then reads them back; BACK shows the system menu.
-TEST_F(CommSetupRoadTest, AdvancedCommunicationFromTheModemScreen)
+TEST_F(AdvancedCommRoad, FromTheModemScreen)
 {
-    startConsole("3");
-    reply("i88A01", "1");
-    reply("i88B01", "0");
-    reply("i88101", "09600018103");
-    reply("i88401", "0");
-    reply("i88501", "01");
-    reply("i50C00", "0");
-    reply("i88601", padded("ATS0=1"));
-    reply("i88C01", padded("ATDT"));
-    openSiteWindow();
+    modemConsole();
     auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
     ASSERT_TRUE(modem);
     EXPECT_FALSE(modem->bIgnore);
@@ -176,22 +200,10 @@ TEST_F(CommSetupRoadTest, AlarmRelaySavesAndALinkCutCollapsesTheChain)
 // A type "D" console: the lower port bar stands in the upper row; TCPIP only tells that it is not
 // available; COMM 2 reads its port and hands over to the serial port screen, whose BACK shows the
 // system menu.
-TEST_F(CommSetupRoadTest, PortBarOfATypeDConsole)
+TEST_F(AdvancedCommRoad, PortBarOfATypeDConsole)
 {
-    startConsole("D");
-    for (const char *c : {"i88A01", "i88B01", "i88401", "i50C00"}) reply(c, c[3] == 'A' ? "1" : "0");
-    reply("i88101", "09600018103");
-    reply("i88501", "01");
-    reply("i88601", padded(""));
-    reply("i88C01", padded(""));
-    reply("i88102", "19200018103");
-    reply("i88A02", "2");
-    reply("i88402", "1");
-    openSiteWindow();
-    auto *modem = openFromSystemMenu<frmSetupCommModem>("cmdCOM");
-    ASSERT_TRUE(modem);
-    modem->cmdAdvanced->click();
-    auto *screen = qobject_cast<frmAdvancedCommSetUp *>(shown());
+    modemConsole(QStringLiteral("D"));
+    auto *screen = openAdvanced();
     ASSERT_TRUE(screen);
     EXPECT_FALSE(screen->cmdComm1->isVisibleTo(screen));
     EXPECT_TRUE(screen->cmdTCPIP->isVisibleTo(screen));
@@ -212,4 +224,97 @@ TEST_F(CommSetupRoadTest, PortBarOfATypeDConsole)
     serial->cmdBack->click();
     ASSERT_TRUE(shown());
     EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+}
+
+// COMM 2 with unsaved dial strings asks the close question; Yes saves first. The serial port
+// screen of port 2 follows only a done save: when the line drops during the save, message 4896
+// and every setup window closes back to the site window.
+TEST_F(AdvancedCommRoad, HandsOverOnlyAfterADoneSave)
+{
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "line drops" : "save done");
+        modemConsole();
+        auto *screen = openAdvanced();
+        ASSERT_TRUE(screen);
+        screen->txtDialIn->setText("ATS0=3");
+        const QString setIn = "S88601" + QString("ATS0=3").leftJustified(20, ' ');
+        if (drop) ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), setIn.toLatin1(), "hangup-after 0\n"));
+        else takes(setIn);
+        takes("S88C01" + QString("ATDT").leftJustified(20, ' '));
+        const int before = recorded().size();
+        screen->cmdComm2->click();
+        EXPECT_EQ(asked(849), 1);
+        // Port 2 is read first; the question comes as the screen unloads, and its save writes
+        // the strings of port 1, the port the screen shows.
+        const QStringList reads{"i88102", "i88A02", "i88402"};
+        EXPECT_EQ(recordedFrom(before).mid(0, 4), reads + QStringList{setIn});
+        if (drop) {
+            EXPECT_EQ(asked(4896), 1);
+            EXPECT_EQ(asked(4899), 0);
+            ASSERT_TRUE(waitFor([&] { return shownSetupWindows() == 0; }, 5000));
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_FALSE(window->logic().state().bChildWindowUp());
+        } else {
+            EXPECT_EQ(asked(4899), 1);
+            EXPECT_EQ(recordedFrom(before).mid(4), QStringList({"S88C01" + QString("ATDT").leftJustified(20, ' '),
+                                                                "i88601", "i88C01"}));
+            auto *serial = qobject_cast<frmSetUpComm *>(shown());
+            ASSERT_TRUE(serial);
+            EXPECT_EQ(serial->lstValues->item(0)->text(), "COMM 2");
+            serial->cmdBack->click();
+            ASSERT_TRUE(shown());
+            EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+        }
+        restartSite();
+    }
+}
+
+// COMM 1 reads port 1 and shows its port screen in place of the advanced screen, asking nothing
+// and writing nothing, whatever the boxes hold; the port screen's BACK shows the system menu.
+TEST_F(AdvancedCommRoad, Comm1AsksNothing)
+{
+    modemConsole();
+    QPointer<frmAdvancedCommSetUp> screen = openAdvanced();
+    ASSERT_TRUE(screen);
+    screen->txtDialOut->setText("ATDP");
+    const int before = recorded().size();
+    screen->cmdComm1->click();
+    EXPECT_EQ(recordedFrom(before), QStringList({"i88A01", "i88B01", "i88101", "i88401", "i88501", "i50C00"}));
+    EXPECT_EQ(asked(849), 0);
+    auto *port = qobject_cast<frmSetupCommModem *>(shown());
+    ASSERT_TRUE(port);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(screen.isNull()); // it never shows again
+    port->cmdBack->click();
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->objectName(), "frmMenuSystemSetup");
+    EXPECT_EQ(asked(849), 0);
+}
+
+// A click on the relay list is an edit, even one that picks the entry already chosen: closing
+// then asks whether to save.
+TEST_F(CommSetupRoadTest, AlarmRelayListClickMarksAChange)
+{
+    startConsole("3");
+    reply("i55C00", "02");
+    openSiteWindow();
+    auto *screen = openFromSystemMenu<frmSetUpAlarmRelay>("cmdAlarmRelay");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->cmbAlarmRelay->currentIndex(), 2);
+    EXPECT_FALSE(screen->bChangesMade);
+    screen->cmbAlarmRelay->showPopup();
+    QAbstractItemView *list = screen->cmbAlarmRelay->view();
+    ASSERT_TRUE(waitFor([&] { return list->isVisible(); }, 2000));
+    const QRect entry = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry.center());
+    EXPECT_EQ(screen->cmbAlarmRelay->currentIndex(), 2);
+    EXPECT_TRUE(screen->bChangesMade);
+    screen->cmdCancel->click();
+    EXPECT_FALSE(screen->bChangesMade);
+    QTest::keyClick(screen->cmbAlarmRelay, Qt::Key_Up);
+    EXPECT_EQ(screen->cmbAlarmRelay->currentIndex(), 1);
+    EXPECT_TRUE(screen->bChangesMade);
+    env().answer = [](const QString &, int) { return int(modModelessMsgBox::vbNo); };
+    screen->cmdBack->click();
+    EXPECT_EQ(asked(849), 1);
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
@@ -147,6 +148,32 @@ TEST_F(ConsoleReportsRoad, SilentConsoleGivesTheAlarmAndOneNotAvailableLine)
     w->tmrOneSecond_Timer();
     EXPECT_FALSE(w->lblCommAlarm->isVisible());
     EXPECT_TRUE(w->bNoCommAlarm);
+
+    // The report named is the last entry of the request list once the site window's refreshes
+    // are gone, whatever its requester.
+    const struct {
+        QList<std::pair<int, const char *>> queued;
+        int named; // 0: no line
+    } cases[] = {
+        {{{RequestType::Reports, "I20100"}, {RequestType::Reports, "I20200"}}, 3715},
+        {{{RequestType::Reports, "I20100"}, {RequestType::FrontPanel, "I90200"}}, 3740},
+        {{{RequestType::Reports, "I20100"}, {RequestType::TankRefresh, "I20200"}}, 756},
+        {{{RequestType::TankRefresh, "I20100"}}, 0},
+    };
+    RequestQueue &queue = window->logic().engine().queue();
+    for (const auto &c : cases) {
+        w->cmdClear->click();
+        queue.clear();
+        for (const auto &[requester, command] : c.queued)
+            queue.append(requester, QString::fromLatin1(command));
+        s.bCommAlarm = true;
+        w->tmrOneSecond_Timer();
+        s.bCommAlarm = false;
+        EXPECT_EQ(lines(w), c.named ? QStringList{StringTable::text(c.named) + QStringLiteral(" Report not Available")} : QStringList())
+            << c.named;
+        for (const QString &e : queue.entries())
+            EXPECT_FALSE(e.startsWith(RequestType::letter(RequestType::Reports))) << e.toStdString();
+    }
 }
 
 // Closing while a report is in process sends ESC alone and drops the window's other requests.
@@ -169,8 +196,8 @@ TEST_F(ConsoleReportsRoad, ClosingMidReportSendsEsc)
     EXPECT_FALSE(e.state().bOtherWindowShown);
 }
 
-// Ctrl+C copies the selected lines, each with CR LF; Ctrl+A selects all; a print holds every
-// line; no printer gives the message.
+// Help sends F1; Ctrl+C copies the selected lines, each with CR LF; Ctrl+A selects all; a print
+// holds every line; no printer gives the message.
 TEST_F(ConsoleReportsRoad, CopyAndPrintTheLines)
 {
     start(QStringLiteral("1"));
@@ -179,6 +206,19 @@ TEST_F(ConsoleReportsRoad, CopyAndPrintTheLines)
     displayReply("I10100", many);
     frmJqxReports *w = open(QStringLiteral("1"));
     ASSERT_NE(w, nullptr);
+    // Help sends the F1 key to the window (the program's help at its topic).
+    struct F1Watch : QObject {
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            seen += e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1;
+            return false;
+        }
+    } f1;
+    w->installEventFilter(&f1);
+    w->cmdHelp->click();
+    EXPECT_EQ(f1.seen, 1);
+    w->removeEventFilter(&f1);
     ASSERT_TRUE(choose(w, 3702, 3714));
     ASSERT_TRUE(waitFor([&] { return idle() && lines(w).contains(QStringLiteral("LINE 120")); }, 20000));
     const int two = int(lines(w).indexOf(QStringLiteral("LINE 2"))), four = int(lines(w).indexOf(QStringLiteral("LINE 4")));

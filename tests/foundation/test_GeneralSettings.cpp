@@ -4,10 +4,13 @@
 #include "Paths.h"
 #include "SettingsStore.h"
 #include "SoftVer.h"
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 const QString App = SettingsStore::kApp;
@@ -277,4 +280,45 @@ TEST_F(Settings, AKeptValueFollowsEveryChangeOfItsFile)
     qputenv("XDG_CONFIG_HOME", old);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(old));
     EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "2222");
+}
+
+// Two writers of the file within one millisecond: the second writes a text of the same size in
+// place, and the file keeps the time of the first write (file times advance in coarse steps), so
+// the file looks as it did. Its change is seen all the same, and this program's next write keeps it.
+TEST_F(Settings, TwoWritersWithinOneMillisecondAreBothSeen)
+{
+    put("Vorn", "HTTPPort", "8080");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "8080");
+    const QByteArray file = QFile::encodeName(env().path("config/Ombrix/Ombrix.ini"));
+    struct stat first{};
+    ASSERT_EQ(::stat(file.constData(), &first), 0);
+    {
+        QFile f(QFile::decodeName(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray text = f.readAll();
+        ASSERT_TRUE(text.contains("HTTPPort=8080"));
+        text.replace("HTTPPort=8080", "HTTPPort=9090");
+        ASSERT_TRUE(f.seek(0));
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    const timespec times[2] = {first.st_atim, first.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.constData(), times, 0), 0);
+    struct stat second{};
+    ASSERT_EQ(::stat(file.constData(), &second), 0);
+    ASSERT_EQ(second.st_size, first.st_size);
+    ASSERT_EQ(second.st_ino, first.st_ino);
+    ASSERT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
+
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "9090");
+    EXPECT_TRUE(SettingsStore::HasSetting(App, "Vorn", "HTTPPort"));
+    put("Vorn", "MainURL", "/main");
+    QFile f(QFile::decodeName(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("HTTPPort=9090")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MainURL=/main")) << text.toStdString();
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "HTTPPort"), "9090");
+    EXPECT_EQ(SettingsStore::GetSetting(App, "Vorn", "MainURL"), "/main");
+    // The private copies the store reads through are gone.
+    EXPECT_EQ(QDir(env().path("config/Ombrix")).entryList(QDir::Files | QDir::Hidden), QStringList{"Ombrix.ini"});
 }

@@ -30,7 +30,7 @@ void EngineTest::SetUp()
     site.ComputerETX = QStringLiteral("\x03");
     site.DisplayETX = QStringLiteral("\x03");
     parser::context().ParseSiteID = kSite;
-    engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link));
+    engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link));
 }
 
 void EngineTest::TearDown()

@@ -28,7 +28,7 @@ protected:
         ASSERT_TRUE(console.start({"--fixtures", fixtures.path(), "--port", "0", "--security", "246810", "--record",
                                    recordFile(), "--exit-on-stdin-close"}))
             << console.errorText().toStdString();
-        engine = std::make_unique<RequestEngine>(host, tcpTestLinkFactory(QStringLiteral("127.0.0.1"), console.tcpPort()));
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), tcpTestLinkFactory(QStringLiteral("127.0.0.1"), console.tcpPort()));
         engine->loadSite();
         engine->tick();
         ASSERT_TRUE(QTest::qWaitFor([this] { return engine->state().LinkState == LinkUp; }, 5000));

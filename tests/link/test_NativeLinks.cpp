@@ -125,7 +125,7 @@ TEST_F(ModemDialogueTest, ResultLines)
     };
     for (const auto &c : cases) {
         host = RecordingHost{};
-        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link));
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link));
         openModem();
         link->deliver("OK\r");
         for (const QByteArray &l : c.lines) link->deliver(l);

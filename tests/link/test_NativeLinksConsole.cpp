@@ -48,9 +48,9 @@ protected:
         ASSERT_TRUE(console->start(QStringList{"--fixtures", fixtures.path(), "--record", recordFile()} + extra))
             << console->errorText().toStdString();
     }
-    void makeEngine()
+    void makeEngine(const EngineRules &rules = EngineRules::siteWindow())
     {
-        engine = std::make_unique<RequestEngine>(chost, NativeLinks::factory());
+        engine = std::make_unique<RequestEngine>(chost, rules, NativeLinks::factory());
         chost.engine = engine.get();
         engine->loadSite();
     }
@@ -97,7 +97,8 @@ TEST_F(NativeLinks_, SetupCollectionOverTcp)
     EXPECT_TRUE(commAlarms().isEmpty());
 }
 
-// A TCP console that refuses the connection: the error is shown and the link is failed.
+// A TCP console that refuses the connection, under the poller's rules: the error is shown and the
+// link is failed.
 TEST_F(NativeLinks_, RefusedTcpConnectLeavesTheLinkFailed)
 {
     QTcpServer probe;
@@ -106,7 +107,7 @@ TEST_F(NativeLinks_, RefusedTcpConnectLeavesTheLinkFailed)
     probe.close();
     CurrentSite().ConnectionType = "3";
     CurrentSite().TCPPort = port;
-    makeEngine();
+    makeEngine(EngineRules::poller());
     ASSERT_TRUE(tickUntil([this] { return engine->state().LinkState == LinkFailed; }, 20));
     EXPECT_TRUE(chost.lines.contains("*" + StringTable::text(6008) + "[" + QString::number(port) + "]"));
     engine->tick(); // no redial by default: the timer stops

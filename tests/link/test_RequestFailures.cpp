@@ -131,7 +131,7 @@ TEST_F(Failures, RedialLimitComesFromItsSetting)
         else SettingsStore::DeleteSetting(SettingsStore::kApp, "Modem", "RedialLimit");
         RedialLimit = c.editorRetries;
         host = RecordingHost{};
-        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link));
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link));
         engine->state().LinkState = LinkFailed;
         engine->state().RedialCount = c.redialsSoFar;
         engine->tick();
@@ -219,11 +219,12 @@ TEST_F(Failures, RetriesOfManualCollectionThenDropped)
     EXPECT_TRUE(commAlarms().isEmpty());
 }
 
+// Under the poller's rules the failed-link step of the next tick decides.
 TEST_F(Failures, LinkThatRefusesToOpenFails)
 {
     engine->loadSite();
     link = nullptr;
-    engine = std::make_unique<RequestEngine>(host, [this](const SiteSetupRecord &) {
+    engine = std::make_unique<RequestEngine>(host, EngineRules::poller(), [this](const SiteSetupRecord &) {
         auto l = std::make_unique<FakeLink>();
         l->refuseOpen = true;
         link = l.get();

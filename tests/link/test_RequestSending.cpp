@@ -29,7 +29,7 @@ TEST_F(EngineTest, RequestsAreFramedAsTheConsoleReadsThem)
         CurrentSite().SecurityEnabled = c.security ? -1 : 0;
         CurrentSite().SecurityCode = "123456";
         CurrentSite().IsServerSite = c.server;
-        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link));
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link));
         linkUp();
         engine->addRequests(c.requestType, c.commands);
         ASSERT_EQ(link->written.size(), 1) << c.commands;

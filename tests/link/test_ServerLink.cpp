@@ -61,7 +61,7 @@ protected:
         options.environment = StationRows::probeEnvironment(env().processEnvironment());
         options.marginSeconds = marginSeconds;
         LinkFactory servers = ServerLink::over(NativeLinks::factory(), options);
-        engine = std::make_unique<RequestEngine>(host, [this, servers](const SiteSetupRecord &site) {
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), [this, servers](const SiteSetupRecord &site) {
             std::unique_ptr<Link> l = servers(site);
             link = qobject_cast<ServerLink *>(l.get());
             if (link && beforeConnect)

@@ -63,7 +63,7 @@ protected:
         console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
         ASSERT_TRUE(console->start(QStringList{"--fixtures", dir.path(), "--port", "0"} + consoleArgs));
         setVorn("KelmoJQXPort", QString::number(console->tcpPort()));
-        engine = std::make_unique<RequestEngine>(chost, NativeLinks::factory());
+        engine = std::make_unique<RequestEngine>(chost, EngineRules::siteWindow(), NativeLinks::factory());
         chost.engine = engine.get();
         modKelmo::vars().BoxOwnerForm = &engine->boxOwner();
         engine->loadSite();

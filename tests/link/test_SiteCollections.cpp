@@ -29,7 +29,7 @@ protected:
         s.deriveFromEquipmentType();
         s.SoftwareVersion = version;
         s.QuickConnect = quick;
-        engine = std::make_unique<RequestEngine>(host, fakeLinkFactory(&link)); // no link: entries wait
+        engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link)); // no link: entries wait
     }
 };
 

@@ -34,8 +34,7 @@ TEST_F(PollerTimeout, ReplyLimitIsConfiguredAndTheHostTakesTheTimeOut)
     site.DisplayETX = QStringLiteral("\x03");
     TimeoutHost host;
     FakeLink *link = nullptr;
-    RequestEngine engine(host, fakeLinkFactory(&link));
-    engine.setReplyTimeLimits(15, 90);
+    RequestEngine engine(host, EngineRules::poller(), fakeLinkFactory(&link)); // 15 s without a reply
     engine.loadSite();
     engine.tick();
     ASSERT_EQ(engine.state().LinkState, LinkUp);

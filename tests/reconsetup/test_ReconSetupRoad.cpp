@@ -7,6 +7,7 @@
 #include "frmJQXM1MeterEvents.h"
 #include "frmJQXM1MeterMap.h"
 #include "frmSetupDPXReport.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -185,4 +186,86 @@ TEST_F(ReconSetupRoad, MeterEventsFillTheirSixColumns)
     EXPECT_EQ(row(4), QStringList({"10:01", "OPEN", "1", "2", "7", "12.5"}));
     EXPECT_EQ(row(5), QStringList({"0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(w->lblTime[0]->text(), StringTable::text(4876));
+}
+
+// Values wider than their boxes are shown whole and written back unchanged: saving a change of
+// the days alone sends the console's threshold and offset as they came.
+TEST_F(ReconSetupRoad, ReportSetupKeepsValuesWiderThanTheBoxes)
+{
+    reply("i79800", rb::single(12.5f));
+    reply("i79900", rb::single(1234.567f));
+    auto *w = qobject_cast<frmSetupDPXReport *>(openRecon(QStringLiteral("cmdReports")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->txtAlarmThreshold->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w->txtAlarmOffset->text(), QStringLiteral("1234.567"));
+    EXPECT_FALSE(w->bChangesMade);
+    w->udNumOfDays->press(-1);
+    const int from = int(recorded().size());
+    press(QStringLiteral("cmdSave"));
+    const QStringList sent = recordedFrom(from);
+    EXPECT_EQ(sent.mid(0, 5), QStringList({"s7950002", "s7960030", "s7970002", "s79800" + utilities::SingleToHex(12.5f),
+                                           "s79900" + utilities::SingleToHex(1234.567f)}));
+    ASSERT_EQ(shown(), w);
+    EXPECT_EQ(w->txtAlarmThreshold->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(w->txtAlarmOffset->text(), QStringLiteral("1234.567"));
+    // What the operator types is held to the boxes' widths.
+    w->txtAlarmThreshold->clear();
+    QTest::keyClicks(w->txtAlarmThreshold, QStringLiteral("12345"));
+    EXPECT_LE(w->txtAlarmThreshold->text().size(), 4);
+}
+
+// The arrow keys of the cell editors move the current cell as the grid's own keys do: the editor
+// always stands over the grid's current cell and what it held lands in the cell it left.
+TEST_F(ReconSetupRoad, MeterMapArrowKeysMoveTheEditorWithTheCell)
+{
+    meterMap(1, {"1 1 2", "1 2 X", "2 0 1"});
+    auto *w = qobject_cast<frmJQXM1MeterMap *>(openRecon(QStringLiteral("cmdMeterMap")));
+    ASSERT_NE(w, nullptr);
+    auto at = [w] { return std::pair{w->currentRow(), w->currentCol()}; };
+    auto gridAt = [w] { return std::pair{w->grdMeterMap->currentRow(), w->grdMeterMap->currentColumn()}; };
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->moveTo(1, 0);
+    ASSERT_TRUE(w->txtMeterMapInput->isVisible());
+    EXPECT_EQ(w->txtMeterMapInput->text(), QStringLiteral("1"));
+    const struct {
+        Qt::Key key;
+        std::pair<int, int> cell;
+    } steps[] = {
+        {Qt::Key_Up, {0, 0}},    {Qt::Key_Up, {0, 0}},    // row 2 up to row 1; not above it
+        {Qt::Key_Left, {0, 0}},  {Qt::Key_End, {0, 0}},   // no column left of the first
+        {Qt::Key_Right, {0, 1}},                          // the caret was at the end of "1"
+        {Qt::Key_Right, {0, 1}}, {Qt::Key_Right, {0, 2}}, // entered with the caret at the start
+        {Qt::Key_Right, {0, 2}}, {Qt::Key_Down, {0, 2}},  // the tank list: its own keys
+        {Qt::Key_Left, {0, 1}},  {Qt::Key_Down, {1, 1}},  {Qt::Key_Down, {2, 1}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(QTest::toString(s.key));
+        QWidget *editor = w->currentCol() == 2 ? static_cast<QWidget *>(w->cboTank) : w->txtMeterMapInput;
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, s.key);
+        EXPECT_EQ(at(), s.cell);
+        EXPECT_EQ(gridAt(), s.cell);
+        QWidget *now = w->currentCol() == 2 ? static_cast<QWidget *>(w->cboTank) : w->txtMeterMapInput;
+        EXPECT_TRUE(now->isVisible());
+        const QRect cell = w->grdMeterMap->visualRect(w->grdMeterMap->model()->index(s.cell.first, s.cell.second));
+        EXPECT_EQ(now->geometry().topLeft(), cell.topLeft());
+    }
+    // The grid's own keys enter cells as well: the editor follows.
+    w->grdMeterMap->setFocus();
+    QTest::keyClick(w->grdMeterMap, Qt::Key_Right);
+    EXPECT_EQ(at(), std::pair(2, 2));
+    EXPECT_EQ(gridAt(), std::pair(2, 2));
+    EXPECT_TRUE(w->cboTank->isVisible());
+    EXPECT_FALSE(w->txtMeterMapInput->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), w->cboTank);
+    QTest::keyClick(w->cboTank, Qt::Key_Left);
+    // Row 3, meter, entered with the caret at the start: Delete takes the "0", a typed 7 stays in
+    // the cell when the key leaves it.
+    QTest::keyClick(w->txtMeterMapInput, Qt::Key_Delete);
+    EXPECT_EQ(w->txtMeterMapInput->text(), QString());
+    QTest::keyClicks(w->txtMeterMapInput, QStringLiteral("7"));
+    QTest::keyClick(w->txtMeterMapInput, Qt::Key_Up);
+    EXPECT_EQ(w->grdMeterMap->item(2, 1)->text(), QStringLiteral("7"));
+    EXPECT_TRUE(w->bChangesMade);
 }

@@ -17,7 +17,10 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -195,6 +198,36 @@ TEST_F(ReportViewerTest, TenSlotsTheLowestFreeFirstAndViewersOutliveTheWindow)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(frmReports::viewer(10), nullptr);
     EXPECT_NE(frmReports::viewer(9), nullptr);
+}
+
+// Going back to a viewer shows its report from the start at 70 % again, however it was zoomed,
+// paged or scrolled meanwhile.
+TEST_F(ReportViewerTest, AReturnToAViewerShowsTheReportFromItsStartAt70Percent)
+{
+    auto w = window(QStringLiteral("S101"));
+    frmReportView *v = run(*w, 10);
+    ASSERT_NE(v, nullptr);
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    const QSize at70 = v->lblPage->size();
+    v->zoom = 1.5;
+    ASSERT_TRUE(v->showPage(1));
+    ASSERT_GT(v->lblPage->width(), at70.width());
+    QScrollBar *bar = v->CRViewer1->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    v->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v));
+    EXPECT_EQ(v->zoom, frmReportView::kZoom);
+    EXPECT_EQ(v->lblPage->size(), at70);
+    EXPECT_EQ(v->currentPage(), 1);
+    EXPECT_EQ(bar->value(), 0);
+    v->close();
 }
 
 TEST_F(ReportViewerTest, LanguageFifteenPrintsInTheUnicodeFont)

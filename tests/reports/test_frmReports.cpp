@@ -165,6 +165,82 @@ TEST_F(ReportWindowTest, ARefusedPeriodShowsItsMessagesAndWritesNothing)
     EXPECT_EQ(env().prompts, QStringList{"Bad Date Range"});
 }
 
+// A run is all or nothing for its report database: failed at any of its steps, at any site of the
+// group, it shows no viewer and leaves the previous report as it was, its tank labels included.
+TEST_F(ReportWindowTest, ARunFailedAtAnyStepLeavesThePreviousReportWhole)
+{
+    struct Case {
+        const char *step;
+        const char *mainSql;   // breaks a query of the main connection, undone by undoSql
+        const char *undoSql;
+        const char *reportSql; // a trigger of the report database that refuses a step
+    };
+    const Case cases[] = {
+        {"emptying", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE DELETE ON [Adjusted Delivery Report] BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"tank list", "ALTER TABLE [Tank Setup Information] RENAME TO [Hidden Tanks]",
+         "ALTER TABLE [Hidden Tanks] RENAME TO [Tank Setup Information]", nullptr},
+        {"tank copy of the second site", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE INSERT ON [Tank Setup Information] WHEN NEW.[Site ID] = 101"
+         " BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"product list", "ALTER TABLE [Product Setup Information] RENAME TO [Hidden Products]",
+         "ALTER TABLE [Hidden Products] RENAME TO [Product Setup Information]", nullptr},
+        {"product copy", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE INSERT ON [Product Setup Information] BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"labels of the copy", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE UPDATE ON [Product Setup Information] BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"fill of the last site", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE INSERT ON [Adjusted Delivery Report] WHEN NEW.[Tank ID] = 1031"
+         " BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"site row of the report", nullptr, nullptr,
+         "CREATE TRIGGER f BEFORE INSERT ON [Site ID Report] WHEN NEW.[Site ID] = 103 BEGIN SELECT RAISE(ABORT, 'f'); END"},
+        {"site copy", nullptr, nullptr, "CREATE TRIGGER f BEFORE INSERT ON [Site Setup] BEGIN SELECT RAISE(ABORT, 'f'); END"},
+    };
+    const QString dsn = "Dpxadjs";
+    const auto report = [&] {
+        QStringList out;
+        for (const char *table : {"Adjusted Delivery Report", "Tank Setup Information", "Product Setup Information",
+                                  "Site ID Report", "Site Setup"})
+            out << QStringLiteral("%1:%2").arg(table).arg(
+                reportScalar(dsn, QStringLiteral("SELECT count(*) FROM [%1]").arg(table)).toInt());
+        out << reportScalar(dsn, "SELECT group_concat([Product ID] || '=' || [Tank1 Label] || '/' || [Tank2 Label], ',')"
+                                 " FROM [Product Setup Information]").toString();
+        return out;
+    };
+    auto w = window("G10", "Three");
+    press(w->udEndMinute, 1);
+    press(w->udEndMinute, -1);
+    w->cmbDataType->setCurrentText(LoadResString(751));
+    w->cmdRunReport->click();
+    ASSERT_EQ(viewers.opened.size(), 1);
+    const QStringList previous = report();
+    ASSERT_EQ(previous.first(), "Adjusted Delivery Report:9");
+    ASSERT_TRUE(previous.last().contains("1011=1 ")) << previous.last().toStdString();
+    // A later run would store other labels: the tanks of product 1011 change.
+    exec("UPDATE [Tank Setup Information] SET [Label] = 'New' WHERE [Product ID] = 1011");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.step);
+        viewers.opened.clear();
+        env().prompts.clear();
+        if (c.mainSql)
+            ASSERT_TRUE(exec(c.mainSql));
+        if (c.reportSql)
+            reportScalar(dsn, c.reportSql);
+        w->cmdRunReport->click();
+        if (c.undoSql)
+            ASSERT_TRUE(exec(c.undoSql));
+        if (c.reportSql)
+            reportScalar(dsn, "DROP TRIGGER f");
+        EXPECT_TRUE(viewers.opened.isEmpty());
+        EXPECT_FALSE(env().prompts.isEmpty()); // the failed statement was reported
+        EXPECT_TRUE(w->cmdClose->isEnabled());
+        EXPECT_EQ(report(), previous);
+    }
+    w->cmdRunReport->click();
+    ASSERT_EQ(viewers.opened.size(), 1);
+    EXPECT_TRUE(report().last().contains("1011=1 New/2 New")) << report().last().toStdString();
+}
+
 TEST_F(ReportWindowTest, TheOpenerHidesItsWindowUntilTheReportWindowCloses)
 {
     QWidget main;

@@ -89,19 +89,30 @@ TEST_F(AlarmWriters, EmptyReportsAndModelM2Modes)
     EXPECT_EQ(current(), 0);
 }
 
-TEST_F(AlarmWriters, DisplayRefreshInModeZeroChangesNothing)
+// The current-alarm writers do not look at the storage mode: the display refresh (mode 0) and a
+// text-file poll (mode 2) keep the current rows as a database poll does; history follows the mode.
+TEST_F(AlarmWriters, CurrentAlarmsAreKeptInEveryStorageMode)
 {
     addTank(3);
-    AlarmArray a = list({alarm(2, 5, 3)});
-    AddCurrentAlarms(1, a);
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("DELETE FROM [Alarm Data]"));
+        setContext(mode);
+        InsertCurrentAlarm(list({alarm(99, 2, 0)})); // a failed poll before
+        storeReply(list({alarm(2, 5, 3), alarm(5, 1, 0)}));
+        EXPECT_EQ(current(), 2);
+        EXPECT_EQ(current(QStringLiteral("[Alarm Category] = '99'")), 0);
+        storeReply(list({alarm(2, 6, 3)}));
+        EXPECT_EQ(current(), 1);
+        EXPECT_EQ(current(QStringLiteral("[Alarm Type] = '06'")), 1);
+        DeleteCurrentAlarms(kSite); // the display's empty report
+        EXPECT_EQ(current(), 0);
+    }
     setContext(0);
-    AlarmArray other = list({alarm(2, 6, 3)});
-    DeleteCurrentCommAlarms(kSite);
-    AddCurrentAlarms(1, other);
-    SyncCurrentAlarms(1, other);
-    DeleteCurrentAlarms(kSite);
-    EXPECT_EQ(current(), 1);
-    EXPECT_EQ(current(QStringLiteral("[Alarm Type] = '05'")), 1);
+    AlarmArray history = list({alarm(2, 5, 3)});
+    history[1].IsPriority = -1;
+    SaveAlarmHistory(1, history, true);
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]")), 0);
 }
 
 TEST_F(AlarmWriters, CommunicationAlarmIsStoredOutsideADispatch)

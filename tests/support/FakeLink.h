@@ -41,6 +41,8 @@ public:
     // Delivers bytes now, in the chunks set.
     void deliver(const QByteArray &bytes);
     void disconnectPeer();
+    // The transport reports an error while it stays open (a socket error of an established link).
+    void reportError(int number, const QString &text) { fail(number, text); }
 
     // Answers go out from the event loop, as a transport delivers them.
     void deliverLater(const QByteArray &bytes);

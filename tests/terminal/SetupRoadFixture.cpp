@@ -58,6 +58,16 @@ void SetupRoadTest::openSiteWindow()
     modalWatch.start();
 }
 
+void SetupRoadTest::restartSite()
+{
+    window.reset();
+    console.reset();
+    exec("DELETE FROM [Site Setup]");
+    exec("DELETE FROM [Tank Setup Information]");
+    windows = TerminalWindows();
+    env().prompts.clear();
+}
+
 SetupWindow *SetupRoadTest::openMenus()
 {
     window->cmdConsole->click();

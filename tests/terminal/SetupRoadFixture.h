@@ -25,6 +25,9 @@ protected:
     int shownSetupWindows() const;
     // Presses a button of the window shown.
     void press(const QString &control);
+    // Ends the site window and the console and empties the site's rows and the questions asked,
+    // so that a case of a table starts its own site.
+    void restartSite();
     // Commands the console got from index 'from' of its record on.
     QStringList recordedFrom(int from) const { return recorded().mid(from); }
 

@@ -96,7 +96,7 @@ protected:
 };
 
 // The simulator's display frame with the cursor mark, the lamps in turn, a double click on 5 and
-// the close batch, over the pseudo-terminal and TCP.
+// the close batch, over the pseudo-terminal and TCP; the panel cannot be moved.
 TEST_F(ConsoleWindowsRoad, FrontPanelWorksTheConsole)
 {
     for (const QString connection : {"1", "3"}) {
@@ -113,6 +113,10 @@ TEST_F(ConsoleWindowsRoad, FrontPanelWorksTheConsole)
         ASSERT_NE(panel, nullptr);
         ASSERT_TRUE(panel->isVisible());
         panel->tmrOneSecond.stop();
+        // The panel stands at the site window's left and top, and a move puts it back there.
+        EXPECT_EQ(panel->pos(), window->pos());
+        panel->move(window->pos() + QPoint(40, 30));
+        EXPECT_TRUE(waitFor([&] { return panel->pos() == window->pos(); }, 2000)) << panel->pos().x();
         EXPECT_TRUE(part->isOpen(int(EngineWindow::FrontPanel)));
         EXPECT_EQ(panel->lblLine1->text(), LoadResString(4691));
         EXPECT_EQ(frmConsole::pictureOf(panel->picPowerLED), 2);

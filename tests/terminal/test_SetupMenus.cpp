@@ -80,11 +80,7 @@ TEST_F(SetupRoadTest, AboutAndTheMenusOfEachConsoleType)
         EXPECT_EQ(shownSetupWindows(), 0);
         EXPECT_TRUE(window->isVisible());
         EXPECT_FALSE(window->logic().state().bChildWindowUp());
-        window.reset();
-        console.reset();
-        exec("DELETE FROM [Site Setup]");
-        exec("DELETE FROM [Tank Setup Information]");
-        windows = TerminalWindows();
+        restartSite();
     }
 }
 

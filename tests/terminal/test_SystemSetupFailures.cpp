@@ -57,17 +57,12 @@ TEST_F(SystemSetupRoadTest, AFailedSaveEndsAtTheSiteWindow)
         EXPECT_EQ(asked(849), 0);
         EXPECT_EQ(asked(4899), 0);
         EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
-        window.reset();
-        console.reset();
-        exec("DELETE FROM [Site Setup]");
-        exec("DELETE FROM [Tank Setup Information]");
-        windows = TerminalWindows();
-        env().prompts.clear();
+        restartSite();
     }
 }
 
-// Refused entries: their message, nothing sent, the model and the site record as the console
-// reported them; the screen keeps the edit, so closing it asks whether to save.
+// Refused entries: their message, nothing sent; the screen keeps the edit, so closing it asks
+// whether to save. The header lines are in the site record already, the model keeps the console's.
 TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
 {
     start();
@@ -77,9 +72,10 @@ TEST_F(SystemSetupRoadTest, RefusedEntriesSendNothing)
     press("cmdSave");
     EXPECT_EQ(env().prompts.count(StringTable::text(4968) + StringTable::text(4872)), 1);
     EXPECT_EQ(recorded().size(), before);
-    EXPECT_EQ(CurrentSite().Header3, " ");
-    press("cmdCancel"); // the console's lines, not the refused edit
-    EXPECT_EQ(control<QLineEdit>("txtHeader3")->text(), "");
+    // The lines reach the site record before the check: CANCEL shows the refused edit.
+    EXPECT_EQ(CurrentSite().Header3, "TAB\tHERE");
+    press("cmdCancel");
+    EXPECT_EQ(control<QLineEdit>("txtHeader3")->text(), "TAB\tHERE");
     control<QLineEdit>("txtHeader1")->setText("CHANGED");
     yes = modModelessMsgBox::vbNo;
     press("cmdBack");

@@ -1,5 +1,8 @@
 // The tank screens of the tank setup menu against the console simulator: each reads its batch and
-// shows the console's values tank by tank; without a configured tank two of them refuse to open.
+// shows the console's values tank by tank; the tank test set-up writes the schedules back; without
+// a configured tank two of them refuse to open.
+#include "Clock.h"
+#include "ConsoleFixtures.h"
 #include "IEEEConvert.h"
 #include "ReplyBuilder.h"
 #include "SetupRoadFixture.h"
@@ -7,8 +10,12 @@
 #include "StringTable.h"
 #include "TankSetupText.h"
 #include "TankValuesScreen.h"
+#include "UpDownCell.h"
+#include "frmSetupTankTest.h"
 #include "frmTankGraphics.h"
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -113,14 +120,6 @@ TEST_F(TankSetupRoad, EachScreenReadsItsBatchAndShowsTheConsolesValues)
             L::Line("HIGH WATER", "2.00"), L::Line("OVERFILL", "90%"), L::Line("GROSS TEST FAIL", "OFF"),
             L::Line("PERIODIC TEST FAIL", "ON"), L::Line("ANNUAL TEST FAIL", "OFF"), L::Line("ANN LEAK TEST MIN", "10%"),
             L::Line("PER LEAK TEST MIN", "5%")}}}},
-        {"cmdTankTestSetUp", "frmSetupTankTest",
-         {"i60100", "i50F00", "i50100", "i61101", "i61102", "i61103", "i61104", "i61105", "i61106", "i61A00"},
-         {{1,
-           {L::Line("QUICK MODE", "ON"), L::Line("TEST DURATION", "2"), L::Line("TEST RATE", "SMALLER"),
-            L::Line("TEST SCHEDULE", "DAILY"), L::Line("TEST TIME", "02:30")}},
-          {2,
-           {L::Line("QUICK MODE", "OFF"), L::Line("TEST DURATION", "4"), L::Line("TEST RATE", "LARGER"),
-            L::Line("TEST SCHEDULE", "WEEKLY, DAY 3"), L::Line("TEST TIME", "23:15")}}}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.screen);
@@ -133,8 +132,7 @@ TEST_F(TankSetupRoad, EachScreenReadsItsBatchAndShowsTheConsolesValues)
         EXPECT_EQ(recordedFrom(before), c.reads);
         EXPECT_TRUE(screen->findChild<QPushButton *>("cmdSave") == nullptr); // shows, does not write
         EXPECT_EQ(linesByTank(screen), c.expected);
-        const bool holdsConverter = QString(c.screen) != "frmSetupTankTest";
-        EXPECT_EQ(DllCanUnloadNow(), !holdsConverter);
+        EXPECT_FALSE(DllCanUnloadNow()); // each holds a converter
         const int afterRead = int(recorded().size());
         press("cmdBack");
         EXPECT_EQ(shown(), menu);
@@ -166,4 +164,84 @@ TEST_F(TankSetupRoad, NoConfiguredTank)
     EXPECT_EQ(screen->lstValues->count(), 0);
     press("cmdBack");
     EXPECT_EQ(shown(), menu);
+}
+
+// The tank test schedules: shown as the console reports them, edited tank by tank, written with
+// "s611" in the entry's field order and read back; a value no control takes goes back as it came.
+// A write the console does not know is a failed save: back to the site window.
+TEST_F(TankSetupRoad, TankTestSetupWritesTheSchedulesAndReadsThemBack)
+{
+    consoleArguments = {QStringLiteral("--setup-state")};
+    consoleWithTanks();
+    reply("i61102", "02" "04" "7" "4" "3" "23" "15"); // a test rate no list entry stands for
+    openSiteWindow();
+    ASSERT_TRUE(tankMenu());
+    press("cmdTankTestSetUp");
+    auto *screen = qobject_cast<frmSetupTankTest *>(shown());
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->cboTank->count(), 2);
+    struct Shown {
+        QString quick, duration, rate, method, time;
+        bool timeSet;
+        bool operator==(const Shown &) const = default;
+    };
+    auto showing = [screen] {
+        return Shown{screen->lblQuickModeValue->text(), screen->udTestDuration->label()->text(),
+                     screen->cmbTestRate->currentText(), screen->cmbDialMethod->currentText(),
+                     screen->udHour->label()->text() + ":" + screen->udMinute->label()->text(),
+                     screen->chkbxTestTime->isChecked()};
+    };
+    EXPECT_EQ(screen->currentTank(), 1);
+    EXPECT_TRUE(showing() == (Shown{"ON", "2", "SMALLER", "DAILY", "02:30", true}));
+    EXPECT_TRUE(screen->udHour->label()->isVisible());
+    EXPECT_FALSE(screen->udWeek->label()->isVisible());
+    screen->cboTank->setCurrentIndex(1);
+    EXPECT_TRUE(showing() == (Shown{"OFF", "4", "", "WEEKLY", "23:15", true}));
+    EXPECT_EQ(screen->udDayOfWeek->label()->text(), "3");
+    EXPECT_FALSE(screen->udMonth->label()->isVisible());
+    EXPECT_FALSE(screen->bChangesMade);
+
+    // Tank 2: one more hour of test, yearly in the second month.
+    screen->udTestDuration->press(1);
+    screen->cmbDialMethod->setCurrentIndex(2);
+    EXPECT_TRUE(screen->udMonth->label()->isVisible());
+    EXPECT_TRUE(screen->udWeek->label()->isVisible());
+    screen->udMonth->press(1);
+    screen->udMonth->press(1);
+    EXPECT_TRUE(screen->bChangesMade);
+    // Tank 1: on a date (the console held none: today), without a test time.
+    screen->cboTank->setCurrentIndex(0);
+    Clock::set(QDateTime(QDate(2026, 12, 17), QTime(8, 0)));
+    screen->cmbDialMethod->setCurrentIndex(1);
+    Clock::reset();
+    EXPECT_EQ(screen->udYear->label()->text() + screen->udMonth->label()->text() + screen->udDay->label()->text(),
+              "20261217");
+    screen->chkbxTestTime->click();
+    EXPECT_FALSE(screen->udHour->label()->isVisible());
+
+    const int before = int(recorded().size());
+    press("cmdSave");
+    EXPECT_EQ(recordedFrom(before), QStringList({"s611010211261217  3000", "s611020572000200231503", "i61101", "i61102"}));
+    EXPECT_EQ(env().prompts.count(StringTable::text(4899)), 1);
+    ASSERT_EQ(shown(), screen);
+    EXPECT_FALSE(screen->bChangesMade);
+    // Shown as read back.
+    EXPECT_EQ(screen->cmbDialMethod->currentText(), "ON A DATE");
+    EXPECT_EQ(screen->udYear->label()->text() + screen->udMonth->label()->text() + screen->udDay->label()->text(),
+              "20261217");
+    EXPECT_FALSE(screen->chkbxTestTime->isChecked());
+    screen->cboTank->setCurrentIndex(1);
+    EXPECT_TRUE(showing() == (Shown{"OFF", "5", "", "YEARLY", "23:15", true}));
+    EXPECT_EQ(screen->udMonth->label()->text() + screen->udWeek->label()->text() + screen->udDayOfWeek->label()->text(),
+              "0203");
+
+    // The console does not know the next write.
+    screen->udTestDuration->press(1);
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "s611020672000200231503", "unknown\n"));
+    press("cmdSave");
+    EXPECT_TRUE(recorded().contains("s611020672000200231503"));
+    EXPECT_EQ(env().prompts.count(StringTable::text(4896)), 1);
+    EXPECT_EQ(env().prompts.count(StringTable::text(4899)), 1);
+    EXPECT_EQ(env().prompts.count(StringTable::text(849)), 0);
+    EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
 }

@@ -1,7 +1,9 @@
 // The terminal program against the console simulator: the real ombrix_t process over a
 // pseudo-terminal and TCP, and the site window driven through its controls.
+#include "ConsoleFixtures.h"
 #include "OleColor.h"
 #include "OmbrixADODB.h"
+#include "ReplyBuilder.h"
 #include "ombrixdbLookups.h"
 #include "SettingsStore.h"
 #include "SiteWindowFactory.h"
@@ -249,6 +251,46 @@ TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
     expectDrawn("second open");
     if (!shots.isEmpty())
         WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site-second-open.png");
+}
+
+// The display refresh keeps the site's current alarms: the console's four active alarms become
+// rows with the first refresh that reads them, the two it clears go with the next, and its empty
+// report takes the rest; the communication alarm of an earlier failed poll goes with the first.
+TEST_F(SiteWindowRoad, TheDisplayRefreshKeepsTheCurrentAlarms)
+{
+    startSite("3", 4);
+    open();
+    RequestEngineState &s = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200))
+        << recorded().join(' ').toStdString();
+    ASSERT_TRUE(exec("DELETE FROM [Alarm Data]"));
+    ASSERT_TRUE(exec("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Date & time], [Alarm Category], [Alarm Type],"
+                     " [Sensor Category], [State], [Priority Code], [Alarm Viewed]) VALUES (?, 0, ?, '99', '02', '00', '2',"
+                     " '3', 0)",
+                     {kSite, QDateTime::currentDateTime()}));
+    const auto rows = [] {
+        QStringList out;
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        q.prepare("SELECT [Alarm Category] || '/' || [Alarm Type] || '/' || [State] || '/' || [Priority Code]"
+                  " FROM [Alarm Data] WHERE [Site ID] = 17 ORDER BY 1");
+        if (q.exec())
+            while (q.next()) out << q.value(0).toString();
+        return out;
+    };
+    const auto answer = [&](const QByteArray &alarms) {
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), "i10100", ReplyBuilder::computer("i10100", alarms)));
+    };
+    // Tank 1 high water, tank 2 overfill, tank 3 low product, a console alarm.
+    answer("020501" "020302" "020103" "010400");
+    ASSERT_TRUE(tickUntil([&] { return rows().size() == 4; }, 40)) << rows().join(' ').toStdString();
+    EXPECT_EQ(rows(), QStringList({"01/04/2/3", "02/01/2/3", "02/03/2/3", "02/05/2/3"}));
+    EXPECT_EQ(count("[Alarm Data]", "[Alarm Viewed] = 0"), 4); // unviewed: the site manager marks the site
+    answer("020501" "010400");
+    ASSERT_TRUE(tickUntil([&] { return rows().size() == 2; }, 40)) << rows().join(' ').toStdString();
+    EXPECT_EQ(rows(), QStringList({"01/04/2/3", "02/05/2/3"}));
+    answer("00");
+    ASSERT_TRUE(tickUntil([&] { return rows().isEmpty(); }, 40)) << rows().join(' ').toStdString();
+    EXPECT_GE(recorded().count("i10100"), 3);
 }
 
 // A stored placement that reaches past the screen's free area: the window opens whole on the

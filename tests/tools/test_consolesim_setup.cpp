@@ -43,6 +43,9 @@ TEST_F(SetupStateTest, ASetCommandChangesWhatItsInquiryAnswersNext)
         {"S50E0021.5", "i50E00", single(21.5f)},          // the reference temperature as a single
         {"S536010", "i53601", "0      "},                 // a switched-off port keeps no code
         {"s51700204", "i51700", "204"},                   // no fixture before: a reply of its own
+        // A tank test schedule is reported with the fields of its method only.
+        {"s611020412260715063035", "i61102", "02" "0412" "07" "3" "5" "0630"},  // yearly
+        {"s611030801260715  1035", "i61103", "03" "0801" "26" "07" "15" "  10"}, // on a date, no time
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.set.toStdString());

@@ -6,7 +6,9 @@
 // "s" + function (3) + item (2) + value makes the inquiry "i" + function + item answer the value
 // next: the inquiry's reply keeps its head (SOH, command, date) and takes the value as its data,
 // padded with blanks to the data it had. The reference temperature (function "50E") is sent as
-// decimal text and answered as the eight hex digits of its single.
+// decimal text and answered as the eight hex digits of its single; a tank's test schedule
+// (function "611", item the tank) is answered as i611 lays it out: the tank, then the fields of its
+// test method.
 class SetupState {
 public:
     static bool isSetCommand(const QByteArray &command);

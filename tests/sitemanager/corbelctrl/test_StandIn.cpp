@@ -185,6 +185,19 @@ TEST_F(StandIn, APortAnotherProgramHoldsIsLeftToIt)
     call.connectToHost(QHostAddress::LocalHost, port);
     EXPECT_TRUE(web.waitForNewConnection(10000)) << "the calls reach the program that holds the port";
 
+    // A program that holds the port on ::1 alone (where "localhost" may lead first) is left it too.
+    web.close();
+    if (web.listen(QHostAddress::LocalHostIPv6, port)) {
+        ASSERT_EQ(run({"Start"}), 0);
+        EXPECT_FALSE(served());
+        EXPECT_TRUE(log().contains(QString("The web application's port [::1]:%1 is held or protected").arg(port)))
+            << log().toStdString();
+        QTcpSocket v6;
+        v6.connectToHost(QHostAddress::LocalHostIPv6, port);
+        EXPECT_TRUE(web.waitForNewConnection(10000));
+        web.close();
+    }
+
     vorn("HTTPPort", "80x");
     notices.texts.clear();
     ASSERT_EQ(run({"Start"}), 0);

@@ -166,8 +166,9 @@ TEST_F(DialInModem, SwitchingTheModemPathOffClosesThePortAndFreesItsMark)
 class DialInModemResults : public DialInTest {
 protected:
     // The service's modem line on port 4, a pseudo-terminal whose other end `line` plays, opened
-    // and set to answer; what the site manager writes gathers in `fromManager`.
-    void openLine(PtyPort &line, QByteArray &fromManager)
+    // and set to answer; what the site manager writes gathers in `fromManager`. `ring` stands in
+    // for the port's ring-indicator line (a pseudo-terminal has none).
+    void openLine(PtyPort &line, QByteArray &fromManager, DialInSerialPort::PinSource ring = {})
     {
         QString error;
         ASSERT_TRUE(line.open(&error)) << error.toStdString();
@@ -177,9 +178,17 @@ protected:
                                   {"0DialInModemParity", "N"}, {"0DialInModemDataBits", "8"}, {"0DialInModemStopBits", "1"}})
             setSystem(QString::fromLatin1(key), QString::fromLatin1(value));
         makeService();
+        service->modem.comDialIn.setRingIndicatorSource(std::move(ring));
         service->modem.InitializeModemDialIn();
         ASSERT_TRUE(service->modem.comDialIn.PortOpen());
         ASSERT_TRUE(tickUntil([&] { return fromManager.contains("V0S0 = 1\r"); }, 5000));
+    }
+    // Lets events run for `ms`.
+    static void settle(int ms)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 };
 
@@ -208,14 +217,45 @@ TEST_F(DialInModemResults, ConnectResultsStartTheSessionWhateverTheirReads)
             return;
         for (const QByteArray &r : c.reads) {
             line.write(r);
-            QDeadlineTimer settle(150);
-            while (!settle.hasExpired())
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            settle(150);
         }
         EXPECT_EQ(service->dialIn.bDialInCallUp, c.call);
         EXPECT_EQ(fromManager.contains("\x01i50301"), c.call);
         service.reset();
     }
+}
+
+// A modem left in text-result mode: its text RING starts nothing, the ring-indicator line does.
+// The modem answers on the first ring, so a ring shorter than the one-second tick must be seen
+// while it lasts; the CONNECT that follows starts the session.
+TEST_F(DialInModemResults, TheRingIndicatorLineAnswersAModemInTextMode)
+{
+    PtyPort line;
+    QByteArray fromManager;
+    bool ring = false;
+    ASSERT_NO_FATAL_FAILURE(openLine(line, fromManager, [&ring] { return std::optional<bool>(ring); }));
+    line.write("\r\nRING\r\n");
+    settle(300);
+    EXPECT_FALSE(service->dialIn.bDialInAnswering);
+
+    ring = true;
+    QDeadlineTimer ringing(300);
+    while (!ringing.hasExpired() && !service->dialIn.bDialInAnswering)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(service->dialIn.bDialInAnswering) << "a ring of 300 ms went unseen";
+    EXPECT_EQ(service->dialIn.nDialInLinkType, 0);
+    settle(int(ringing.remainingTime()));
+    ring = false;
+    settle(200);
+
+    line.write("\r\nCONNECT 9600\r\n");
+    ASSERT_TRUE(tickUntil([&] { return fromManager.contains("\x01i50301"); }, 5000, 100000));
+    EXPECT_TRUE(service->dialIn.bDialInCallUp);
+
+    // The pseudo-terminal's own pins: no ring indicator to read, and the line stays open.
+    service->modem.comDialIn.setRingIndicatorSource({});
+    EXPECT_EQ(service->modem.comDialIn.RingIndicator(), std::nullopt);
+    EXPECT_TRUE(service->modem.comDialIn.PortOpen());
 }
 
 // A caller on the modem line whose reply never ends: the next tick hangs up and the modem is set to

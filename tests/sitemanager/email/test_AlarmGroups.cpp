@@ -6,6 +6,7 @@
 #include "StringTable.h"
 #include "frmAlarmGroups.h"
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -178,13 +179,15 @@ TEST_F(AlarmGroups, LoadsTreesAndWorkingSetsAndSkipsRowsThatBreakThem)
     EXPECT_TRUE(w.cmdGroupRemove->isEnabled());
     EXPECT_EQ(w.trvUserAlarmGroups->currentItem()->text(0), "0201Foo");
 
-    // A save writes back what was read, the hidden rows and a 32-bit id included; the orphan goes.
+    // A save keeps what was read, the hidden rows and a 32-bit id included, and the orphan it could
+    // not load.
     connectSender();
     w.cmdGroupAdd->click();
     w.cmdSave->click();
     EXPECT_FALSE(w.cmdSave->isEnabled());
     EXPECT_EQ(groupRows(), QStringList({"0201Foo", "Alpha", "Beta", "Foo", StringTable::text(223)}));
-    EXPECT_EQ(listRows(), QStringList({"Beta|02|01", "Beta|02|05", "Beta|04|01", "Beta|09|99", "Foo|02|01"}));
+    EXPECT_EQ(listRows(),
+              QStringList({"Beta|02|01", "Beta|02|05", "Beta|04|01", "Beta|09|99", "Foo|02|01", "Gone|02|01"}));
     EXPECT_EQ(assignRows(), QStringList({"G|2|Alpha|Drivers", "S|70000|Beta|Office"}));
 }
 
@@ -441,7 +444,8 @@ TEST_F(AlarmGroups, AFailedStepLeavesTheTablesAsTheyWere)
     click(user("Alpha"));
     answerAll(kYes);
     w.cmdGroupRemove->click();
-    exec("CREATE TRIGGER fail_assignments BEFORE INSERT ON SiteToAlarmGroupToEmailGroupAssociation "
+    // The groups are written after every deletion: a failure there must undo those too.
+    exec("CREATE TRIGGER fail_groups BEFORE INSERT ON UserDefinedAlarmGroups "
          "BEGIN SELECT RAISE(ABORT, 'injected'); END");
     env().prompts.clear();
     w.cmdSave->click();
@@ -455,11 +459,39 @@ TEST_F(AlarmGroups, AFailedStepLeavesTheTablesAsTheyWere)
     EXPECT_EQ(EmailEngine::object()->ConfigLock().value, 1);
     EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
 
-    exec("DROP TRIGGER fail_assignments");
+    exec("DROP TRIGGER fail_groups");
     w.cmdSave->click();
     EXPECT_EQ(groupRows(), QStringList({"Beta"}));
     EXPECT_TRUE(listRows().isEmpty());
     EXPECT_EQ(assignRows(), QStringList({"S|2|Beta|Office"}));
+}
+
+// A table that could not be read when the window opened: the window says so once when it comes
+// up, Save stays off with the reason as its tool tip, closing asks nothing, and the tables keep
+// every row.
+TEST_F(AlarmGroups, AFailedLoadKeepsSaveOff)
+{
+    group("Alpha", {"0201"});
+    assign("S", 1, "Alpha", "Office");
+    connectSender();
+    ASSERT_TRUE(exec("ALTER TABLE UserDefinedAlarmList RENAME TO Hidden"));
+    frmAlarmGroups &w = open();
+    ASSERT_TRUE(exec("ALTER TABLE Hidden RENAME TO UserDefinedAlarmList"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(env().prompts.isEmpty());
+    EXPECT_EQ(env().prompts.filter("Save is off").size(), 1);
+    EXPECT_TRUE(w.cmdSave->toolTip().contains("could not be read"));
+    click(user("Alpha"));
+    answerAll(kYes);
+    w.cmdGroupRemove->click();
+    EXPECT_TRUE(w.groupsChanged());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    env().prompts.clear();
+    w.close();
+    EXPECT_TRUE(env().prompts.isEmpty());
+    EXPECT_EQ(groupRows(), QStringList{"Alpha"});
+    EXPECT_EQ(listRows(), QStringList{"Alpha|02|01"});
+    EXPECT_EQ(assignRows(), QStringList{"S|1|Alpha|Office"});
 }
 
 // Closing: with changes it asks 849 (No discards, Yes saves); without, it asks nothing. The

@@ -6,6 +6,7 @@
 #include "StringTable.h"
 #include "frmAssignment.h"
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -186,26 +187,34 @@ TEST_F(Assignment, RemovesPairsWithTheirNodes)
     EXPECT_TRUE(table().isEmpty());
 }
 
-// A window whose set could not be read never writes it over the table's pairs; an Add with
-// a tree lacking a selection is refused.
+// A window whose set could not be read never writes it over the table's pairs: it says so once
+// when it comes up, and Save stays off with the reason as its tool tip, after Add too; closing
+// asks nothing. An Add with a tree lacking a selection is refused.
 TEST_F(Assignment, AWindowThatCouldNotReadThePairsNeverSaves)
 {
     MailerWorld::pair('S', 100, "Tanks", "Ops");
     ASSERT_TRUE(exec("ALTER TABLE SiteToAlarmGroupToEmailGroupAssociation RENAME TO Hidden"));
     frmAssignment &w = open();
     ASSERT_TRUE(exec("ALTER TABLE Hidden RENAME TO SiteToAlarmGroupToEmailGroupAssociation"));
-    EXPECT_FALSE(env().prompts.isEmpty()); // the access layer reported the failed reads
+    QCoreApplication::processEvents();
+    ASSERT_GE(env().prompts.size(), 2); // the access layer reported the failed reads, then the window
+    EXPECT_TRUE(env().prompts.last().contains("Save is off")) << env().prompts.last().toStdString();
+    EXPECT_EQ(env().prompts.filter("Save is off").size(), 1);
     EXPECT_TRUE(set().isEmpty());
-    // No e-mail group selected: text 2556, nothing added, Save enabled all the same.
+    EXPECT_TRUE(w.cmdSave->toolTip().contains("could not be read"));
+    // No e-mail group selected: text 2556, nothing added.
     w.trvUserEmailGroup->setCurrentItem(nullptr);
     env().prompts.clear();
     w.mnuGroupSiteAdd->trigger();
     EXPECT_EQ(env().prompts, QStringList{StringTable::text(2556)});
-    EXPECT_TRUE(set().isEmpty() && w.cmdSave->isEnabled());
+    EXPECT_TRUE(set().isEmpty());
     w.trvUserEmailGroup->setCurrentItem(w.trvUserEmailGroup->topLevelItem(0));
     w.cmdAdd->click();
     ASSERT_EQ(set().size(), 1);
-    w.cmdSave->click();
-    EXPECT_EQ(table(), QStringList{"S|100|Tanks|Ops"});
     EXPECT_TRUE(w.changed());
+    EXPECT_FALSE(w.cmdSave->isEnabled());
+    env().prompts.clear();
+    w.close();
+    EXPECT_TRUE(env().prompts.isEmpty());
+    EXPECT_EQ(table(), QStringList{"S|100|Tanks|Ops"});
 }

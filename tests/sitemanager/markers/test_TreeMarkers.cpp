@@ -1,9 +1,14 @@
+#include "ConsoleFixtures.h"
 #include "MarkersFixture.h"
+#include "ReplyBuilder.h"
+#include "SimulatorProcess.h"
 #include "SiteManagerFakes.h"
 #include "TabulonFiles.h"
 #include "TreeMarkers.h"
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 using SiteManagerFakes::waitUntil;
 
@@ -147,4 +152,35 @@ TEST_F(TreeMarkersTest, TheSiteLevelReadsTheFolder)
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(13), 0);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(14), 1);
     EXPECT_EQ(TabulonFiles::TabulonSiteLevel(1), 0);
+}
+
+// An alarm the terminal program saw marks its site: the real ombrix_t, open on site 12 against
+// consolesim reporting tank 1's high water, stores the current alarm from the reply its site window
+// reads for display, and the next pass shows the site and its groups at alarm.
+TEST_F(TreeMarkersTest, AnAlarmTheTerminalSawMarksItsSite)
+{
+    QTemporaryDir replies;
+    ASSERT_TRUE(ConsoleFixtures::writeReply(replies.path(), "i10100", ReplyBuilder::computer("i10100", "020501")));
+    SimulatorProcess console(QStringLiteral("consolesim"));
+    ASSERT_TRUE(console.start({"--fixtures", replies.path(), "--port", "0"})) << console.errorText().toStdString();
+    exec("UPDATE [Site Setup] SET [Type] = '1', [Connection Type] = '3', [TCPAddress] = '127.0.0.1', [TCPPort] = ?,"
+         " [QuickConnect] = 0 WHERE [Site ID] = 12",
+         {console.tcpPort()});
+    exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (12, 1, 2)");
+    pass();
+    ASSERT_EQ(image("S12"), 4);
+
+    QProcess terminal;
+    terminal.setStandardOutputFile(QProcess::nullDevice());
+    terminal.setStandardErrorFile(QProcess::nullDevice());
+    terminal.start(SimulatorProcess::programPath("ombrix_t"), {"12"});
+    ASSERT_TRUE(terminal.waitForStarted(10000));
+    const bool stored = waitUntil([this] { return count("[Alarm Data]", "[Site ID] = 12 AND [Priority Code] = '3'") == 1; },
+                                  45000);
+    terminal.terminate();
+    terminal.waitForFinished(10000);
+    ASSERT_TRUE(stored);
+    pass();
+    EXPECT_EQ(images(), QList<int>({4, 3, 3, 3, 3, 6, 4, 4}));
+    EXPECT_EQ(markers->lstAlarmSites(), QStringList({"12"}));
 }

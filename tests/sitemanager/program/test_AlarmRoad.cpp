@@ -20,17 +20,22 @@
 #include "VornAlarmService.h"
 #include "frmLaunchStatus.h"
 #include "frmRptDial.h"
+#include "frmReports.h"
 #include "frmSendOptions.h"
+#include "frmSiteSelection.h"
 #include "OmbrixADODB.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <csignal>
 #include <memory>
 
@@ -271,6 +276,55 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     ASSERT_TRUE(again.waitForDeliveries(1, 10000));
     EXPECT_EQ(again.deliveries().size(), 1);
     EXPECT_EQ(again.deliveries().at(0).content.count("High Water Alarm"), 1);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+// The site manager's report window, opened from its tree after a console called in with an alarm
+// that lights its lamp, flashes its caption each second; once a call reports no such alarm it
+// shows its normal caption again.
+TEST_F(AlarmRoad, TheReportWindowFlashesWhileTheLastDialInReportedLampAlarms)
+{
+    const auto activeAlarms = [this](const QByteArray &records) {
+        // Positions 18 to 97 of an i113 reply are not read; each record: category, sensor category, type, device, date.
+        return ConsoleFixtures::writeReply(fixtures, "i11300", ReplyBuilder::computer("i11300", QByteArray(80, ' ') + records));
+    };
+    ASSERT_TRUE(activeAlarms("02" "00" "05" "01" "0512311000"));
+    ASSERT_TRUE(exec("INSERT INTO [Group Setup Information] ([Group ID], [Label]) VALUES (17, 'Depots')"));
+    ASSERT_NO_FATAL_FAILURE(load());
+    QList<int> atHangUp;
+    ASSERT_NO_FATAL_FAILURE(callAndWait(&atHangUp));
+
+    frmSiteSelection &window = program->window;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (int i = 1; QTreeWidgetItem *n = window.nodeItem(i); ++i)
+            if (n->data(0, Qt::UserRole).toString() == QStringLiteral("S%1").arg(kSite)) {
+                window.trvSite->setCurrentItem(n);
+                return window.cmdReports->isEnabled();
+            }
+        return false;
+    }, 10000));
+    window.cmdReports->click();
+    QPointer<frmReports> reports;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<frmReports *>(w); r && r->isVisible())
+            reports = r;
+    ASSERT_NE(reports, nullptr);
+    const QString caption = reports->windowTitle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->captionInverted(); }, 3000));
+    EXPECT_NE(reports->windowTitle(), caption);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reports->captionInverted(); }, 3000));
+    EXPECT_EQ(reports->windowTitle(), caption);
+
+    // The next call reports no alarm (and leaves no current alarm to forward): the caption stays as it is.
+    ASSERT_TRUE(activeAlarms({}));
+    SimulatorProcess console(QStringLiteral("consolesim"));
+    ASSERT_TRUE(callIn(console)) << console.errorText().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return console.process().state() == QProcess::NotRunning; }, 30000));
+    EXPECT_EQ(requests().join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 S01000");
+    QTest::qWait(2500);
+    EXPECT_FALSE(reports->captionInverted());
+    EXPECT_EQ(reports->windowTitle(), caption);
+    reports->cmdClose->click();
     EXPECT_TRUE(ended.isEmpty());
 }
 

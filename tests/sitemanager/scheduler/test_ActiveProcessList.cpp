@@ -124,6 +124,8 @@ TEST_F(Launcher, DialInPortAndModemLineRest)
     EXPECT_TRUE(processes.slot(s).waitingForLine);
     EXPECT_EQ(launch(20), 2); // its port is held
     EXPECT_FALSE(waitUntil([&] { return processes.slot(s).ProcessHandle > 0; }, 200));
+    // The rest is a duration: the clock set back an hour meanwhile does not lengthen it.
+    Clock::set(Clock::now().addSecs(-3600));
     Clock::advance(2000);
     EXPECT_TRUE(waitUntil([&] { return processes.slot(s).ProcessHandle > 0; }));
 }
@@ -170,13 +172,15 @@ TEST_F(Launcher, HungPollersEndAtTheirLimits)
         ASSERT_TRUE(waitForNote(QStringLiteral("start %1").arg(c.site)));
         EXPECT_EQ(count("[Polling Queue]", "[Site ID] = ? AND [Poll in Process] = 1", {c.site}), 2);
     }
+    // The run time counts on the clock's monotonic side: it moves on with the clock.
+    const auto moveTo = [&](int secondsAfterStart) { Clock::advance(secondsAfterStart * 1000LL - start.msecsTo(Clock::now())); };
     for (const auto &c : cases) {
         const ProcessSlot s = processes.slot(slotOf(c.site));
-        Clock::set(start.addSecs(c.limit - 1));
+        moveTo(c.limit - 1);
         processes.CleanActiveProcessList();
         EXPECT_TRUE(alive(s.ProcessHandle)) << c.site;
         EXPECT_EQ(count("[Polling Queue]", "[Site ID] = ? AND [Poll in Process] = 1", {c.site}), 2);
-        Clock::set(start.addSecs(c.limit));
+        moveTo(c.limit);
         ASSERT_TRUE(freed(c.site)) << c.site;
         EXPECT_FALSE(alive(s.ProcessHandle));
         EXPECT_EQ(count("[Polling Queue]", "[Site ID] = ? AND [Poll in Process] <> 0", {c.site}), 0);

@@ -15,13 +15,14 @@ protected:
         processes.EndAllChildren();
         SchedulerTest::TearDown();
     }
-    // Runs the pass with the clock moving 250 ms per look; the seconds into the pass of each launch.
+    // Runs the pass with the clock moving 250 ms per look; the seconds into the pass of each launch
+    // (on the clock's monotonic side).
     QList<double> run()
     {
         QList<double> at;
-        const QDateTime start = Clock::now();
+        const qint64 start = Clock::monotonicMsecs();
         auto c = QObject::connect(&pass, &LaunchPass::launched, [&](qint32 site, int result) {
-            at << start.msecsTo(Clock::now()) / 1000.0;
+            at << (Clock::monotonicMsecs() - start) / 1000.0;
             sites << site;
             results << result;
         });
@@ -94,4 +95,22 @@ TEST_F(Pass, PauseStopsLaunches)
     QObject::connect(&pass, &LaunchPass::launched, [&] { state.bQueuePaused = true; });
     EXPECT_EQ(run().size(), 1);
     EXPECT_EQ(sites, QList<qint32>{1001});
+}
+
+// The waits are durations: a clock set back an hour during a pass (by the user or a time service)
+// does not hold the next launch back.
+TEST_F(Pass, AClockSetBackAnHourDoesNotStallTheNextLaunch)
+{
+    behave(0, "hang", 1);
+    for (qint32 id : {1001, 1002}) {
+        addLinkSite(id, QStringLiteral("Site %1").arg(id), 3);
+        addOpenRow(id);
+    }
+    QObject::connect(&pass, &LaunchPass::launched, [] { Clock::set(Clock::now().addSecs(-3600)); });
+    const QList<double> at = run();
+    ASSERT_EQ(at.size(), 2);
+    EXPECT_GE(at[1], 12.0);
+    EXPECT_LT(at[1], 13.0);
+    EXPECT_EQ(sites, QList<qint32>({1001, 1002}));
+    EXPECT_EQ(tick, QList<bool>({false, true}));
 }

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 #include <memory>
 
@@ -72,13 +73,27 @@ protected:
     std::unique_ptr<VornServlets> servlets;
     SiteManagerWindows windows; // records the requests
 
+    // What the controller's tree part was asked: "markers" (with "off" while the tree took no
+    // input), "propagate", "buttons <tag>".
+    QStringList refreshes;
+
 private:
-    // The controller's tree part: the root's buttons by the commands; no markers.
-    void CheckForAlarmsAndWarnings() override {}
+    // The controller's tree part: the buttons by the commands; the markers only recorded.
+    void CheckForAlarmsAndWarnings() override
+    {
+        refreshes << (window.trvSite->isEnabled() ? QStringLiteral("markers") : QStringLiteral("markers off"));
+    }
+    void PropagateGroupMarkers() override { refreshes << QStringLiteral("propagate"); }
     void EnableButtonsForRoot() override
     {
         if (commands)
             commands->EnableButtonsForRoot();
+    }
+    void EnableButtonsForNode(const QString &tag) override
+    {
+        refreshes << QStringLiteral("buttons ") + tag;
+        if (commands)
+            commands->EnableButtonsForNode(tag);
     }
 };
 

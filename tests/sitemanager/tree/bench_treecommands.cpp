@@ -88,10 +88,16 @@ struct World : private TreeRefresh {
         controller->RebuildTree();
     }
     void CheckForAlarmsAndWarnings() override {}
+    void PropagateGroupMarkers() override {}
     void EnableButtonsForRoot() override
     {
         if (commands)
             commands->EnableButtonsForRoot();
+    }
+    void EnableButtonsForNode(const QString &tag) override
+    {
+        if (commands)
+            commands->EnableButtonsForNode(tag);
     }
     void mouse(QEvent::Type type, const QPoint &pos, Qt::MouseButton b, Qt::MouseButtons held)
     {

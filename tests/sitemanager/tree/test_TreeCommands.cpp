@@ -213,3 +213,42 @@ TEST_F(TreeCommandsTest, DragNearTheEdgesScrollsTheTree)
     mouse(QEvent::MouseMove, at("G11"), Qt::NoButton, Qt::NoButton);
     EXPECT_TRUE(commands->lblSiteID->text().isEmpty());
 }
+
+// Collapse All and Expand All from the menus change every node with the tree taking no input,
+// then refresh the markers and set the buttons for the selected node's kind; a rebuild on the tick
+// refreshes the markers with the tree off too, and gives it back with the root selected.
+TEST_F(TreeCommandsTest, ExpandAllCollapseAllAndTheTicksRebuildRefreshTheMarkersWithTheTreeOff)
+{
+    window.trvSite->setCurrentItem(item("S22"));
+    const auto buttons = [&] {
+        QString b;
+        for (QPushButton *p : {window.cmdAddGroup, window.cmdRemoveSite, window.cmdProperties})
+            b += p->isEnabled() ? '1' : '0';
+        return b;
+    };
+    QAction *collapse = commands->mnuSite->findChild<QAction *>(QStringLiteral("mnuSiteCollapseAll"));
+    QAction *expand = commands->mnuSite->findChild<QAction *>(QStringLiteral("mnuSiteExpandAll"));
+    ASSERT_TRUE(collapse && expand);
+    for (QAction *a : {collapse, expand}) {
+        SCOPED_TRACE(a->objectName().toStdString());
+        commands->EnableButtonsForRoot(); // the buttons of another kind until the command sets them
+        refreshes.clear();
+        a->trigger();
+        for (const QString tag : {"R2", "G10", "G11", "G12"})
+            EXPECT_EQ(item(tag)->isExpanded(), a == expand) << tag.toStdString();
+        EXPECT_EQ(refreshes, QStringList({"markers off", "propagate", "buttons S22"}));
+        EXPECT_EQ(buttons(), "011");
+        EXPECT_TRUE(window.trvSite->isEnabled());
+        EXPECT_FALSE(controller->state.bExpandingAll || controller->state.bCollapsingAll);
+    }
+
+    controller->state.bVornReady = true;
+    controller->state.SecondsUntilRefreshQueue = 100;
+    controller->state.bTreeRebuildPending = true;
+    refreshes.clear();
+    controller->onTick();
+    EXPECT_EQ(refreshes.value(0), "markers off");
+    EXPECT_TRUE(window.trvSite->isEnabled());
+    EXPECT_EQ(window.selectedNodeTag(), "R2");
+    EXPECT_FALSE(controller->state.bTreeRebuildPending);
+}

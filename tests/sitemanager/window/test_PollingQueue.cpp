@@ -9,6 +9,7 @@
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -206,6 +207,84 @@ TEST_F(QueueWindow, ShowsChangesOnlyWhileShownAndPausesAndRemoves)
 
     window.close();
     EXPECT_FALSE(window.isVisible());
+}
+
+// Remove acts on the row the user chose, found again by its tag once the question is answered,
+// whatever the refreshes while it waited did to the list; a row no longer listed as it was is left.
+TEST_F(QueueWindow, RemoveActsOnTheChosenRowWhateverTheRefreshDidMeanwhile)
+{
+    struct Case {
+        const char *name;
+        const char *meanwhile; // run while the question waits, then the tick's refresh
+        bool deliveryMoves;
+    };
+    const Case cases[] = {
+        {"a row sorted ahead of it", "INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type],"
+                                     " [Retries], [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt],"
+                                     " [Period], [Collection Type Id]) SELECT [Site ID], datetime([Date & time], '-1 hour'),"
+                                     " '7', [Storage Type], [Retries], 0, 0, 0, datetime([Last Attempt], '-1 hour'), [Period],"
+                                     " [Collection Type Id] FROM [Polling Queue] WHERE [Data Type] = '4'",
+         true},
+        {"the rows ahead of it gone", "DELETE FROM [Polling Queue] WHERE [Data Type] <> '4'", true},
+        {"taken by a poller", "UPDATE [Polling Queue] SET [Poll in Process] = 1, [Current Item Polling] = 1"
+                              " WHERE [Data Type] = '4'",
+         false},
+        {"gone", "DELETE FROM [Polling Queue] WHERE [Data Type] = '4'", false},
+    };
+    addLinkSite(5, label(5), 3);
+    controller.tree.UpdateSiteIndex();
+    window.show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM [Polling Queue]");
+        const qint64 compliance = addOpenRow(5, "3", 30);
+        const qint64 inventory = addOpenRow(5, "5", 20);
+        const qint64 delivery = addOpenRow(5, "4", 10);
+        controller.RefreshQueue();
+        QTreeWidget *tree = window.trvPollingQueueView;
+        ASSERT_EQ(tree->topLevelItemCount(), 3);
+        ASSERT_TRUE(tree->topLevelItem(2)->text(0).contains(StringTable::text(755)));
+        tree->setCurrentItem(tree->topLevelItem(2));
+        ASSERT_TRUE(window.cmdRemoveItem->isEnabled());
+        env().answer = [&](const QString &, int) {
+            exec(c.meanwhile);
+            controller.RefreshQueue();
+            return int(modModelessMsgBox::vbYes);
+        };
+        window.cmdRemoveItem->click();
+        env().answer = nullptr;
+        const auto due = [&](qint64 id) {
+            return QueueSql::toDateTime(scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {id}));
+        };
+        EXPECT_EQ(due(delivery) > Clock::now(), c.deliveryMoves);
+        for (qint64 other : {compliance, inventory})
+            if (count("[Polling Queue]", "[ID] = ?", {other}) > 0)
+                EXPECT_LT(due(other), Clock::now());
+        EXPECT_FALSE(window.cmdRemoveItem->isEnabled());
+    }
+}
+
+// Each time the window becomes active again it reads the queue and shows the whole list anew.
+TEST_F(QueueWindow, BecomingActiveReadsTheQueueAgain)
+{
+    addLinkSite(5, label(5), 3);
+    addOpenRow(5);
+    controller.tree.UpdateSiteIndex();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(window.trvPollingQueueView->topLevelItemCount(), 1);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    addOpenRow(5, "4");
+    EXPECT_EQ(window.trvPollingQueueView->topLevelItemCount(), 1);
+    const int rebuilds = window.viewRebuilds();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_EQ(window.trvPollingQueueView->topLevelItemCount(), 2);
+    EXPECT_EQ(window.viewRebuilds(), rebuilds + 1);
+    EXPECT_EQ(controller.queue.NumItemsOpen, 2);
 }
 
 // The tick: the first full tick runs a pass at once, then one pass every RefreshQueueInterval ticks,

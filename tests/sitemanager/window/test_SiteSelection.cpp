@@ -151,7 +151,9 @@ public:
     void InitializeAlarmListener() override { calls << "InitializeAlarmListener"; }
     void CloseAlarmListener() override { calls << "CloseAlarmListener"; }
     void CheckForAlarmsAndWarnings() override { calls << "CheckForAlarmsAndWarnings"; }
+    void PropagateGroupMarkers() override { calls << "PropagateGroupMarkers"; }
     void EnableButtonsForRoot() override { calls << "EnableButtonsForRoot"; }
+    void EnableButtonsForNode(const QString &tag) override { calls << "EnableButtonsForNode " + tag; }
     QStringList calls;
 };
 

@@ -5,8 +5,8 @@
 #include "CommandFilters.h"
 #include "GeneralSettings.h"
 
-RequestEngine::RequestEngine(RequestEngineHost &host, LinkFactory factory, QObject *parent)
-    : QObject(parent), m_host(host), m_factory(std::move(factory)), m_failures(*this)
+RequestEngine::RequestEngine(RequestEngineHost &host, const EngineRules &rules, LinkFactory factory, QObject *parent)
+    : QObject(parent), m_host(host), m_rules(rules), m_factory(std::move(factory)), m_failures(*this)
 {
     dbutil::SetRequestSink(this);
 }
@@ -23,9 +23,9 @@ void RequestEngine::loadSite()
     m_securityPrefix = site.SecurityEnabled != 0 ? site.SecurityCode.toLatin1() : QByteArray();
     m_trace.setSecurityCode(site.SecurityCode.trimmed().isEmpty() ? QByteArray() : site.SecurityCode.toLatin1());
     if (!site.IsServerSite && site.SiteID != -99 && !m_trace.isOpen())
-        m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), !m_freshLogs);
+        m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), !m_rules.freshLogs);
     if (ConnectionKind::isNative(site) && site.SiteID != -99 && !m_comLog.isOpen())
-        m_comLog.open(site.Label, !m_freshLogs);
+        m_comLog.open(site.Label, !m_rules.freshLogs);
     setPort();
 }
 

@@ -40,7 +40,7 @@ bool RequestEngine::makeLink()
     m_link = m_factory(CurrentSite());
     if (!m_link) return false;
     m_link->setStatusLog(&m_comLog);
-    m_link->watchLineErrors(m_siteWindowLinkRules);
+    m_link->watchLineErrors(m_rules.siteWindowLinkRules);
     connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
@@ -167,7 +167,7 @@ void RequestEngine::linkOpenFailed()
     QString text;
     if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
         m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
-        if (m_siteWindowLinkRules) {
+        if (m_rules.siteWindowLinkRules) {
             // The socket's failure is in the status log; the list keeps its connect line only.
             m_s.LinkState = LinkNone;
             stopTimer();
@@ -184,7 +184,7 @@ void RequestEngine::linkOpenFailed()
         m_s.bPortReady = false;
         text = QStringLiteral("*") + m_link->lastErrorText();
     }
-    if (m_siteWindowLinkRules && ConnectionKind::isNative(site) && !ConnectionKind::isTcp(site)) {
+    if (m_rules.siteWindowLinkRules && ConnectionKind::isNative(site) && !ConnectionKind::isTcp(site)) {
         // A port that cannot be opened ends the attempt with its own text; no redial decision.
         print(text);
         if (!modErrorLog::LogError(site.Label, QStringLiteral("ConnectToSite"), StringTable::text(3670), m_boxLastReply))
@@ -235,7 +235,7 @@ void RequestEngine::onLinkError(int number, const QString &text)
 {
     Q_UNUSED(number);
     // A socket error of an established native TCP link (the error text carries its number).
-    if (!m_siteWindowLinkRules || m_s.LinkState != LinkUp || m_linkOpening) return;
+    if (!m_rules.siteWindowLinkRules || m_s.LinkState != LinkUp || m_linkOpening) return;
     const SiteSetupRecord &site = CurrentSite();
     if (!ConnectionKind::isNative(site) || !ConnectionKind::isTcp(site)) return;
     logAndDisplayError(QStringLiteral("wskTCPComm_Error"), text);

@@ -1,5 +1,7 @@
 #pragma once
 #include "ComStatusLog.h"
+#include "EngineCore.h"
+#include "EngineRules.h"
 #include "FollowUpRequests.h"
 #include "KelmoOwner.h"
 #include "Link.h"
@@ -19,19 +21,20 @@
 
 // The request engine of one site: the shared queue of console requests, sending, reply assembly
 // and routing, reply time-outs and poll failures. Driven by the host's one-second tick and by the
-// bytes of its link; it never shows a window itself.
-class RequestEngine : public QObject, public RequestSink {
+// bytes of its link; it never shows a window itself. Each program gives its own rules.
+class RequestEngine : public QObject, public RequestSink, public EngineCore {
     Q_OBJECT
 public:
-    RequestEngine(RequestEngineHost &host, LinkFactory factory, QObject *parent = nullptr);
+    RequestEngine(RequestEngineHost &host, const EngineRules &rules, LinkFactory factory, QObject *parent = nullptr);
     ~RequestEngine() override;
 
-    RequestEngineState &state() { return m_s; }
+    RequestEngineState &state() override { return m_s; }
     const RequestEngineState &state() const { return m_s; }
-    RequestQueue &queue() { return m_queue; }
+    RequestQueue &queue() override { return m_queue; }
     TraceLog &trace() { return m_trace; }
     RequestFailures &failures() { return m_failures; }
-    Link *link() const { return m_link.get(); }
+    Link *link() const override { return m_link.get(); }
+    const EngineRules &rules() const override { return m_rules; }
     // The serial port this program holds while the link is open (freed at the end).
     PortReservation &portReservation() { return m_port; }
 
@@ -44,7 +47,7 @@ public:
     // Queues each command as one entry (its text is never split at "&&" nor ended at "++"), then
     // the batch end "++", and sends the head.
     void addRequestBatch(int requestType, const QStringList &commands);
-    void sendNextRequest();
+    void sendNextRequest() override;
     void cancelRequests(int requestType);
     void removeRequests(int requestType, int startIndex, const QString &text);
     bool isRequestQueued(int requestType, int startIndex, const QString &text) const;
@@ -68,14 +71,14 @@ public:
     // The link is up: requests are framed from now on and the set-up collection is queued.
     void initializeLinkUp();
     // A modem reported CONNECT.
-    void linkEstablished();
+    void linkEstablished() override;
     ModemDialogue &modem() { return m_modem; }
-    ComStatusLog &statusLog() { return m_comLog; }
+    ComStatusLog &statusLog() override { return m_comLog; }
     const PortSettings &portSettings() const { return m_portSettings; }
-    RequestEngineHost &host() { return m_host; }
+    RequestEngineHost &host() override { return m_host; }
     // The one-second timer stops (the window stays in its state until it is reopened); the wait
     // window closes, the failure stays listed.
-    void stopTimer();
+    void stopTimer() override;
     // Closes the wait window when it is up (its queue is gone).
     void closeWaitWindow();
     // The one exit of every request.
@@ -88,13 +91,13 @@ public:
 
     // --- failures (one path: RequestFailures decides, records and limits) ---
     void handlePollFailure(int code);
-    void connectError(const QString &text);
-    void logAndDisplayError(const QString &procedure, const QString &text);
+    void connectError(const QString &text) override;
+    void logAndDisplayError(const QString &procedure, const QString &text) override;
     // Hang-up and end of the program after the last reply time-out.
-    void terminate();
+    void terminate() override;
 
     // A line of the connection list (remembered as its selected line).
-    void print(const QString &line);
+    void print(const QString &line) override;
     // The last failed servlet reply of a site-box link: the long message of error-log entries.
     void setBoxLastReply(const QString &text) { m_boxLastReply = text; }
 
@@ -111,31 +114,24 @@ public:
     // The engine's side of the box module's owner: errors and lines to the connection list.
     KelmoOwner &boxOwner();
 
-    // Seconds without a complete reply before a request times out: normally, and while dialling.
+    // The reply time limits of the rules replaced (the tests' one knob).
     void setReplyTimeLimits(int seconds, int diallingSeconds)
     {
-        m_replyLimit = seconds;
-        m_diallingReplyLimit = diallingSeconds;
+        m_rules.replyLimit = seconds;
+        m_rules.diallingReplyLimit = diallingSeconds;
     }
-    int replyTimeLimit() const { return m_s.LinkState == LinkDialling ? m_diallingReplyLimit : m_replyLimit; }
-    // Data kinds taken as custom commands: 101 to 150 (the site window), or every kind that has no
-    // list of its own (the poller).
-    void setEveryUnlistedKindCustom(bool on) { m_everyUnlistedKindCustom = on; }
+    int replyTimeLimit() const override
+    {
+        return m_s.LinkState == LinkDialling ? m_rules.diallingReplyLimit : m_rules.replyLimit;
+    }
+    // Whether a data kind is taken as a custom command (by the rules).
     bool isCustomDataKind(int dataType) const;
-    // The trace and port logs start empty when the site is loaded (else they are appended to).
-    void setFreshLogs(bool on) { m_freshLogs = on; }
-    // The console's unknown-command answer is not resent (else it is, as a bad reply).
-    void setUnknownAnswerNotResent(bool on) { m_unknownAnswerNotResent = on; }
-    // The site window's rules for a native link: a port or socket that cannot be opened stops the
-    // timer with its own text (no redial decision), and a socket error of an established link is
-    // listed and logged. Off (the poller): the failed-link step of the next tick decides.
-    void setSiteWindowLinkRules(bool on) { m_siteWindowLinkRules = on; }
     // The letter in front of the commands of a polling item of that data kind (none: null).
     QChar itemLetter(int dataType) const;
     // The link is gone for good (the communication server has ended): "*" + string 6117, timer stopped.
     void linkGone();
     // Closes the link (a modem is hung up first).
-    void closeLink();
+    void closeLink() override;
 
     // Requests go to this answerer instead of the link (null: the link, as normally).
     void setAnswerer(RequestAnswerer *answerer) { m_answerer = answerer; }
@@ -148,7 +144,6 @@ signals:
     void replyAssembled(int requestType, const QByteArray &reply);
 
 private:
-    friend class RequestFailures;
     void handlePiece(const QByteArray &piece);
     void terminalLines(const QByteArray &piece);
     void endStringCompletion();
@@ -173,6 +168,7 @@ private:
     void linkOpenFailed();
 
     RequestEngineHost &m_host;
+    EngineRules m_rules;
     LinkFactory m_factory;
     std::unique_ptr<Link> m_link;
     RequestEngineState m_s;
@@ -195,11 +191,5 @@ private:
     PortSettings m_portSettings;
     ModemDialogue m_modem{*this};
     QString m_lastStatusLine; // the selected line of the connection list
-    int m_replyLimit = 30;
-    int m_diallingReplyLimit = 180;
-    bool m_everyUnlistedKindCustom = false;
-    bool m_freshLogs = false;
-    bool m_unknownAnswerNotResent = false;
-    bool m_siteWindowLinkRules = false;
     RequestAnswerer *m_answerer = nullptr;
 };

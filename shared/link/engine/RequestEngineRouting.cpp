@@ -218,7 +218,7 @@ void RequestEngine::route(const QByteArray &reply)
         const bool customItem = RequestType::isPolling(type) && isCustomDataKind(d);
         if (customItem) {
             pollingItemReply(false, reply);
-        } else if (m_unknownAnswerNotResent && m_s.RequestRetriesLeft >= 1 && isUnknownCommandAnswer(reply)) {
+        } else if (m_rules.unknownAnswerNotResent && m_s.RequestRetriesLeft >= 1 && isUnknownCommandAnswer(reply)) {
             // Not resent: the console does not know the command. An item's last entry ends it.
             if (RequestType::isPolling(type)) {
                 const QChar l = itemLetter(d);
@@ -269,7 +269,7 @@ void RequestEngine::pollingItemReply(bool accepted, const QByteArray &reply)
 
 bool RequestEngine::isCustomDataKind(int d) const
 {
-    if (!m_everyUnlistedKindCustom) return d >= 101 && d <= 150;
+    if (!m_rules.everyUnlistedKindCustom) return d >= 101 && d <= 150;
     return !((d >= 0 && d <= 12) || d == 14 || d == 15 || d == 16 || d == 23);
 }
 
