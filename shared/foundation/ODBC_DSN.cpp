@@ -2,6 +2,7 @@
 #include "DataSourceFileLock.h"
 #include "Paths.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <atomic>
 #include <odbcinst.h>
@@ -50,6 +51,10 @@ std::optional<QByteArray> readProfile(const char *section, const char *key)
     }
     return std::nullopt;
 }
+
+// unixODBC makes the file it reads when it is missing: a missing file holds no entry, and a look
+// into it leaves nothing behind.
+bool userIniExists() { return QFileInfo::exists(ODBC_DSN::userIniFile()); }
 
 struct ConfigMode {
     explicit ConfigMode(bool system) { SQLSetConfigMode(system ? ODBC_SYSTEM_DSN : ODBC_USER_DSN); }
@@ -195,7 +200,7 @@ bool RemoveDSN(const QString &name)
 
 std::optional<QString> attribute(const QString &name, const QString &key, bool system)
 {
-    if (!isValidName(name) || key.isEmpty())
+    if (!isValidName(name) || key.isEmpty() || (!system && !userIniExists()))
         return std::nullopt;
     ConfigMode mode(system);
     const auto value = readProfile(name.toLocal8Bit().constData(), key.toLocal8Bit().constData());
@@ -225,7 +230,7 @@ std::optional<QString> databaseFile(const QString &name)
 
 bool entryExists(const QString &name)
 {
-    if (!isValidName(name))
+    if (!isValidName(name) || !userIniExists())
         return false;
     ConfigMode mode(false);
     const auto list = readProfile(nullptr, nullptr);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QMutex>
+#include <QSet>
 #include <QTemporaryFile>
 
 namespace Paths {
@@ -13,9 +15,37 @@ QString programFolder()
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
 }
 
+namespace {
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// An existing base folder that others may enter: the suite's own is made the user's only, once a
+// process; one the user chose (OMBRIX_HOME) is left as it is, with a warning.
+void keepPrivate(const QString &folder, bool chosen)
+{
+    static QMutex mutex;
+    static QSet<QString> looked;
+    QMutexLocker lock(&mutex);
+    if (looked.contains(folder))
+        return;
+    looked.insert(folder);
+    const QFileDevice::Permissions now = QFileInfo(folder).permissions();
+    if (!(now & kOthers))
+        return;
+    if (!chosen && QFile::setPermissions(folder, (now & ~kOthers) | kOwner))
+        return;
+    qWarning("%s: the base folder %s may be read by other users (it holds the database with the consoles' security "
+             "codes)%s.",
+             qPrintable(programName()), qPrintable(folder),
+             chosen ? "; it is the folder OMBRIX_HOME names, so it is left as it is" : " and could not be made private");
+}
+}
+
 QString baseFolder()
 {
     QString folder = qEnvironmentVariable("OMBRIX_HOME");
+    const bool chosen = !folder.isEmpty();
     if (folder.isEmpty()) {
         QString data = qEnvironmentVariable("XDG_DATA_HOME");
         if (data.isEmpty() || QDir::isRelativePath(data))
@@ -26,7 +56,9 @@ QString baseFolder()
     if (!QFileInfo(folder).isDir()) {
         // It holds the database with the consoles' security codes: for the user only.
         QDir().mkpath(QFileInfo(folder).absolutePath());
-        QDir().mkdir(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkdir(folder, kOwner);
+    } else {
+        keepPrivate(folder, chosen);
     }
     return folder;
 }

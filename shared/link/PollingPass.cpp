@@ -1,7 +1,6 @@
 #include "CaptureFiles.h"
 #include "Clock.h"
 #include "ConsoleSetupModel.h"
-#include "GeneralText.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
 #include "PollDB.h"
@@ -11,11 +10,14 @@
 #include "SiteSetUp.h"
 #include "SiteSetupRecord.h"
 #include "comm.h"
+#include "modErrorLog.h"
 #include "modKelmo.h"
 #include "decoders/SystemSetupDecoders.h"
 #include "decoders/TankConfigDecoders.h"
 #include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <unistd.h>
 
 namespace {
 bool in(const QString &type, std::initializer_list<const char *> codes)
@@ -240,14 +242,26 @@ QString customValue(const char *column, int dataType)
 QString GetCustomCommandName(int dataType) { return customValue("Command_Name", dataType); }
 QString GetCustomCommandText(const QString &dataType) { return customValue("Command", dataType.trimmed().toInt()); }
 
-QString CustomCommandFilePath(const QString &commandName, qint32 siteId)
+QString CustomCommandFilePath(const QString &commandName, qint32 siteId, QString *why)
 {
+    QString fault;
     const QString folder = Paths::subFolder(QStringLiteral("txtfiles"));
-    if (folder.isEmpty()) return QString();
-    const QString site = CaptureFiles::FileName(QString(), siteId).chopped(4);
-    const QString name = General::MakeValidFileName(commandName) + site
-                         + Clock::now().toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".txt");
-    return QDir(folder).filePath(name);
+    const QString name = CaptureFiles::CustomCommandFileName(commandName, siteId, Clock::now());
+    if (folder.isEmpty()) {
+        fault = Paths::writeFault(QDir(Paths::baseFolder()).filePath(QStringLiteral("txtfiles")), QStringLiteral("the capture folder"));
+        if (fault.isEmpty()) fault = QStringLiteral("the capture folder txtfiles cannot be created");
+    } else {
+        const qsizetype bytes = QFile::encodeName(name).size();
+        const long most = pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+        if (bytes > (most > 0 ? most : 255))
+            fault = QStringLiteral("its file name %1 is %2 bytes long, and the file system takes at most %3")
+                        .arg(name).arg(bytes).arg(most > 0 ? most : 255);
+    }
+    if (fault.isEmpty()) return QDir(folder).filePath(name);
+    modErrorLog::LogError(QString(), QStringLiteral("SiteCollections:CustomCommandFilePath"),
+                          QStringLiteral("The replies of the custom command \"%1\" cannot be captured.").arg(commandName), fault);
+    if (why) *why = fault;
+    return QString();
 }
 
 void ProcessPollingQueue(RequestEngine &engine)
@@ -312,6 +326,10 @@ void ProcessPollingQueue(RequestEngine &engine)
             break;
         }
         s.CustomCommandFile = CustomCommandFilePath(GetCustomCommandName(d), site.SiteID);
+        if (s.CustomCommandFile.isEmpty()) { // its replies would be lost: the item fails, the reason logged
+            failItem(engine);
+            break;
+        }
         const QString letter(QChar(65 + d));
         s.bPollingItemInProcess = true;
         engine.addRequests(requester, letter + parts.join(QStringLiteral("&&") + letter));

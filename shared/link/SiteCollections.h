@@ -41,6 +41,8 @@ void SkipPollingItem(RequestEngine &engine);
 QString GetCustomCommandName(int dataType);
 QString GetCustomCommandText(const QString &dataType);
 // The capture file of a custom command item: txtfiles below the base folder, the name made valid
-// for a file name (so it never leaves that folder), the site id, the time.
-QString CustomCommandFilePath(const QString &commandName, qint32 siteId);
+// for a file name (so it never leaves that folder), the site id, the time. Empty when that file
+// cannot be made (the folder cannot be made or written, the name is too long for the file system):
+// the reason is written to the program's error log and given in `why`.
+QString CustomCommandFilePath(const QString &commandName, qint32 siteId, QString *why = nullptr);
 }

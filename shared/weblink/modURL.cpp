@@ -20,6 +20,9 @@ bool kept(uint c)
            || (c >= 95 && c <= 122);
 }
 
+// The host of the addresses: the status listener's local address, empty when none is known.
+QString ownHost() { return modKelmo::vars().LocalIPText; }
+
 void add(QString &query, const QString &part)
 {
     if (!query.isEmpty()) query += QLatin1Char('&');
@@ -103,11 +106,27 @@ QString GetURL(int code, const UrlArgs &a)
     if (a.hasModem) add(query, QStringLiteral("Modem=") + URLEncode(a.modem));
     if (!query.isEmpty()) path += QLatin1Char('?') + query;
 
-    const QString host = modKelmo::vars().LocalIPText;
+    const QString host = ownHost();
     if (!host.isEmpty()) return QStringLiteral("HTTP://") + host + GetHTTPPortText() + path;
     // Nothing is shown to the user here: the note is for the log only.
     modErrorLog::LogError(QStringLiteral("General Errors"), QStringLiteral("GetURL"), QString(),
                           QStringLiteral("tLocalIP not set, using LOCALHOST"));
     return QStringLiteral("HTTP://LOCALHOST") + GetHTTPPortText() + path;
+}
+
+QUrl WebApplicationAddress()
+{
+    const QString host = ownHost();
+    return QUrl(QStringLiteral("HTTP://") + (host.isEmpty() ? QStringLiteral("LOCALHOST") : host) + GetHTTPPortText());
+}
+
+bool IsWebApplicationURL(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    const bool secure = scheme == QLatin1String("https") || scheme == QLatin1String("wss");
+    if (!secure && scheme != QLatin1String("http") && scheme != QLatin1String("ws")) return false;
+    const QUrl own = WebApplicationAddress();
+    if (!own.isValid() || own.host().isEmpty() || url.host().compare(own.host(), Qt::CaseInsensitive) != 0) return false;
+    return url.port(secure ? 443 : 80) == own.port(80);
 }
 }

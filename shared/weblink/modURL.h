@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QUrl>
 
 // The addresses of the web application's pages and servlets.
 namespace modURL {
@@ -50,6 +51,10 @@ struct UrlArgs {
 // "HTTP://" + the status listener's local address (LOCALHOST when none is known, with an error-log
 // entry) + the HTTP port + the path and query of the code.
 QString GetURL(int code, const UrlArgs &args = {});
+// Where GetURL's addresses point: the web application's host and HTTP port (no log entry).
+QUrl WebApplicationAddress();
+// True when `url` is of the web application itself: http, https, ws or wss to its host and port.
+bool IsWebApplicationURL(const QUrl &url);
 // The setting Vorn\HTTPPort with a leading ":" (empty when the setting is empty).
 QString GetHTTPPortText();
 // Keeps letters, digits and ! ' ( ) * - . _ `; every other character, control characters included,

@@ -1,6 +1,5 @@
 #include "LocalWebPage.h"
-#include "KelmoState.h"
-#include <QHostAddress>
+#include "modURL.h"
 #include <QUrl>
 
 LocalWebPage::LocalWebPage(QWebEngineProfile *profile, QObject *parent)
@@ -11,18 +10,7 @@ LocalWebPage::LocalWebPage(QWebEngineProfile *profile, QObject *parent)
     });
 }
 
-bool LocalWebPage::isLocalAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return false;
-    const QString host = url.host().toLower();
-    if (host.isEmpty()) return false;
-    if (host == QLatin1String("localhost")) return true;
-    const QHostAddress address(host);
-    if (!address.isNull() && address.isLoopback()) return true;
-    const QString own = modKelmo::vars().LocalIPText.trimmed().toLower();
-    return !own.isEmpty() && host == own;
-}
+bool LocalWebPage::isWebApplicationPage(const QUrl &url) { return modURL::IsWebApplicationURL(url); }
 
 bool LocalWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
@@ -31,7 +19,7 @@ bool LocalWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
         m_ownContent = false;
         return true;
     }
-    if (isLocalAddress(url)) return true;
+    if (isWebApplicationPage(url)) return true;
     if (refused) refused(url);
     return false;
 }

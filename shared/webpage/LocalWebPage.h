@@ -2,15 +2,16 @@
 #include <QWebEnginePage>
 #include <functional>
 
-// A page that opens only the local web application's addresses (http or https on a loopback
-// address, "localhost" or the address the programs reach the web application at). Pages open no
-// windows, downloads or permissions; a refused address is reported, not opened.
+// A page that opens only the web application's own addresses (its host and HTTP port, as the
+// programs' addresses name them). Pages open no windows, downloads or permissions; a refused
+// address is reported, not opened. What a page asks for besides is held to the same by the
+// profile's WebApplicationOnly.
 class LocalWebPage : public QWebEnginePage {
     Q_OBJECT
 public:
     explicit LocalWebPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
-    static bool isLocalAddress(const QUrl &url);
+    static bool isWebApplicationPage(const QUrl &url);
     // Called with the address of every refused navigation.
     std::function<void(const QUrl &)> refused;
     // The next navigation to a data address is the window's own text.

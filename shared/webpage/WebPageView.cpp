@@ -1,5 +1,6 @@
 #include "WebPageView.h"
 #include "LocalWebPage.h"
+#include "WebApplicationOnly.h"
 #include "WebEngineSandbox.h"
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
@@ -25,6 +26,7 @@ void WebPageView::ensureView()
     if (m_view) return;
     WebEngineSandbox::configure();
     m_profile = new QWebEngineProfile; // off the record: nothing is kept on disk
+    m_profile->setUrlRequestInterceptor(new WebApplicationOnly(m_profile));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest *d) { d->cancel(); });
     m_page = new LocalWebPage(m_profile);
     QWebEngineSettings *s = m_page->settings();
@@ -68,7 +70,7 @@ void WebPageView::navigate(const QString &address)
     m_error.clear();
     m_showingError = false;
     const QUrl url(address);
-    if (!LocalWebPage::isLocalAddress(url)) {
+    if (!LocalWebPage::isWebApplicationPage(url)) {
         showError(QStringLiteral("Not a page of the local web application: ") + address);
         return;
     }

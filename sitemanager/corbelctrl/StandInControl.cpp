@@ -1,20 +1,12 @@
 #include "StandInControl.h"
+#include "PeerUser.h"
 #include <QFile>
 #include <QVariant>
 #include <QLocalSocket>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 constexpr qsizetype kMaxLine = 128;
-
-// Only a program of the same user may steer the server.
-bool sameUser(const QLocalSocket *s)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return getsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == getuid();
-}
 
 // "WATCH 123" -> 123; 0 when the line is not that command with a process id.
 qint64 pidOf(const QByteArray &line, const QByteArray &command)
@@ -74,7 +66,8 @@ void StandInControl::accept()
 {
     while (QLocalSocket *s = m_server.nextPendingConnection()) {
         connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
-        if (!sameUser(s)) {
+        // Only a program of the same user may steer the server.
+        if (!PeerUser::isOwnUser(*s)) {
             s->abort();
             continue;
         }

@@ -48,8 +48,14 @@ void StandInServer::accept(QTcpServer *server)
         idle->setSingleShot(true);
         idle->setObjectName(QStringLiteral("idle"));
         connect(idle, &QTimer::timeout, s, &QTcpSocket::abort);
+        s->setReadBufferSize(kMaxUnread);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { received(s); });
+        // Answers that went out make room for the requests still waiting.
+        connect(s, &QTcpSocket::bytesWritten, this, [this, s] {
+            if (s->bytesToWrite() < kMaxUnsent)
+                received(s);
+        });
         idle->start(kIdleMillis);
     }
 }
@@ -58,11 +64,17 @@ void StandInServer::received(QTcpSocket *s)
 {
     if (s->state() != QAbstractSocket::ConnectedState)
         return; // answered and closing
-    QByteArray buffer = s->property("buffer").toByteArray() + s->readAll();
-    for (;;) {
+    QByteArray buffer = s->property("buffer").toByteArray();
+    while (s->bytesToWrite() < kMaxUnsent) {
         const HttpRequest r = HttpRequest::parse(buffer);
-        if (r.state == HttpRequest::Incomplete)
-            break;
+        if (r.state == HttpRequest::Incomplete) {
+            // No more than one head's worth is taken off the connection at a time.
+            const QByteArray more = s->read(HttpRequest::kMaxHead + 1 - buffer.size());
+            if (more.isEmpty())
+                break;
+            buffer += more;
+            continue;
+        }
         if (r.state == HttpRequest::Broken) {
             s->write(httpAnswer(400, "text/plain", "Bad Request", false));
             s->disconnectFromHost();

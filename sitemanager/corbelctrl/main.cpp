@@ -8,6 +8,7 @@
 // The server serves the program that ran Start (and any other that ran Start for the same port) and
 // ends when the last of them has let it go or has ended. A port another program holds is left to it.
 // What goes wrong is written to log/Corbelctrl_log.txt. Exit code 0.
+#include "OneNotice.h"
 #include "StandInControl.h"
 #include "StandInServer.h"
 #include "SettingsStore.h"
@@ -15,7 +16,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
-#include <QTcpSocket>
 #include <QThread>
 #include <cstdio>
 #include <optional>
@@ -33,17 +33,9 @@ void notify(const QByteArray &text)
 {
     bool ok = false;
     const int port = vorn("ListenerPort", QStringLiteral("4444")).toInt(&ok);
-    QTcpSocket socket;
-    socket.connectToHost(QStringLiteral("127.0.0.1"), quint16(ok && port > 0 && port < 65536 ? port : 4444));
-    if (!socket.waitForConnected(5000)) {
-        std::fprintf(stderr, "Corbelctrl: no listener: %s\n", qPrintable(socket.errorString()));
-        return;
-    }
-    socket.write(text);
-    socket.waitForBytesWritten(5000);
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(5000);
+    QString error;
+    if (!OneNotice::send(QHostAddress::LocalHost, quint16(ok && port > 0 && port < 65536 ? port : 4444), text, 5000, &error))
+        std::fprintf(stderr, "Corbelctrl: %s\n", qPrintable(error));
 }
 
 // The web application's HTTP port as the suite's addresses name it: Vorn\HTTPPort with or without

@@ -76,6 +76,7 @@ void DialInCallSession::callUp(int linkType)
     m_d.nDialInStep = DialInSteps::kFirstStep;
     m_d.nDialInStepRepeats = 0;
     m_d.nHeadersReceived = 0;
+    m_d.bCallerIdentified = false;
     m_d.bCallHungUp = false;
     m_d.nCallSeconds = 0;
     m_d.nSecondsWithoutReply = 0;
@@ -137,6 +138,7 @@ void DialInCallSession::identify()
         return;
     }
     m_s.DialInSiteID = site;
+    m_d.bCallerIdentified = true;
     if (m_hooks.showStatusBox)
         m_hooks.showStatusBox();
 }
@@ -225,13 +227,14 @@ void DialInCallSession::AssembleDialInReply(const QByteArray &chunk)
 void DialInCallSession::completed(const QByteArray &reply)
 {
     m_d.nDialInReplyState = 3;
-    m_d.nSecondsWithoutReply = 0;
     if (!General::CheckReplyChecksum(reply)) {
         modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:AssembleDialInReply"),
                               QStringLiteral("A dial-in reply failed its checksum and was not stored."),
                               QStringLiteral("Site ID: %1 Reply: %2").arg(m_s.nDialInSiteId).arg(excerpt(reply)));
         return;
     }
+    // Only an intact reply shows the caller is a console at work.
+    m_d.nSecondsWithoutReply = 0;
     const int line = headerLine(reply);
     if (line > 0)
         m_d.nHeadersReceived |= 1 << line;
@@ -283,6 +286,10 @@ void DialInCallSession::DialInWatchdog()
         return;
     if (++m_d.nCallSeconds > kMaxCallSeconds) {
         dropCall(QStringLiteral("The call passed %1 seconds.").arg(kMaxCallSeconds));
+        return;
+    }
+    if (!m_d.bCallerIdentified && m_d.nCallSeconds > kMaxSecondsUnidentified) {
+        dropCall(QStringLiteral("The caller did not name a known site within %1 seconds.").arg(kMaxSecondsUnidentified));
         return;
     }
     if (++m_d.nSecondsWithoutReply > kMaxSecondsWithoutReply) {

@@ -24,10 +24,14 @@ public:
     DialInCallSession(DialInState &dialIn, SiteManagerState &state, Hooks hooks);
 
     // Bounds on a caller: the longest reply a console sends, with margin (bytes from its SOH);
-    // the longest call; the longest wait for a complete reply. Past any of them the call is dropped.
+    // the longest call; the longest wait for a complete intact reply; the longest a caller may
+    // take to name a known site by its header lines (the header requests take at most 108 s:
+    // four of them and five repeats, each given up after 11 silent seconds). Past any of them the
+    // call is dropped.
     static constexpr qsizetype kMaxReplyBytes = 128 * 1024;
     static constexpr qint32 kMaxCallSeconds = 30 * 60;
     static constexpr qint32 kMaxSecondsWithoutReply = 180;
+    static constexpr qint32 kMaxSecondsUnidentified = 120;
 
     // A call came up on a channel (0 modem, 1 socket): the per-call state starts afresh and the
     // first request goes out.

@@ -25,12 +25,14 @@ struct DialInState {
     bool bParsingAlarmQueue = false;  // the web application's alarm queue uses the status box
     QByteArray sPrevTCPData, sLastTCPData;
 
-    // Per call: the header lines (bits 1..4) the caller answered, and whether the call's end
-    // already armed the alarm forwarding.
+    // Per call: the header lines (bits 1..4) the caller answered, whether they named a known site,
+    // and whether the call's end already armed the alarm forwarding.
     int nHeadersReceived = 0;
+    bool bCallerIdentified = false;
     bool bCallHungUp = false;
     // Per call: seconds since it came up, and since the last request went out or a reply was
-    // complete (a peer that trickles bytes keeps the silence count low, not these).
+    // complete and intact (a peer that trickles bytes or answers with broken replies keeps the
+    // silence count low, not these).
     qint32 nCallSeconds = 0;
     qint32 nSecondsWithoutReply = 0;
     // A reply broke its bound: what arrives is dropped until the next tick ends the call.

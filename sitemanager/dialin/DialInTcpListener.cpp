@@ -7,6 +7,7 @@
 #include "modErrorLog.h"
 #include "modModelessMsgBox.h"
 #include <QTcpServer>
+#include <algorithm>
 #include <QTcpSocket>
 
 namespace {
@@ -42,6 +43,13 @@ void DialInTcpListener::SendData(const QByteArray &bytes)
 void DialInTcpListener::closeSocket()
 {
     m_server->close();
+    for (QTcpSocket *w : std::as_const(m_waiting)) {
+        w->disconnect(this);
+        w->abort();
+        w->deleteLater();
+    }
+    m_waiting.clear();
+    m_callPeer.clear();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -82,25 +90,58 @@ void DialInTcpListener::InitializeTCPDialIn()
 
 void DialInTcpListener::ConnectionRequest()
 {
-    QTcpSocket *socket = m_server->nextPendingConnection();
-    m_server->close();
-    // One call at a time: whatever else connected meanwhile is turned away.
-    while (QTcpSocket *other = m_server->nextPendingConnection()) {
-        other->abort();
-        other->deleteLater();
-    }
-    if (!socket)
-        return;
-    if (m_socket) { // a call is still up: it keeps the line
+    while (QTcpSocket *socket = m_server->nextPendingConnection())
+        wait(socket);
+    serveNext();
+}
+
+void DialInTcpListener::wait(QTcpSocket *socket)
+{
+    const QHostAddress peer = socket->peerAddress();
+    const bool known = std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&peer](const QTcpSocket *w) {
+        return w->peerAddress().isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
+    });
+    if (known || m_waiting.size() >= kMaxWaiting || socket->state() != QAbstractSocket::ConnectedState) {
         socket->abort();
         socket->deleteLater();
         return;
     }
+    socket->setParent(this);
+    m_waiting.append(socket);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { dropWaiting(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropWaiting(socket); });
+}
+
+void DialInTcpListener::dropWaiting(QTcpSocket *socket)
+{
+    if (!m_waiting.removeOne(socket))
+        return;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void DialInTcpListener::serveNext()
+{
+    if (m_socket || m_d.bDialInCallUp || m_waiting.isEmpty())
+        return;
+    const auto putBack = [this](const QTcpSocket *w) {
+        return std::any_of(m_putBack.cbegin(), m_putBack.cend(), [w](const QHostAddress &a) {
+            return w->peerAddress().isEqual(a, QHostAddress::ConvertV4MappedToIPv4);
+        });
+    };
+    auto next = std::find_if_not(m_waiting.begin(), m_waiting.end(), putBack);
+    if (next == m_waiting.end())
+        next = m_waiting.begin();
+    QTcpSocket *socket = *next;
+    m_waiting.erase(next);
+    socket->disconnect(this);
     adopt(socket);
     if (socket->state() != QAbstractSocket::ConnectedState) {
         Close();
         return;
     }
+    m_callPeer = socket->peerAddress();
     if (m_hooks.modemPortOpen && m_hooks.modemPortOpen() && m_hooks.closeModemPort)
         m_hooks.closeModemPort();
     m_session.callUp(1);
@@ -134,6 +175,15 @@ void DialInTcpListener::DataArrival()
 
 void DialInTcpListener::Close()
 {
+    if (!m_callPeer.isNull()) {
+        m_putBack.removeIf([this](const QHostAddress &a) { return a.isEqual(m_callPeer, QHostAddress::ConvertV4MappedToIPv4); });
+        if (!m_d.bCallerIdentified) {
+            m_putBack.append(m_callPeer);
+            if (m_putBack.size() > kMaxPutBack)
+                m_putBack.removeFirst();
+        }
+        m_callPeer.clear();
+    }
     if (m_socket) {
         QTcpSocket *s = m_socket;
         m_socket = nullptr;
@@ -152,12 +202,18 @@ void DialInTcpListener::Close()
     listenAgain();
     if (m_hooks.InitializeModemDialIn)
         m_hooks.InitializeModemDialIn();
+    // The next caller once the handlers that ended this call have returned.
+    QMetaObject::invokeMethod(this, &DialInTcpListener::serveNext, Qt::QueuedConnection);
 }
 
 void DialInTcpListener::listenAgain()
 {
-    // The listener comes back only while the TCP path is on.
-    if (tcpPathOn() && !m_server->isListening()) {
+    // The listener stays only while the TCP path is on.
+    if (!tcpPathOn()) {
+        closeSocket();
+        return;
+    }
+    if (!m_server->isListening()) {
         QString error;
         if (!listen(&error))
             failStart();

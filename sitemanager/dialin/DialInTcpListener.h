@@ -1,5 +1,7 @@
 #pragma once
 #include "DialInState.h"
+#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -10,8 +12,11 @@ class QTcpSocket;
 struct SiteManagerState;
 
 // The TCP dial-in `wskTCPComm`: the listener started and stopped from the Dial-in settings and
-// the socket of a call. It accepts any peer (consoles call from anywhere) but holds one call at a
-// time: while a call is up nothing listens, and a connection that slips in is closed at once.
+// the socket of a call. It accepts any peer (consoles call from anywhere) but serves one call at a
+// time. Callers that come during a call wait, in their order, for the line (a few, one an address;
+// a waiting caller that sends before it is asked is no console and is closed). A caller whose
+// call ended before it named a known site goes behind every other waiting caller next time, so a
+// peer that calls again at once cannot keep a console off the line.
 class DialInTcpListener : public QObject {
     Q_OBJECT
 public:
@@ -48,6 +53,10 @@ public:
 
 private:
     void ConnectionRequest();
+    void wait(QTcpSocket *socket);
+    void dropWaiting(QTcpSocket *socket);
+    // Starts the call of the next waiting caller when the line is free.
+    void serveNext();
     void DataArrival();
     void socketError();
     bool listen(QString *error);
@@ -62,4 +71,10 @@ private:
     QTcpServer *m_server;
     QPointer<QTcpSocket> m_socket;
     quint16 m_localPort = 0;
+    QList<QTcpSocket *> m_waiting;
+    QHostAddress m_callPeer;       // the caller of the inbound call that is up
+    QList<QHostAddress> m_putBack; // callers whose last call named no known site
+
+    static constexpr qsizetype kMaxWaiting = 8;
+    static constexpr qsizetype kMaxPutBack = 64;
 };

@@ -44,7 +44,7 @@ public:
     static void setParsePauseMs(int ms);
     static void setRelayTimeoutMs(int ms);
 
-    VornListener wskAlarmListener;
+    VornListener wskAlarmListener{QStringLiteral("wskAlarmListener")};
     QStringList lstKelmoAlarmQueue; // sorted as text ("12" before "9")
 
 private:

@@ -1,18 +1,22 @@
 #include "VornListener.h"
+#include "PeerUser.h"
 #include "SettingsStore.h"
+#include "modErrorLog.h"
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 constexpr qint64 kMaxNotice = 4096;
 constexpr int kNoticeMillis = 10000;
 }
 
-VornListener::VornListener(QObject *parent)
+VornListener::VornListener(const QString &place, QObject *parent)
     : VornLink(parent)
+    , m_place(place)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &VornListener::accept);
@@ -67,10 +71,28 @@ bool VornListener::allowed(const QHostAddress &peer) const
     return false;
 }
 
+bool VornListener::fromOwnUser(const QTcpSocket &socket) const
+{
+    // A peer on another computer (the configured host) has no owner here.
+    if (!PeerUser::isThisComputer(socket.peerAddress()))
+        return true;
+    QString why;
+    if (PeerUser::isOwnUser(socket, &why))
+        return true;
+    modErrorLog::LogError(QStringLiteral("ombrix_s"), m_place + QStringLiteral(".ConnectionRequest"),
+                          QStringLiteral("A connection of another user was refused."),
+                          QStringLiteral("From %1 port %2, %3; this program runs as user %4.")
+                              .arg(socket.peerAddress().toString())
+                              .arg(socket.peerPort())
+                              .arg(why)
+                              .arg(getuid()));
+    return false;
+}
+
 void VornListener::accept()
 {
     while (QTcpSocket *s = m_server->nextPendingConnection()) {
-        if (!allowed(s->peerAddress())) {
+        if (!allowed(s->peerAddress()) || !fromOwnUser(*s)) {
             s->abort();
             s->deleteLater();
             continue;

@@ -8,12 +8,14 @@ class QTcpSocket;
 
 // The built-in status link: a TCP listener on loopback (on every interface when the setting
 // Vorn\ListenerHost names the web application's host, which is then the one other peer served).
-// Each accepted connection delivers one notice: the text it sent until it closed (at most 4 KiB,
-// at most 10 s), without the blanks around it.
+// A connection from this computer is served only when its other end is a process of this
+// program's user; another's is logged (under the listener's name, the `place`) and closed before
+// anything is read. Each accepted connection delivers one notice: the text it sent until it
+// closed or ended its sending side (at most 4 KiB, at most 10 s), without the blanks around it.
 class VornListener : public VornLink {
     Q_OBJECT
 public:
-    explicit VornListener(QObject *parent = nullptr);
+    explicit VornListener(const QString &place = QStringLiteral("wskVorn"), QObject *parent = nullptr);
     ~VornListener() override;
     bool listen(quint16 port, QString *error) override;
     void close() override;
@@ -27,7 +29,9 @@ signals:
 private:
     void accept();
     bool allowed(const QHostAddress &peer) const;
+    bool fromOwnUser(const QTcpSocket &socket) const;
 
+    QString m_place;
     QTcpServer *m_server;
     QList<QHostAddress> m_hosts; // peers served besides loopback
 };

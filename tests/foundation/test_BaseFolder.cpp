@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -59,4 +60,45 @@ TEST_F(BaseFolder, FromOmbrixHomeElseTheUsersDataFolderAndCreatedWhenMissing)
                   0) << "the user's only";
         EXPECT_EQ(Paths::subFolder("log"), c.expected + "/log");
     }
+}
+
+namespace {
+QStringList g_warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        g_warnings << text;
+}
+}
+
+// A base folder found open to others: the suite's own is made the user's only; one the user
+// named in OMBRIX_HOME is left, with a warning (once a process).
+TEST_F(BaseFolder, AnOpenBaseFolderIsMadePrivateUnlessTheUserChoseIt)
+{
+    const QString t = env().path("open");
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    const QString own = t + "/xdg/Ombrix", chosen = t + "/chosen";
+    for (const QString &f : {own, chosen}) {
+        ASSERT_TRUE(QDir().mkpath(f));
+        ASSERT_TRUE(QFile::setPermissions(f, open));
+    }
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+    {
+        EnvVar home("OMBRIX_HOME", QString()), xdg("XDG_DATA_HOME", t + "/xdg");
+        EXPECT_EQ(Paths::baseFolder(), own);
+    }
+    for (int i = 0; i < 2; ++i) {
+        EnvVar home("OMBRIX_HOME", chosen);
+        EXPECT_EQ(Paths::baseFolder(), chosen);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(QFileInfo(own).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(QFileInfo(chosen).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser), open);
+    ASSERT_EQ(g_warnings.size(), 1) << g_warnings.join('\n').toStdString();
+    EXPECT_TRUE(g_warnings[0].contains(chosen + " may be read by other users")) << g_warnings[0].toStdString();
+    EXPECT_TRUE(g_warnings[0].contains("OMBRIX_HOME"));
 }

@@ -65,6 +65,8 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
             ODBC_DSN::RemoveDSN("Ombrix");
             QDir(data).removeRecursively();
             ASSERT_TRUE(QDir().mkpath(data));
+            if (c.setup == NoDataSource) // a user who never set one up has no data-source file
+                ASSERT_TRUE(!QFileInfo::exists(env().odbcIni()) || QFile::remove(env().odbcIni()));
             if (c.setup == MissingFile)
                 ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", data + "/Gone.db"));
             if (c.setup == Foreign) {
@@ -82,6 +84,8 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
             EXPECT_FALSE(QFileInfo::exists(data + "/Gone.db"));
             EXPECT_EQ(bytes(defaultFile), before);
             EXPECT_EQ(ODBC_DSN::entryExists("Ombrix"), c.setup != NoDataSource);
+            if (c.setup == NoDataSource)
+                EXPECT_FALSE(QFileInfo::exists(env().odbcIni())) << "a refusal leaves no data-source file behind";
         }
     }
 }

@@ -6,7 +6,9 @@
 #include "SiteCollections.h"
 #include "SiteSetupRecord.h"
 #include "comm.h"
+#include "modErrorLog.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -30,6 +32,14 @@ protected:
         s.SoftwareVersion = version;
         s.QuickConnect = quick;
         engine = std::make_unique<RequestEngine>(host, EngineRules::siteWindow(), fakeLinkFactory(&link)); // no link: entries wait
+    }
+    // One queue row of the site, due at `due`.
+    void queueItem(const char *dataType, const char *storageType, const QDateTime &due)
+    {
+        exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
+             " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
+             " VALUES (?, ?, ?, ?, 3, 0, 0, 0, ?, 1, 0)",
+             {kSite, due, QString::fromLatin1(dataType), QString::fromLatin1(storageType), due});
     }
 };
 
@@ -149,10 +159,7 @@ TEST_F(SetupLists, UnservableItemFails)
 {
     Clock::set(QDateTime(QDate(2026, 5, 4), QTime(8, 1)));
     const QDateTime due(QDate(2026, 5, 4), QTime(8, 0));
-    exec("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries], [Attempts],"
-         " [Poll in Process], [Current Item Polling], [Last Attempt], [Period], [Collection Type Id])"
-         " VALUES (?, ?, '3', '0', 3, 0, 0, 0, ?, 1, 0)",
-         {kSite, due, due});
+    queueItem("3", "0", due);
     site("1", "20", false);
     CurrentSite().TankCount = 0;
     SiteCollections::ProcessPollingQueue(*engine);
@@ -170,5 +177,31 @@ TEST_F(SetupLists, CustomCommandFileStaysInItsFolder)
     const QFileInfo f(path);
     EXPECT_EQ(f.absolutePath(), QDir(Paths::subFolder("txtfiles")).absolutePath());
     EXPECT_EQ(f.fileName(), ".._.._etc_x_y_00070202605040801.txt");
+    Clock::reset();
+}
+
+// A custom command whose capture file cannot be made (a name longer than the file system takes):
+// its item fails with the reason in the log instead of losing its replies.
+TEST_F(SetupLists, ACustomCommandWhoseCaptureFileCannotBeMadeFailsWithTheReason)
+{
+    Clock::set(QDateTime(QDate(2026, 5, 4), QTime(8, 1)));
+    const QString name(300, QLatin1Char('n'));
+    QString why;
+    EXPECT_TRUE(SiteCollections::CustomCommandFilePath(name, kSite, &why).isEmpty());
+    EXPECT_TRUE(why.contains("is 321 bytes long, and the file system takes at most 255")) << why.toStdString();
+    exec("INSERT INTO [CustomCommands] ([Command_Number], [Command_Name], [Command], [DataType]) VALUES (1, ?, 'i20100', 105)",
+         {name});
+    const QDateTime due(QDate(2026, 5, 4), QTime(8, 0));
+    queueItem("105", "1", due);
+    site("1", "20", false);
+    SiteCollections::ProcessPollingQueue(*engine);
+    EXPECT_TRUE(engine->queue().entries().isEmpty());
+    EXPECT_TRUE(engine->state().CustomCommandFile.isEmpty());
+    EXPECT_EQ(commAlarms(), QStringList({"13"}));
+    QFile log(QDir(Paths::baseFolder()).filePath(modErrorLog::GetLogFileName(QString())));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(log.readAll());
+    EXPECT_EQ(text.count("cannot be captured"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("321 bytes long")) << text.toStdString();
     Clock::reset();
 }

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    // No database and nobody to answer.
+    // Nobody to answer; the keys come from the run's database (scripts/fuzz prepares one).
     StartQuietFuzzing(argc, argv);
     return 0;
 }

@@ -82,6 +82,8 @@ QString SimulatorProcess::ptyPath() const
     return QString();
 }
 
+bool SimulatorProcess::waitFor(const QByteArray &prefix, int timeoutMs) { return waitForLine(prefix, m_seenLines, timeoutMs); }
+
 bool SimulatorProcess::waitForNewPty(int timeoutMs, QString *path)
 {
     if (!waitForLine("pty ", m_seenLines, timeoutMs)) return false;

@@ -26,6 +26,8 @@ public:
     // hung up its pseudo-terminal opens a new one).
     bool waitForNewPty(int timeoutMs, QString *path = nullptr);
     QList<QByteArray> lines() const { return m_lines; }
+    // Waits for a line beginning with `prefix` printed after the "ready" line ("connected").
+    bool waitFor(const QByteArray &prefix, int timeoutMs);
 
     static QString programPath(const QString &program);
 

@@ -97,7 +97,11 @@ TEST_F(Listener, TheStandInsSenderReachesTheBoxModule)
     ASSERT_GT(port, 0);
     listener.attachToKelmo();
     modKelmo::vars().BoxLinkState = modKelmo::BoxWaiting;
-    EXPECT_EQ(QProcess::execute(SimulatorProcess::programPath("vornsim"), {"--send", QString::number(port), "JQXONLINE", "5", "127.0.0.1"}), 0);
+    // The sender waits for the listener, which runs here: the test's events go on meanwhile.
+    QProcess sender;
+    sender.start(SimulatorProcess::programPath("vornsim"), {"--send", QString::number(port), "JQXONLINE", "5", "127.0.0.1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sender.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(sender.exitCode(), 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return modKelmo::vars().bBoxOnline; }, 10000));
     EXPECT_EQ(modKelmo::vars().BoxAddress, "127.0.0.1");
 }

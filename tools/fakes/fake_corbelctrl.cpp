@@ -6,12 +6,12 @@
 //   port=4444                 the listener port
 //   hang=1                    never end by itself (a hung command)
 //   exit=255                  the exit code (0 by default)
+#include "OneNotice.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
-#include <QTcpSocket>
 #include <QThread>
 
 int main(int argc, char **argv)
@@ -29,17 +29,8 @@ int main(int argc, char **argv)
     QSettings behaviour(dir.filePath(QStringLiteral("behaviour.ini")), QSettings::IniFormat);
     behaviour.beginGroup(args.isEmpty() ? QStringLiteral("none") : args.first());
     const quint16 port = quint16(behaviour.value(QStringLiteral("port"), 4444).toUInt());
-    for (const QString &notice : behaviour.value(QStringLiteral("notices")).toStringList()) {
-        QTcpSocket s;
-        s.connectToHost(QStringLiteral("127.0.0.1"), port);
-        if (!s.waitForConnected(5000))
-            continue;
-        s.write(notice.toLatin1());
-        s.waitForBytesWritten(5000);
-        s.disconnectFromHost();
-        if (s.state() != QAbstractSocket::UnconnectedState)
-            s.waitForDisconnected(5000);
-    }
+    for (const QString &notice : behaviour.value(QStringLiteral("notices")).toStringList())
+        OneNotice::send(QHostAddress::LocalHost, port, notice.toLatin1());
     if (behaviour.value(QStringLiteral("hang")).toBool())
         QThread::sleep(600);
     return behaviour.value(QStringLiteral("exit"), 0).toInt();

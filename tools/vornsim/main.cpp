@@ -1,23 +1,16 @@
 // vornsim: the web application's servlets on loopback for tests (see README.md).
+#include "OneNotice.h"
 #include "ProcessGuard.h"
 #include "VornServer.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QTcpSocket>
 #include <QTextStream>
 
 namespace {
 // --send PORT TEXT: one status text to a listener, then the end.
 int sendOne(quint16 port, const QByteArray &text)
 {
-    QTcpSocket s;
-    s.connectToHost(QStringLiteral("127.0.0.1"), port);
-    if (!s.waitForConnected(5000)) return 1;
-    s.write(text);
-    s.waitForBytesWritten(5000);
-    s.disconnectFromHost();
-    if (s.state() != QAbstractSocket::UnconnectedState) s.waitForDisconnected(5000);
-    return 0;
+    return OneNotice::send(QHostAddress::LocalHost, port, text) ? 0 : 1;
 }
 }
 

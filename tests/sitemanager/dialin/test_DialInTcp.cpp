@@ -3,6 +3,8 @@
 #include "SimulatorProcess.h"
 #include "SiteManagerFakes.h"
 #include "SettingsStore.h"
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +37,8 @@ protected:
     // A console that calls after a hostile one is served in full.
     void expectTheNextConsoleServed()
     {
-        addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+        if (count("[Site Setup]", "[Site ID] = 12") == 0)
+            addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
         writeAnswers(answers(headersOf("North")));
         ASSERT_TRUE(call()) << caller.errorText().toStdString();
         ASSERT_TRUE(tickUntil([this] { return callEnded() && !service->dialIn.bDialInCallUp; }));
@@ -49,14 +52,41 @@ protected:
 };
 
 namespace {
+using Until = std::function<bool(const std::function<bool()> &)>;
+
 // A peer on a raw socket that has called in and received its first request.
-bool callIn(QTcpSocket &peer, quint16 port, const std::function<bool(const std::function<bool()> &)> &until)
+bool callIn(QTcpSocket &peer, quint16 port, const Until &until)
 {
     peer.connectToHost(QHostAddress::LocalHost, port);
     QByteArray got;
     return until([&] {
         got += peer.readAll();
         return got.contains("i50301");
+    });
+}
+
+// A raw peer that has called in answers as the console of site "North" until it is identified:
+// true once the request after the identification has come.
+bool identifyAsNorth(QTcpSocket &peer, quint16 port, const Until &until)
+{
+    peer.connectToHost(QHostAddress::LocalHost, port);
+    QByteArray got;
+    bool identified = false;
+    return until([&] {
+        got += peer.readAll();
+        for (qsizetype soh; (soh = got.indexOf('\x01')) >= 0 && got.size() >= soh + 7;) {
+            const QByteArray command = got.mid(soh + 1, 6);
+            got.remove(0, soh + 7);
+            if (identified)
+                return true;
+            if (command.startsWith("i5030"))
+                peer.write(rb::computer(command, "North " + command.right(1)));
+            else if (command == "i90200") {
+                peer.write(rb::computer(command));
+                identified = true;
+            }
+        }
+        return false;
     });
 }
 }
@@ -90,10 +120,11 @@ TEST_F(DialInTcp, AFloodingCallerIsDroppedAndTheNextConsoleIsServed)
 
 TEST_F(DialInTcp, ATricklingCallerIsDroppedWhenNoReplyCompletes)
 {
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
     QTcpSocket peer;
-    ASSERT_TRUE(callIn(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
+    ASSERT_TRUE(identifyAsNorth(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
     // A byte every few ticks keeps the silence count low: the wait for a whole reply ends the call.
-    peer.write("\x01i50301");
+    peer.write("\x01i11300");
     QElapsedTimer gap;
     gap.start();
     int maxSilence = 0;
@@ -118,8 +149,9 @@ TEST_F(DialInTcp, ATricklingCallerIsDroppedWhenNoReplyCompletes)
 
 TEST_F(DialInTcp, ACallerThatKeepsAnsweringAfterItsEndIsDroppedAtTheCallsLimit)
 {
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"));
     QTcpSocket peer;
-    ASSERT_TRUE(callIn(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
+    ASSERT_TRUE(identifyAsNorth(peer, port, [this](const std::function<bool()> &c) { return tickUntil(c, 10000); }));
     // Whole unknown-command answers keep the reply wait short: only the call's own length ends it.
     const QByteArray unknown = rb::kSOH + "9999FF1B" + rb::kETX;
     QElapsedTimer gap;
@@ -137,6 +169,78 @@ TEST_F(DialInTcp, ACallerThatKeepsAnsweringAfterItsEndIsDroppedAtTheCallsLimit)
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(logText("ombrix_s").contains("The call passed 1800 seconds")) << logText("ombrix_s").toStdString();
     EXPECT_TRUE(service->tcp.isListening());
+}
+
+// A hostile peer answers every request, and then every few seconds, with a short reply that fails
+// its checksum, and always has its next call waiting. It holds the line no longer than a caller
+// may take to name its site; a console that called meanwhile is served before the hostile peer's
+// waiting call, which is served once nobody else waits.
+TEST_F(DialInTcp, AnUnidentifiedCallerIsCutAndAWaitingConsoleIsServedFirst)
+{
+    addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
+    writeAnswers(answers(headersOf("North")));
+    const QByteArray broken = rb::kSOH + "i50301" + "0000000000" + "&&" + "FFFF" + rb::kETX;
+    struct Line {
+        std::unique_ptr<QTcpSocket> socket;
+        QByteArray got;
+    };
+    Line hostile[2];
+    int hostileCalls = 0; // calls of the hostile peer that got their first request
+    const auto callAgain = [&](Line &l) {
+        l.socket = std::make_unique<QTcpSocket>();
+        l.socket->bind(QHostAddress(QStringLiteral("127.0.0.2")));
+        l.socket->connectToHost(QHostAddress::LocalHost, port);
+        l.got.clear();
+    };
+    callAgain(hostile[0]);
+    ASSERT_TRUE(tickUntil([&] { return !(hostile[0].got += hostile[0].socket->readAll()).isEmpty(); }, 10000));
+    hostileCalls = 1;
+    callAgain(hostile[1]); // its next call waits already
+    int ticks = 0, consoleCalled = -1, consoleServed = -1, hostileCallsBefore = -1;
+    QDeadlineTimer nextTick(20);
+    const auto step = [&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (Line &l : hostile) {
+            if (l.socket->state() == QAbstractSocket::UnconnectedState)
+                callAgain(l);
+            const QByteArray got = l.socket->readAll();
+            if (!got.isEmpty() && l.got.isEmpty())
+                ++hostileCalls;
+            l.got += got;
+            if (!got.isEmpty())
+                l.socket->write(broken);
+        }
+        const DialInState &d = service->dialIn;
+        // A tick at once when a reply is complete, else every 20 ms (a console answers within them).
+        if (!nextTick.hasExpired() && !(d.bDialInCallUp && d.nDialInReplyState == 3 && d.nDialInStep <= 80))
+            return;
+        nextTick = QDeadlineTimer(20);
+        for (Line &l : hostile)
+            if (!l.got.isEmpty() && ticks % 3 == 0)
+                l.socket->write(broken); // life, but no intact reply
+        service->session.DialInWatchdog();
+        ++ticks;
+        if (consoleCalled < 0 && ticks > 10) {
+            consoleCalled = ticks;
+            ASSERT_TRUE(call()) << caller.errorText().toStdString();
+            ASSERT_TRUE(caller.waitFor("connected", 5000));
+        }
+        if (consoleServed < 0 && readRecord(record()).contains("i50301")) {
+            consoleServed = ticks;
+            hostileCallsBefore = hostileCalls;
+        }
+    };
+    const QDeadlineTimer deadline(60000);
+    while (!(consoleCalled > 0 && callEnded() && hostileCalls >= 2) && !deadline.hasExpired())
+        step();
+    ASSERT_GT(consoleServed, 0) << "ticks " << ticks;
+    EXPECT_LE(consoleServed - consoleCalled, DialInCallSession::kMaxSecondsUnidentified + 2);
+    EXPECT_EQ(hostileCallsBefore, 1) << "the hostile peer's next call waited first, yet the console went first";
+    EXPECT_EQ(hostileCalls, 2) << "then the hostile peer was served again, nobody else waiting";
+    EXPECT_EQ(readRecord(record()).join(' ').toStdString(), "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
+    EXPECT_EQ(count("[Alarm Data]"), 1);
+    const QString log = logText("ombrix_s");
+    EXPECT_TRUE(log.contains("did not name a known site within 120 seconds")) << log.left(3000).toStdString();
 }
 
 TEST_F(DialInTcp, NothingACallerSendsBeforeItIsIdentifiedIsStored)

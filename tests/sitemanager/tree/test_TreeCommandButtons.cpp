@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -440,16 +441,20 @@ TEST_F(TreeCommandsTest, DispensersOfABoxSiteShowTheSitesPage)
 TEST_F(TreeCommandsTest, TheWebPageWindowShowsWhyAPageIsMissing)
 {
     MainWindowOpeners openers(window, {});
-    QTcpServer closed; // a port nobody listens on
+    QTcpServer closed; // the web application's port, where nobody listens
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QString port = QString::number(closed.serverPort());
     closed.close();
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "HTTPPort", port);
+    const QString other = QString::number(closed.serverPort() == 65535 ? 65534 : closed.serverPort() + 1);
     const struct {
         QString url, shown;
     } cases[] = {
         {"HTTP://127.0.0.1:" + port + "/vornOmbrixWebApp/main_frame.jsp?Command=alarm",
          "The page could not be loaded: http://127.0.0.1:" + port + "/"},
         {"http://192.0.2.7/vornOmbrixWebApp/main_frame.jsp", "Not a page of the local web application: http://192.0.2.7/"},
+        {"HTTP://127.0.0.1:" + other + "/x", "Not a page of the local web application: HTTP://127.0.0.1:" + other + "/x"},
+        {"HTTP://127.0.0.2:" + port + "/x", "Not a page of the local web application: HTTP://127.0.0.2:" + port + "/x"},
         {"file:///etc/passwd", "Not a page of the local web application: file:///etc/passwd"},
     };
     for (const auto &c : cases) {
@@ -461,6 +466,91 @@ TEST_F(TreeCommandsTest, TheWebPageWindowShowsWhyAPageIsMissing)
         EXPECT_TRUE(browser->webVorn->errorText().startsWith(c.shown)) << browser->webVorn->errorText().toStdString();
         browser->cmdClose->click();
     }
+}
+
+namespace {
+// A listener that counts the connections it gets and answers none.
+struct Counter {
+    QTcpServer server;
+    int connections = 0;
+    explicit Counter(const QHostAddress &on)
+    {
+        server.listen(on, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                ++connections;
+                s->abort();
+                s->deleteLater();
+            }
+        });
+    }
+};
+
+// The web application's port: one page for "/page", an empty answer to anything else, each path
+// asked for kept.
+struct OwnPages {
+    QTcpServer server;
+    QStringList paths;
+    QByteArray page;
+    OwnPages()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
+                    QByteArray head = s->property("head").toByteArray() + s->readAll();
+                    s->setProperty("head", head);
+                    if (!head.contains("\r\n\r\n"))
+                        return;
+                    const QByteArray path = head.split(' ').value(1);
+                    paths << QString::fromLatin1(path);
+                    const QByteArray body = path == "/page" ? page : QByteArray();
+                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+    }
+};
+}
+
+// A page of the web application whose image, fetch, beacon and socket point at another host, and
+// a fetch at another port of this computer: none of them leaves the engine, the page itself shows.
+TEST_F(TreeCommandsTest, AWebPageReachesNothingButTheWebApplication)
+{
+    MainWindowOpeners openers(window, {});
+    OwnPages own;
+    Counter foreign(QHostAddress(QStringLiteral("127.0.0.2")));
+    Counter otherPort(QHostAddress::LocalHost);
+    ASSERT_TRUE(own.server.isListening() && foreign.server.isListening() && otherPort.server.isListening());
+    SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "HTTPPort", QString::number(own.server.serverPort()));
+    const QByteArray away = "http://127.0.0.2:" + QByteArray::number(foreign.server.serverPort());
+    const QByteArray aside = "http://127.0.0.1:" + QByteArray::number(otherPort.server.serverPort());
+    own.page = "<html><head><title>Own page</title></head><body><p>Own page</p>"
+               "<img src='" + away + "/img' onload=\"fetch('/done-img')\" onerror=\"fetch('/done-img')\">"
+               "<script>"
+               "const done = n => fetch('/done-' + n);"
+               "fetch('" + away + "/fetch').then(() => done('fetch'), () => done('fetch'));"
+               "fetch('" + aside + "/aside').then(() => done('aside'), () => done('aside'));"
+               "navigator.sendBeacon('" + away + "/beacon', 'x'); done('beacon');"
+               "const ws = new WebSocket('" + QByteArray(away).replace("http:", "ws:") + "/ws');"
+               "ws.onerror = () => done('ws'); ws.onopen = () => done('ws');"
+               "</script></body></html>";
+    openers.OpenBrowser(21, QStringLiteral("HTTP://127.0.0.1:%1/page").arg(own.server.serverPort()));
+    frmBrowser *browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(waitForPageText(*browser->webVorn, "Own page").startsWith("Own page"));
+    const QStringList ends{"/done-img", "/done-fetch", "/done-aside", "/done-beacon", "/done-ws"};
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return std::all_of(ends.begin(), ends.end(), [&](const QString &e) { return own.paths.contains(e); });
+    }, 20000)) << own.paths.join(' ').toStdString();
+    QTest::qWait(300); // a late attempt would come meanwhile
+    EXPECT_EQ(foreign.connections, 0);
+    EXPECT_EQ(otherPort.connections, 0);
+    EXPECT_TRUE(browser->webVorn->errorText().isEmpty()) << browser->webVorn->errorText().toStdString();
+    browser->cmdClose->click();
 }
 
 // A rebuild asked for by another part (a dial-in's, say) keeps the selected site and its buttons.

@@ -1,6 +1,8 @@
 // The web application's notices on its port: bad notices, the parse queue with vornsim's servlets,
 // the console relay to consolesim, the site updates and the peers that may send.
 #include "DialInFixture.h"
+#include "OneNotice.h"
+#include "OtherUser.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "SiteManagerFakes.h"
@@ -53,16 +55,7 @@ protected:
     // Sends a notice on its own connection, without waiting (works inside a parse's wait too).
     void sendLater(const QByteArray &text, const QHostAddress &from = QHostAddress())
     {
-        auto *s = new QTcpSocket;
-        if (!from.isNull())
-            s->bind(from);
-        QObject::connect(s, &QTcpSocket::connected, s, [s, text] {
-            s->write(text);
-            s->disconnectFromHost();
-        });
-        QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
-        s->connectToHost(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, noticePort);
+        OneNotice::sendLater(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, noticePort, text, 10000, from);
     }
     bool waitFor(const std::function<bool()> &done, int ms = 10000)
     {
@@ -230,6 +223,56 @@ TEST_F(VornNotices, NoticesComeOnlyFromTheWebApplicationsHost)
     EXPECT_EQ(vorn.servlets(), QStringList{"ParseAlarmData"});
 }
 
+// Another user of this computer reaches neither port: a relay it asks for is not opened and the
+// system manager's notices it sends change nothing, whether it keeps its end open or closes at
+// once; this user's notices are still taken on both.
+TEST_F(VornNotices, AnotherUsersNoticesAreRefusedOnBothPorts)
+{
+    if (const QString why = OtherUser::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    VornListener wskVorn;
+    QStringList words;
+    QObject::connect(&wskVorn, &VornLink::notice, [&](const QString &w) { words << w; });
+    const quint16 vornPort = SiteManagerFakes::freePort();
+    QString error;
+    ASSERT_TRUE(wskVorn.listen(vornPort, &error)) << error.toStdString();
+    QTcpServer console; // where a relay would connect
+    ASSERT_TRUE(console.listen(QHostAddress::LocalHost, 0));
+    int relayed = 0;
+    QObject::connect(&console, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *s = console.nextPendingConnection()) {
+            ++relayed;
+            s->abort();
+            s->deleteLater();
+        }
+    });
+    VornAlarmService::setSimulatedConsolePort(console.serverPort());
+    setSystem(QStringLiteral("KelmoSimulated"), QStringLiteral("True"));
+    for (const bool closeAtOnce : {false, true}) {
+        SCOPED_TRACE(closeAtOnce ? "closed at once" : "kept open");
+        EXPECT_EQ(OtherUser::finish(OtherUser::sendNotice(noticePort, "JQXREQUEST 1 127.0.0.1", closeAtOnce)), 0);
+        EXPECT_EQ(OtherUser::finish(OtherUser::sendNotice(vornPort, "VornOK", closeAtOnce)), 0);
+        waitFor([] { return false; }, 300); // a late notice or relay would come meanwhile
+        EXPECT_EQ(handled, 0);
+        EXPECT_TRUE(words.isEmpty());
+        EXPECT_EQ(relayed, 0);
+        EXPECT_FALSE(service->dialIn.bJQXRelayActive);
+    }
+    const QString log = logText("ombrix_s");
+    for (const char *place : {"wskAlarmListener.ConnectionRequest", "wskVorn.ConnectionRequest"}) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(log.count(QLatin1String(place)), 2) << log.toStdString();
+    }
+    // An end closed before the listener came to it has no user to name any more.
+    const qsizetype named = log.count(QStringLiteral("user %1;").arg(OtherUser::kUid));
+    EXPECT_GE(named, 2) << log.toStdString();
+    EXPECT_EQ(named + log.count("cannot be read"), 4) << log.toStdString();
+    // This user's notices are taken on both ports.
+    ASSERT_TRUE(notice("ALARMLOGOPERATIONALIVE x"));
+    OneNotice::sendLater(QHostAddress::LocalHost, vornPort, "VornOK");
+    EXPECT_TRUE(waitFor([&] { return words == QStringList{"VornOK"}; }));
+}
+
 TEST_F(VornNotices, SiteUpdatesReachTheServletsAndFailuresAreShown)
 {
     startVorn({"[DelSite]", "reply=NO SUCH SITE"});
@@ -260,11 +303,7 @@ TEST_F(VornNotices, StatusWordsLoseTheirBlanksButKeepALineEnd)
     QString error;
     ASSERT_TRUE(wskVorn.listen(port, &error)) << error.toStdString();
     for (const char *text : {"  VornOK ", "VornOK\r\n"}) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        ASSERT_TRUE(s.waitForConnected(3000));
-        s.write(text);
-        s.disconnectFromHost();
+        OneNotice::sendLater(QHostAddress::LocalHost, port, text);
         const qsizetype before = words.size();
         ASSERT_TRUE(waitFor([&] { return words.size() > before; }));
     }
@@ -299,7 +338,7 @@ TEST_F(VornNotices, ClosingTheListenerDropsTheOtherConnectionsQuietly)
     sender.connectToHost(QHostAddress::LocalHost, port);
     const bool senderUp = sender.waitForConnected(3000);
     sender.write("VornOK");
-    sender.disconnectFromHost();
+    OneNotice::finishSending(&sender);
     waitFor([&] { return !words.isEmpty(); }, 5000);
     waitFor([] { return false; }, 300); // any late notice would come meanwhile
     qInstallMessageHandler(previous);

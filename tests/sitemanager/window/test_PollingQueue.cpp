@@ -267,6 +267,9 @@ TEST_F(QueueWindow, RemoveActsOnTheChosenRowWhateverTheRefreshDidMeanwhile)
 // Each time the window becomes active again it reads the queue and shows the whole list anew.
 TEST_F(QueueWindow, BecomingActiveReadsTheQueueAgain)
 {
+    // A window an earlier test of this binary left open must not keep the activation.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != &window && w != &main && w->isVisible()) w->hide();
     addLinkSite(5, label(5), 3);
     addOpenRow(5);
     controller.tree.UpdateSiteIndex();

@@ -1,0 +1,38 @@
+#pragma once
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <optional>
+#include <sys/types.h>
+
+class QAbstractSocket;
+class QLocalSocket;
+
+// The user that owns the other end of a connection made on this computer. A TCP connection's
+// other end is a row of the kernel's socket tables (/proc/net/tcp and tcp6): its local end is our
+// remote one and the reverse, and its uid column names the owner. An end that has been closed keeps
+// no owner (its row is a time-wait entry with uid and inode 0), so it reads as unknown.
+namespace PeerUser {
+struct Endpoint {
+    QHostAddress address;
+    quint16 port = 0;
+};
+
+// The owner of the live socket whose local end is `peer` and whose remote end is `own`, in the text
+// of one socket table (`v6` for tcp6); nullopt when the table holds no such live socket.
+std::optional<uid_t> ownerInTable(const QByteArray &table, bool v6, const Endpoint &peer, const Endpoint &own);
+
+// The owner of a connected TCP socket's other end, read from the kernel's tables; nullopt when the
+// other end is not on this computer or is closed already.
+std::optional<uid_t> ownerOfPeer(const QAbstractSocket &connection);
+// The owner of a local (Unix) socket's other end; nullopt when the kernel does not tell.
+std::optional<uid_t> ownerOfPeer(const QLocalSocket &connection);
+
+// True when the connection's other end is a process of this program's own user. Otherwise false,
+// with `why` saying whose it is ("user 65534", or that its user cannot be read).
+bool isOwnUser(const QAbstractSocket &connection, QString *why = nullptr);
+bool isOwnUser(const QLocalSocket &connection, QString *why = nullptr);
+
+// True when `address` is one of this computer's own (loopback or an interface's).
+bool isThisComputer(const QHostAddress &address);
+}
