@@ -3,6 +3,8 @@
 #include "PlatformNotices.h"
 #include "PollerRun.h"
 #include "SiteSEtupADOR.h"
+#include "StartFailure.h"
+#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "frmPoll.h"
 #include "modErrorLog.h"
@@ -33,6 +35,9 @@ int main(int argc, char *argv[])
         modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),
                               QStringLiteral("Error #0 on component OmbrixADODB"), error);
         std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(error));
+        // On a display the reason and the command that mends it show in a box as well.
+        StartFailureBox::install();
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) StartFailure::show(error);
         return 1;
     }
     if (SiteSEtupADOR::LoadSiteSetup(siteId).SiteID == -99) {

@@ -10,6 +10,7 @@
 #include "EmailForwarding.h"
 #include "MailerWorld.h"
 #include "ReplyBuilder.h"
+#include "SentToEmailEngine.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "SiteManagerAssembly.h"
@@ -277,6 +278,48 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     EXPECT_EQ(again.deliveries().size(), 1);
     EXPECT_EQ(again.deliveries().at(0).content.count("High Water Alarm"), 1);
     EXPECT_TRUE(ended.isEmpty());
+}
+
+// The first steps' mail: the shipped sample site, its set-up collected (the overfill on tank 3 stored
+// at that Connect and marked never to be sent), calls in with the replies of its call-in folder; its
+// new high-water alarm on tank 1 reaches the mailbox, the overfill does not.
+TEST_F(AlarmRoad, TheSampleSitesCallInMailsItsNewAlarm)
+{
+    fixtures = QDir(QCoreApplication::applicationDirPath()).filePath("sample-site/call-in");
+    ASSERT_TRUE(QFile::exists(QDir(fixtures).filePath("i11100.reply"))) << fixtures.toStdString();
+    const QStringList headers = {"FUEL CO", "STATION 1", "1 HARBOUR ROAD", "SPRINGFIELD"};
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Label] = 'Sample', [Header1] = ?, [Header2] = ?, [Header3] = ?, [Header4] = ?"
+                     " WHERE [Site ID] = ?", {headers[0], headers[1], headers[2], headers[3], kSite}));
+    const char *labels[] = {"UNLEADED", "SUPER", "DIESEL", "PREMIUM DIESEL"};
+    ASSERT_TRUE(exec("DELETE FROM [Tank Setup Information] WHERE [Site ID] = ?", {kSite}));
+    qint64 tank3 = 0;
+    for (int t = 1; t <= 4; ++t) {
+        const qint64 id = addTank(kSite, t, labels[t - 1]);
+        if (t == 3) tank3 = id;
+    }
+    using namespace MailerWorld;
+    ASSERT_TRUE(addAlarmType({"02", "03"}, "High Water Alarm") && addAlarmType({"02", "04"}, "Overfill Alarm"));
+    ASSERT_TRUE(addAlarmGroup("Tanks", {{"02", "04"}})); // with 02/03 already
+    const qint64 overfill = addAlarm(kSite, tank3, QDateTime(QDate(2026, 12, 17), QTime(8, 0)), "02", "04", "2", "3");
+    ASSERT_TRUE(exec("UPDATE [Alarm Data] SET [Sent To Email Engine] = ? WHERE [ID] = ?",
+                     {int(SentToEmailEngine::kNever), overfill}));
+
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    load();
+    saveMailServer(sink.port());
+    QList<int> atHangUp;
+    callAndWait(&atHangUp);
+    EXPECT_EQ(program->controller->state.DialInSiteID, kSite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({3, 1}); }, 10000)) << marks().size();
+    ASSERT_TRUE(messageIs(1, 0));
+    ASSERT_TRUE(sink.waitForDeliveries(1, 20000));
+    const QString mail = QString::fromUtf8(sink.deliveries().at(0).content);
+    EXPECT_TRUE(mail.contains("Subject: Sample/FUEL CO  Tanks")) << mail.toStdString();
+    for (const char *line : {"High Water Alarm", "17 Dec 2026 09:30:00", "Tank 1 UNLEADED", "STATION 1"})
+        EXPECT_TRUE(mail.contains(line)) << line << "\n" << mail.toStdString();
+    EXPECT_FALSE(mail.contains("Overfill")) << mail.toStdString();
+    EXPECT_EQ(sink.deliveries().size(), 1);
 }
 
 // The site manager's report window, opened from its tree after a console called in with an alarm
