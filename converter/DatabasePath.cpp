@@ -1,7 +1,7 @@
 #include "DatabasePath.h"
+#include "DBAccess.h"
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <filesystem>
@@ -59,28 +59,24 @@ QString refusal(const QString &path, bool accessToo, const QString &table)
     }
     if (table.isEmpty())
         return QString();
-    const QString name = QStringLiteral("DatabasePath.refusal");
+    // Through the converter's own ODBC connection, as the run would open it; the file is only read.
+    const QString text = DBAccess::connectString(QStringLiteral("SQLite3"), QStringLiteral("Database"), path);
+    if (text.isEmpty())
+        return QStringLiteral("%1 cannot be named in a connection (it holds ';', '{' or '}').").arg(path);
+    DBAccess::Connection cn(text + QStringLiteral("NoCreat=1;Timeout=5000;"));
+    DbError error;
+    if (!cn.open(&error))
+        return QStringLiteral("%1 cannot be opened as a database: %2.").arg(path, error.description);
     QString why;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        const bool opened = db.open();
-        QSqlQuery q(db);
-        if (!opened) {
-            why = QStringLiteral("%1 cannot be opened as a database: %2.").arg(path, db.lastError().text());
-        } else {
-            q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-            q.addBindValue(table);
-            if (!q.exec() || !q.next())
-                why = QStringLiteral("%1 is not a readable database: %2.").arg(path, q.lastError().text());
-            else if (q.value(0).toInt() == 0)
-                why = QStringLiteral("%1 is an SQLite database, but not one of Ombrix: it has no table [%2].").arg(path, table);
-        }
-        q.finish();
-        db.close();
+        QSqlQuery q(cn.db());
+        q.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        q.addBindValue(table);
+        if (!q.exec() || !q.next())
+            why = QStringLiteral("%1 is not a readable database: %2.").arg(path, DbError::from(q.lastError()).description);
+        else if (q.value(0).toInt() == 0)
+            why = QStringLiteral("%1 is an SQLite database, but not one of Ombrix: it has no table [%2].").arg(path, table);
     }
-    QSqlDatabase::removeDatabase(name);
     return why;
 }
 
