@@ -48,14 +48,15 @@ protected:
 
 TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithTheReasonAndTheSetUp)
 {
-    enum Setup { MissingFile, NoDataSource, Foreign };
+    enum Setup { MissingFile, NoDataSource, Foreign, Garbage };
     const struct {
         Setup setup;
         QStringList says;
     } cases[] = {
         {MissingFile, {"Gone.db", "does not exist", "ombrix_setupdb", "--repoint"}},
         {NoDataSource, {"is not set up", "ombrix_setupdb"}},
-        {Foreign, {"not an Ombrix database", "Ombrix.db"}},
+        {Foreign, {"not an Ombrix database", "Ombrix.db", "Move that file away", "ombrix_setupdb"}},
+        {Garbage, {"not a readable SQLite database", "Move that file away", "ombrix_setupdb"}},
     };
     const QString data = env().path("data");
     const QString defaultFile = data + "/Ombrix.db";
@@ -69,10 +70,15 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
                 ASSERT_TRUE(!QFileInfo::exists(env().odbcIni()) || QFile::remove(env().odbcIni()));
             if (c.setup == MissingFile)
                 ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", data + "/Gone.db"));
-            if (c.setup == Foreign) {
+            if (c.setup == Foreign)
                 makeForeignDatabase(defaultFile);
-                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
+            if (c.setup == Garbage) {
+                QFile f(defaultFile);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(4096, 'Z'));
             }
+            if (c.setup == Foreign || c.setup == Garbage)
+                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
             const QByteArray before = bytes(defaultFile);
 
             const Result r = run(program, program == "ombrix_s" ? QStringList() : QStringList{"1"});
