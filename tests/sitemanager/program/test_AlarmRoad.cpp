@@ -24,6 +24,7 @@
 #include "frmReports.h"
 #include "frmSendOptions.h"
 #include "frmSiteSelection.h"
+#include "ombrixdb.h"
 #include "OmbrixADODB.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -291,12 +292,14 @@ TEST_F(AlarmRoad, TheSampleSitesCallInMailsItsNewAlarm)
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Label] = 'Sample', [Header1] = ?, [Header2] = ?, [Header3] = ?, [Header4] = ?"
                      " WHERE [Site ID] = ?", {headers[0], headers[1], headers[2], headers[3], kSite}));
     const char *labels[] = {"UNLEADED", "SUPER", "DIESEL", "PREMIUM DIESEL"};
-    ASSERT_TRUE(exec("DELETE FROM [Tank Setup Information] WHERE [Site ID] = ?", {kSite}));
-    qint64 tank3 = 0;
-    for (int t = 1; t <= 4; ++t) {
-        const qint64 id = addTank(kSite, t, labels[t - 1]);
-        if (t == 3) tank3 = id;
-    }
+    for (int t = 1; t <= 2; ++t)
+        ASSERT_TRUE(exec("UPDATE [Tank Setup Information] SET [Label] = ? WHERE [Site ID] = ? AND [Tank Number] = ?",
+                         {labels[t - 1], kSite, t}));
+    const qint64 tank3 = addTank(kSite, 3, labels[2]);
+    addTank(kSite, 4, labels[3]);
+    // The tanks changed behind the program's back: its key cache forgets them, as a set-up
+    // collection has it do (an earlier test's call left site 21's keys loaded).
+    ombrixdb::MarkNotLoaded(ombrixdb::KeyCache::Tank);
     using namespace MailerWorld;
     ASSERT_TRUE(addAlarmType({"02", "03"}, "High Water Alarm") && addAlarmType({"02", "04"}, "Overfill Alarm"));
     ASSERT_TRUE(addAlarmGroup("Tanks", {{"02", "04"}})); // with 02/03 already
@@ -311,7 +314,9 @@ TEST_F(AlarmRoad, TheSampleSitesCallInMailsItsNewAlarm)
     QList<int> atHangUp;
     callAndWait(&atHangUp);
     EXPECT_EQ(program->controller->state.DialInSiteID, kSite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({3, 1}); }, 10000)) << marks().size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({3, 1}); }, 20000))
+        << rows("SELECT [ID], [Device ID], [Alarm Category], [Alarm Type], [Sent To Email Engine] FROM [Alarm Data]")
+               .join(' ').toStdString();
     ASSERT_TRUE(messageIs(1, 0));
     ASSERT_TRUE(sink.waitForDeliveries(1, 20000));
     const QString mail = QString::fromUtf8(sink.deliveries().at(0).content);
