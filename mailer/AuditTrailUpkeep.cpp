@@ -121,6 +121,7 @@ void startRetriesTimerTask()
     RetriesState &r = retriesState();
     r.sLastRetryInterval = gEmailOptions().RetryInterval();
     r.nRetriesTicks = 0;
+    recordUnansweredDataEnds(); // before the first cycle could send them again
     modUtilities::EnableNewAlarmTimer(true);
     modUtilities::EnableRetriesTimer(retriesWanted());
 }
@@ -166,6 +167,7 @@ void installPackaging()
     t.startRetriesTimer = startRetriesTimerTask;
     t.updateRetriesTimer = updateRetriesTimerTask;
     t.messageDone = handleMessageDone;
+    t.dataEndWriting = markDataEnd;
     t.clearCurrentLog = clearCurrentLogTask;
     t.clearSelectedEntry = clearSelectedEntryTask;
     t.testServer = testServerTask;

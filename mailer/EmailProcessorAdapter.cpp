@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "clsEmailOptions.h"
 #include "frmEmailProcessor.h"
+#include "modMessagePackager.h"
 
 using namespace MailTransport;
 
@@ -16,6 +17,9 @@ EmailProcessorAdapter::EmailProcessorAdapter(MessageDone done) : m_transport(std
                          if (done)
                              done(msgId, code);
                      });
+    // Direct: the mark is stored before the final "." is written.
+    QObject::connect(m_transport.get(), &frmEmailProcessor::dataEndWriting, m_transport.get(),
+                     [](qint32 msgId) { modMessagePackager::mPackager_dataEndWriting(msgId); }, Qt::DirectConnection);
 }
 
 EmailProcessorAdapter::~EmailProcessorAdapter() = default;
@@ -78,6 +82,8 @@ QStringList EmailProcessorAdapter::GetRefusedRecipients(qint32 msgId) const
 {
     return m_transport->GetRefusedRecipients(msgId);
 }
+
+QString EmailProcessorAdapter::GetFailureDetail(qint32 msgId) const { return m_transport->GetFailureDetail(msgId); }
 
 bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
 

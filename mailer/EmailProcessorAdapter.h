@@ -17,6 +17,7 @@ public:
     bool TestServer(const QString &serverAddress, qint32 port) override;
     QString GetLastESMTPErrorMsg() const override;
     QStringList GetRefusedRecipients(qint32 msgId) const override;
+    QString GetFailureDetail(qint32 msgId) const override;
     bool IsSending() const override;
     void StopSending() override;
 

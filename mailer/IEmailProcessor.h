@@ -24,11 +24,13 @@ public:
     // The recipients the server refused in a message that was sent (result 0), each as
     // "address (reply)"; empty when all were taken.
     virtual QStringList GetRefusedRecipients(qint32 msgId) const { Q_UNUSED(msgId); return {}; }
+    // Why a message failed (results 2, 3 and 5), when the transport can say more than its code.
+    virtual QString GetFailureDetail(qint32 msgId) const { Q_UNUSED(msgId); return {}; }
     // A message is under way.
     virtual bool IsSending() const { return false; }
-    // Ends the message under way at once. One whose data went out and whose end is unanswered
-    // gets result 5 (it may have been delivered), one whose result is known gets that result;
-    // one cut before its data went out gets none (it was not delivered).
+    // Ends the message under way at once, its result reported through MessageDone: the known one,
+    // 5 when its final "." went out unanswered (it may have been delivered), 3 when it was cut
+    // before that (it was not delivered).
     virtual void StopSending() {}
     // The window behind it (hidden), or null: unloaded with the sender's other windows.
     virtual QWidget *window() { return nullptr; }

@@ -32,6 +32,14 @@ const QString kOutcomeUnknownText = QStringLiteral(
     "Outcome unknown: the mail server did not answer the end of the message. It may have been delivered; "
     "it is not sent again.");
 
+// The stored text of result 5 with the transport's account of it.
+QString outcomeUnknownText(const QString &detail)
+{
+    if (detail.isEmpty())
+        return kOutcomeUnknownText;
+    return QStringLiteral("Outcome unknown: ") + detail + QStringLiteral(" It may have been delivered; it is not sent again.");
+}
+
 QList<std::pair<qint32, qint32>> &deferred()
 {
     static QList<std::pair<qint32, qint32>> results;
@@ -310,27 +318,23 @@ void mPackager_Stop()
 bool mPackager_FinishStop()
 {
     State &s = state();
-    if (IEmailProcessor *p = emailProcessor(); p && p->IsSending()) {
-        const qint32 msgId = sendCycle().inFlight;
-        p->StopSending();
-        if (s.bSendCycleOpen && sendCycle().inFlight == msgId && msgId != 0) {
-            // Cut before its data went out: it stays pending and goes at the next start.
-            log(QStringLiteral("MsgID: ") + QString::number(msgId) + QStringLiteral(" NOT SENT - KEPT PENDING"));
-            closeCycle();
-        }
-    }
+    IEmailProcessor *p = emailProcessor();
+    if (p && p->IsSending())
+        p->StopSending(); // its result comes through mPackager_messageDone
     if (s.bClientLock) {
         log(QStringLiteral("CONFIG LOCK RELEASED - THE SENDER IS STOPPING"));
         mPackager_ConfigRelease();
     }
-    return deferred().isEmpty() && !s.bPackagerLock;
+    return deferred().isEmpty() && !s.bPackagerLock && !(p && p->IsSending());
 }
 
-void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode)
+void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode, const QString &detail)
 {
     QString text;
     IEmailProcessor *processor = emailProcessor();
     const QStringList refused = processor && resultCode == 0 ? processor->GetRefusedRecipients(msgId) : QStringList();
+    const QString why = modUtilities::NormaliseText(
+        !detail.isEmpty() ? detail : processor ? processor->GetFailureDetail(msgId) : QString());
     switch (resultCode) {
     case 0:
         text = packagerText(2602);
@@ -341,9 +345,10 @@ void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint
         }
         break;
     case 1: text = packagerText(2603); break;
-    case 2: text = packagerText(2604); break;
+    case 2: text = why.isEmpty() ? packagerText(2604) : why; break;
+    case 3: text = why.isEmpty() ? packagerText(2605) : why; break;
     case 4: text = modUtilities::NormaliseText(processor ? processor->GetLastESMTPErrorMsg() : QString()); break;
-    case 5: text = kOutcomeUnknownText; break;
+    case 5: text = outcomeUnknownText(why); break;
     default: text = packagerText(2605); break;
     }
     if (EmailSettings::IsOn(gEmailOptions().FailureNotification()) && resultCode != 0)

@@ -44,7 +44,9 @@ QString mPackager_getAncestorGroupIds(qint32 groupId);
 // Dispatch and results.
 void mPackager_prepareMessageToPass();
 void handleMessageDone(qint32 msgId, qint32 resultCode);
-void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode);
+// `detail`: why it failed, when the transport's own account is not at hand (results 2, 3, 5).
+void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode,
+                                       const QString &detail = QString());
 QString mPackager_getMessageResultText(qint32 resultCode);
 QString mPackager_getDeviceTypeText(qint16 code);
 // Opens the cycle on the pending messages and hands the first over; false when none is pending.
@@ -53,6 +55,15 @@ bool startSendCycle();
 void deferResult(qint32 msgId, qint32 resultCode);
 // Handles the deferred results once the lock is clear (from the event loop).
 void flushDeferredResults();
+
+// The mark of a message whose final "." is going out: its ErrorDescription while it is pending.
+// An older database takes it as it is; the next result replaces it.
+inline const QString kDataEndMark =
+    QStringLiteral("Sending: the end of the message went to the mail server; its answer is awaited.");
+void markDataEnd(qint32 msgId);
+// At start: a pending message still marked was cut off before its answer came, and may have been
+// delivered: it is recorded as of unknown outcome, never sent again.
+void recordUnansweredDataEnds();
 
 // Audit-trail upkeep.
 void mPackager_enforceAuditTrailLimit(quint8 status, qint32 limit);

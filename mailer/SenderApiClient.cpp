@@ -6,7 +6,7 @@ SenderApiClient::SenderApiClient() = default;
 SenderApiClient::~SenderApiClient()
 {
     if (m_server.running())
-        release(3000);
+        release(5000); // the sender's stop may take its grace to end a message under way
 }
 
 QString SenderApiClient::defaultProgram() { return OwnServerProcess::besideThisProgram(QStringLiteral("ombrix_eMS")); }

@@ -91,20 +91,8 @@ int run(const QStringList &arguments)
             return 1;
         }
         auto quit = [] { QCoreApplication::exit(0); };
-        front.onRelease = quit;
-
-        // The client leaving the bus releases its object.
-        QDBusServiceWatcher watcher;
-        watcher.setConnection(bus);
-        watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
-        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &front, [&](const QString &name) {
-            if (name == object->Client()) {
-                object->ClientGone();
-                quit();
-            }
-        });
-        // SIGTERM or SIGINT: nothing new starts, the message under way is finished or ended, its
-        // result recorded; then the object is released as by its client.
+        // SIGTERM, SIGINT, the client's release or its leaving: nothing new starts, the message
+        // under way is finished or ended, its result recorded; then the object is released.
         QTimer stopWatch;
         stopWatch.setInterval(20);
         QDeadlineTimer grace, limit;
@@ -117,12 +105,27 @@ int run(const QStringList &arguments)
                 quit();
             }
         });
-        StopSignal::onRequest(&front, [&] {
+        auto stop = [&] {
+            if (stopWatch.isActive())
+                return;
             modMessagePackager::mPackager_Stop();
             grace.setRemainingTime(kStopGraceMs);
             limit.setRemainingTime(kStopGraceMs + kStopRecordMs);
             stopWatch.start();
+        };
+        front.onRelease = stop;
+
+        // The client leaving the bus releases its object.
+        QDBusServiceWatcher watcher;
+        watcher.setConnection(bus);
+        watcher.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+        QObject::connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, &front, [&](const QString &name) {
+            if (name == object->Client()) {
+                object->ClientGone();
+                stop();
+            }
         });
+        StopSignal::onRequest(&front, stop);
         QTimer clientWatch;
         clientWatch.setInterval(200);
         QObject::connect(&clientWatch, &QTimer::timeout, &front, [&] {
@@ -131,7 +134,7 @@ int run(const QStringList &arguments)
             watcher.addWatchedService(object->Client());
             if (!bus.interface()->isServiceRegistered(object->Client())) {
                 object->ClientGone();
-                quit();
+                stop();
             }
         });
         clientWatch.start();

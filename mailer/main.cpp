@@ -4,17 +4,17 @@
 #include "EmailProcessorAdapter.h"
 #include "MessagePackaging.h"
 #include "ProgramArguments.h"
+#include "ProgramApplication.h"
 #include "SenderProgram.h"
 #include "StopSignal.h"
-#include <QApplication>
 
 int main(int argc, char **argv)
 {
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the sender in order
     const QStringList arguments = ProgramArguments::of(argc, argv); // before Qt takes its own
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ombrix_eMS"));
+    // Its boxes are its own (SenderPrompts); offscreen without a display, and then it says so.
+    ProgramApplication app(argc, argv, QStringLiteral("ombrix_eMS"), ProgramApplication::StandardErrorBoxes);
     QApplication::setQuitOnLastWindowClosed(false);
     EmailProcessorRegistry::setFactory(EmailProcessorAdapter::factory());
     modMessagePackager::installPackaging();

@@ -39,6 +39,7 @@ struct Tasks {
     std::function<void()> startRetriesTimer;
     std::function<void()> updateRetriesTimer;
     std::function<void(qint32 msgId, qint32 resultCode)> messageDone;
+    std::function<void(qint32 msgId)> dataEndWriting;
     // -1 every entry, else the message status to clear (0 Pending, 1 Success, 2 Fail).
     std::function<ReturnStatus(int status)> clearCurrentLog;
     std::function<ReturnStatus(qint64 msgId)> clearSelectedEntry;
@@ -63,10 +64,13 @@ ReturnStatus mPackager_ClearSelectedEntry(const QString &xmlParams);
 void mPackager_startRetriesTimer();
 void mPackager_updateRetriesTimer();
 void mPackager_messageDone(qint32 msgId, qint32 resultCode);
+// The final "." of the message is about to be written: the message is marked so that a sender
+// that ends before its answer records an unknown outcome at its next start, not a second send.
+void mPackager_dataEndWriting(qint32 msgId);
 // The stop in order (SIGTERM, SIGINT): timers off, no new run or message; the one under way goes on.
 void mPackager_Stop();
 // The stop's end: the message still under way is ended (see IEmailProcessor::StopSending), a result
-// a client's lock parked is recorded. True once nothing is left to record.
+// a client's lock parked is recorded. True once nothing is left to record or to wait for.
 bool mPackager_FinishStop();
 
 // The timers' ticks.

@@ -59,14 +59,20 @@ bool PollerRun::start()
         std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(text));
         return false;
     }
-    case SiteRunLock::Outcome::TakenFromDeadHolder:
-        // The last poller of the site ended without its clean-up: what it left marked is freed.
+    case SiteRunLock::Outcome::TakenFromDeadHolder: {
+        // The last poller of the site ended without its clean-up: the rows and the port it had
+        // recorded as its own are freed (marks of another live program stay).
+        const QList<qint64> rows = m_lock.staleRows();
+        const int port = m_lock.stalePort();
         modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Marks freed"),
-                              QStringLiteral("The poller of site %1 (process %2) ended without its clean-up; the site's"
-                                             " rows it left in process are freed")
-                                  .arg(m_siteId).arg(m_lock.otherHolder()));
-        PollDB::ClearSiteInProcess(m_siteId);
+                              QStringLiteral("The poller of site %1 (process %2) ended without its clean-up; the %3"
+                                             " rows it left in process are freed%4")
+                                  .arg(m_siteId).arg(m_lock.otherHolder()).arg(rows.size())
+                                  .arg(port > 0 ? QStringLiteral(", and its port %1").arg(port) : QString()));
+        PollDB::ClearItemsInProcess(rows);
+        if (port > 0) OpenPorts::SetPortOpen(port, 0);
         break;
+    }
     case SiteRunLock::Outcome::Failed:
         // The queue's own claim still keeps two runs apart; only a dead run's marks go unnoticed.
         modErrorLog::LogError(kProgram, QStringLiteral("Form_Load"), QStringLiteral("Site lock"), m_lock.error());
@@ -101,11 +107,18 @@ bool PollerRun::reservePort()
     return false;
 }
 
+void PollerRun::recordHold()
+{
+    // What a successor frees should this run end without its clean-up.
+    m_lock.record(PollDB::InProcessItemIds(m_siteId), m_engine ? m_engine->portReservation().port() : 0);
+}
+
 bool PollerRun::claimRows()
 {
     const int claimed = PollDB::ClaimSiteItems(m_siteId);
     if (claimed > 0) {
         m_claimed = true;
+        recordHold();
         return true;
     }
     if (claimed == 0 && PollDB::IsSiteInProcess(m_siteId)) {
@@ -135,6 +148,7 @@ void PollerRun::connectStep()
     }
     PollDB::MarkSiteItemsInProcess(m_siteId);
     m_rowsMarked = true;
+    recordHold();
     m_engine->loadSite();
     m_engine->tick(); // the connect step of the engine
     m_tick.start();
@@ -243,6 +257,9 @@ bool PollerRun::linkNotOpened(int number, const QString &text)
                               QStringLiteral("Error connecting to %1 - %2: %3").arg(m_siteId).arg(site.ModemName, text));
     }
     qCWarning(lcPoller) << "the link of site" << m_siteId << "did not open:" << text;
+    // A serial port that does not open ends the run before its rows count as marked: no search
+    // for exhausted rows (no alarm 24); a socket's rows were marked before its connect.
+    if (!ConnectionKind::isTcp(site)) m_rowsMarked = false;
     m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
     return true;
@@ -258,14 +275,24 @@ void PollerRun::requestSent(const QByteArray &packet)
 
 void PollerRun::linkFailed(int stringId)
 {
-    // Every link failure ends the run with its code: no redial within a run.
+    // Every link failure ends the run with its code: no redial within a run. A line error shows
+    // in the caption.
     const int code = PollFailures::CodeOfLinkFailure(stringId);
+    if (code == PollFailures::LineBreak || code == PollFailures::FramingError || code == PollFailures::ParityError
+        || code == PollFailures::TransmitBufferFull)
+        setStatusText(StringTable::text(stringId));
     if (code != 0) handlePollFailure(code);
     m_tick.stop();
     QTimer::singleShot(0, this, &PollerRun::endPoll);
 }
 
-void PollerRun::sendRefused() { endAfterFailure(PollFailures::ReplyTimeout); }
+void PollerRun::sendRefused()
+{
+    // A socket or the server that refuses the packet ends the run; a serial port's refusal is
+    // passed over (the reply time-out records the failure when no reply comes).
+    const SiteSetupRecord &site = CurrentSite();
+    if (site.IsServerSite || ConnectionKind::isTcp(site)) endAfterFailure(PollFailures::ReplyTimeout);
+}
 
 void PollerRun::handlePollFailure(int code)
 {
@@ -303,6 +330,7 @@ void PollerRun::connectBoxStep()
     }
     PollDB::MarkSiteItemsInProcess(m_siteId);
     m_rowsMarked = true;
+    recordHold();
     switch (m_box->connectBox()) {
     case PollerBoxLink::Outcome::End: endPoll(); return;
     case PollerBoxLink::Outcome::Broken: return; // the watchdog ends the run

@@ -44,6 +44,7 @@ public:
     // --- RequestEngineHost ---
     void printListBoxText(const QString &line) override;
     void setStatus(const QString &text) override { setStatusText(text); }
+    void linkConnectStatus(const QString &text) override { setStatusText(text); }
     void queueSetupCollectionRequests() override;
     void processPollingQueue() override;
     void pause(int ms) override;
@@ -68,6 +69,8 @@ private:
     // A failure that ends the run: the run tick stops now, the clean-up follows.
     void endAfterFailure(int code);
     bool reservePort();
+    // Writes the rows in process and the port reserved into the site's lock file.
+    void recordHold();
     // Takes the site's due rows in process; false (the run ends untouched) when another run holds
     // them or none is due.
     bool claimRows();

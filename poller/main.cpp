@@ -2,13 +2,11 @@
 #include "OmbrixADODB.h"
 #include "PlatformNotices.h"
 #include "PollerRun.h"
+#include "ProgramApplication.h"
 #include "SiteSEtupADOR.h"
-#include "StartFailure.h"
-#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "frmPoll.h"
 #include "modErrorLog.h"
-#include <QApplication>
 #include <QPushButton>
 #include <cstdio>
 
@@ -17,14 +15,8 @@ int main(int argc, char *argv[])
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the run in order
     // The window is shown where there is a display; without one, or when the display cannot be
-    // reached, it lives offscreen and the poll goes on.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
-        else if (!qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-        else qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ombrix_p"));
+    // reached, it lives offscreen and the poll goes on. Its boxes go to standard error.
+    ProgramApplication app(argc, argv, QStringLiteral("ombrix_p"), ProgramApplication::StandardErrorBoxes);
     const qint32 siteId = PollerRun::siteIdFromArguments(app.arguments().mid(1));
     if (siteId == 0) {
         std::fputs("Usage: ombrix_p <site id>  (the number of a site, 1 or more)\n", stderr);
@@ -35,9 +27,6 @@ int main(int argc, char *argv[])
         modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),
                               QStringLiteral("Error #0 on component OmbrixADODB"), error);
         std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(error));
-        // On a display the reason and the command that mends it show in a box as well.
-        StartFailureBox::install();
-        if (QGuiApplication::platformName() != QLatin1String("offscreen")) StartFailure::show(error);
         return 1;
     }
     if (SiteSEtupADOR::LoadSiteSetup(siteId).SiteID == -99) {

@@ -130,7 +130,7 @@ bool SiteWindow::load(const QStringList &args)
     m_view.startTimer();
 
     m_view.setShowVisible(true);
-    if (site.IsKelmoSite && !site.IsServerSite) {
+    if (site.IsKelmoSite) {
         const int listening = ListenForStatus();
         if (listening == -1) {
             modModelessMsgBox::ModelessMsgBox(StringTable::text(6110), 16);

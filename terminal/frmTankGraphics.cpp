@@ -1,4 +1,5 @@
 #include "frmTankGraphics.h"
+#include "WindowPlacement.h"
 #include "frmDisconnecting.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
@@ -174,7 +175,7 @@ void frmTankGraphics::buildControls()
 bool frmTankGraphics::Form_Load(const QStringList &args)
 {
     show();
-    keepOnScreen();
+    WindowPlacement::keepOnScreen(this);
     layoutConnectionList();
     ArrangeButtons();
     return m_logic->load(args) && !m_quitting;
@@ -357,26 +358,7 @@ void frmTankGraphics::beep() { QApplication::beep(); }
 
 QRect frmTankGraphics::placement() const { return geometry(); }
 
-void frmTankGraphics::setPlacement(const QRect &r)
-{
-    setGeometry(r);
-    keepOnScreen();
-}
-
-void frmTankGraphics::keepOnScreen()
-{
-    // The whole window, frame included, within the screen's free area: smaller first, then moved.
-    const QScreen *s = screen();
-    if (!s) return;
-    const QRect free = s->availableGeometry();
-    const QSize frame = frameGeometry().size() - size();
-    const QSize outer = frameGeometry().size().boundedTo(free.size());
-    if (outer != frameGeometry().size()) resize(outer - frame);
-    QRect f = frameGeometry();
-    f.moveLeft(qBound(free.left(), f.left(), free.right() + 1 - f.width()));
-    f.moveTop(qBound(free.top(), f.top(), free.bottom() + 1 - f.height()));
-    if (f.topLeft() != frameGeometry().topLeft()) move(f.topLeft());
-}
+void frmTankGraphics::setPlacement(const QRect &r) { WindowPlacement::place(this, r); }
 
 void frmTankGraphics::showStillProcessing(int maximum)
 {

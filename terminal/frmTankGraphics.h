@@ -106,7 +106,6 @@ private:
     void buildControls();
     void ArrangeButtons();
     void layoutConnectionList();
-    void keepOnScreen();
 
     std::unique_ptr<SiteWindow> m_logic;
     frmStillProcessingCommands *m_wait = nullptr;

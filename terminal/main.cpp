@@ -1,10 +1,10 @@
 // ombrix_t <site id>: the terminal program of one site.
 #include "DemoBuild.h"
-#include "ModelessMsgBoxWindow.h"
 #include "modModelessMsgBox.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
 #include "PlatformNotices.h"
+#include "ProgramApplication.h"
 #include "ProgramArguments.h"
 #include "ServerLink.h"
 #include "StartFailure.h"
@@ -13,7 +13,6 @@
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
-#include <QApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -21,21 +20,18 @@ int main(int argc, char *argv[])
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and close the site window in order
     const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("ombrix_t"));
+    // Without a display it runs offscreen and says so; its boxes then go to standard error.
+    ProgramApplication app(argc, argv, QStringLiteral("ombrix_t"));
     // An empty, non-numeric or 0 site id ends at once, before any window or database.
     if (SiteWindow::siteIdFromArguments(arguments) == 0) {
         std::fputs("Usage: ombrix_t <site id>  (the number of a site, 1 or more)\n", stderr);
         return 0;
     }
-    // Offscreen (no display) the message boxes go to standard error with their default answer.
-    const bool onDisplay = QGuiApplication::platformName() != QLatin1String("offscreen");
-    if (onDisplay) modModelessMsgBox::InstallWindow();
     StartFailureBox::install();
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         std::fprintf(stderr, "ombrix_t: %s\n", qPrintable(error));
-        if (onDisplay) StartFailure::show(error);
+        if (!app.offscreen()) StartFailure::show(error);
         return 1;
     }
     TerminalWindows windows; // each area of windows is one part

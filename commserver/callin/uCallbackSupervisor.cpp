@@ -40,6 +40,18 @@ TCallbackSupervisor::TCallbackSupervisor(QObject *owner, const TDataStore &dataS
                 OnError(this, e);
         }
     });
+    m_modemStatusTimer.setInterval(500);
+    connect(&m_modemStatusTimer, &QTimer::timeout, this, [this] {
+        if (m_linkStatus != 8 || !GCurrentComModule || GCurrentComModule->TaskStatus != tsIdle)
+            return;
+        m_modemStatusTimer.stop();
+        try {
+            GCurrentComModule->Disconnect(true);
+        } catch (const Exception &e) {
+            if (OnError)
+                OnError(this, e);
+        }
+    });
     m_answerTimer.setSingleShot(true);
     connect(&m_answerTimer, &QTimer::timeout, this, [this] {
         if (Modem)
@@ -218,16 +230,18 @@ void TCallbackSupervisor::startLink()
 
 void TCallbackSupervisor::linkStatus(int status)
 {
-    if (status == 1) {
-        try {
-            Identify(2);
-        } catch (const Exception &e) {
-            if (OnError)
-                OnError(this, e);
-        }
-    } else if (status == 8 && GCurrentComModule && GCurrentComModule->TaskStatus == tsIdle) {
-        GCurrentComModule->Disconnect(true);
+    // Status 8 only takes effect through the watch that status 1 started (a module still at work
+    // is disconnected once it is idle).
+    m_linkStatus = status;
+    if (status != 1)
+        return;
+    try {
+        Identify(2);
+    } catch (const Exception &e) {
+        if (OnError)
+            OnError(this, e);
     }
+    m_modemStatusTimer.start();
 }
 
 QByteArray TCallbackSupervisor::readIdentifier(const std::function<QByteArray()> &fetch, const std::function<bool()> &gone)

@@ -102,6 +102,10 @@ private:
     std::unique_ptr<TComManager> m_manager;
     QPointer<TComManager> m_previousManager;
     QTimer m_answerTimer;
+    // The link manager's last status and the 500 ms watch that a status 1 starts: while the last
+    // status is 8 it disconnects the current module once that module is idle.
+    int m_linkStatus = 0;
+    QTimer m_modemStatusTimer;
 };
 
 namespace uCallbackSupervisor {

@@ -12,6 +12,7 @@
 #include "uQVValues.h"
 #include "uStrings.h"
 #include "unt_DateUtils.h"
+#include <QTimer>
 #include <QCoreApplication>
 #include <cmath>
 #include <limits>
@@ -50,7 +51,13 @@ TQVComModule::TQVComModule(QObject *owner, quint8 equipmentType, const QString &
     ConfigFile = std::make_unique<TQVBinaryFile>(DS);
     ConfigFile->OnDefComplete = [this] { Bmp->SetStatus(4); };
     ConfigFile->OnConfigDone = [this] { Bmp->SetStatus(5); };
-    ConfigFile->OnNewPacket = [this](int, int) { IncTaskStepNo(); };
+    // Progress of the configuration file: the packet count known gives n + 2 steps; each packet
+    // advances the step.
+    ConfigFile->OnNewPacket = [this](int, int expected) {
+        if (expected >= 0 && expected + 2 != TaskStepCount)
+            UpdateStatusFlags(ConnectStatus, TaskStatus, QString(), stNormal, TaskStepNo, expected + 2);
+        IncTaskStepNo();
+    };
     ConfigFile->OnIncTableCount = [this] { IncTaskStepNo(); };
     CodeProbeFail = DataModule->LookupCodeDefNoByString(QStringLiteral("Probe Fail"));
     CodeOverfill = DataModule->LookupCodeDefNoByString(QStringLiteral("Overfill"));
@@ -80,7 +87,14 @@ void TQVComModule::wireDriver()
                 SetTaskPercentage(100);
             break;
         case 2: case 4: IncTaskStepNo(); break;
-        case 3: UpdateStatusFlags(csAborting, tsDisconnecting, QString(), stNormal, 0, 1); break;
+        case 3:
+            // A failed session: the status, and the block-mode session ended (once the driver's
+            // own notification is over).
+            UpdateStatusFlags(csAborting, tsDisconnecting, QString(), stNormal, 0, 1);
+            QTimer::singleShot(0, this, [this] {
+                if (Bmp && Bmp->ConnectState == 3) Bmp->Disconnect();
+            });
+            break;
         default: break;
         }
     };
@@ -435,7 +449,7 @@ void TQVComModule::SetStationTimeZone(int hours)
 QDateTime TQVComModule::GetClock()
 {
     try {
-        UpdateStatusFlags(ConnectStatus, tsFetchingData, QStringLiteral("Reading clock on QV..."), stNormal, -1, 0);
+        UpdateStatusFlags(ConnectStatus, tsFetchingData, QStringLiteral("Reading clock on QV..."), stNormal, 0, -1);
         Bmp->GetClock(true, false);
         Bmp->WaitForState(7);
         int pos = 1;
@@ -455,7 +469,7 @@ void TQVComModule::SetClock(const QDateTime &t)
 {
     try {
         UpdateStatusFlags(ConnectStatus, tsSendingData,
-                          QStringLiteral("Setting clock on QV to \"") + unt_DateUtils::FormatC(t) + QStringLiteral("\"..."), stNormal, -1, 0);
+                          QStringLiteral("Setting clock on QV to \"") + unt_DateUtils::FormatC(t) + QStringLiteral("\"..."), stNormal, 0, -1);
         const int zone = GetStationTimeZone();
         Bmp->SetClockValue(LocalToStationTime(zone, t));
         Bmp->SetClock(true, false);

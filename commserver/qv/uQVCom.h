@@ -109,7 +109,8 @@ private:
     void wireDriver();
     QByteArray imageBytes() const { return Image.mid(1, ImageSize); }
     std::unique_ptr<TdmComModem> m_ownModem;
-    void fetchArchiveType(const QString &type, int tankCount);
+    // False when the client's Abort ended the retrieval.
+    bool fetchArchiveType(const QString &type, int tankCount);
 };
 
 namespace uQVCom {

@@ -79,6 +79,7 @@ private:
 
 public:
     bool stoppedByClient = false;
+    bool tablesExhausted = false; // every station table of the type was read to its end
     double stopRecord = 0; // the station's record number where the record loop stopped
 };
 
@@ -97,7 +98,7 @@ void ArchiveRun::run()
     for (const TArchiveDefRow &d : defs)
         fieldRows += m.DataModule->ArchiveFields(d.ArchiveDefNo);
     m.ReportArchiveStart(type);
-    m.UpdateStatusFlags(m.ConnectStatus, tsFetchingArchive, QString(), stNormal, -1, 0);
+    m.UpdateStatusFlags(m.ConnectStatus, tsFetchingArchive, QString(), stNormal, 0, -1);
     QStringList tables;
     for (const TArchiveFieldRow &r : fieldRows)
         if (!tables.contains(r.DataName))
@@ -105,9 +106,13 @@ void ArchiveRun::run()
     int recordCount = 0;
     QString previous;
     quint32 tableSize = 0;
+    int tablesRead = 0;
+    bool tableCut = false; // the last table's record loop stopped before its end
     for (const QString &table : tables) {
         if (m.RequestAbort || recordCount > 98 || stoppedByClient)
             break;
+        ++tablesRead;
+        tableCut = false;
         try {
             const quint8 number = m.GetTableNumber(table);
             quint8 fields = 0;
@@ -173,6 +178,7 @@ void ArchiveRun::run()
                 def.TableNumber = number;
                 m.DS.WriteTableDefDataStore(def);
                 const bool more = i > count && pos < r.size() && r.at(pos) != '\0';
+                tableCut = i <= count || more;
                 if (!more || recordCount > 98 || m.RequestAbort)
                     break;
                 m.DefineRequest(number);
@@ -192,6 +198,7 @@ void ArchiveRun::run()
             throw;
         }
     }
+    tablesExhausted = tablesRead == tables.size() && !tableCut && !stoppedByClient;
     for (int t = 1; t <= tanks; ++t)
         if (!hasRecord[t])
             m.AddValue(archiveTable, QStringLiteral("ObjNo"), QString::number(t), t, 1);
@@ -483,21 +490,25 @@ void ArchiveRun::rules(int row, int)
 }
 }
 
-void TQVComModule::fetchArchiveType(const QString &type, int tankCount)
+bool TQVComModule::fetchArchiveType(const QString &type, int tankCount)
 {
     ArchiveRun run(*this, type, tankCount, ArchiveAlarmItems);
     run.run();
+    // The client's Abort: the tables' positions are put back and the retrieval ends through its
+    // final clean-up, without an abort error.
     if (run.stoppedByClient)
-        throw EComAbort(QStringLiteral("Operation cancelled by user."));
+        return false;
     if (RequestAbort) {
         SetRequestAbort(false);
-        throw EComAbort(ReportError(Fmt(QStringLiteral("Archive \"%0:s\" aborted at record %1:.0f."), {type, run.stopRecord}), nullptr, ConnectStatus,
-                                    TaskStatus, stWarning, QStringLiteral("AbortArchives")));
+        const QString text = run.tablesExhausted ? Fmt(QStringLiteral("Archive \"%s\" successfully retrieved."), {type})
+                                                 : Fmt(QStringLiteral("Archive \"%0:s\" aborted at record %1:.0f."), {type, run.stopRecord});
+        throw EComAbort(ReportError(text, nullptr, ConnectStatus, TaskStatus, stWarning, QStringLiteral("AbortArchives")));
     }
     if (!ArchiveWarning) {
         ReportArchiveDone(type);
         SetTaskStatus(tsIdle);
     }
+    return true;
 }
 
 void TQVComModule::VirtualFetchArchives(const QStringList &types)
@@ -513,7 +524,8 @@ void TQVComModule::VirtualFetchArchives(const QStringList &types)
             for (const QString &type : types) {
                 current = type;
                 try {
-                    fetchArchiveType(type, tanks);
+                    if (!fetchArchiveType(type, tanks))
+                        break;
                 } catch (EComAbort &) {
                     throw;
                 } catch (Exception &e) {

@@ -1,5 +1,6 @@
 #include "Mailvex.h"
 #include "MailvexMessage.h"
+#include "PeerIntake.h"
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <unistd.h>
 
 namespace Mailvex {
 namespace {
@@ -26,6 +28,8 @@ struct Options {
     long connectMs = 30000, totalMs = 120000;
     long dataEndMs = 10 * 60 * 1000; // the wait for the reply to the end of the data
     QList<Recipient> recipients;
+    std::int32_t (*dataEnd)(void *) = nullptr;
+    void *dataEndUser = nullptr;
 };
 
 QMutex &lock()
@@ -42,6 +46,11 @@ QByteArray &lastError()
 {
     static QByteArray e;
     return e;
+}
+QByteArray &lastRefused()
+{
+    static QByteArray r;
+    return r;
 }
 
 QByteArray text(const char *p) { return p ? QByteArray(p) : QByteArray(); }
@@ -68,7 +77,67 @@ void ensureGlobalInit()
 struct Upload {
     QByteArray data;
     qsizetype pos = 0;
+    std::int32_t (*dataEnd)(void *) = nullptr;
+    void *dataEndUser = nullptr;
+    bool marked = false;       // the data-end callback has run
+    bool peerTookAll = false;  // once all was handed on, the server's side took every byte
+    int descriptor = -1;       // of the line
 };
+
+// Once the whole message is handed on: whether the server's side has taken every byte of the line
+// yet, looked at while the answer is awaited and when the line closes.
+void noteIntake(Upload *u)
+{
+    if (u->marked && u->pos == u->data.size() && !u->peerTookAll)
+        u->peerTookAll = PeerIntake::tookEverything(u->descriptor);
+}
+
+int noteSocket(void *user, curl_socket_t descriptor, curlsocktype)
+{
+    static_cast<Upload *>(user)->descriptor = int(descriptor);
+    return CURL_SOCKOPT_OK;
+}
+
+// The dialogue as the library runs it, read for the recipients the server refuses: each RCPT TO
+// and the reply that answers it (libcurl sends them one at a time).
+struct RcptWatch {
+    QList<QByteArray> asked;
+    QByteArray refused; // "address (reply)" lines
+    int count = 0;
+    Upload *upload = nullptr;
+};
+
+int watchDialogue(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *w = static_cast<RcptWatch *>(user);
+    if (type == CURLINFO_HEADER_IN)
+        noteIntake(w->upload);
+    const QByteArray text(data, qsizetype(size));
+    for (const QByteArray &raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (type == CURLINFO_HEADER_OUT && line.startsWith("RCPT TO:")) {
+            w->asked << line.mid(8).trimmed();
+        } else if (type == CURLINFO_HEADER_IN && !w->asked.isEmpty() && line.size() >= 3
+                   && (line.size() == 3 || line.at(3) == ' ')) {
+            const QByteArray address = w->asked.takeFirst();
+            if (line.at(0) == '4' || line.at(0) == '5') {
+                w->refused += address.mid(1, address.size() - 2) + " (" + line.left(200) + ")\n";
+                ++w->count;
+            }
+        }
+    }
+    return 0; // nothing else is looked at or kept: the login passes here too
+}
+
+int closeWatched(void *user, curl_socket_t descriptor)
+{
+    auto *u = static_cast<Upload *>(user);
+    if (int(descriptor) == u->descriptor) {
+        noteIntake(u);
+        u->descriptor = -1;
+    }
+    return ::close(descriptor);
+}
 
 // The time limits by phase: the whole send up to the end of the data within totalMs, then the
 // reply to the end of the data within dataEndMs. Whether the data went out is remembered.
@@ -76,6 +145,7 @@ struct Phases {
     QElapsedTimer clock;
     qint64 totalMs = 0, dataEndMs = 0;
     qint64 dataOutAt = -1;
+    Upload *upload = nullptr;
 };
 
 std::atomic<bool> &abortRequested()
@@ -89,6 +159,7 @@ int watchPhases(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off
     if (abortRequested())
         return 1;
     auto *p = static_cast<Phases *>(user);
+    noteIntake(p->upload);
     const qint64 now = p->clock.elapsed();
     if (p->dataOutAt < 0 && ultotal > 0 && ulnow >= ultotal)
         p->dataOutAt = now;
@@ -100,7 +171,16 @@ int watchPhases(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off
 size_t readUpload(char *buffer, size_t size, size_t count, void *user)
 {
     auto *u = static_cast<Upload *>(user);
-    const size_t n = std::min(size * count, size_t(u->data.size() - u->pos));
+    qsizetype left = u->data.size() - u->pos;
+    // The last byte, and with it the final ".", only once the callback has marked the message.
+    if (left == 1 && !u->marked) {
+        if (u->dataEnd && u->dataEnd(u->dataEndUser) != 0)
+            return CURL_READFUNC_ABORT;
+        u->marked = true;
+    } else if (left > 1 && !u->marked) {
+        --left;
+    }
+    const size_t n = std::min(size * count, size_t(left));
     std::memcpy(buffer, u->data.constData() + u->pos, n);
     u->pos += qsizetype(n);
     return n;
@@ -128,7 +208,7 @@ bool buildUrl(CURLU *url, const QByteArray &server, std::int32_t port, const QBy
 
 std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t port, const QByteArray &domain,
                      const QByteArray &envelopeSender, const QList<QByteArray> &rcpts, const QByteArray &message,
-                     bool allRequired)
+                     bool refusedLeftOut)
 {
     CURLU *url = curl_url();
     if (!url || !buildUrl(url, server, port, domain)) {
@@ -145,12 +225,21 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     for (const QByteArray &r : rcpts)
         rcptList = curl_slist_append(rcptList, ('<' + r + '>').constData());
     const QByteArray from = '<' + envelopeSender + '>';
-    Upload upload{message, 0};
+    Upload upload{message, 0, o.dataEnd, o.dataEndUser};
+    RcptWatch rcptWatch;
+    rcptWatch.upload = &upload;
 
     curl_easy_setopt(curl, CURLOPT_CURLU, url);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L); // the login would show in a trace
+    // The dialogue goes to watchDialogue only (never to a trace: the login passes there).
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchDialogue);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &rcptWatch);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, closeWatched);
+    curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &upload);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+    curl_easy_setopt(curl, CURLOPT_SOCKOPTDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(o.startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -162,7 +251,7 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     }
     curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcptList);
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLLOWFAILS, allRequired ? 0L : 1L);
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT_ALLLOWFAILS, refusedLeftOut ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_READFUNCTION, readUpload);
     curl_easy_setopt(curl, CURLOPT_READDATA, &upload);
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
@@ -173,6 +262,7 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     Phases phases;
     phases.totalMs = o.totalMs;
     phases.dataEndMs = o.dataEndMs;
+    phases.upload = &upload;
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((o.dataEndMs + 999) / 1000));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalMs + o.dataEndMs);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchPhases);
@@ -183,15 +273,20 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     const CURLcode rc = curl_easy_perform(curl);
     long response = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
-    // The data went out and no reply to its end came (354 is the last reply heard).
-    const bool dataOut = phases.dataOutAt >= 0 || (upload.pos == upload.data.size() && response == 354);
-    const bool unknown = rc != CURLE_OK && dataOut && response == 354;
     curl_easy_setopt(curl, CURLOPT_PASSWORD, ""); // the copy inside libcurl goes with the handle
-    curl_easy_cleanup(curl);
+    curl_easy_cleanup(curl); // closes the line: closeWatched notes whether the server's side took it all
+    lastRefused() = rcptWatch.refused;
+    // The final "." went out whole and was neither accepted nor refused.
+    const bool dataOut = upload.marked && upload.pos == upload.data.size() && upload.peerTookAll;
+    const bool unknown = rc != CURLE_OK && dataOut && !(response >= 400 && response < 600);
     curl_slist_free_all(rcptList);
     curl_url_cleanup(url);
     if (rc == CURLE_OK)
         return 0;
+    if (!rcpts.isEmpty() && rcptWatch.count == rcpts.size()) {
+        lastError() = "Every recipient was refused";
+        return kNoRecipientAccepted;
+    }
     QByteArray why = errbuf[0] ? QByteArray(errbuf) : QByteArray(curl_easy_strerror(rc));
     if (unknown)
         why = "No reply to the end of the message: " + why;
@@ -275,6 +370,16 @@ std::int32_t abortSend(std::int32_t on)
     return 0;
 }
 
+std::int32_t isAbortRequested() { return abortRequested() ? 1 : 0; }
+
+std::int32_t setDataEndCallback(std::int32_t (*callback)(void *user), void *user)
+{
+    QMutexLocker l(&lock());
+    options().dataEnd = callback;
+    options().dataEndUser = user;
+    return 0;
+}
+
 std::int32_t addAddressToList(char *address, char *type)
 {
     QMutexLocker l(&lock());
@@ -295,10 +400,11 @@ std::int32_t initialize_openssl(char *)
 std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subject, char *server,
                            std::int32_t port, char *domain, char *attachment, char *htmlBody, char *body,
                            std::int32_t charsetFlag, char *replyTo, char *envelopeSender,
-                           std::int32_t allRecipientsRequired)
+                           std::int32_t refusedLeftOut)
 {
     ensureGlobalInit();
     QMutexLocker l(&lock());
+    lastRefused().clear();
     Options &o = options();
     const QByteArray fromAddress = OneLine(text(from)).trimmed();
     const QByteArray serverName = OneLine(text(server)).trimmed();
@@ -346,21 +452,34 @@ std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subj
     if (sender.isEmpty())
         sender = fromAddress;
     const std::int32_t rc = perform(o, serverName, port, OneLine(text(domain)).trimmed(), sender, rcpts,
-                                    BuildMimeMessage(parts), allRecipientsRequired != 0);
+                                    BuildMimeMessage(parts), refusedLeftOut != 0);
     wipe(o.userPass);
     return rc;
 }
 
-std::int32_t getLastError(char *buffer)
+namespace {
+// A zero-terminated copy of `text` into the caller's buffer of `size` bytes, cut to fit.
+std::int32_t copyOut(const QByteArray &text, char *buffer, std::int32_t size)
 {
-    if (!buffer)
+    if (!buffer || size < 1)
         return -1;
-    QMutexLocker l(&lock());
-    const QByteArray &e = lastError();
-    const size_t n = std::min(size_t(e.size()), size_t(lastErrorBufferSize - 1));
-    std::memcpy(buffer, e.constData(), n);
+    const size_t n = std::min(size_t(text.size()), size_t(size - 1));
+    std::memcpy(buffer, text.constData(), n);
     buffer[n] = '\0';
     return 0;
+}
+}
+
+std::int32_t getRefusedRecipients(char *buffer, std::int32_t size)
+{
+    QMutexLocker l(&lock());
+    return copyOut(lastRefused(), buffer, size);
+}
+
+std::int32_t getLastError(char *buffer)
+{
+    QMutexLocker l(&lock());
+    return copyOut(lastError(), buffer, lastErrorBufferSize);
 }
 
 } // namespace Mailvex

@@ -20,8 +20,15 @@ std::int32_t setUserPass(char *password);
 // the connection, the send up to the end of the data, and the reply to the end of the data.
 std::int32_t setCaFile(char *path);
 std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int32_t dataEndMs = 0);
-// What send_the_mail returns when the data went out but no reply to its end was heard.
+// What send_the_mail returns when the final "." went out (the server's side took every byte) and
+// no acceptance or refusal of it was heard.
 constexpr std::int32_t kOutcomeUnknown = -5;
+// What send_the_mail returns when the server refused every recipient.
+constexpr std::int32_t kNoRecipientAccepted = -6;
+// Called once, on the sending thread, right before the last byte of the message and the final "."
+// are handed on; a result other than 0 abandons the send there. Holds until the next InitOptions.
+std::int32_t setDataEndCallback(std::int32_t (*callback)(void *user), void *user);
+std::int32_t isAbortRequested();
 // 1: ends a send under way at its next check (about once a second), and every later one, from any
 // thread; 0: sends go ahead again.
 std::int32_t abortSend(std::int32_t on = 1);
@@ -31,12 +38,15 @@ std::int32_t initialize_openssl(char *unused);
 // from: From address; to: one more To recipient (empty: none); cc, bcc: more recipients, comma
 // separated; attachment and htmlBody must be empty; domain: the EHLO domain; charsetFlag 1: 8-bit
 // body; replyTo: a Reply-To header (empty: none); envelopeSender: MAIL FROM (empty: from);
-// allRecipientsRequired 1: a refused recipient fails the send, 0: it is left out.
+// refusedLeftOut 1: a refused recipient is left out and the others get the message, 0: it fails the send.
 std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subject, char *server,
                            std::int32_t port, char *domain, char *attachment, char *htmlBody, char *body,
                            std::int32_t charsetFlag, char *replyTo, char *envelopeSender,
-                           std::int32_t allRecipientsRequired);
+                           std::int32_t refusedLeftOut);
 // The text of the last failure, zero-terminated; the buffer must hold lastErrorBufferSize bytes.
 std::int32_t getLastError(char *buffer);
+// The recipients the server refused in the last send, one "address (reply)" a line, zero-terminated
+// and cut to the buffer's size.
+std::int32_t getRefusedRecipients(char *buffer, std::int32_t size);
 
 } // namespace Mailvex

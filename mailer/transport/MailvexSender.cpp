@@ -25,7 +25,16 @@ QString OneLibraryErrorLine(const QByteArray &buffer)
     return text;
 }
 
-LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 port, const OutgoingMessage &message)
+namespace {
+std::int32_t runDataEnd(void *user)
+{
+    const auto *f = static_cast<const std::function<bool()> *>(user);
+    return !*f || (*f)() ? 0 : 1;
+}
+}
+
+LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 port, const OutgoingMessage &message,
+                                  const std::function<bool()> &beforeDataEnd)
 {
     const QString domain = ReplyDomain(settings.ReplyToEmailAddress);
     Mailvex::InitOptions();
@@ -40,6 +49,7 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
     Mailvex::setUserPass(CText(settings.SenderPassword).get());
     Mailvex::setCaFile(CText(settings.CaFile).get());
     Mailvex::setTimeouts(settings.libraryConnectTimeoutMs, settings.libraryTimeoutMs, settings.dataEndTimeoutMs);
+    Mailvex::setDataEndCallback(runDataEnd, const_cast<std::function<bool()> *>(&beforeDataEnd));
     for (const RecipientInfo &r : message.recipients)
         Mailvex::addAddressToList(CText(r.EmailAddress).get(), CText(QStringLiteral("To")).get());
 
@@ -55,12 +65,18 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
         CText(sender).get(), CText(lastRecipient).get(), empty3.get(), empty4.get(), CText(subject).get(),
         CText(settings.ServerName).get(), std::int32_t(port), CText(domain).get(), empty9.get(), empty10.get(),
         CText(body).get(), charsetFlag, empty13.get(), CText(sender).get(), 1);
+    QByteArray refusedText(64 * 1024, '\0');
+    Mailvex::getRefusedRecipients(refusedText.data(), std::int32_t(refusedText.size()));
+    const QStringList refused = QString::fromLatin1(refusedText.constData()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (rc == 0)
-        return {resultSent, QString()};
+        return {resultSent, QString(), refused};
 
     QByteArray buffer(Mailvex::lastErrorBufferSize, ' ');
     Mailvex::getLastError(buffer.data());
-    return {rc == Mailvex::kOutcomeUnknown ? resultOutcomeUnknown : resultServerError, OneLibraryErrorLine(buffer)};
+    const qint32 result = rc == Mailvex::kOutcomeUnknown      ? resultOutcomeUnknown
+                        : rc == Mailvex::kNoRecipientAccepted ? resultRecipientList
+                                                              : resultServerError;
+    return {result, OneLibraryErrorLine(buffer), refused};
 }
 
 } // namespace MailTransport

@@ -5,8 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-// The own SMTP dialogue of one message (HELO, MAIL FROM, RCPT TO per recipient, DATA, the data
-// block, QUIT) as a state machine without a socket: each event gives the next step.
+// The own SMTP dialogue of one message (HELO, MAIL FROM, RCPT TO per recipient, DATA, the text,
+// the final ".", QUIT) as a state machine without a socket: each event gives the next step. The
+// final "." goes out only once the text is written, and only a "." written is awaited as such.
 namespace MailTransport {
 
 enum EmailState : qint32 {
@@ -23,9 +24,14 @@ QString GetSmtpStateName(qint32 state);
 
 class SmtpDialogue {
 public:
+    // Where the data of emState_CloseData stands.
+    enum class DataPhase { None, Text, DotQueued, DotWritten };
+
     struct Step {
         QByteArray send;        // to write now (may be empty)
+        bool dataEnd = false;   // `send` is the final ".": mark the message before writing it
         bool finished = false;  // the result is known: report it and drop the connection
+        bool reset = false;     // the message was cut inside its data: drop the line unflushed
         qint32 result = 0;
         QString errorText;      // the server's reply, for result 4
     };
@@ -35,15 +41,22 @@ public:
     void start(const QString &replyAddress, const QStringList &recipients, const QByteArray &dataBlock);
 
     Step onReply(const SmtpReply &reply);
+    // The text has left the program: the final "." follows.
+    Step onTextWritten();
+    // The final "." has reached the server's side of the line.
+    void onDotWritten();
     // The server closed, the socket failed, or a reply did not come in time.
     Step onClosed();
     Step onTimeout();
+    // A stop: the message is ended now, as far as it got (see frmEmailProcessor::stopSending).
+    Step onStop();
 
     EmailState state() const { return m_state; }
+    DataPhase dataPhase() const { return m_state == emState_CloseData ? m_phase : DataPhase::None; }
     // QUIT has been sent and the result is known; only the server's close is awaited.
     bool awaitingClose() const { return m_state == emState_Done && m_active; }
-    // The data has gone out and its acceptance is awaited (the long wait of RFC 5321).
-    bool awaitingDataEnd() const { return m_state == emState_CloseData && m_active; }
+    // The final "." has gone out and its acceptance is awaited (the long wait of RFC 5321).
+    bool awaitingDataEnd() const { return m_state == emState_CloseData && m_active && m_phase >= DataPhase::DotQueued; }
     // The recipients the server refused in this message, each as "address (reply)".
     const QStringList &refusedRecipients() const { return m_refused; }
 
@@ -52,8 +65,11 @@ private:
     Step quitAndWait(qint32 result);
     Step quitAndFinish(qint32 result, const QString &errorText);
     Step finish(qint32 result, const QString &errorText = QString());
+    Step onDataEndReply(const SmtpReply &reply);
+    Step endEarly(qint32 notDelivered, const QString &afterDot, const QString &inData, const QString &beforeData);
 
     EmailState m_state = emState_Done;
+    DataPhase m_phase = DataPhase::None;
     bool m_active = false; // a message is under way
     QString m_replyAddress;
     QStringList m_recipients;

@@ -70,6 +70,12 @@ struct TransportSettings {
     int libraryTimeoutMs = 120000;             // the library send up to the end of the data
 };
 
+// The account of result 3: a stop before the final "." went out.
+inline QString stoppedBeforeTheEndText()
+{
+    return QStringLiteral("The sender stopped before the end of the message was written; it was not delivered.");
+}
+
 // Message result codes of the transport.
 enum ResultCode : qint32 {
     resultSent = 0,

@@ -5,7 +5,9 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTcpSocket>
+#include <QMutex>
 #include <QThread>
+#include <QWaitCondition>
 #include <memory>
 
 // The SMTP dialogue is logged at debug level: off unless QT_LOGGING_RULES enables it.
@@ -13,15 +15,30 @@ Q_LOGGING_CATEGORY(lcTransport, "ombrix.mailer.transport", QtInfoMsg)
 
 using namespace MailTransport;
 
+namespace {
+struct DataEndGate {
+    QMutex mutex;
+    QWaitCondition done;
+    bool marked = false;
+    bool abandoned = false;
+};
+
+// How often the text's last part is looked at while the system still holds it unsent.
+constexpr int kTextPollMs = 5;
+
+}
+
 frmEmailProcessor::frmEmailProcessor(QObject *parent) : QObject(parent)
 {
     m_replyTimer.setSingleShot(true);
     connect(&m_replyTimer, &QTimer::timeout, this, &frmEmailProcessor::onTimeout);
+    m_textPoll.setInterval(kTextPollMs);
+    connect(&m_textPoll, &QTimer::timeout, this, &frmEmailProcessor::onBytesWritten);
 }
 
 frmEmailProcessor::~frmEmailProcessor()
 {
-    dropSocket();
+    dropSocket(false);
     if (m_worker) {
         m_worker->disconnect(this);
         Mailvex::abortSend(); // the wait at the end of the data may be long
@@ -72,12 +89,23 @@ void frmEmailProcessor::startDialogue(quint16 port)
     connect(m_socket, &QTcpSocket::readyRead, this, &frmEmailProcessor::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &frmEmailProcessor::onClosed);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &frmEmailProcessor::onClosed);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &frmEmailProcessor::onBytesWritten);
     qCDebug(lcTransport) << "message" << m_message.MsgID << "to" << m_settings.ServerName << port;
     m_replyTimer.start(m_settings.replyTimeoutMs);
     m_socket->connectToHost(m_settings.ServerName, port);
 }
 
-void frmEmailProcessor::onConnected() { m_replyTimer.start(m_settings.replyTimeoutMs); }
+void frmEmailProcessor::onConnected()
+{
+    m_replyTimer.start(m_settings.replyTimeoutMs);
+    m_connected = true;
+    if (m_socket) {
+        // Each piece goes out as written: the final "." waits on the text being on the line, and
+        // neither may wait on the server's delayed acknowledgement.
+        m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        m_intake.watch(m_socket->socketDescriptor());
+    }
+}
 
 void frmEmailProcessor::onReadyRead()
 {
@@ -100,8 +128,10 @@ void frmEmailProcessor::onClosed()
         return;
     if (socket->bytesAvailable() > 0)
         onReadyRead(); // the last reply may come with the close
-    if (m_busy && m_socket == socket)
+    if (m_busy && m_socket == socket) {
+        checkDotWritten();
         apply(m_dialogue.onClosed());
+    }
 }
 
 void frmEmailProcessor::onTimeout()
@@ -110,7 +140,42 @@ void frmEmailProcessor::onTimeout()
         return;
     qCDebug(lcTransport) << "no reply in time, state"
                          << GetSmtpStateName(m_dialogue.state());
+    checkDotWritten();
     apply(m_dialogue.onTimeout());
+}
+
+void frmEmailProcessor::onBytesWritten()
+{
+    if (!m_busy || !m_socket || m_socket->bytesToWrite() > 0) {
+        if (m_busy && m_dialogue.dataPhase() == SmtpDialogue::DataPhase::Text)
+            m_replyTimer.start(m_settings.replyTimeoutMs); // the text is moving
+        return;
+    }
+    if (m_dialogue.dataPhase() != SmtpDialogue::DataPhase::Text)
+        return;
+    // The system may hold much of the text still unsent (a server that reads no more): the final
+    // "." and its mark wait until the text is on the line.
+    if (const int unsent = m_intake.notYetSent(); unsent > 0) {
+        if (unsent != m_unsent)
+            m_replyTimer.start(m_settings.replyTimeoutMs); // still moving
+        m_unsent = unsent;
+        if (!m_textPoll.isActive())
+            m_textPoll.start();
+        return;
+    }
+    m_textPoll.stop();
+    m_unsent = -1;
+    apply(m_dialogue.onTextWritten());
+}
+
+void frmEmailProcessor::checkDotWritten()
+{
+    if (!m_busy || !m_socket || m_dialogue.dataPhase() != SmtpDialogue::DataPhase::DotQueued)
+        return;
+    if (m_socket->bytesToWrite() > 0 || !m_intake.tookEverything())
+        return;
+    m_dialogue.onDotWritten();
+    qCDebug(lcTransport) << "message" << m_message.MsgID << "the server's side took the end of the data";
 }
 
 void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
@@ -120,22 +185,31 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
             qCDebug(lcTransport) << ">>" << step.send.trimmed();
         else
             qCDebug(lcTransport) << ">> message text," << step.send.size() << "bytes";
+        if (step.dataEnd) {
+            // Marked before it goes: a sender that dies from here on does not send it again.
+            emit dataEndWriting(m_message.MsgID);
+            if (!m_busy || !m_socket)
+                return;
+        }
         m_socket->write(step.send);
-        m_replyTimer.start(m_dialogue.awaitingDataEnd() ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
+        m_replyTimer.start(step.dataEnd ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
     }
     if (step.finished)
-        finish(step.result, step.errorText);
+        finish(step.result, step.errorText, step.reset);
 }
 
-void frmEmailProcessor::dropSocket()
+void frmEmailProcessor::dropSocket(bool flush)
 {
     m_replyTimer.stop();
+    m_textPoll.stop();
+    m_unsent = -1;
+    m_intake.release();
     if (!m_socket)
         return;
     QTcpSocket *socket = m_socket;
     m_socket = nullptr;
     socket->disconnect(this);
-    if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
+    if (flush && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
         // QUIT still goes out; the socket goes once the line is closed, or after a grace time.
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(5000, socket, [socket] { socket->abort(); socket->deleteLater(); });
@@ -146,16 +220,23 @@ void frmEmailProcessor::dropSocket()
     socket->deleteLater();
 }
 
-void frmEmailProcessor::finish(qint32 result, const QString &errorText)
+void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool reset)
 {
-    dropSocket();
+    // A QUIT after a known result still goes out; a message cut short is reset, never completed.
+    dropSocket(!reset);
     if (result == resultServerError)
         m_lastError = errorText;
+    // Before a connection was made the code says it all ("Unable to connect ...").
+    m_detail = result == resultServerError || !m_connected ? QString() : errorText;
+    m_connected = false;
     const QString text = result == resultServerError ? errorText : QString();
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
     m_lastMsgId = msgId;
-    m_refused = !m_settings.ServerUsesSSL && result == resultSent ? m_dialogue.refusedRecipients() : QStringList();
+    m_refused = result != resultSent          ? QStringList()
+              : m_settings.ServerUsesSSL      ? m_libraryRefused
+                                              : m_dialogue.refusedRecipients();
+    m_libraryRefused.clear();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
     emit messageDone(msgId, result);
@@ -176,27 +257,49 @@ void frmEmailProcessor::stopSending()
         m_worker = nullptr;
         Mailvex::abortSend(0);
         const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
-        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown))
+        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown)) {
+            m_libraryRefused = outcome->refused;
             return finish(outcome->result, outcome->lastError);
-    } else if (m_dialogue.awaitingDataEnd() || m_dialogue.awaitingClose()) {
-        // As a line closed now: result 5 after the data, the known result after QUIT.
-        return apply(m_dialogue.onClosed());
+        }
+        return finish(resultStopped, stoppedBeforeTheEndText());
     }
-    qCDebug(lcTransport) << "message" << m_message.MsgID << "stopped before its data went out";
-    dropSocket();
-    m_busy = false;
-    m_settings = TransportSettings();
+    checkDotWritten();
+    apply(m_dialogue.onStop());
 }
 
 void frmEmailProcessor::startLibrarySend(quint16 port)
 {
     auto outcome = std::make_shared<LibraryOutcome>();
     m_outcome = outcome;
+    m_connected = true;
     const TransportSettings settings = m_settings;
     const OutgoingMessage message = m_message;
     Mailvex::abortSend(0);
-    m_worker = QThread::create([outcome, settings, port, message] {
-        *outcome = SendThroughMailvex(settings, port, message);
+    // The mark of the final "." is stored on this thread while the library waits for it; a stop
+    // meanwhile abandons the send there and drops the mark unstored.
+    auto gate = std::make_shared<DataEndGate>();
+    QPointer<frmEmailProcessor> self(this);
+    auto beforeDataEnd = [gate, self, msgId = message.MsgID] {
+        QMetaObject::invokeMethod(self, [gate, self, msgId] {
+            QMutexLocker l(&gate->mutex);
+            if (gate->abandoned || !self)
+                return;
+            emit self->dataEndWriting(msgId);
+            gate->marked = true;
+            gate->done.wakeAll();
+        }, Qt::QueuedConnection);
+        QMutexLocker l(&gate->mutex);
+        while (!gate->marked) {
+            if (Mailvex::isAbortRequested()) {
+                gate->abandoned = true;
+                return false;
+            }
+            gate->done.wait(&gate->mutex, 50);
+        }
+        return true;
+    };
+    m_worker = QThread::create([outcome, settings, port, message, beforeDataEnd] {
+        *outcome = SendThroughMailvex(settings, port, message, beforeDataEnd);
     });
     connect(m_worker, &QThread::finished, this, [this, outcome] {
         if (!m_worker || m_outcome != outcome)
@@ -204,6 +307,7 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
         m_worker->deleteLater();
         m_worker = nullptr;
         m_outcome.reset();
+        m_libraryRefused = outcome->refused;
         finish(outcome->result, outcome->lastError);
     });
     qCDebug(lcTransport) << "message" << m_message.MsgID << "through the library to" << m_settings.ServerName << port;

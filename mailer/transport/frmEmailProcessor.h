@@ -1,4 +1,5 @@
 #pragma once
+#include "PeerIntake.h"
 #include "SmtpDialogue.h"
 #include "SmtpReplyReader.h"
 #include "TransportTypes.h"
@@ -18,11 +19,14 @@ struct LibraryOutcome;
 // worker thread (STARTTLS and login). Results always arrive after SendMessage has returned, on the
 // thread that owns this object. No window: it never shows itself.
 //
-// Result codes: 0 sent (the data was accepted; recipients the server refused are in
-// GetRefusedRecipients); 1 no recipient accepted, or 221 before the end; 2 no connection, a bad
-// port, a drop or a silence before the data went out; 4 a server or library refusal, its text in
-// GetLastESMTPErrorMsg(); 5 the data went out and no answer to its end came in
-// TransportSettings::dataEndTimeoutMs (or the line closed first): the outcome is unknown.
+// Result codes: 0 sent (the final "." was accepted; recipients the server refused are in
+// GetRefusedRecipients); 1 no recipient accepted, or 221 before the data; 2 no connection, a bad
+// port, a drop or a silence before the final "." was written; 3 a stop before the final "." was
+// written; 4 a server or library refusal, its text in GetLastESMTPErrorMsg(); 5 the final "." was
+// written and no answer to it came (in TransportSettings::dataEndTimeoutMs, or the line closed
+// first, or the answer was neither acceptance nor refusal): the outcome is unknown.
+// Right before the final "." goes out, dataEndWriting(message id) is emitted and its receivers run
+// first, so that the message can be marked as possibly delivered before the answer is awaited.
 class frmEmailProcessor : public QObject {
     Q_OBJECT
 public:
@@ -38,11 +42,13 @@ public:
     QString GetLastESMTPErrorMsg() const { return m_lastError; }
     // The recipients the server refused in the message of that id, when it was the last one.
     QStringList GetRefusedRecipients(qint32 msgId) const { return msgId == m_lastMsgId ? m_refused : QStringList(); }
+    // Why the message of that id failed (results 2, 3 and 5), when it was the last one; may be empty.
+    QString GetFailureDetail(qint32 msgId) const { return msgId == m_lastMsgId ? m_detail : QString(); }
 
     MailTransport::EmailState emailState() const { return m_dialogue.state(); }
     bool isBusy() const { return m_busy; }
-    // Ends the message under way now: a known result, or result 5 once its data went out unanswered,
-    // is reported at once; a message cut before its data went out is reported with nothing.
+    // Ends the message under way now, with its result reported at once: the known one, 5 when its
+    // final "." went out unanswered, 3 (not delivered) when it was cut before that.
     void stopSending();
 
     // The port of a PortNumber text; false when it is no port number.
@@ -50,6 +56,8 @@ public:
 
 signals:
     void messageDone(qint32 msgId, qint32 resultCode);
+    // The final "." of the message is about to be written (emitted on the transport's thread).
+    void dataEndWriting(qint32 msgId);
 
 private:
     void startDialogue(quint16 port);
@@ -58,9 +66,13 @@ private:
     void onReadyRead();
     void onClosed();
     void onTimeout();
+    void onBytesWritten();
+    // Notes the final "." as written once it has left the program and the server's side took
+    // every byte (looked at when the line closes, times out or is stopped).
+    void checkDotWritten();
     void apply(const MailTransport::SmtpDialogue::Step &step);
-    void finish(qint32 result, const QString &errorText);
-    void dropSocket();
+    void finish(qint32 result, const QString &errorText, bool reset = false);
+    void dropSocket(bool flush);
 
     MailTransport::TransportSettings m_settings;
     MailTransport::OutgoingMessage m_message;
@@ -68,10 +80,16 @@ private:
     MailTransport::SmtpReplyReader m_reader;
     QPointer<QTcpSocket> m_socket;
     QTimer m_replyTimer;
+    PeerIntake m_intake; // whether the server's side took the final "."
+    QTimer m_textPoll;   // while the system holds the text's last part unsent
+    int m_unsent = -1;
     QThread *m_worker = nullptr;
     std::shared_ptr<MailTransport::LibraryOutcome> m_outcome; // of the library send under way
     bool m_busy = false;
+    bool m_connected = false; // the message under way reached the server
     QString m_lastError;
     qint32 m_lastMsgId = 0;
     QStringList m_refused;
+    QStringList m_libraryRefused; // of the library send just ended
+    QString m_detail;
 };

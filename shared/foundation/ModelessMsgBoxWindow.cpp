@@ -5,12 +5,26 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 bool canShowWindows()
 {
     QCoreApplication *app = QCoreApplication::instance();
     return qobject_cast<QApplication *>(app) && QThread::currentThread() == app->thread();
+}
+
+// While a window runs modally (a dialog in exec(), an application-modal window) Qt blocks the input
+// of every other window, a parentless box too. The box stays modeless but belongs to that window
+// (its transient child), so it takes input and stays above it.
+void belongToModalWindow(QWidget *box)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || !modal->windowHandle())
+        return;
+    box->winId();
+    if (QWindow *window = box->windowHandle())
+        window->setTransientParent(modal->windowHandle());
 }
 
 int showBox(const QString &prompt, int style, const QString &title)
@@ -24,6 +38,7 @@ int showBox(const QString &prompt, int style, const QString &title)
     box->Prompt = prompt;
     box->Style = style;
     box->ParentForm = parent;
+    belongToModalWindow(box);
     box->ShowIt();
     // A box opened meanwhile is waited for inside this loop, so this call returns only after it.
     if (box->Result == -1) {

@@ -79,6 +79,8 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
 // True when the work ran and its unit committed.
 bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
                        const QString &module = QStringLiteral("OmbrixADODB"));
+// The failure of the last unit of InTransactionOnce that did not commit (empty after one that did).
+ErrorReport::Failure LastUnitFailure();
 // True when the failure is the database failing to write at all (full, I/O error, read-only,
 // damaged), not a row it refuses.
 bool IsWriteFailure(const ErrorReport::Failure &f);

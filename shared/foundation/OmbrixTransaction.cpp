@@ -155,9 +155,16 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
     return ok && !gaveUp;
 }
 
+namespace {
+ErrorReport::Failure g_lastUnitFailure;
+}
+
+ErrorReport::Failure LastUnitFailure() { return g_lastUnitFailure; }
+
 bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
                        const QString &module)
 {
+    g_lastUnitFailure = {};
     ran = false;
     bool stepFailed = false;
     const auto body = [&](ErrorReport::Failure &f) {
@@ -178,6 +185,8 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
         const Unit outcome = savepointUnit(body, f);
         if (outcome != Unit::Done && !stepFailed)
             ReportAfterUnit(f, module, function);
+        if (outcome != Unit::Done)
+            g_lastUnitFailure = f;
         return outcome == Unit::Done;
     }
     bool committed = false;
@@ -205,6 +214,8 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
     reportDeferred();
     if (ran && !committed && !stepFailed)
         ErrorReport::report(lost, module, function);
+    if (!committed)
+        g_lastUnitFailure = lost;
     return committed;
 }
 

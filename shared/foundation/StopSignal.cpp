@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,11 +13,14 @@ namespace {
 std::atomic<bool> g_requested{false};
 int g_pipe[2] = {-1, -1};
 
+// Never blocks: the write end is non-blocking, and a full socket already holds a wake-up.
 void onSignal(int)
 {
+    const int saved = errno;
     g_requested = true;
     const char c = 1;
-    [[maybe_unused]] const auto n = ::write(g_pipe[1], &c, 1);
+    [[maybe_unused]] const auto n = ::send(g_pipe[1], &c, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    errno = saved;
 }
 }
 
@@ -25,12 +29,16 @@ int install()
 {
     if (g_pipe[0] >= 0)
         return g_pipe[0];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_pipe) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pipe) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
         return -1;
     }
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
     return g_pipe[0];
 }
 
@@ -43,8 +51,9 @@ bool onRequest(QObject *context, std::function<void()> stop)
     auto once = [notifier, wake, stop = std::move(stop)] {
         if (!notifier->isEnabled())
             return;
-        char c;
-        [[maybe_unused]] const auto n = ::recv(wake, &c, 1, MSG_DONTWAIT);
+        char bytes[256];
+        while (::recv(wake, bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+        }
         notifier->setEnabled(false);
         stop();
     };

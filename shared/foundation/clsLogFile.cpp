@@ -66,7 +66,7 @@ void clsLogFile::AppendText(const QString &text, const QString &prefix)
     QByteArray out;
     int col = 0;
     if (!prefix.isEmpty()) {
-        out += prefix.toLatin1();
+        out += m_utf8 ? prefix.toUtf8() : prefix.toLatin1();
         col = int(prefix.size());
     }
     for (const QChar c : LogRotation::bounded(text, kMaxLineChars)) {
@@ -78,7 +78,7 @@ void clsLogFile::AppendText(const QString &text, const QString &prefix)
                 col = int(s.size());
             }
         }
-        out += s.toLatin1();
+        out += m_utf8 ? s.toUtf8() : s.toLatin1();
     }
     out += "\r\n";
     f.write(out);

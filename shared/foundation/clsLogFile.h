@@ -28,6 +28,8 @@ public:
     void setWrapAtCols(int cols) { m_wrapAtCols = cols; }
     bool WriteNonAlphaNumericsAsHex() const { return m_hex; }
     void setWriteNonAlphaNumericsAsHex(bool on) { m_hex = on; }
+    // Lines written as UTF-8 (as the suite's other logs); else as 8-bit text (a console's bytes).
+    void setUtf8(bool on) { m_utf8 = on; }
     // false: setting FileName empties the file; true: it keeps it.
     bool CreateOrAppend() const { return m_createOrAppend; }
     void setCreateOrAppend(bool append) { m_createOrAppend = append; }
@@ -54,6 +56,7 @@ private:
     int m_rewriteBytes = 0;
     QString m_fileName;
     bool m_hex = false;
+    bool m_utf8 = false;
     int m_wrapAtCols = 0;
     bool m_createOrAppend = false;
     bool m_usable = false;

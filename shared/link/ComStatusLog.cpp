@@ -8,6 +8,7 @@ void ComStatusLog::open(const QString &siteLabel, bool append)
     const QString folder = Paths::subFolder(QStringLiteral("log"));
     if (folder.isEmpty()) return;
     m_log.setCreateOrAppend(append);
+    m_log.setUtf8(true);
     m_log.setMaxSizeBytes(64000);
     m_log.setRewriteBytes(40000);
     const QString ending = QStringLiteral(" ComStatus.log");

@@ -35,4 +35,6 @@ public:
     virtual void stopTimer() = 0;
     // Hang-up and end of the program after the last reply time-out.
     virtual void terminate() = 0;
+    // The console behind a site box gave no first reply after the box came on line.
+    virtual void boxFirstReplyFailed() = 0;
 };

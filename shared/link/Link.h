@@ -33,6 +33,10 @@ public:
     // Socket failures: no answer in time (or no such host); the peer refused the connection.
     static constexpr int kSocketTimeout = 10060;
     static constexpr int kSocketRefused = 10061;
+    // Write refusals of the native transports: the serial port is not open; the socket is not
+    // connected. A refused write is the link's own error, not a lost link.
+    static constexpr int kPortNotOpen = 8018;
+    static constexpr int kSocketNotConnected = 40006;
 
     using QObject::QObject;
     ~Link() override = default;
@@ -42,6 +46,8 @@ public:
     // False when the bytes could not be handed to the transport; lastError() says why.
     virtual bool write(const QByteArray &bytes) = 0;
     virtual LinkStatus status() const = 0;
+    // Waits (at most `ms`) until what was written has left for the line; false when it could not.
+    virtual bool flush(int ms) { Q_UNUSED(ms); return true; }
     // Closes and opens again (a TCP socket after a reply time-out).
     virtual void reopen()
     {
@@ -76,6 +82,11 @@ signals:
     void keptAlive();
     // The peer's own wait for the reply ran out: the reply time-out follows soon.
     void replyWaitEnded();
+    // Bytes a write() took could not go out after all (lastError() says why).
+    void writeFailed();
+    // The state of the peer's own connect steps as a status text (the communication server's
+    // connect statuses, its connect result).
+    void connectStatus(const QString &text);
 
 protected:
     // Records the error and emits errorOccurred.

@@ -9,6 +9,7 @@
 #include "RequestEngineState.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
+#include "StopSignal.h"
 #include "StringTable.h"
 #include <QHash>
 
@@ -167,8 +168,14 @@ void ModemDialogue::hangUpModem()
                  {QByteArrayLiteral("+++"), "Sending +++"},
                  {QByteArrayLiteral("ATH0\r"), "Sending ATH0"}};
     for (const auto &step : steps) {
-        if (link && link->status() == LinkStatus::Open) link->write(step.bytes);
-        m_engine.statusLog().write(tag, QString::fromLatin1(step.log));
-        m_engine.host().pause(1000);
+        const bool last = &step == &steps[std::size(steps) - 1];
+        // Each step leaves for the line before the pause: the pause blocks the window thread, and
+        // the port is closed right after the last one.
+        const bool sent = link && link->status() == LinkStatus::Open && link->write(step.bytes) && link->flush(1000);
+        m_engine.statusLog().write(tag, sent ? QString::fromLatin1(step.log)
+                                             : QString::fromLatin1(step.log) + QStringLiteral(" failed"));
+        // The guard times around "+++" are the modem's; the wait after the hang-up command is
+        // left out when the program is asked to stop, so that it ends within the stop's grace.
+        if (!last || !StopSignal::requested()) m_engine.host().pause(1000);
     }
 }

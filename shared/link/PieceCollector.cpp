@@ -14,7 +14,9 @@ void PieceCollector::setEnds(const QList<QByteArray> &ends, bool passThrough, bo
 QByteArray PieceCollector::add(const QByteArray &bytes)
 {
     m_held += bytes;
-    if (m_passThrough) return flush();
+    // A peer that never sends an end string does not grow the buffer without bound: past the
+    // limit what is held goes on as it is (no reply is that long).
+    if (m_passThrough || m_held.size() > kMaxHeld) return flush();
     const qsizetype cut = ReplyFraming::lastEnd(m_held, m_ends);
     if (cut < 0) return QByteArray();
     const QByteArray piece = m_held.left(cut);

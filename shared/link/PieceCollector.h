@@ -14,6 +14,8 @@ public:
     // Everything held (a serial read that found no end in time).
     QByteArray flush();
     bool holding() const { return !m_held.isEmpty(); }
+    // The most bytes held while waiting for an end string.
+    static constexpr qsizetype kMaxHeld = 256 * 1024;
 
 private:
     QList<QByteArray> m_ends{QByteArray(1, '\x03')}; // with CR LF when lines end pieces too

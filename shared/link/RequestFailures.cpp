@@ -87,6 +87,20 @@ bool RequestFailures::replyTimeoutStep()
         m_engine.sendNextRequest();
         return true;
     }
+    if (s.bBoxFirstReplyWatch) {
+        // The console behind the box has not answered yet: not a link failure. Over the box's own
+        // TCP link each time-out counts (the server's empty replies count where it reports them).
+        if (!CurrentSite().IsServerSite) ++s.BoxFirstReplyCount;
+        if (s.BoxFirstReplyCount > 3) {
+            m_engine.boxFirstReplyFailed();
+            return true;
+        }
+        s.SecondsSinceDataReceived = 0;
+        s.ReplyBuffer.clear();
+        s.bRequestInProcess = false;
+        s.bPollingItemInProcess = false;
+        return true;
+    }
     const QString label = CurrentSite().Label;
     const QString place = QStringLiteral("tmrOneSecond.Timer");
     if (!s.bCommAlarm && !parser::context().bNotJqxConsole && !s.bBoxFirstReplyWatch) {

@@ -25,6 +25,7 @@ public:
     const QStringList &entries() const { return m_entries; }
     void setHead(const QString &entry) { if (!m_entries.isEmpty()) m_entries[0] = entry; }
     void removeHead() { if (!m_entries.isEmpty()) m_entries.removeFirst(); }
+    void removeAt(int index0) { if (index0 >= 0 && index0 < m_entries.size()) m_entries.removeAt(index0); }
     void clear() { m_entries.clear(); }
 
     // Every entry of the requester.

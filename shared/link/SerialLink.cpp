@@ -1,6 +1,7 @@
 #include "SerialLink.h"
 #include "ComStatusLog.h"
 #include "SerialPortNames.h"
+#include <QElapsedTimer>
 
 namespace {
 const QString kTag = QStringLiteral("OpenPort:");
@@ -103,12 +104,24 @@ void SerialLink::close()
 bool SerialLink::write(const QByteArray &bytes)
 {
     if (!m_port.isOpen()) {
-        fail(kLinkGone, QStringLiteral("port not open"));
+        fail(kPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
         return false;
     }
     if (m_port.write(bytes) != bytes.size()) {
-        fail(kLinkGone, m_port.errorString());
+        fail(kPortNotOpen, m_port.errorString());
         return false;
+    }
+    return true;
+}
+
+bool SerialLink::flush(int ms)
+{
+    if (!m_port.isOpen()) return false;
+    QElapsedTimer clock;
+    clock.start();
+    while (m_port.bytesToWrite() > 0) {
+        const int left = ms - int(clock.elapsed());
+        if (left <= 0 || !m_port.waitForBytesWritten(left)) return m_port.bytesToWrite() == 0;
     }
     return true;
 }
@@ -155,6 +168,12 @@ void SerialLink::round()
 void SerialLink::portError(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError) return;
+    if (error == QSerialPort::WriteError && m_status == LinkStatus::Open) {
+        // The port took the bytes but could not send them: the write's own failure.
+        fail(kPortNotOpen, m_port.errorString());
+        emit writeFailed();
+        return;
+    }
     if (error == QSerialPort::ResourceError && m_status == LinkStatus::Open) {
         // the device went away (a pseudo-terminal whose other end closed)
         fail(kLinkGone, m_port.errorString());

@@ -20,6 +20,7 @@ public:
     void open() override;
     void close() override;
     bool write(const QByteArray &bytes) override;
+    bool flush(int ms) override;
     LinkStatus status() const override { return m_status; }
     void setReplyEnds(const QList<QByteArray> &ends, bool passThrough) override;
     void watchLineErrors(bool on) override { m_watchLines = on; }

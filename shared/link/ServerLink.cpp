@@ -181,6 +181,7 @@ void ServerLink::connectReturned(int result, bool gone, const QString &error)
     }
     if (result != 0) {
         m_serverState = Idle;
+        emit connectStatus(QStringLiteral("objIO.Connect() RC: %1 %2").arg(result).arg(comm::GetConnectErrorText(result)));
         failOpen(result, comm::GetConnectErrorText(result));
         return;
     }
@@ -226,6 +227,10 @@ void ServerLink::onConnectStatus(uint id, int status, int)
     m_serverState = step.state;
     if (!step.line.isEmpty()) emit statusLine(step.line);
     if (step.failed) m_failure = step.failure;
+    // The status text: the step's line, or the reason a failed connect gives (busy and no dial
+    // tone leave it as it was).
+    if (!step.line.isEmpty()) emit connectStatus(step.line);
+    else if (step.failed && !step.failure.isEmpty()) emit connectStatus(step.failure);
     if (step.keptAlive) emit keptAlive();
     m_client->proxy()->AnswerOnConnectStatus(id, status, 0);
     settle();

@@ -68,7 +68,7 @@ bool TcpLink::write(const QByteArray &bytes)
 {
     // Bytes written while the socket connects go out once it is connected.
     if (m_socket.state() == QAbstractSocket::UnconnectedState) {
-        fail(kLinkGone, QStringLiteral("not connected"));
+        fail(kSocketNotConnected, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
         return false;
     }
     m_socket.write(bytes);

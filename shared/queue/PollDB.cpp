@@ -104,6 +104,29 @@ bool ClearSiteInProcess(qint32 siteId)
                {siteId});
 }
 
+QList<qint64> InProcessItemIds(qint32 siteId)
+{
+    QList<qint64> ids;
+    Recordset rs;
+    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [ID] FROM [Polling Queue] WHERE [Site ID] = ?"
+                                                    " AND [Poll in Process] = 1 ORDER BY [ID]"),
+                                     rs, {siteId}))
+        return ids;
+    for (; !rs.eof(); rs.moveNext()) ids << rs.integer(QStringLiteral("ID"));
+    return ids;
+}
+
+bool ClearItemsInProcess(const QList<qint64> &ids)
+{
+    bool ok = true;
+    for (qint64 id : ids)
+        ok = run(QStringLiteral("UPDATE [Polling Queue] SET [Poll in Process] = 0, [Current Item Polling] = 0"
+                                " WHERE [ID] = ? AND [Poll in Process] = 1"),
+                 {id})
+             && ok;
+    return ok;
+}
+
 PollingQueueItem GetCurrentQueueItem(qint32 siteId, bool *ok)
 {
     return firstItem(QStringLiteral("SELECT * FROM [Polling Queue] WHERE [Site ID] = ? AND [Poll in Process] = 1 AND")

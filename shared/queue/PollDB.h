@@ -21,6 +21,10 @@ bool CountSiteAttempt(qint32 siteId);
 bool MarkItemPolling(qint64 id);
 bool MarkItemCurrent(qint64 id);
 bool ClearSiteInProcess(qint32 siteId);
+// The site's rows marked in process, by id.
+QList<qint64> InProcessItemIds(qint32 siteId);
+// Clears the in-process marks of these rows only.
+bool ClearItemsInProcess(const QList<qint64> &ids);
 
 // --- reads ---
 PollingQueueItem GetCurrentQueueItem(qint32 siteId, bool *ok = nullptr);

@@ -10,12 +10,20 @@
 namespace {
 QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-qint64 readHolder(int fd)
+QByteArray readAll(int fd)
 {
-    char text[32] = {};
-    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
-    return n > 0 ? QByteArray(text, int(n)).trimmed().toLongLong() : 0;
+    QByteArray all;
+    char text[512];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, text, sizeof text, at);
+        if (n <= 0 || all.size() > 65536) return all;
+        all.append(text, int(n));
+        at += n;
+    }
 }
+
+// "pid" on the first line; then "rows id,id,..." and "port n".
+qint64 readHolder(int fd) { return readAll(fd).split('\n').value(0).trimmed().toLongLong(); }
 
 bool hasContent(int fd)
 {
@@ -60,6 +68,16 @@ SiteRunLock::Outcome SiteRunLock::take(qint32 siteId)
     }
     const bool stale = hasContent(fd);
     m_other = stale ? readHolder(fd) : 0;
+    m_staleRows.clear();
+    m_stalePort = 0;
+    if (stale) {
+        for (const QByteArray &line : readAll(fd).split('\n')) {
+            if (line.startsWith("rows "))
+                for (const QByteArray &id : line.mid(5).split(','))
+                    if (const qint64 v = id.trimmed().toLongLong(); v > 0) m_staleRows << v;
+            if (line.startsWith("port ")) m_stalePort = line.mid(5).trimmed().toInt();
+        }
+    }
     const QByteArray me = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, me.constData(), size_t(me.size()), 0) != me.size()) {
         m_error = QStringLiteral("%1 cannot be written: %2").arg(path, systemError());
@@ -68,6 +86,18 @@ SiteRunLock::Outcome SiteRunLock::take(qint32 siteId)
     }
     m_fd = fd;
     return stale ? Outcome::TakenFromDeadHolder : Outcome::Taken;
+}
+
+bool SiteRunLock::record(const QList<qint64> &rows, int port)
+{
+    if (m_fd < 0)
+        return false;
+    QByteArray text = QByteArray::number(qint64(::getpid())) + '\n';
+    QByteArrayList ids;
+    for (qint64 id : rows) ids << QByteArray::number(id);
+    text += "rows " + ids.join(',') + '\n';
+    text += "port " + QByteArray::number(port) + '\n';
+    return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) == text.size();
 }
 
 void SiteRunLock::release()

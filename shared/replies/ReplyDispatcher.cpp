@@ -28,6 +28,7 @@ bool g_dispatching = false;
 std::deque<PendingReply> g_pending;
 DecoderObserver g_observer;
 int g_notStored = 0;
+QString g_notStoredReason;
 
 // Resets the storage mode at the end of a dispatch, whatever happened inside it.
 struct StorageModeReset {
@@ -126,6 +127,7 @@ void dispatchReply(const PendingReply &r)
     }
     if (!stored) {
         ++g_notStored;
+        g_notStoredReason = OmbrixADODB::LastUnitFailure().description.trimmed();
         StorageNotices::Add(QStringLiteral("the rows of the reply were not stored (rolled back)"), true);
     }
 }
@@ -243,6 +245,7 @@ void RunWhenIdle(std::function<void()> work)
     submit(std::move(r));
 }
 int TakeRepliesNotStored() { return std::exchange(g_notStored, 0); }
+QString LastNotStoredReason() { return g_notStoredReason; }
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
 

@@ -40,6 +40,8 @@ void RunWhenIdle(std::function<void()> work);
 // Replies to be stored whose rows were not stored (rolled back whole) since the last call; the
 // count is then 0. Each also leaves a failure notice (StorageNotices).
 int TakeRepliesNotStored();
+// Why the last reply that was not stored was refused by the database ("database or disk is full").
+QString LastNotStoredReason();
 // Replies queued behind the running dispatch.
 int PendingReplies();
 

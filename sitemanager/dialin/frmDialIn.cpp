@@ -1,4 +1,5 @@
 #include "frmDialIn.h"
+#include "FixedWindow.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
 #include "StringTable.h"
@@ -28,13 +29,14 @@ template <class W> W *named(W *w, const char *name)
 }
 
 frmDialIn::frmDialIn(std::function<void(bool)> restartPaths, const QString &localAddress, QWidget *owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(owner)
     , m_restartPaths(std::move(restartPaths))
 {
     setObjectName(QStringLiteral("frmDialIn"));
     setModal(false);
     bLoading = true;
     build();
+    FixedWindow::apply(this, FixedWindow::Movable);
     lblTCPAddressDisplay->setText(localAddress);
     LoadDialInSlot(0);
     nCurrentSlot = 0;

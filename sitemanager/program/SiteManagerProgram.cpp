@@ -7,9 +7,8 @@
 #include "StopSignal.h"
 #include "StringTable.h"
 #include "frmSiteSelection.h"
-#include "ModelessMsgBoxWindow.h"
+#include "ProgramApplication.h"
 #include "modModelessMsgBox.h"
-#include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <cstdio>
@@ -42,18 +41,11 @@ int run(int argc, char **argv)
         }
     }
     PlatformNotices::quiet();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ombrix_s"));
+    // Without a display it runs offscreen and says so; its boxes then go to standard error.
+    ProgramApplication app(argc, argv, QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
     StopSignal::install(); // from here a signal is kept until the event loop closes the window
-    modModelessMsgBox::InstallWindow();
     StartFailureBox::install();
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &title) {
-            std::fprintf(stderr, "ombrix_s: %s%s%s\n", qPrintable(title), title.isEmpty() ? "" : ": ", qPrintable(prompt));
-            return modModelessMsgBox::defaultResult(style);
-        });
-    }
 
     // One instance per base folder.
     const QString base = Paths::baseFolder();

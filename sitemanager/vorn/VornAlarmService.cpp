@@ -40,6 +40,7 @@ VornAlarmService::VornAlarmService(DialInService &dialIn, SiteManagerState &stat
     , m_state(state)
     , m_servlets(servlets)
     , m_checkMarks(std::move(checkForAlarmsAndWarnings))
+    , m_port(configuredNoticePort())
 {
     connect(&wskAlarmListener, &VornListener::received, this, &VornAlarmService::DataArrival);
 }
@@ -47,6 +48,14 @@ VornAlarmService::VornAlarmService(DialInService &dialIn, SiteManagerState &stat
 void VornAlarmService::logNotice(const QString &displayed, const QString &longMessage)
 {
     modErrorLog::LogError(kLog, kDuring, displayed, longMessage);
+}
+
+quint16 VornAlarmService::configuredNoticePort()
+{
+    bool ok = false;
+    const uint port = SettingsStore::GetSetting(SettingsStore::kApp, QStringLiteral("Vorn"), QStringLiteral("NoticePort"))
+                          .trimmed().toUInt(&ok);
+    return ok && port >= 1 && port <= 65535 ? quint16(port) : kNoticePort;
 }
 
 void VornAlarmService::InitializeAlarmListener()

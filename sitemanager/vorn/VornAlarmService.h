@@ -32,6 +32,9 @@ public:
     void CloseAlarmListener() override { wskAlarmListener.close(); }
 
     static constexpr quint16 kNoticePort = 6666;
+    // The notice port: 6666, or the setting Vorn\NoticePort where a machine gives another (a test
+    // beside a running site manager).
+    static quint16 configuredNoticePort();
     static constexpr quint16 kSimulatedConsolePort = 10001;
     // The relay's console port: 10001 when simulated, else Vorn\KelmoJQXPort (61050); 0 when the
     // setting is no port number.
@@ -54,5 +57,5 @@ private:
     SiteManagerState &m_state;
     VornServlets &m_servlets;
     std::function<void()> m_checkMarks;
-    quint16 m_port = kNoticePort;
+    quint16 m_port;
 };

@@ -5,6 +5,7 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include "WebPageView.h"
+#include "WindowPlacement.h"
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QPushButton>
@@ -35,12 +36,13 @@ void frmBrowser::Load()
     SiteRecord = SiteSEtupADOR::LoadSiteSetup(nCurrentSiteId);
     setWindowTitle(StringTable::text(206));
     const QRect twips = placementTwips(SiteRecord);
-    if (twips.isEmpty()) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        setWindowState(windowState() & ~Qt::WindowMaximized);
-        move(Twips::toPixels(twips.x(), this), Twips::toPixels(twips.y(), this));
-        resize(Twips::toPixels(twips.width(), this), Twips::toPixels(twips.height(), this));
+    // A maximised state set before the first show is dropped for a window that holds a web view:
+    // it is set once the window is shown (setVisible).
+    m_maximiseWhenShown = twips.isEmpty();
+    if (!m_maximiseWhenShown) {
+        // The stored placement is the site window's client area.
+        WindowPlacement::place(this, QRect(Twips::toPixels(twips.x(), this), Twips::toPixels(twips.y(), this),
+                                           Twips::toPixels(twips.width(), this), Twips::toPixels(twips.height(), this)));
         update();
     }
     if (General::UseLocalFont)
@@ -60,6 +62,15 @@ void frmBrowser::LayoutControls()
     const int paneHeight = cmdClose->y() - 2 * edge, paneWidth = width() - 2 * edge;
     if (paneHeight > 0 && paneWidth > 0)
         webVorn->setGeometry(edge, edge, paneWidth, paneHeight);
+}
+
+void frmBrowser::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (visible && m_maximiseWhenShown) {
+        m_maximiseWhenShown = false;
+        showMaximized();
+    }
 }
 
 void frmBrowser::resizeEvent(QResizeEvent *event)

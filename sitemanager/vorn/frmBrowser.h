@@ -31,10 +31,13 @@ public:
     // Select.ShowCommWindow: the main window shown and brought to the top.
     std::function<void()> showCommWindow;
 
+    void setVisible(bool visible) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QString m_url;
+    bool m_maximiseWhenShown = false;
 };

@@ -64,10 +64,15 @@ void MainWindowOpeners::OpenBrowser(qint32 siteId, const QString &url, std::func
 void MainWindowOpeners::OpenDialIn()
 {
     SiteManagerWindows::OpenDialIn();
-    auto restart = m_restartDialIn;
-    auto *dialog = new frmDialIn([restart](bool tcpToo) { if (restart) restart(tcpToo); }, frmDialIn::computerAddress(), &m_main);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->show();
+    // One dialog at a time: a second click brings the open one forward.
+    if (!m_dialIn) {
+        auto restart = m_restartDialIn;
+        m_dialIn = new frmDialIn([restart](bool tcpToo) { if (restart) restart(tcpToo); }, frmDialIn::computerAddress(), &m_main);
+        m_dialIn->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_dialIn->showNormal();
+    m_dialIn->raise();
+    m_dialIn->activateWindow();
 }
 
 void MainWindowOpeners::OpenEmailOverview(const QRect &placement, bool maximised)

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -64,6 +65,7 @@ protected:
 };
 
 class SiteManagerPropertiesOpener;
+class frmDialIn;
 
 // The openers of the windows of the site manager: properties, reports, the web page, inbound
 // connections, the e-mail overview and custom commands.
@@ -87,4 +89,5 @@ private:
     QWidget &m_main;
     std::function<void(bool)> m_restartDialIn;
     SiteManagerPropertiesOpener *m_properties = nullptr;
+    QPointer<frmDialIn> m_dialIn; // the open Inbound Connections dialog
 };

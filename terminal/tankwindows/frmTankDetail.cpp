@@ -1,4 +1,5 @@
 #include "frmTankDetail.h"
+#include "FixedWindow.h"
 #include "ConsoleSetupModel.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
@@ -26,7 +27,7 @@ frmTankDetail::frmTankDetail(QWidget *siteWindow, RequestEngine &engine)
     : QDialog(nullptr), m_siteWindow(siteWindow), m_engine(engine)
 {
     setObjectName(QStringLiteral("frmTankDetail"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    FixedWindow::apply(this, FixedWindow::NotMovable);
     setFont(QFont(QStringLiteral("Arial"), 9));
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96, dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
     m_tx = qMax(1, TankPictureGeometry::RoundEven(1440.0 / dpiX));

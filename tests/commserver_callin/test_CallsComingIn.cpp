@@ -149,6 +149,33 @@ TEST_F(CallsComingInTest, LinkChannelSwitchesAutoAnswerAndGivesReasonTexts)
     EXPECT_EQ(ComManager, form->Manager);
 }
 
+// A call over the link channel (status 1) has its module made; the link manager's status 8
+// disconnects it only through the 500 ms watch, and a module still at work only once it is idle.
+TEST_F(CallsComingInTest, LinkStatus8DisconnectsTheModuleOnceItIsIdle)
+{
+    uZtCom::Register();
+    QList<bool> switches;
+    {
+        TCallbackSupervisor s(nullptr, form->DataStore);
+        s.Pause = [](int) {};
+        s.StationType = oetVARROW;
+        s.Link = std::make_unique<FakeLinkManager>(switches);
+        s.StartListening(TCallbackSupervisor::chLink);
+        s.Link->OnStatus(1, "call");
+        ASSERT_NE(GCurrentComModule, nullptr);
+        TComModule *module = GCurrentComModule;
+        module->ConnectStatus = csOnline;
+        module->TaskStatus = tsFetchingData;
+        s.Link->OnStatus(8, "done");
+        EXPECT_EQ(module->ConnectStatus, csOnline); // not at once
+        QTest::qWait(1200);
+        EXPECT_EQ(module->ConnectStatus, csOnline); // busy: left alone
+        module->TaskStatus = tsIdle;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return module->ConnectStatus == csOffline; }, 2000));
+    }
+    ComModuleClasses::UnregisterClass("TZtComModule");
+}
+
 namespace {
 // The TCP channel on a free loopback port, awaiting consoles; one known station "ZT1".
 class TcpCallsTest : public CallsComingInTest {

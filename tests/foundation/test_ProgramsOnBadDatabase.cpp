@@ -155,3 +155,21 @@ TEST_F(ProgramsOnBadDatabase, ASiteThatDoesNotExistIsNamed)
         EXPECT_TRUE(r.err.contains("Site 42 does not exist.")) << r.err.toStdString();
     }
 }
+
+// The programs with windows, started with no display and no QT_QPA_PLATFORM, run offscreen and say
+// so (here on the way to their usage line).
+TEST_F(ProgramsOnBadDatabase, WithoutADisplayTheProgramsRunOffscreenAndSaySo)
+{
+    QStringList environment = env().processEnvironment();
+    environment.removeIf([](const QString &v) {
+        return v.startsWith(QLatin1String("QT_QPA_PLATFORM=")) || v.startsWith(QLatin1String("DISPLAY="))
+            || v.startsWith(QLatin1String("WAYLAND_DISPLAY="));
+    });
+    for (const QString program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t")}) {
+        SCOPED_TRACE(program.toStdString());
+        const Result r = run(program, {}, environment);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.err.contains(program + ": no display (DISPLAY and WAYLAND_DISPLAY unset): runs offscreen")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("Usage: " + program)) << r.err.toStdString();
+    }
+}

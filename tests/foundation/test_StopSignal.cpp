@@ -27,3 +27,21 @@ TEST(StopSignal, TheStopRunsOnceFromTheEventLoopForASignalBeforeOrAfterTheWiring
         StopSignal::setRequested(false);
     }
 }
+
+// The handler never blocks: thousands of signals, far more than the wake-up socket holds, before
+// and after the stop ran, end in one stop.
+TEST(StopSignal, AnyNumberOfSignalsGiveOneStopAndNeverBlock)
+{
+    ASSERT_GE(StopSignal::install(), 0);
+    QObject context;
+    int stops = 0;
+    ASSERT_TRUE(StopSignal::onRequest(&context, [&stops] { ++stops; }));
+    for (int i = 0; i < 5000; ++i)
+        ::raise(SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stops > 0; }, 5000));
+    for (int i = 0; i < 5000; ++i)
+        ::raise(SIGTERM);
+    QTest::qWait(50);
+    EXPECT_EQ(stops, 1);
+    StopSignal::setRequested(false);
+}

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "ReplyBuilder.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
@@ -115,6 +116,40 @@ QString unlistedDataKind(EngineRulesTest &t)
     return kinds.join(QLatin1Char(' '));
 }
 
+QString lineErrors(EngineRulesTest &t)
+{
+    QStringList shown;
+    for (LineError e : {LineError::Break, LineError::Framing, LineError::Parity, LineError::Overrun}) {
+        t.makeEngine();
+        t.eng().tick();
+        t.fake()->reportLineError(e);
+        if (t.eng().state().LinkState != LinkFailed) {
+            shown << QStringLiteral("-");
+            continue;
+        }
+        QString id;
+        for (int s : {4725, 4730, 4733, 4731})
+            if (t.recorded().lines.contains(StringTable::text(s))) id = QString::number(s);
+        shown << id;
+    }
+    return shown.join(QLatin1Char(' '));
+}
+
+QString captureFileItemBadReply(EngineRulesTest &t)
+{
+    t.makeEngine();
+    t.eng().tick();
+    PollingQueueItem &item = t.eng().state().CurrentPollingItem;
+    item.Found = true;
+    item.DataType = QStringLiteral("5");
+    QByteArray bad = ReplyBuilder::computer("i20100", "0101");
+    bad[bad.size() - 2] = bad[bad.size() - 2] == '0' ? '1' : '0'; // the checksum's last digit
+    for (int i = 0; i < 6; ++i) t.fake()->answers << bad;
+    t.eng().addRequests(RequestType::PollTextFile, QStringLiteral("Fi20100"));
+    t.ticksUntil([] { return false; }, 5);
+    return QStringLiteral("sent %1 times").arg(t.writesOf("\x01i20100\r"));
+}
+
 const RulesCase kCases[] = {
     {"ReplyTimeout", replyTimeout, "alarm 02 after 16 s", "alarm 02 after 31 s"},
     {"UnknownCommandAnswer", unknownCommandAnswer, "sent 1 times", "sent 4 times"},
@@ -123,6 +158,8 @@ const RulesCase kCases[] = {
     {"ModemSetup", modemSetup, "AT\\r AT\\r ATV1E0X4&C1&D2Q0S7=90\\r (status)",
      "AT\\r +++ AT\\r\\n ATV1E0X4&C1&D2Q0S7=90\\r"},
     {"UnlistedDataKind", unlistedDataKind, "5 20* 99* 120* 151*", "5 20 99 120* 151"},
+    {"LineErrors", lineErrors, "4725 4730 4733 -", "4725 4730 4733 4731"},
+    {"CaptureFileItemBadReply", captureFileItemBadReply, "sent 4 times", "sent 1 times"},
 };
 
 } // namespace

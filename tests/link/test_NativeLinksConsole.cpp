@@ -78,7 +78,8 @@ protected:
     std::unique_ptr<SimulatorProcess> console;
 };
 
-// A JQX-M1 console over TCP: the set-up collection goes out in its order and marks the site.
+// A JQX-M1 console over TCP: the set-up collection goes out in its order; without Collect Data
+// the site is not marked collected.
 TEST_F(NativeLinks_, SetupCollectionOverTcp)
 {
     const QStringList expected = {"i90700", "i90200", "i50201", "i50202", "i50203", "i50204", "iA0100", "i60100",
@@ -92,7 +93,7 @@ TEST_F(NativeLinks_, SetupCollectionOverTcp)
     makeEngine();
     ASSERT_TRUE(tickUntil([this] { return engine->state().bSetupCollectionDone && idle(); }));
     EXPECT_EQ(recorded(), expected);
-    EXPECT_NE(setUpCollected(), 0);
+    EXPECT_EQ(setUpCollected(), 0);
     EXPECT_TRUE(chost.lines.contains(StringTable::text(3673)));
     EXPECT_TRUE(commAlarms().isEmpty());
 }

@@ -162,12 +162,13 @@ TEST_F(Failures, BadRepliesOfAPollingItem)
     Clock::reset();
 }
 
-// A reply whose rows cannot be stored is a bad reply of the item: asked again, then the failure
-// alarm and the item moved on; it is never counted as collected.
-TEST_F(Failures, ARepliesRowsThatCannotBeStoredFailTheItem)
+// A reply whose rows cannot be stored is not a bad reply: not asked again, no alarm; the item
+// ends with its row left due (the attempt counted) and the store's reason printed and logged.
+TEST_F(Failures, ARepliesRowsThatCannotBeStoredLeaveTheRowDue)
 {
     const qint64 row = overdueItemLinkUp();
     const PollingQueueItem &item = engine->state().CurrentPollingItem;
+    const QDateTime dueBefore = scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime();
     QByteArray data;
     for (int t = 1; t <= 2; ++t) {
         data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(7, 2);
@@ -182,14 +183,14 @@ TEST_F(Failures, ARepliesRowsThatCannotBeStoredFailTheItem)
     });
     run(RequestType::PollDatabase, "Ai20100");
     OmbrixADODB::setStatementFault(nullptr);
-    EXPECT_EQ(link->written, QByteArrayList(4, "\x01i20100\r"));
+    EXPECT_EQ(link->written, QByteArrayList(1, "\x01i20100\r"));
     EXPECT_EQ(count("[Inventory Data]"), 0);
-    EXPECT_EQ(commAlarms(), QStringList({"03"}));
+    EXPECT_TRUE(commAlarms().isEmpty()) << commAlarms().join(',').toStdString();
     EXPECT_NE(item.Status, QStringLiteral("3"));
-    const QDateTime due = scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime();
-    EXPECT_GT(due, Clock::now());
-    EXPECT_LE(due, Clock::now().addSecs(300));
-    EXPECT_TRUE(traceText().contains("Reply refused: its rows could not be stored")) << traceText().toStdString();
+    EXPECT_FALSE(engine->state().bPollingItemInProcess);
+    EXPECT_EQ(scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime(), dueBefore);
+    EXPECT_EQ(host.lines.filter("could not be stored").size(), 1) << host.lines.join('|').toStdString();
+    EXPECT_EQ(host.lines.filter("disk is full").size(), 1);
     Clock::reset();
 }
 

@@ -129,7 +129,8 @@ TEST_F(ServerLinkTest, SetUpCollectionThroughTheServerThenTheServerGoesAway)
     ASSERT_TRUE(runUntil([&] { return count("[Inventory Data]") == 1 && !engine->state().bPollingItemInProcess; }))
         << host.lines.join('\n').toStdString() << serverLogs();
     EXPECT_GT(scalar("SELECT [Date & time] FROM [Polling Queue] WHERE [ID] = ?", {row}).toDateTime(), QDateTime::currentDateTime());
-    EXPECT_NE(scalar("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), 0);
+    // Collect Data was not pressed: the site is not marked collected.
+    EXPECT_EQ(scalar("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), 0);
     EXPECT_EQ(SettingsStore::GetSetting(SettingsStore::kApp, "System", "ConnectedSite"), QString::number(kSite));
 
     DataStore store;

@@ -1,7 +1,8 @@
 // 10,000 alarms of 500 sites (one pair each, three recipients) pushed to the real ombrix_eMS in
 // documents of 20, packaged into 500 messages and delivered to smtpsink on loopback. Reports the
-// push, packaging and delivery rates and the sender's peak resident memory; a second run stops
-// smtpsink after about 100 deliveries and starts it again, and checks that every message arrives once.
+// push, packaging and delivery rates and the sender's peak resident memory; the yardstick sends the
+// same 500 messages through Python's smtplib to the same smtpsink; a last run stops smtpsink after
+// about 100 deliveries and starts it again, and checks that every message arrives once.
 #include "EmailSettings.h"
 #include "MailerWorld.h"
 #include "OmbrixADODB.h"
@@ -11,7 +12,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -173,6 +176,33 @@ void BM_PushPackageDeliver(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PushPackageDeliver)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Python's smtplib over the same sink with the messages the sender delivered, one connection each.
+void BM_PythonSmtplibSameSink(benchmark::State &state)
+{
+    for (auto _ : state) {
+        World &w = world();
+        if (!w.ready())
+            return state.SkipWithError(qPrintable(w.error));
+        QStringList files;
+        const QDir spool(w.sink.spoolFolder());
+        for (int n = 1; n <= kSites; ++n)
+            files << spool.filePath(QStringLiteral("%1.eml").arg(n));
+        if (!QFile::exists(files.last()))
+            return state.SkipWithError("run BM_PushPackageDeliver first");
+        QProcess python;
+        python.setProcessChannelMode(QProcess::MergedChannels);
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     QStringList{QStringLiteral(OMBRIX_SOURCE_DIR "/tests/mailer/smtplib_yardstick.py"),
+                                 QString::number(w.sink.port()), QStringLiteral("alarms@example.test"),
+                                 QStringLiteral("ann@example.test,bob@example.test,cy@example.test")} + files);
+        if (!python.waitForFinished(300000) || python.exitCode() != 0)
+            return state.SkipWithError(qPrintable(QString::fromLocal8Bit(python.readAll())));
+        const QByteArray out = python.readAll().trimmed();
+        state.counters["delivery_msgs_per_s"] = out.split(' ').value(1).toDouble();
+    }
+}
+BENCHMARK(BM_PythonSmtplibSameSink)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
 {

@@ -1,85 +1,11 @@
 // The real ombrix_eMS on the session bus and the real smtpsink on loopback: alarms pushed by a
 // client arrive as mail; retries, the lock and the limits as the audit trail shows them.
-#include "EmailSettings.h"
-#include "MailerWorld.h"
-#include "OmbrixFixture.h"
-#include "SenderApiClient.h"
-#include "SmtpSinkProcess.h"
+#include "SenderRoadFixture.h"
+#include "SignalBurst.h"
 #include "StringTable.h"
-#include <QFile>
-#include <QRegularExpression>
-#include <QSettings>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QTest>
+#include <QRegularExpression>
 #include <csignal>
-
-namespace {
-const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
-
-int call(QDBusPendingReply<int> reply)
-{
-    reply.waitForFinished();
-    EXPECT_FALSE(reply.isError()) << reply.error().message().toStdString();
-    return reply.isError() ? -1 : reply.value();
-}
-}
-
-class MailerEndToEndTest : public OmbrixTest {
-protected:
-    void SetUp() override
-    {
-        OmbrixTest::SetUp();
-        if (!QDBusConnection::sessionBus().isConnected())
-            GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-        using namespace MailerWorld;
-        ASSERT_TRUE(addGroup(5, 2) && addGroup(17, 5) && addSite(12, 17, "Site Twelve") && addSite(13, 17, "Site 13"));
-        ASSERT_TRUE(addAlarmType({"02", "05"}, "Overfill"));
-        ASSERT_TRUE(addAlarmGroup("High", {{"02", "05"}}));
-        ASSERT_TRUE(addEmailGroup("Ops", {{"ann@example.test", "Ann"}, {"bob@example.test", "Bob"}}));
-        ASSERT_TRUE(pair('G', 5, "High", "Ops")); // the sites' grandparent
-    }
-    void startSender(quint16 port, const QStringList &extraEnvironment = {})
-    {
-        EmailSettings s;
-        s.ServerName = "127.0.0.1";
-        s.PortNumber = QString::number(port);
-        s.ReplyToEmailAddress = "alarms@example.test";
-        s.FailureNotification = "False";
-        ASSERT_TRUE(s.Save());
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").sync();
-        sender.setOutputFile(env().path("sender.txt"));
-        QStringList e = env().processEnvironment();
-        e << "QT_LOGGING_RULES=ombrix.mailer.info=true" << "QT_MESSAGE_PATTERN=%{message}" << extraEnvironment;
-        QString error;
-        ASSERT_TRUE(sender.start(kSender, 15000, &error, e)) << error.toStdString();
-        sender.proxy()->setTimeout(20000);
-        sender.proxy()->Connect().waitForFinished();
-    }
-    void TearDown() override
-    {
-        if (sender.proxy())
-            EXPECT_TRUE(sender.release(10000));
-        OmbrixTest::TearDown();
-    }
-    int push(qint32 site, int alarms)
-    {
-        return call(sender.proxy()->PushAlarm(MailerWorld::document(MailerWorld::alarms(site, 17, alarms, {"02", "05"}))));
-    }
-    QStringList senderLog()
-    {
-        QFile f(env().path("sender.txt"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
-    }
-    // Waits until the site's message has the status and count of tries.
-    bool waitFor(qint32 site, int status, int tries)
-    {
-        return QTest::qWaitFor([&] {
-            return count("AuditTrail", "SiteID = ? AND MsgStatus = ? AND NumberOfTries = ?", {site, status, tries}) == 1;
-        }, 20000);
-    }
-    SenderApiClient sender;
-};
 
 TEST_F(MailerEndToEndTest, AlarmsOfASiteUnderAPairedGrandparentArriveAsOneMail)
 {
@@ -199,9 +125,9 @@ TEST_F(MailerEndToEndTest, ALostReplyToTheEndOfTheDataIsRecordedAsUnknownAndNotS
 }
 
 // SIGTERM while a message is on its way to the server: the sender ends within seconds, of itself,
-// and the audit trail holds what the server can have: a message cut before its data went out stays
-// pending, untried, to go at the next start; one whose data went out unanswered is recorded as of
-// unknown outcome and not sent again.
+// and the audit trail holds what the server can have: a message cut before its final dot went out
+// counts a failed try and stays pending, to go at the next start; one whose final dot went out
+// unanswered is recorded as of unknown outcome and not sent again.
 class MailerStopTest : public MailerEndToEndTest {
 protected:
     void stopMidSend(const QString &stage)
@@ -214,7 +140,7 @@ protected:
         QProcess &p = sender.process();
         QElapsedTimer clock;
         clock.start();
-        ::kill(pid_t(p.processId()), SIGTERM);
+        sendSignalBurst(p.processId(), SIGTERM); // any number of them end it once, in order
         ASSERT_TRUE(p.waitForFinished(8000)) << clock.elapsed();
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.exitCode(), 0);
@@ -225,10 +151,11 @@ protected:
     SmtpSinkProcess sink;
 };
 
-TEST_F(MailerStopTest, AMessageCutBeforeItsDataStaysPending)
+TEST_F(MailerStopTest, AMessageCutBeforeItsDataIsAFailedTryAndStaysPending)
 {
     stopMidSend("rcpt");
-    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 0"), 1);
+    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 1"), 1);
+    EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().startsWith("The sender stopped"));
     EXPECT_TRUE(sink.deliveries().isEmpty());
 }
 

@@ -22,6 +22,15 @@ OutgoingMessage threeRecipientMessage(qint32 msgId)
     return m;
 }
 
+OutgoingMessage largeMessage(qint32 msgId, int bytes)
+{
+    OutgoingMessage m = threeRecipientMessage(msgId);
+    const AlarmInfo line = m.alarms.first();
+    for (int n = 0; n * 100 < bytes; ++n)
+        m.alarms.append(line);
+    return m;
+}
+
 TransportSettings localSettings(quint16 port)
 {
     TransportSettings s;

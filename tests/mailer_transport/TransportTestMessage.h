@@ -5,6 +5,8 @@
 
 // A message of three recipients and two alarms, and the settings that point at a local server.
 MailTransport::OutgoingMessage threeRecipientMessage(qint32 msgId = 41);
+// The same with as many more alarms as make its text about `bytes` long.
+MailTransport::OutgoingMessage largeMessage(qint32 msgId, int bytes);
 MailTransport::TransportSettings localSettings(quint16 port);
 
 struct SendResult {

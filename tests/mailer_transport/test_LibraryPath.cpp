@@ -170,3 +170,55 @@ TEST(LibraryPath, TheSenderKeepsAnsweringWhileTheLibraryWaits)
     EXPECT_EQ(done.first(), (QVariantList{5, int(resultServerError)}));
     EXPECT_FALSE(processor.GetLastESMTPErrorMsg().isEmpty());
 }
+
+// The library path keeps the own dialogue's promises: a refused recipient is left out and named,
+// the others get the message once; a line lost inside the text is a failed try (the final dot
+// never went); a lost or unclear answer to the final dot is an unknown outcome; the mark of the
+// final dot is asked for once, before it goes.
+TEST(LibraryPath, RecipientsAndTheFinalDotAsTheOwnDialogueTreatsThem)
+{
+    struct Case {
+        const char *name;
+        QStringList sink;
+        qint32 code;
+        int deliveries;
+        QStringList rcptTos;    // of the delivery
+        QStringList refused;
+        int marks;              // dataEndWriting signals
+        bool large = false;     // a message of 200 kB, more than the server's side can hold unread
+    };
+    const QStringList all = {QStringLiteral("ann@example.org"), QStringLiteral("bob@example.org"),
+                             QStringLiteral("cyd@example.org")};
+    const Case cases[] = {
+        {"one recipient refused", {"--refuse-rcpt", "bob@example.org"}, resultSent, 1,
+         {"ann@example.org", "cyd@example.org"}, {"bob@example.org (550 No such user here)"}, 1},
+        {"every recipient refused",
+         {"--refuse-rcpt", "ann@example.org", "--refuse-rcpt", "bob@example.org", "--refuse-rcpt", "cyd@example.org"},
+         resultRecipientList, 0, {}, {}, 0},
+        {"reset inside the text", {"--close-in-text", "8192"}, resultServerError, 0, {}, {}, 1, true},
+        {"dropped after the final dot", {"--drop-at", "eod"}, resultOutcomeUnknown, 1, all, {}, 1},
+        {"221 in answer to the final dot", {"--reply-at", "eod", "221 Bye"}, resultOutcomeUnknown, 1, all, {}, 1},
+        {"refused at the final dot", {"--refuse-data", "451"}, resultServerError, 0, {}, {}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpSinkProcess sink;
+        ASSERT_TRUE(sink.startTls(user, password, c.sink)) << sink.errorText().toStdString();
+        frmEmailProcessor processor;
+        QSignalSpy marks(&processor, &frmEmailProcessor::dataEndWriting);
+        TransportSettings s = tlsSettings(sink);
+        s.libraryTimeoutMs = 5000;
+        s.dataEndTimeoutMs = 5000;
+        const SendResult r = sendAndWait(processor, s, c.large ? largeMessage(8, 200000) : threeRecipientMessage(8), 30000);
+        ASSERT_TRUE(r.accepted && r.reported);
+        EXPECT_EQ(r.code, c.code) << processor.GetLastESMTPErrorMsg().toStdString();
+        if (c.deliveries > 0)
+            ASSERT_TRUE(sink.waitForDeliveries(c.deliveries));
+        const QList<SmtpSinkProcess::Delivery> d = sink.deliveries();
+        ASSERT_EQ(d.size(), c.deliveries);
+        if (!d.isEmpty())
+            EXPECT_EQ(d.first().rcptTos, c.rcptTos);
+        EXPECT_EQ(processor.GetRefusedRecipients(8), c.refused);
+        EXPECT_EQ(marks.size(), c.marks);
+    }
+}

@@ -76,6 +76,9 @@ TEST(OwnDialogue, EachFailureOfTheServerGivesItsCode)
         {"dropped at RCPT TO", {"--drop-at", "rcpt"}, resultConnection, "", 0},
         {"dropped at the end of the data", {"--drop-at", "eod"}, resultOutcomeUnknown, "", 1},
         {"dropped at QUIT", {"--drop-at", "quit"}, resultSent, "", 1},
+        {"reset inside the text: the final dot never reached it", {"--close-in-text", "100"}, resultConnection, "", 0},
+        {"221 in answer to the final dot", {"--reply-at", "eod", "221 Bye"}, resultOutcomeUnknown, "", 1},
+        {"a line without a code in answer to the final dot", {"--bad-reply-at", "eod"}, resultOutcomeUnknown, "", 1},
         {"a reply without a code", {"--bad-reply-at", "mail"}, resultServerError, "No SMTP reply: Hello, this is not SMTP", 0},
         {"nothing listens", {"--no-listen"}, resultConnection, "", 0},
     };

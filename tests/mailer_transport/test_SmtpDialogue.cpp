@@ -7,9 +7,10 @@ using namespace MailTransport;
 
 namespace {
 const QByteArray block = "TEXT\r\n\r\n.\r\n";
+const QByteArray text = "TEXT\r\n\r\n";
 
 struct Exchange {
-    QByteArray in;   // a reply line, or "<close>" / "<timeout>"
+    QByteArray in;   // a reply line, or "<close>", "<timeout>", "<stop>", "<text written>", "<dot written>"
     QByteArray out;  // what the dialogue sends back
 };
 
@@ -32,6 +33,13 @@ QList<Exchange> upToRcpt()
             {"250 ok", "RCPT TO:<r1@x.example>\r\n"}};
 }
 QList<Exchange> operator+(QList<Exchange> a, const QList<Exchange> &b) { a.append(b); return a; }
+// One recipient up to the final "." written and acknowledged.
+QList<Exchange> upToTheDot()
+{
+    return upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
+                                        {"<dot written>", ""}};
+}
+const QStringList one = {QStringLiteral("r1@x.example")};
 }
 
 TEST(SmtpDialogue, ScriptedExchanges)
@@ -39,14 +47,18 @@ TEST(SmtpDialogue, ScriptedExchanges)
     const Case cases[] = {
         {"three recipients in order, result at the close", from, three,
          upToRcpt() + QList<Exchange>{{"250 ok", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "RCPT TO:<r3@x.example>\r\n"},
-                                      {"250 ok", "DATA\r\n"}, {"354 go", block}, {"250 queued", "QUIT\r\n"},
-                                      {"221 bye", ""}, {"<close>", ""}}, 0, {}},
-        {"accepted data counts as sent when the close never comes", from, {QStringLiteral("r1@x.example")},
-         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"250 queued", "QUIT\r\n"},
-                                      {"<timeout>", ""}}, 0, {}},
+                                      {"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
+                                      {"<dot written>", ""}, {"250 queued", "QUIT\r\n"}, {"221 bye", ""},
+                                      {"<close>", ""}}, 0, {}},
+        {"accepted data counts as sent when the close never comes", from, one,
+         upToTheDot() + QList<Exchange>{{"250 queued", "QUIT\r\n"}, {"<timeout>", ""}}, 0, {}},
+        {"a 250 before the server's side was seen to take the final dot counts as sent", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
+                                      {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
         {"a refused recipient: the others get it once and it counts as sent", from, two,
          upToRcpt() + QList<Exchange>{{"550 no such user", "RCPT TO:<r2@x.example>\r\n"}, {"250 ok", "DATA\r\n"},
-                                      {"354 go", block}, {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
+                                      {"354 go", text}, {"<text written>", ".\r\n"}, {"<dot written>", ""},
+                                      {"250 queued", "QUIT\r\n"}, {"<close>", ""}}, 0, {}},
         {"every recipient refused: no data, 1", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"550 no such user", "QUIT\r\n"}}, 1, {}},
         {"MAIL FROM refused", from, two,
@@ -54,18 +66,40 @@ TEST(SmtpDialogue, ScriptedExchanges)
           {"553 sender refused", "QUIT\r\n"}}, 4, QStringLiteral("553 sender refused")},
         {"DATA refused", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"554 no data", "QUIT\r\n"}}, 4, QStringLiteral("554 no data")},
-        {"end of data refused", from, {QStringLiteral("r1@x.example")},
-         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"451 try later", "QUIT\r\n"}}, 4,
+        {"end of data refused", from, one, upToTheDot() + QList<Exchange>{{"451 try later", "QUIT\r\n"}}, 4,
          QStringLiteral("451 try later")},
+        {"a refusal in the middle of the text: the final dot never goes", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"554 enough", ""}}, 4,
+         QStringLiteral("Reply before the end of the message: 554 enough")},
         {"greeting refused", from, two, {{"554 go away", "QUIT\r\n"}}, 4, QStringLiteral("554 go away")},
         {"HELO refused", from, two, {{"220 hi", "HELO fuel.example\r\n"}, {"501 bad domain", "QUIT\r\n"}}, 4,
          QStringLiteral("501 bad domain")},
         {"a reply without a code ends it as a refusal", from, two,
          {{"220 hi", "HELO fuel.example\r\n"}, {"hello there", "QUIT\r\n"}}, 4, QStringLiteral("No SMTP reply: hello there")},
-        {"close after the data went out: the outcome is unknown", from, {QStringLiteral("r1@x.example")},
-         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<close>", ""}}, 5, {}},
-        {"no answer to the end of the data: the outcome is unknown", from, {QStringLiteral("r1@x.example")},
-         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", block}, {"<timeout>", ""}}, 5, {}},
+        {"close after the final dot was written: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"<close>", ""}}, 5, {}},
+        {"no answer to the final dot: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"<timeout>", ""}}, 5, {}},
+        {"221 in answer to the final dot: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"221 closing", ""}}, 5, {}},
+        {"a line without a code in answer to the final dot: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"all done", "QUIT\r\n"}}, 5, {}},
+        {"another positive code in answer to the final dot: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"252 maybe", "QUIT\r\n"}}, 5, {}},
+        {"close while the text goes out: a failed try", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<close>", ""}}, 2, {}},
+        {"close with the final dot still on this side: a failed try", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<text written>", ".\r\n"},
+                                      {"<close>", ""}}, 2, {}},
+        {"no progress of the text in time: a failed try", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<timeout>", ""}}, 2, {}},
+        {"a stop at RCPT TO: not delivered", from, two, upToRcpt() + QList<Exchange>{{"<stop>", ""}}, 3, {}},
+        {"a stop while the text goes out: not delivered", from, one,
+         upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"354 go", text}, {"<stop>", ""}}, 3, {}},
+        {"a stop after the final dot was written: the outcome is unknown", from, one,
+         upToTheDot() + QList<Exchange>{{"<stop>", ""}}, 5, {}},
+        {"a stop after QUIT: the known result", from, one,
+         upToTheDot() + QList<Exchange>{{"250 queued", "QUIT\r\n"}, {"<stop>", ""}}, 0, {}},
         {"close at DATA, before the data went out", from, {QStringLiteral("r1@x.example")},
          upToRcpt() + QList<Exchange>{{"250 ok", "DATA\r\n"}, {"<close>", ""}}, 2, {}},
         {"no reply in time", from, two, upToRcpt() + QList<Exchange>{{"<timeout>", ""}}, 2, {}},
@@ -92,6 +126,14 @@ TEST(SmtpDialogue, ScriptedExchanges)
                 step = d.onClosed();
             else if (e.in == "<timeout>")
                 step = d.onTimeout();
+            else if (e.in == "<stop>")
+                step = d.onStop();
+            else if (e.in == "<text written>")
+                step = d.onTextWritten();
+            else if (e.in == "<dot written>") {
+                d.onDotWritten();
+                step = {};
+            }
             else {
                 SmtpReplyReader reader;
                 const QList<SmtpReply> replies = reader.feed(e.in + "\r\n");
@@ -99,6 +141,7 @@ TEST(SmtpDialogue, ScriptedExchanges)
                 step = d.onReply(replies.first());
             }
             EXPECT_EQ(step.send, e.out) << c.name << ", step " << i;
+            EXPECT_EQ(step.dataEnd, e.in == "<text written>") << c.name << ", step " << i;
         }
         EXPECT_TRUE(step.finished) << c.name;
         EXPECT_EQ(step.result, c.result) << c.name;
@@ -121,7 +164,14 @@ TEST(SmtpDialogue, RefusedRecipientsAreReportedAndOnlyTheDataEndWaitsLong)
     reply("550 No such user here");
     reply("250 ok");
     EXPECT_FALSE(d.awaitingDataEnd());
-    reply("354 go");
+    EXPECT_EQ(reply("354 go").send, text);
+    EXPECT_FALSE(d.awaitingDataEnd()); // the text is going out: the ordinary wait
+    EXPECT_EQ(d.dataPhase(), SmtpDialogue::DataPhase::Text);
+    d.onDotWritten(); // before the final dot is queued: nothing
+    EXPECT_EQ(d.dataPhase(), SmtpDialogue::DataPhase::Text);
+    EXPECT_EQ(d.onTextWritten().send, ".\r\n");
+    EXPECT_TRUE(d.onTextWritten().send.isEmpty()); // once
+    d.onDotWritten();
     EXPECT_TRUE(d.awaitingDataEnd());
     const SmtpDialogue::Step quit = reply("250 queued");
     EXPECT_EQ(quit.send, "QUIT\r\n");

@@ -1,5 +1,6 @@
 // Who polls a site: of two ombrix_p for one site exactly one polls it, a second leaves a running
 // poll alone, a poller that died does not block the site; SIGTERM ends a run in order.
+#include "SignalBurst.h"
 #include "PollerRunFixture.h"
 #include "ReplyBuilder.h"
 #include "SerialPortNames.h"
@@ -59,7 +60,7 @@ protected:
     {
         QElapsedTimer clock;
         clock.start();
-        ::kill(pid_t(p.processId()), SIGTERM);
+        sendSignalBurst(p.processId(), SIGTERM); // any number of them end it once, in order
         const bool ended = p.waitForFinished(limitMs);
         EXPECT_TRUE(ended) << "still running after " << clock.elapsed() << " ms";
         if (!ended) {

@@ -12,7 +12,7 @@ SmtpSinkProcess::SmtpSinkProcess() : m_process(QStringLiteral("smtpsink")) {}
 
 bool SmtpSinkProcess::start(const QStringList &arguments)
 {
-    const QStringList args = QStringList{QStringLiteral("--spool"), m_dir.filePath(QStringLiteral("spool"))} + arguments;
+    const QStringList args = QStringList{QStringLiteral("--spool"), spoolFolder()} + arguments;
     if (m_process.start(args))
         return true;
     m_error = m_process.errorText();
@@ -49,7 +49,7 @@ bool SmtpSinkProcess::makeCertificate()
 QList<SmtpSinkProcess::Delivery> SmtpSinkProcess::deliveries() const
 {
     QList<Delivery> out;
-    const QDir spool(m_dir.filePath(QStringLiteral("spool")));
+    const QDir spool(spoolFolder());
     for (int n = 1;; ++n) {
         QFile envelope(spool.filePath(QStringLiteral("%1.envelope").arg(n)));
         QFile eml(spool.filePath(QStringLiteral("%1.eml").arg(n)));
@@ -82,7 +82,7 @@ bool SmtpSinkProcess::waitForDeliveries(int count, int timeoutMs) const
 
 QStringList SmtpSinkProcess::sessionLog() const
 {
-    QFile f(m_dir.filePath(QStringLiteral("spool/sessions.log")));
+    QFile f(QDir(spoolFolder()).filePath(QStringLiteral("sessions.log")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -31,8 +31,11 @@ public:
     QString errorText() const { return m_error; }
 
     QList<Delivery> deliveries() const;
+    // Where N.envelope and N.eml of each delivery are kept.
+    QString spoolFolder() const { return m_dir.filePath(QStringLiteral("spool")); }
     bool waitForDeliveries(int count, int timeoutMs = 5000) const;
-    // sessions.log: "connect", "command VERB", "drop STAGE", "silent STAGE", "close".
+    // sessions.log: "connect", "command VERB", "drop STAGE", "silent STAGE", "close", and the
+    // other fault lines of tools/smtpsink/README.md.
     QStringList sessionLog() const;
     bool waitForLogLine(const QString &line, int timeoutMs = 5000) const;
 

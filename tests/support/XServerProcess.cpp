@@ -1,17 +1,60 @@
 #include "XServerProcess.h"
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+namespace {
+void end(QProcess &p)
+{
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(5000)) p.kill();
+    p.waitForFinished(2000);
+}
+}
 
 XServerProcess::~XServerProcess()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) m_process.kill();
-        m_process.waitForFinished(2000);
-    }
+    end(m_windowManager);
+    end(m_process);
 }
 
-bool XServerProcess::start(QString *error, bool *absent)
+bool XServerProcess::startWindowManager(QString *error)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (program.isEmpty()) {
+        *error = QStringLiteral("openbox is not installed (scripts/packages.txt)");
+        return false;
+    }
+    // Its own configuration and cache folders (the default configuration); the start-up command
+    // runs once it manages the screen.
+    const QString ready = m_wmHome.filePath(QStringLiteral("ready"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_wmHome.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_wmHome.filePath(QStringLiteral("cache")));
+    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.setProgram(program);
+    m_windowManager.setArguments({QStringLiteral("--startup"), QStringLiteral("touch ") + ready});
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start();
+    if (!m_windowManager.waitForStarted(10000)) {
+        *error = QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(20000);
+    while (!QFileInfo::exists(ready)) {
+        if (deadline.hasExpired() || m_windowManager.state() == QProcess::NotRunning) {
+            *error = QStringLiteral("openbox did not take the screen");
+            return false;
+        }
+        m_windowManager.waitForFinished(50);
+    }
+    return true;
+}
+
+bool XServerProcess::start(QString *error, bool *absent, const QSize &screen)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
     if (absent) *absent = program.isEmpty();
@@ -22,7 +65,8 @@ bool XServerProcess::start(QString *error, bool *absent)
     // -displayfd: the server takes the first free display number and writes it to standard output.
     m_process.setProgram(program);
     m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+                            QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height())});
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -4,6 +4,8 @@
 #include "RepliesState.h"
 #include "SerialPortNames.h"
 #include "SettingsStore.h"
+#include "NativeLinks.h"
+#include "TerminalWindows.h"
 #include "frmTankGraphics.h"
 #include "ombrixdb.h"
 #include <QCoreApplication>
@@ -77,6 +79,17 @@ bool TerminalRoadTest::waitFor(const std::function<bool()> &condition, int timeo
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(10);
     }
+    return true;
+}
+
+bool TerminalRoadTest::openSiteWindow(std::unique_ptr<frmTankGraphics> &window, TerminalWindows &windows)
+{
+    window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
+    windows.setSiteWindow(window.get());
+    window->setPauseFunction([](int) {});
+    if (!window->Form_Load({QString::number(kSite)})) return false;
+    window->tmrOneSecond.stop();
+    window->tmrOneSecAlwaysOn.stop();
     return true;
 }
 

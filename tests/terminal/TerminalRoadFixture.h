@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+class TerminalWindows;
 class frmTankGraphics;
 
 // Site 17 ("Alpha", console type "1") in the test's database and the console simulator answering
@@ -21,6 +22,9 @@ protected:
     // Loads the site window for the site with its tick every 20 ms (two-second reply time-outs) and
     // waits until the set-up collection of the link has ended.
     void loadCollected(frmTankGraphics &window);
+    // The site window of the site over the program's native links with `windows`, loaded, its timers
+    // stopped (the test ticks it); false when it did not load.
+    bool openSiteWindow(std::unique_ptr<frmTankGraphics> &window, TerminalWindows &windows);
     // Waits (processing events) until the condition holds; false on the time-out.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
 

@@ -156,7 +156,8 @@ TEST_F(SiteWindowStation, StationSiteRunsThroughTheServerUntilItGoesAway)
     ASSERT_TRUE(runUntil([&] { return window->engine().state().bSetupCollectionDone; })) << shown();
     EXPECT_EQ(window->engine().state().LinkState, LinkUp);
     EXPECT_TRUE(station.hasPendingConnections() || QTest::qWaitFor([&] { return station.hasPendingConnections(); }, 5000));
-    EXPECT_NE(scalar("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), 0);
+    // Collect Data was not pressed: the site is not marked collected.
+    EXPECT_EQ(scalar("SELECT [Site Set Up Collected] FROM [Site Setup] WHERE [Site ID] = ?", {kSite}).toInt(), 0);
     DataStore store;
     ASSERT_EQ(store.OpenDataStore("TrellonDataStore"), 0);
     QString version;

@@ -58,12 +58,7 @@ protected:
     void open()
     {
         startSite("3");
-        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
-        windows.setSiteWindow(window.get());
-        window->setPauseFunction([](int) {});
-        ASSERT_TRUE(window->Form_Load({"17"}));
-        window->tmrOneSecond.stop();
-        window->tmrOneSecAlwaysOn.stop();
+        ASSERT_TRUE(openSiteWindow(window, windows));
     }
     RequestEngine &engine() { return window->logic().engine(); }
     void tick(int waitMs)

@@ -32,12 +32,7 @@ protected:
         TerminalRoadTest::SetUp();
         startSite("1");
         windows.add(std::make_unique<TankWindowsFactory>());
-        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
-        windows.setSiteWindow(window.get());
-        window->setPauseFunction([](int) {});
-        ASSERT_TRUE(window->Form_Load({"17"}));
-        window->tmrOneSecond.stop();
-        window->tmrOneSecAlwaysOn.stop();
+        ASSERT_TRUE(openSiteWindow(window, windows));
         RequestEngineState &s = window->logic().engine().state();
         for (int i = 0; i < 200 && !(s.bSetupCollectionDone && !s.bRequestInProcess); ++i) {
             window->logic().tick();

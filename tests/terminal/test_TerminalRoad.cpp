@@ -2,6 +2,7 @@
 // pseudo-terminal and TCP, and the site window driven through its controls.
 #include "ConsoleFixtures.h"
 #include "OleColor.h"
+#include "SignalBurst.h"
 #include "OmbrixADODB.h"
 #include "ReplyBuilder.h"
 #include "ombrixdbLookups.h"
@@ -97,7 +98,7 @@ TEST_F(TerminalRoadTest, SigtermClosesTheProgramInOrder)
         << recorded().join(' ').toStdString();
     QElapsedTimer clock;
     clock.start();
-    ::kill(pid_t(p.processId()), SIGTERM);
+    sendSignalBurst(p.processId(), SIGTERM); // any number of them end it once, in order
     ASSERT_TRUE(p.waitForFinished(5000)) << clock.elapsed();
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.exitCode(), 0);

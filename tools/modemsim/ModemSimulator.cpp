@@ -25,10 +25,21 @@ ModemSimulator::ModemSimulator(const ModemOptions &options, QObject *parent)
     m_callTimer.setSingleShot(true);
     connect(&m_callTimer, &QTimer::timeout, this, &ModemSimulator::ring);
     connect(m_port, &PtyPort::received, this, &ModemSimulator::received);
-    // The client closing the port is the modem's DTR dropping (&D2): hang up, stay in command mode.
+    // The client closing the port is the modem's DTR dropping: by &D, ignored (&D0), online
+    // command mode (&D1) or a hang-up (&D2, &D3), staying in command mode.
     connect(m_port, &PtyPort::peerClosed, this, [this] {
         m_line.clear();
         if (m_state == State::Command) return;
+        if (m_dtrMode == 0) {
+            m_record.add("<DTR drop ignored>");
+            return;
+        }
+        if (m_dtrMode == 1 && m_state == State::Online) {
+            m_record.add("<DTR drop to command mode>");
+            m_escape.stop();
+            m_state = State::OnlineCommand;
+            return;
+        }
         m_record.add("<DTR drop>");
         hangUp();
     });
@@ -48,6 +59,7 @@ void ModemSimulator::reset()
 {
     m_echo = m_verbose = true;
     m_quiet = false;
+    m_dtrMode = 2;
     m_registers = {{0, 0}, {2, 43}, {3, 13}, {4, 10}, {5, 8}, {7, 50}, {12, m_options.guardMs / 20}};
     m_escape.setGuardMs(m_options.guardMs);
 }
@@ -174,6 +186,10 @@ ModemSimulator::Step ModemSimulator::runItem(const AtCommand::Item &item)
         }
     case Item::Ampersand:
         if (item.letter == 'F') reset();
+        if (item.letter == 'D') {
+            if (n > 3) return Step::Error;
+            m_dtrMode = n;
+        }
         return Step::Next;
     case Item::SetRegister:
         m_registers[item.number] = item.value;

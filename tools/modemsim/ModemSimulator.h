@@ -60,6 +60,7 @@ private:
     QByteArray m_line;
     QByteArray m_dialled;
     bool m_echo = true, m_verbose = true, m_quiet = false;
+    int m_dtrMode = 2; // &D: 0 DTR ignored, 1 online command mode, 2 and 3 hang up
     bool m_answering = false; // the current call came in (not dialled)
     QHash<int, int> m_registers;
 };

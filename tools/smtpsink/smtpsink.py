@@ -6,8 +6,11 @@ spool folder as N.envelope (JSON: helo, mail_from, rcpt_tos in order, auth_user,
 (the data as received, after dot removal). sessions.log gets one line per connection event
 ("connect", "command VERB", "close"); AUTH arguments are never written.
 
-Stages (for --silent-at, --drop-at, --bad-reply-at): greeting, helo, mail, rcpt, data
-(the reply to DATA), eod (the reply to the end of the data), quit.
+Stages (for --silent-at, --drop-at, --bad-reply-at, --reply-at): greeting, helo, mail, rcpt, data
+(the reply to DATA), eod (the reply to the end of the data), quit. --drop-at eod closes the line
+after the message was kept, before its reply. --close-in-text and --stop-reading-in-text fail
+inside the message text; with them the sink reads through a small receive buffer, so that a
+client cannot get much more than the text read so far off its hands.
 """
 import argparse
 import asyncio
@@ -17,6 +20,7 @@ import os
 import signal
 import socket
 import ssl
+import struct
 import sys
 import warnings
 
@@ -42,6 +46,14 @@ def parse_args(argv):
     p.add_argument("--bad-reply-at", choices=STAGES, help="reply with a line without a code at this stage")
     p.add_argument("--slow-at", nargs=2, metavar=("STAGE", "SECONDS"),
                    help="wait this long before replying at this stage")
+    p.add_argument("--reply-at", nargs=2, metavar=("STAGE", "LINE"),
+                   help="answer this stage with this line instead (221 Bye, 252 Maybe)")
+    p.add_argument("--close-in-text", type=int, metavar="N",
+                   help="reset the connection once N bytes of the message text have been read")
+    p.add_argument("--stop-reading-in-text", type=int, metavar="N",
+                   help="read no more once N bytes of the message text have been read; the line stays open")
+    p.add_argument("--fault-sessions", type=int, metavar="K",
+                   help="the faults and refusals (all but --refuse-rcpt) hold for the first K connections only")
     p.add_argument("--no-listen", action="store_true", help="print a free port and listen on nothing")
     p.add_argument("--exit-on-stdin-close", action="store_true", help="end when standard input closes")
     return p.parse_args(argv)
@@ -53,6 +65,7 @@ class Spool:
         os.makedirs(folder, exist_ok=True)
         # A restart on the same folder goes on after the deliveries already kept.
         self.count = 0
+        self.sessions = 0
         while os.path.exists(os.path.join(folder, "%d.envelope" % (self.count + 1))):
             self.count += 1
 
@@ -76,7 +89,7 @@ class Handler:
         self.spool = spool
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
-        if self.opts.refuse_mail:
+        if server.faulty and self.opts.refuse_mail:
             return "%d Sender refused" % self.opts.refuse_mail
         envelope.mail_from = address
         envelope.mail_options.extend(mail_options)
@@ -89,7 +102,7 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        if self.opts.refuse_data:
+        if server.faulty and self.opts.refuse_data:
             return "%d Message refused" % self.opts.refuse_data
         self.spool.keep({
             "helo": session.host_name,
@@ -111,11 +124,40 @@ class SinkSMTP(SMTP):
         self.spool = spool
         self.stage = "greeting"
         self.dropped = False
+        self.faulty = True
+        self.in_text = False
+        self.text_bytes = 0
+        self.text_limit = opts.close_in_text if opts.close_in_text is not None else opts.stop_reading_in_text
 
     def connection_made(self, transport):
         if self._original_transport is None:
+            self.spool.sessions += 1
+            self.faulty = self.opts.fault_sessions is None or self.spool.sessions <= self.opts.fault_sessions
             self.spool.log("connect")
         super().connection_made(transport)
+
+    def data_received(self, data):
+        if self.dropped:
+            return
+        if self.in_text and self.faulty and self.text_limit is not None:
+            room = self.text_limit - self.text_bytes
+            if len(data) >= room:
+                if room > 0:
+                    super().data_received(data[:room])
+                self.text_bytes = self.text_limit
+                self.dropped = True
+                if self.opts.close_in_text is not None:
+                    self.spool.log("close in text %d" % self.text_bytes)
+                    sock = self.transport.get_extra_info("socket")
+                    if sock is not None:  # a reset, whatever the system still holds
+                        sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    self.transport.abort()
+                else:
+                    self.spool.log("stop reading in text %d" % self.text_bytes)
+                    self.transport.pause_reading()
+                return
+            self.text_bytes += len(data)
+        super().data_received(data)
 
     def connection_lost(self, error):
         self.spool.log("close")
@@ -132,7 +174,13 @@ class SinkSMTP(SMTP):
         stage = self.stage
         if stage == "data" and text.startswith("354"):
             self.stage = "eod"  # the next reply answers the end of the data
+            self.in_text = True
+        elif stage == "eod":
+            self.in_text = False
         if self.dropped:
+            return
+        if not self.faulty:
+            await super().push(text)
             return
         if self.opts.drop_at == stage:
             self.spool.log("drop " + stage)
@@ -147,6 +195,10 @@ class SinkSMTP(SMTP):
             await asyncio.sleep(float(self.opts.slow_at[1]))
         if self.opts.bad_reply_at == stage:
             await super().push("Hello, this is not SMTP")
+            return
+        if self.opts.reply_at and self.opts.reply_at[0] == stage:
+            self.spool.log("reply " + stage)
+            await super().push(self.opts.reply_at[1])
             return
         if self.opts.multiline and len(text) > 4 and text[3] == " ":
             code, rest = text[:3], text[4:]
@@ -179,7 +231,7 @@ class SinkSMTP(SMTP):
     async def smtp_QUIT(self, arg):
         self.spool.log("command QUIT")
         self.stage = "quit"
-        if self.opts.silent_at == "quit":
+        if self.faulty and self.opts.silent_at == "quit":
             self.spool.log("silent quit")
             return
         await super().smtp_QUIT(arg)
@@ -207,6 +259,7 @@ def main(argv):
     opts = parse_args(argv)
     # Refused handshakes and logins are what the tests provoke: no tracebacks for them.
     logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    logging.getLogger("asyncio").setLevel(logging.CRITICAL)  # a line left unread at the end
     warnings.simplefilter("ignore")
     spool = Spool(opts.spool)
     loop = asyncio.new_event_loop()
@@ -242,8 +295,13 @@ def main(argv):
             kwargs.update(auth_required=True, authenticator=make_authenticator(opts.auth),
                           auth_require_tls=bool(opts.starttls))
         handler = Handler(opts, spool)
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        if opts.close_in_text is not None or opts.stop_reading_in_text is not None:
+            listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1)  # the system's least
+        listener.bind(("127.0.0.1", opts.port))
         server = loop.run_until_complete(loop.create_server(
-            lambda: SinkSMTP(opts, spool, handler, **kwargs), host="127.0.0.1", port=opts.port))
+            lambda: SinkSMTP(opts, spool, handler, **kwargs), sock=listener))
         port = server.sockets[0].getsockname()[1]
 
     print("tcp 127.0.0.1:%d" % port, flush=True)

@@ -47,7 +47,7 @@ void RequestEngine::addRequests(int requestType, const QString &commands)
         General::IsCommVerbose(); // writes its default when missing; nothing depends on it here
         return;
     }
-    m_sentCommands += filtered + QLatin1Char(' ');
+    m_sentCommands.insert(filtered);
     const int added = m_queue.append(requestType, filtered);
     if (m_s.bStillProcessingCommand)
         for (int i = 0; i < added; ++i) m_host.raiseStillProcessingMaximum();
@@ -66,9 +66,17 @@ void RequestEngine::addRequestBatch(int requestType, const QStringList &commands
 
 void RequestEngine::insertRequestsAfterHead(int requestType, const QString &commands)
 {
-    if (!commands.isEmpty()) m_sentCommands += commands + QLatin1Char(' ');
+    if (!commands.isEmpty()) m_sentCommands.insert(commands);
     m_queue.insertAfterHead(requestType, commands);
     m_s.bRequeuedRequest = true;
+}
+
+bool RequestEngine::wasCommandSent(const QString &text) const
+{
+    // Kept as distinct texts: a window that refreshes for days keeps a few of them, not every send.
+    for (const QString &t : m_sentCommands)
+        if (t.contains(text)) return true;
+    return false;
 }
 
 void RequestEngine::dropClosedWindowWork(QChar letter)
@@ -238,6 +246,12 @@ void RequestEngine::tick()
     } else if (m_s.BatchEndState == 4) {
         m_s.BatchEndState = 1;
         finishRequest();
+    }
+    // The modem's own limits (6 s for its set-up answer, 91 s for the dial) come before the reply
+    // time-out: a dial that never connects is a link time-out, not a missing reply.
+    if (m_s.LinkState == LinkModemSetup || m_s.LinkState == LinkDialling) {
+        if (ConnectionKind::isNative(CurrentSite())) connectToSiteNative();
+        if (m_s.bTimerStopped) return;
     }
     if (m_failures.replyTimeoutStep() || m_s.bTimerStopped) return;
     if (m_s.LinkState == LinkFailed) {

@@ -17,6 +17,7 @@
 #include "TraceLog.h"
 #include <QByteArrayList>
 #include <QObject>
+#include <QSet>
 #include <memory>
 
 // The request engine of one site: the shared queue of console requests, sending, reply assembly
@@ -54,7 +55,7 @@ public:
     void addRequestIfNotQueued(int requestType, const QString &command, const QString &searchText);
     // Whether a text holding this was queued (after the console-type rewriting) since the engine
     // was made: every text of addRequests and insertRequestsAfterHead is kept for the run.
-    bool wasCommandSent(const QString &text) const { return m_sentCommands.contains(text); }
+    bool wasCommandSent(const QString &text) const;
     void finishRequest();
     void removeNonPollingRequests();
     void showStillProcessing();
@@ -108,6 +109,11 @@ public:
     // The console behind the box (the site already points at the box): the TCP link opens and the
     // link comes up. False when it could not be opened (the timer is stopped).
     bool openBoxConsoleLink();
+    // The console behind the box stayed silent: string 6131, the link failed, the box's page.
+    void boxFirstReplyFailed() override;
+    // One empty reply or reply time-out while the box first-reply watch is on; true when it ended
+    // the watch with the failure.
+    bool boxFirstReplyMissed();
     // The site window closes: a running transaction parse is aborted and the connector turned off;
     // false (string 6109 listed) when the web application did not answer.
     bool disconnectSiteBox();
@@ -148,7 +154,10 @@ private:
     void terminalLines(const QByteArray &piece);
     void endStringCompletion();
     void route(const QByteArray &reply);
-    bool replyAccepted(const QByteArray &reply, int storageMode, bool display);
+    enum class ReplyOutcome { Accepted, Refused, NotStored };
+    // The reply's check, then its decoding and storing.
+    ReplyOutcome checkAndStore(const QByteArray &reply, int storageMode, bool display);
+    void replyNotStored(const QString &head);
     void pollingItemReply(bool accepted, const QByteArray &reply);
     void completePollingItem(int dataType);
     void writeCustomCommandLine(const QByteArray &reply);
@@ -161,6 +170,8 @@ private:
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
     void onLinkError(int number, const QString &text);
+    // A request the transport would not send (other than by being gone).
+    void writeRefused();
     bool makeLink();
     void connectToSiteNative();
     void openLink();
@@ -178,7 +189,7 @@ private:
     PortReservation m_port;
     QByteArray m_securityPrefix;
     QByteArrayList m_pendingPieces;
-    QString m_sentCommands; // each queued text followed by a blank
+    QSet<QString> m_sentCommands; // each text queued, once
     QString m_strippedPollingHead;
     QString m_boxLastReply;
     std::unique_ptr<KelmoOwner> m_boxOwner;

@@ -14,6 +14,9 @@ public:
     // The connection list lstConnect and the status bar.
     virtual void printListBoxText(const QString &line) = 0;
     virtual void setStatus(const QString &text) { Q_UNUSED(text); }
+    // The link's own connect status (the communication server's connect steps); the poller shows
+    // it in its caption.
+    virtual void linkConnectStatus(const QString &text) { Q_UNUSED(text); }
     virtual bool connectionListVisible() const { return false; }
     // The connection view ends: controls enabled, tank area shown (first refresh or collection).
     virtual void connectionViewDone() {}

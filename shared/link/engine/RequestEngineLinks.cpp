@@ -40,18 +40,25 @@ bool RequestEngine::makeLink()
     m_link = m_factory(CurrentSite());
     if (!m_link) return false;
     m_link->setStatusLog(&m_comLog);
-    m_link->watchLineErrors(m_rules.siteWindowLinkRules);
+    m_link->watchLineErrors(m_rules.watchesLineErrors());
     connect(m_link.get(), &Link::bytesReceived, this, &RequestEngine::onLinkBytes);
     connect(m_link.get(), &Link::stateChanged, this, &RequestEngine::onLinkState);
     connect(m_link.get(), &Link::lineErrorOccurred, this, &RequestEngine::onLineError);
     connect(m_link.get(), &Link::statusLine, this, &RequestEngine::print);
+    connect(m_link.get(), &Link::connectStatus, this, [this](const QString &text) { m_host.linkConnectStatus(text); });
     connect(m_link.get(), &Link::errorOccurred, this, &RequestEngine::onLinkError);
+    connect(m_link.get(), &Link::writeFailed, this, [this] {
+        if (m_s.LinkState == LinkUp) writeRefused();
+    });
     connect(m_link.get(), &Link::keptAlive, this, [this] {
         m_s.SecondsSinceDataReceived = 0;
         m_host.setRxLamp(true);
     });
     // The reply time-out follows on the 16th tick after it (the poller's on the next tick).
-    connect(m_link.get(), &Link::replyWaitEnded, this, [this] { m_s.SecondsSinceDataReceived = 15; });
+    connect(m_link.get(), &Link::replyWaitEnded, this, [this] {
+        if (boxFirstReplyMissed()) return; // the server's empty reply counts against the box's console
+        m_s.SecondsSinceDataReceived = 15;
+    });
     return true;
 }
 
@@ -291,29 +298,20 @@ void RequestEngine::linkEstablished()
 
 void RequestEngine::onLineError(LineError error)
 {
-    static const struct {
-        LineError error;
-        const char *word;
-        int stringId;
-    } kinds[] = {{LineError::Break, "BREAK", 4725},
-                 {LineError::Framing, "Frame", 4730},
-                 {LineError::Parity, "Parity", 4733},
-                 {LineError::Overrun, "OverRun", 4731}};
-    for (const auto &k : kinds) {
-        if (k.error != error) continue;
-        m_comLog.write(QStringLiteral("comN_OnComm:"), QString::fromLatin1(k.word));
-        m_s.SecondsSinceCommandSent = 91;
-        if (m_queue.head().startsWith(QLatin1Char('N'))) m_host.batchCommError(m_host.batchReadWindowUp());
-        m_queue.clear();
-        closeWaitWindow();
-        m_s.bRequestInProcess = false;
-        m_s.LinkState = LinkFailed;
-        m_host.showConnectionView();
-        m_host.clearConnectionList();
-        print(StringTable::text(k.stringId));
-        m_host.enableControls(false);
-        m_host.linkFailed(k.stringId);
-    }
+    const EngineRules::LineErrorText &k = m_rules.lineErrors[int(error)];
+    if (!k.word || m_s.LinkState == LinkFailed) return;
+    m_comLog.write(QStringLiteral("comN_OnComm:"), QString::fromLatin1(k.word));
+    m_s.SecondsSinceCommandSent = 91;
+    if (m_queue.head().startsWith(QLatin1Char('N'))) m_host.batchCommError(m_host.batchReadWindowUp());
+    m_queue.clear();
+    closeWaitWindow();
+    m_s.bRequestInProcess = false;
+    m_s.LinkState = LinkFailed;
+    m_host.showConnectionView();
+    m_host.clearConnectionList();
+    print(StringTable::text(k.stringId));
+    m_host.enableControls(false);
+    m_host.linkFailed(k.stringId);
 }
 
 void RequestEngine::linkGone()

@@ -8,6 +8,7 @@
 #include "SiteSetupRecord.h"
 #include "TxtFile.h"
 #include "decoders/TankConfigDecoders.h"
+#include "modErrorLog.h"
 #include "modTabulonSupport.h"
 #include "parser.h"
 #include <QFileInfo>
@@ -144,23 +145,43 @@ void RequestEngine::endStringCompletion()
     shortFinish();
 }
 
-bool RequestEngine::replyAccepted(const QByteArray &reply, int storageMode, bool display)
+RequestEngine::ReplyOutcome RequestEngine::checkAndStore(const QByteArray &reply, int storageMode, bool display)
 {
     const ReplyVerdict v = General::CheckReply(reply, endStrings());
     if (!v.accepted) {
         m_trace.refused(QString::fromLatin1(ReplyFaultText(v.fault)));
-        return false;
+        return ReplyOutcome::Refused;
     }
     if (storageMode > 0 || display) {
         parser::TakeRepliesNotStored();
         parser::CheckAndDispatch(CurrentSite().SiteID, qint16(storageMode), display, reply, endStrings());
-        // Rows that could not be stored fail the reply as a bad one does (retry, then failure).
+        // The console's reply was good: rows the database would not take are the store's failure.
         if (parser::TakeRepliesNotStored() > 0) {
             m_trace.refused(QStringLiteral("its rows could not be stored"));
-            return false;
+            return ReplyOutcome::NotStored;
         }
     }
-    return true;
+    return ReplyOutcome::Accepted;
+}
+
+void RequestEngine::replyNotStored(const QString &head)
+{
+    // Not a bad reply: not asked again and no alarm. A polling item ends here with its row left
+    // due (the attempt stays counted), so that its data is collected once the store takes it.
+    const SiteSetupRecord &site = CurrentSite();
+    QString reason = parser::LastNotStoredReason();
+    if (reason.isEmpty()) reason = QStringLiteral("the database refused the rows");
+    const QString text = QStringLiteral("The data of the reply to %1 could not be stored: %2").arg(head.mid(1), reason);
+    print(QStringLiteral("*") + text);
+    const QString what = RequestType::isPolling(m_s.CurrentRequestType)
+                             ? QStringLiteral("The queue row keeps its due time; the data kind is collected again by the next poll.")
+                             : QStringLiteral("The reply is not stored.");
+    modErrorLog::LogError(site.Label, QStringLiteral("ProcessReceivedData"), QStringLiteral("Err: 0 Desc: ") + text, what);
+    if (!RequestType::isPolling(m_s.CurrentRequestType)) return;
+    const QChar l = itemLetter(m_s.CurrentPollingItem.DataType.toInt());
+    // The item's entries behind the head go with it.
+    while (m_queue.size() > 1 && !l.isNull() && RequestType::charAt(m_queue.at(1), 1) == l) m_queue.removeAt(1);
+    m_s.bPollingItemInProcess = false;
 }
 
 void RequestEngine::route(const QByteArray &reply)
@@ -188,9 +209,9 @@ void RequestEngine::route(const QByteArray &reply)
         mode = (reply.mid(2, 3) == "201" || reply.mid(1, 2) == "10") ? 0 : 1;
         break;
     case RequestType::ManualCollect: mode = 1; display = true; break;
-    case RequestType::PollDatabase: mode = 1; break;
-    case RequestType::PollTextFile: mode = 2; break;
-    case RequestType::PollBoth: mode = 3; break;
+    case RequestType::PollDatabase: mode = 1; display = m_rules.pollingRepliesShown; break;
+    case RequestType::PollTextFile: mode = 2; display = m_rules.pollingRepliesShown; break;
+    case RequestType::PollBoth: mode = 3; display = m_rules.pollingRepliesShown; break;
     case RequestType::SetupBatch:
         display = true;
         if (head.startsWith(QLatin1String("NS"))) {
@@ -203,8 +224,17 @@ void RequestEngine::route(const QByteArray &reply)
     default: break;
     }
     m_s.bRequeuedRequest = false;
-    const bool accepted = replyAccepted(reply, mode, display);
-    if (accepted) {
+    if (RequestType::isPolling(type) && !m_rules.decodesCustomKinds) {
+        const int d = m_s.CurrentPollingItem.DataType.toInt();
+        if (d >= 101 && d <= 150) {
+            mode = 0; // checked only: the reply goes to the item's own file
+            display = false;
+        }
+    }
+    const ReplyOutcome outcome = checkAndStore(reply, mode, display);
+    if (outcome == ReplyOutcome::NotStored) {
+        replyNotStored(head);
+    } else if (outcome == ReplyOutcome::Accepted) {
         if (General::IsAlarmReportCommand(reply)) {
             const qint32 site = CurrentSite().SiteID;
             parser::RunWhenIdle([site] { General::ScreenAlarmsForEmail(site); });
@@ -225,7 +255,7 @@ void RequestEngine::route(const QByteArray &reply)
                 if (m_queue.size() <= 1 || l.isNull() || RequestType::charAt(m_queue.at(1), 1) != l)
                     completePollingItem(d);
             }
-        } else if (m_s.RequestRetriesLeft >= 1 && !m_s.bCompleteOnEndString
+        } else if (m_s.RequestRetriesLeft >= 1 && (!m_s.bCompleteOnEndString || m_rules.resendsEndStringReplies)
                    && (type == RequestType::Setup || type == RequestType::ManualCollect || RequestType::isPolling(type)
                        || type == RequestType::SetupBatch)
                    && !(RequestType::isPolling(type) && itemLetter(d).isNull())) {

@@ -9,33 +9,33 @@
 #include "decoders/LastCommandSent.h"
 
 namespace {
-// The marker text at position 2, or at 8 behind SOH and a six-character security code.
-bool markerAt(const QByteArray &s, const char *marker, bool securityEnabled)
+// The marker text at position 2, or right behind SOH and the security code (of whatever length
+// the site's properties saved).
+bool markerAt(const QByteArray &s, const char *marker, const QByteArray &prefix)
 {
-    return s.mid(1, 2) == marker || (securityEnabled && s.mid(7, 2) == marker);
+    return s.mid(1, 2) == marker || (!prefix.isEmpty() && s.mid(1 + prefix.size(), 2) == marker);
 }
 }
 
 void RequestEngine::sendRequest(const QByteArray &s)
 {
     const SiteSetupRecord &site = CurrentSite();
-    const bool security = site.SecurityEnabled != 0;
     if (!m_s.bStartupPauseDone && (m_s.LinkState == LinkUp || site.IsServerSite)) {
         m_s.bStartupPauseDone = true;
         const int seconds = General::GetWaitBeforeSendingSeconds().toInt();
         if (seconds > 0) m_host.waitSeconds(seconds);
         if (m_s.bTimerStopped) return; // the run ended during the pause
     }
-    if (markerAt(s, "&&", security)) {
-        // the whole set-up has been read: the site counts as collected
-        SiteSEtupADOR::bSiteSetUpCollected() = true;
+    if (markerAt(s, "&&", m_securityPrefix)) {
+        // The whole set-up has been read; the site is marked collected only when Collect Data
+        // asked for it (the flag as the link's start read it, or as Collect Data set it).
         SiteSEtupADOR::SetSiteSetUpCollected();
         m_s.bSetupCollectionDone = true;
         m_s.RefreshTickCount = 0;
         finishRequest();
         return;
     }
-    if (markerAt(s, "++", security)) {
+    if (markerAt(s, "++", m_securityPrefix)) {
         m_s.BatchEndState = 3;
         SiteSEtupADOR::SetSiteSetUpCollected();
         return;
@@ -74,17 +74,20 @@ void RequestEngine::sendRequest(const QByteArray &s)
     m_s.LastRequestSent = s;
     LastCommandSent() = QString::fromLatin1(s);
     if (m_link && !written) {
-        if (m_link->lastErrorNumber() == Link::kLinkGone) {
-            linkGone();
-        } else {
-            connectError(QStringLiteral("*") + StringTable::text(1006) + QStringLiteral("#")
-                         + QString::number(m_link->lastErrorNumber()) + QStringLiteral(":") + m_link->lastErrorText());
-            m_host.sendRefused();
-        }
+        if (m_link->lastErrorNumber() == Link::kLinkGone) linkGone();
+        else writeRefused();
     }
     if (!m_s.bRequeuedRequest) m_s.RequestRetriesLeft = 3;
     // A model-M2 console of the version group without sensor lists is not asked for them (the
     // head in process stays).
     if (consoleSetupModel().identification.M2VersionGroupFlag)
         for (const char *command : {"AD0", "1E0", "1G0"}) m_queue.remove(RequestType::Setup, 2, QString::fromLatin1(command));
+}
+
+void RequestEngine::writeRefused()
+{
+    // The transport's own error: listed and logged; the reply time-out decides what follows.
+    connectError(QStringLiteral("*") + StringTable::text(1006) + QStringLiteral("#")
+                 + QString::number(m_link->lastErrorNumber()) + QStringLiteral(":") + m_link->lastErrorText());
+    m_host.sendRefused();
 }

@@ -187,9 +187,29 @@ void RequestEngine::connectToSiteKelmo()
     m_host.setStatus(StringTable::text(6111));
 }
 
+bool RequestEngine::boxFirstReplyMissed()
+{
+    if (!m_s.bBoxFirstReplyWatch) return false;
+    if (++m_s.BoxFirstReplyCount <= 3) return false;
+    boxFirstReplyFailed();
+    return true;
+}
+
+void RequestEngine::boxFirstReplyFailed()
+{
+    m_s.bBoxFirstReplyWatch = false;
+    m_s.bRequestInProcess = false;
+    m_s.LinkState = LinkFailed;
+    connectError(StringTable::text(6131));
+    stopTimer();
+    m_host.showSitePage(true, RequestEngineHost::SitePageShow::ByStartupView);
+    m_host.setStatus(StringTable::text(6111));
+}
+
 bool RequestEngine::openBoxConsoleLink()
 {
     const SiteSetupRecord &site = CurrentSite();
+    m_s.BoxFirstReplyCount = 0;
     m_s.bBoxFirstReplyWatch = true;
     if (!makeLink()) {
         stopTimer();

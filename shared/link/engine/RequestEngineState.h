@@ -59,6 +59,7 @@ struct RequestEngineState {
     int RedialCount = 0;
     int RedialWaitTicks = 0;
     bool bBoxFirstReplyWatch = false;
+    int BoxFirstReplyCount = 0;
     bool bModelCheckFoundM5 = false;
     bool bModelCheckFoundM8 = false;
 

@@ -1,5 +1,6 @@
 // The real ombrix_s and its e-mail sender: the sender is started by the start-up work and ends
 // with the site manager; a site manager without its sender says so and ends.
+#include "SignalBurst.h"
 #include "OmbrixFixture.h"
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
@@ -31,7 +32,9 @@ protected:
         OmbrixTest::SetUp();
         if (!QDBusConnection::sessionBus().isConnected())
             GTEST_SKIP() << "no session bus (run under dbus-run-session)";
-        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
+        // Every listener on a private port: a site manager of the same user may run beside.
+        for (const char *key : {"ListenerPort", "NoticePort", "HTTPPort"})
+            SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", QString::fromLatin1(key), QString::number(freePort()));
     }
     void start(QProcess &sm, const QString &program)
     {
@@ -53,7 +56,7 @@ TEST_F(SiteManagerSender, TheSenderStartsWithTheSiteManagerAndEndsWithIt)
         return out.contains("ombrix_s: running") || out.contains("waiting for the web application");
     }, 30000)) << out.toStdString();
     EXPECT_TRUE(senderOnBus(sm.processId()));
-    ::kill(pid_t(sm.processId()), SIGTERM);
+    sendSignalBurst(sm.processId(), SIGTERM); // any number of them end it once, in order
     ASSERT_TRUE(sm.waitForFinished(30000));
     EXPECT_EQ(sm.exitCode(), 0);
     EXPECT_TRUE(waitUntil([&] { return !senderOnBus(sm.processId()); }, 10000));
@@ -103,5 +106,32 @@ TEST_F(SiteManagerSender, OnARealDisplayTheSenderKeepsItsOptions)
     EXPECT_TRUE(senderOnBus(sm.processId()));
     ::kill(pid_t(sm.processId()), SIGTERM);
     ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_EQ(sm.exitCode(), 0);
+}
+
+// Started directly with no display and no QT_QPA_PLATFORM, the site manager runs offscreen, says
+// so, and comes up.
+TEST_F(SiteManagerSender, WithoutADisplayItRunsOffscreenAndSaysSo)
+{
+    QStringList environment = env().processEnvironment();
+    environment.removeIf([](const QString &v) {
+        return v.startsWith(QLatin1String("QT_QPA_PLATFORM=")) || v.startsWith(QLatin1String("DISPLAY="))
+            || v.startsWith(QLatin1String("WAYLAND_DISPLAY="));
+    });
+    QProcess sm;
+    sm.setEnvironment(environment);
+    sm.setProgram(binary("ombrix_s"));
+    sm.start();
+    ASSERT_TRUE(sm.waitForStarted(10000));
+    QByteArray out;
+    const bool running = waitUntil([&] {
+        out += sm.readAllStandardOutput();
+        return out.contains("ombrix_s: running") || sm.state() == QProcess::NotRunning;
+    }, 60000) && out.contains("ombrix_s: running");
+    const QByteArray err = sm.readAllStandardError();
+    ::kill(pid_t(sm.processId()), SIGTERM);
+    ASSERT_TRUE(sm.waitForFinished(30000));
+    EXPECT_TRUE(running) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(err.contains("ombrix_s: no display (DISPLAY and WAYLAND_DISPLAY unset): runs offscreen")) << err.toStdString();
     EXPECT_EQ(sm.exitCode(), 0);
 }

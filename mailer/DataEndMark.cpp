@@ -1,0 +1,31 @@
+// The mark of a message whose final "." goes out, and what the next start makes of a mark left.
+#include "MessagePackaging.h"
+#include "modMessagePackager.h"
+#include "modUtilities.h"
+
+namespace modMessagePackager {
+
+void markDataEnd(qint32 msgId)
+{
+    packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
+                {kDataEndMark, msgId});
+}
+
+void recordUnansweredDataEnds()
+{
+    Recordset rs;
+    if (!packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgStatus = 0 AND ErrorDescription = ? "
+                                    "ORDER BY MsgID"),
+                     {kDataEndMark}, &rs))
+        return;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const qint32 msgId = qint32(rs.integer("MsgID"));
+        modUtilities::WriteSenderLog(QStringLiteral("MsgID: ") + QString::number(msgId)
+                                         + QStringLiteral(" WAS CUT OFF AFTER ITS END WENT OUT - OUTCOME UNKNOWN"),
+                                     true);
+        mPackager_updateAuditTrailMessage(
+            msgId, QStringLiteral("0"), 5,
+            QStringLiteral("The sender ended after the end of the message went to the mail server, before its answer."));
+    }
+}
+}

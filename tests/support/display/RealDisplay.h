@@ -1,0 +1,61 @@
+#pragma once
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+class frmModelessMsgbox;
+
+// The private X server of a display test binary (Xvfb with a window manager, started by its main):
+// what a person does there (keys and clicks through the X server, xdotool), what the window
+// manager makes of a window, and screenshots of the whole screen.
+namespace RealDisplay {
+// Set by the main: the display is up, or why not (`absent`: Xvfb is not installed).
+void setUp(const QString &display);
+void setMissing(const QString &why, bool absent);
+bool up();
+bool absent();
+QString why();
+// The real message box window answers, not the test fixture's script (its handler is dropped).
+void useRealBoxes();
+
+// A key press and release through the X server to the window that has the focus ("Return", "space").
+bool key(const QString &keysym);
+// A left click at the middle of the widget (or at `at` in it), the pointer moved there first.
+bool click(const QWidget *widget);
+bool clickAt(const QWidget *widget, const QPoint &at);
+// The window's actions the window manager offers (_NET_WM_ALLOWED_ACTIONS, without the prefix:
+// "MOVE", "MINIMIZE", ...).
+QStringList allowedActions(const QWidget *window);
+// The window with its frame on the screen (the client area and the frame extents the window
+// manager reports).
+QRect frame(const QWidget *window);
+// The client area on the screen, as the X server has it.
+QRect client(const QWidget *window);
+// The whole screen saved as <build>/screenshots/<name>.png; the path, empty when it failed.
+QString screenshot(const QString &name);
+// Once a message box is open and on the screen, `answer` works it through the X server (a key, a
+// click), after a screenshot named `shot`. A box still open `ms` later is answered through its first
+// button so that the test goes on, and the test fails: the box took no input.
+void answerBox(std::function<void(frmModelessMsgbox *)> answer, const QString &shot, int ms = 8000);
+// Runs `action` from the event loop once `condition` holds (checked every 10 ms, in whatever loop
+// runs then, a dialog's exec() too); the test fails when it does not hold within `ms`.
+void when(std::function<bool()> condition, std::function<void()> action, int ms = 15000);
+// Whether the window is on the screen (mapped and exposed) and, with `focused`, has the focus.
+bool shown(const QWidget *window, bool focused = false);
+// Runs the event loop until `condition` holds or `ms` pass.
+bool waitUntil(const std::function<bool()> &condition, int ms = 10000);
+}
+
+// At the start of a test (after the fixture's set-up): skipped without Xvfb, failed when the display
+// could not be made; then the real message boxes.
+#define REQUIRE_REAL_DISPLAY()                                                                                         \
+    do {                                                                                                               \
+        if (!RealDisplay::up()) {                                                                                      \
+            if (RealDisplay::absent())                                                                                 \
+                GTEST_SKIP() << RealDisplay::why().toStdString();                                                      \
+            FAIL() << RealDisplay::why().toStdString();                                                                \
+        }                                                                                                              \
+        RealDisplay::useRealBoxes();                                                                                   \
+    } while (0)
