@@ -66,10 +66,14 @@ int run(const QStringList &arguments)
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
-    case Options::Usage:
-        std::fprintf(stderr, "usage: %s --name <bus name> [--client <bus name>] | /regserver | /unregserver\n",
+    case Options::Usage: {
+        // Asked for, the usage goes to standard output and is no failure.
+        const bool asked = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+        std::fprintf(asked ? stdout : stderr,
+                     "usage: %s --name <bus name> [--client <bus name>] | /regserver | /unregserver\n",
                      qPrintable(QCoreApplication::applicationName()));
-        return 2;
+        return asked ? 0 : 2;
+    }
     case Options::Serve:
         break;
     }

@@ -2,11 +2,14 @@
 #include "DatabasePath.h"
 #include "FixUps.h"
 #include "ModemNames.h"
+#include "ODBC_DSN.h"
+#include "SetupCommand.h"
 #include "PcEdition.h"
 #include "StringTable.h"
 #include "TableCopy.h"
 #include "TableList.h"
 #include "VornConversion.h"
+#include <QFileInfo>
 
 namespace {
 constexpr int kErrorIcon = 16;
@@ -18,12 +21,21 @@ ConversionDriver::Outcome ConversionDriver::Convert(int conversionType, const QS
 {
     m_view.setProgressValue(0);
     m_view.showStatus(QString());
-    if (!DatabasePath::IsValidDatabasePath(newPath)) {
-        DBAccess::Message(LoadResString(4798), kErrorIcon, title(4797));
+    // A file refused is named with the reason, before either file is opened.
+    const QString table = conversionType == int(Type::MainDatabase) ? QStringLiteral("Site Setup") : QString();
+    if (const QString why = DatabasePath::refusal(newPath, false, table); !why.isEmpty()) {
+        QString hint;
+        if (!QFileInfo::exists(newPath) && conversionType == int(Type::MainDatabase)
+            && QFileInfo(newPath).absoluteFilePath() == QFileInfo(ODBC_DSN::defaultDatabaseFile(QStringLiteral("Ombrix"))).absoluteFilePath())
+            hint = SetupCommand::missingDatabaseHint(newPath);
+        DBAccess::Message(LoadResString(4798) + QStringLiteral("\n\n") + why + hint, kErrorIcon, title(4797));
         return Outcome::NewPathInvalid;
     }
-    if (!DatabasePath::IsValidDatabasePath(oldPath, true)) {
-        DBAccess::Message(LoadResString(4796), kErrorIcon, title(4797));
+    if (const QString why = DatabasePath::refusal(oldPath, true, table); !why.isEmpty()) {
+        const QString what = table.isEmpty() || !why.contains(QLatin1String("not one of Ombrix"))
+                                 ? QString()
+                                 : QStringLiteral("\nThe old database is an Ombrix database of an earlier release.");
+        DBAccess::Message(LoadResString(4796) + QStringLiteral("\n\n") + why + what, kErrorIcon, title(4797));
         return Outcome::OldPathInvalid;
     }
     if (DatabasePath::sameFile(oldPath, newPath)) {

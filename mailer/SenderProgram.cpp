@@ -40,9 +40,13 @@ int run(const QStringList &arguments)
 {
     const Options o = parse(arguments);
     if (!o.serve) {
-        std::fprintf(stderr, "usage: %s --name <bus name> [--client <bus name>]\n",
+        // Asked for, the usage goes to standard output and is no failure.
+        const bool asked = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+        std::fprintf(asked ? stdout : stderr,
+                     "usage: %s --name <bus name> [--client <bus name>]\n"
+                     "The site manager starts it; it sends the alarm mail on the session bus.\n",
                      qPrintable(QCoreApplication::applicationName()));
-        return 2;
+        return asked ? 0 : 2;
     }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {

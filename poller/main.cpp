@@ -3,6 +3,7 @@
 #include "PlatformNotices.h"
 #include "PollerRun.h"
 #include "ProgramApplication.h"
+#include "SiteSEtupADOR.h"
 #include "StopSignal.h"
 #include "frmPoll.h"
 #include "modErrorLog.h"
@@ -26,6 +27,13 @@ int main(int argc, char *argv[])
         modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),
                               QStringLiteral("Error #0 on component OmbrixADODB"), error);
         std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (SiteSEtupADOR::LoadSiteSetup(siteId).SiteID == -99) {
+        const QString text = QStringLiteral("Site %1 does not exist.").arg(siteId);
+        modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"), text, QString());
+        std::fprintf(stderr, "ombrix_p: %s\n", qPrintable(text));
+        OmbrixADODB::CloseConnection();
         return 1;
     }
     frmPoll window(siteId);

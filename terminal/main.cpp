@@ -7,6 +7,8 @@
 #include "ProgramApplication.h"
 #include "ProgramArguments.h"
 #include "ServerLink.h"
+#include "StartFailure.h"
+#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
@@ -25,10 +27,11 @@ int main(int argc, char *argv[])
         std::fputs("Usage: ombrix_t <site id>  (the number of a site, 1 or more)\n", stderr);
         return 0;
     }
+    StartFailureBox::install();
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         std::fprintf(stderr, "ombrix_t: %s\n", qPrintable(error));
-        if (!app.offscreen()) modModelessMsgBox::ModelessMsgBox(error, 16);
+        if (!app.offscreen()) StartFailure::show(error);
         return 1;
     }
     TerminalWindows windows; // each area of windows is one part

@@ -4,6 +4,8 @@
 #include <QDBusConnectionInterface>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <atomic>
 
@@ -32,6 +34,8 @@ bool OwnServerProcess::start(const QString &program, const QString &prefix, cons
     m_busName = uniqueBusName(prefix);
     if (!environment.isEmpty())
         m_process.setEnvironment(environment);
+    m_outputFile = outputFile;
+    m_outputStart = outputFile.isEmpty() ? 0 : QFileInfo(outputFile).size();
     if (outputFile.isEmpty()) {
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     } else {
@@ -47,14 +51,31 @@ bool OwnServerProcess::start(const QString &program, const QString &prefix, cons
     QDeadlineTimer deadline(timeoutMs);
     while (!bus.interface()->isServiceRegistered(m_busName)) {
         if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
-            if (error)
-                *error = QStringLiteral("the %1 did not appear on the bus").arg(what);
+            if (error) {
+                const bool ended = m_process.state() == QProcess::NotRunning;
+                *error = ended ? QStringLiteral("The %1 ended at its start.").arg(what)
+                               : QStringLiteral("The %1 did not appear on the bus.").arg(what);
+                if (const QString said = outputSinceStart(); !said.isEmpty())
+                    *error += QStringLiteral(" It said:\n") + said;
+            }
             return false;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
     return true;
+}
+
+QString OwnServerProcess::outputSinceStart() const
+{
+    constexpr qint64 kMost = 4096;
+    QFile f(m_outputFile);
+    if (m_outputFile.isEmpty() || !f.open(QIODevice::ReadOnly))
+        return QString();
+    const qint64 from = qMax(m_outputStart, f.size() - kMost);
+    if (from > f.size() || !f.seek(from))
+        return QString();
+    return QString::fromLocal8Bit(f.readAll()).trimmed();
 }
 
 bool OwnServerProcess::waitForEnd(int timeoutMs)

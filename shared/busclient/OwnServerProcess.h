@@ -16,7 +16,8 @@ public:
 
     // Starts the program and waits until it owns a fresh name below `prefix`; false with `error`
     // (`what` names the server in it). The output goes where the client's goes, or is appended to
-    // `outputFile`.
+    // `outputFile`; then a server that ends before it is on the bus has what it wrote there in
+    // `error` (its reason, as it says it).
     bool start(const QString &program, const QString &prefix, const QString &what, int timeoutMs, QString *error,
                const QStringList &environment = {}, const QString &outputFile = {});
     // Waits for the process to end; true when it is not running.
@@ -29,6 +30,11 @@ public:
     QString busName() const { return m_busName; }
 
 private:
+    // What the process appended to its output file since its start (its last 4 KiB at most).
+    QString outputSinceStart() const;
+
     QProcess m_process;
     QString m_busName;
+    QString m_outputFile;
+    qint64 m_outputStart = 0;
 };

@@ -118,6 +118,15 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
                                : QStringLiteral("The database file %1 of the data source %2 cannot be used: %3")
                                      .arg(*file, dsn, fault);
     };
+    // What mends a file that is not the suite's database: the data source pointed at the default
+    // file, or, when it names that already, the file moved away and a new one made.
+    auto replaceHint = [&]() {
+        if (!sameFile(*file, defaultFile))
+            return QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
+                .arg(defaultFile, SetupCommand::line(true));
+        return QStringLiteral("\nMove that file away, then have a new Ombrix database created in its place:\n    %1")
+            .arg(SetupCommand::line(false));
+    };
     if (!db.open()) {
         if (const QString fault = placeFault(); !fault.isEmpty())
             return closeAndFail(fault);
@@ -133,7 +142,8 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             if (const QString fault = placeFault(); !fault.isEmpty())
                 return closeAndFail(fault + QStringLiteral(" (%1)").arg(why));
             return closeAndFail(QStringLiteral("The file %1 of the data source %2 is not a readable SQLite "
-                                               "database (%3); it was left unchanged").arg(*file, dsn, why));
+                                               "database (%3); it was left unchanged.").arg(*file, dsn, why)
+                                + (dsn == kMainDsn ? replaceHint() : QString()));
         }
         tables = probe.value(0).toInt();
     }
@@ -156,13 +166,7 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         QString why = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
                                      "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
                           .arg(*file, dsn);
-        if (!sameFile(*file, defaultFile))
-            why += QStringLiteral("\nTo point the data source at the default database %1, run:\n    %2")
-                       .arg(defaultFile, SetupCommand::line(true));
-        else
-            why += QStringLiteral("\nMove that file away, then have a new Ombrix database created in its place:\n    %1")
-                       .arg(SetupCommand::line(false));
-        return closeAndFail(why);
+        return closeAndFail(why + replaceHint());
     }
     return true;
 }

@@ -2,6 +2,7 @@
 #include "Clock.h"
 #include "LogRotation.h"
 #include "Paths.h"
+#include "StartFailure.h"
 #include "modModelessMsgBox.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -109,10 +110,20 @@ bool LogError(const QString &logName, const QString &place, const QString &displ
 
 QObject *CreateInstance(const QString &progId, const std::function<QObject *()> &factory)
 {
-    QObject *object = factory ? factory() : nullptr;
+    return CreateInstance(progId, [&factory](QString *) { return factory ? factory() : nullptr; });
+}
+
+QObject *CreateInstance(const QString &progId, const std::function<QObject *(QString *why)> &factory)
+{
+    QString why;
+    QObject *object = factory ? factory(&why) : nullptr;
     if (object)
         return object;
-    modModelessMsgBox::ModelessMsgBox(QStringLiteral("Could not create the instance for: ") + progId, 16);
+    const QString text = QStringLiteral("Could not create the instance for: ") + progId;
+    if (why.trimmed().isEmpty())
+        modModelessMsgBox::ModelessMsgBox(text, 16);
+    else
+        StartFailure::show(text + QStringLiteral("\n\n") + why.trimmed());
     if (g_exit) {
         g_exit(1);
         return nullptr;

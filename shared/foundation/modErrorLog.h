@@ -33,6 +33,10 @@ QString entryText(const QString &when, const QString &application, const QString
 // Creates an object through `factory` (a late-bound or D-Bus object, named by `progId`). When it
 // cannot be created: a stop box "Could not create the instance for: " + progId, then the program ends.
 QObject *CreateInstance(const QString &progId, const std::function<QObject *()> &factory);
+// The same with the reason the factory gives (`why`, for instance what the server process said
+// before it ended); the box shows it, with any command that mends it, below the first line
+// (StartFailure::show).
+QObject *CreateInstance(const QString &progId, const std::function<QObject *(QString *why)> &factory);
 
 // Test hooks: the pause between open attempts, and how the program ends in CreateInstance.
 void setPauseFunction(std::function<void(int ms)> pause);

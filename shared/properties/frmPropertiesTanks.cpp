@@ -31,15 +31,14 @@ void frmProperties::ShowTankRows(bool bLoad)
     for (int i = 0; i < 32; ++i) {
         QWidget *row[7] = {lblTank[i], picFill[i], picEmpty[i], picLevel[i], picText[i], picBack[i], cmbStyle[i]};
         const bool shown = i < EditSite.TankCount;
-        if (!shown) {
-            for (QWidget *w : row) w->setVisible(false);
-            continue;
-        }
-        for (QWidget *w : row) w->setVisible(true);
+        // At load every row takes its tank's look, shown or not: the save writes back the rows of
+        // every tank that has one, and a hidden row keeps what it had.
         const QSignalBlocker quiet(cmbStyle[i]);
-        cmbStyle[i]->clear();
-        cmbStyle[i]->addItems({StringTable::text(939), StringTable::text(940)});
-        cmbStyle[i]->setCurrentIndex(-1);
+        if (bLoad || shown) {
+            cmbStyle[i]->clear();
+            cmbStyle[i]->addItems({StringTable::text(939), StringTable::text(940)});
+            cmbStyle[i]->setCurrentIndex(-1);
+        }
         if (bLoad) {
             const int style = t.TankGraphicsStyle[i + 1];
             cmbStyle[i]->setCurrentIndex(style == 1 || style == 2 ? style - 1 : -1);
@@ -48,8 +47,14 @@ void frmProperties::ShowTankRows(bool bLoad)
             picLevel[i]->setValue(t.TankColorLevel[i + 1]);
             picText[i]->setValue(t.TankColorText[i + 1]);
             picBack[i]->setValue(t.TankColorBackground[i + 1]);
-            picExample->setVisible(true);
+            if (shown)
+                picExample->setVisible(true);
         }
+        if (!shown) {
+            for (QWidget *w : row) w->setVisible(false);
+            continue;
+        }
+        for (QWidget *w : row) w->setVisible(true);
         // The text panel shows no fill, empty or level colours.
         const bool textOnly = cmbStyle[i]->currentIndex() == 0;
         for (QWidget *w : {static_cast<QWidget *>(picFill[i]), static_cast<QWidget *>(picEmpty[i]), static_cast<QWidget *>(picLevel[i])})

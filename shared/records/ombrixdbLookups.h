@@ -53,7 +53,7 @@ struct TankColours {
 // button-face background for tanks 1 to 16 and the inactive-border one for 17 to 32.
 TankColours DefaultTankColours(int tank);
 // The default picture style of a tank (two-dimensional circle).
-constexpr int kDefaultGraphicsStyle = 1;
+constexpr int kDefaultGraphicsStyle = 2;
 // Adds the tank-graphics row of one tank of a copied site. No retry, no report: false with `failure`.
 bool AppendTankGraphics(qint32 siteId, int tankNumber, int graphicsStyle, const TankColours &colours,
                         ErrorReport::Failure *failure = nullptr);

@@ -62,12 +62,17 @@ Disc DiscFor(int w, int h, int tx, int ty)
     return s;
 }
 
-int LevelY(int d, double capacity, double volume, double ullage, bool computerFormat)
+double KnownCapacity(double capacity, double volume, double ullage)
+{
+    if (capacity >= 0) return capacity;
+    return volume >= 0 && ullage >= 0 ? ullage + volume : -1;
+}
+
+int LevelY(int d, double capacity, double volume, double ullage)
 {
     const int bottom = d + 15;
-    if (!computerFormat && capacity < 0)
-        capacity = (volume >= 0 && ullage >= 0) ? ullage + volume : 0;
-    if (capacity == 0 || !std::isfinite(capacity) || !std::isfinite(volume)) return bottom;
+    capacity = KnownCapacity(capacity, volume, ullage);
+    if (capacity <= 0 || !std::isfinite(capacity) || !std::isfinite(volume)) return bottom;
     const double y = bottom - volume / capacity * d;
     if (!(y == y)) return bottom;
     return std::clamp(RoundEven(std::clamp(y, -1e9, 1e9)), 14, d + 16);

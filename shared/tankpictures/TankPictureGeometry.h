@@ -40,9 +40,12 @@ struct Disc {
 };
 Disc DiscFor(int widthTwips, int heightTwips, int tx, int ty);
 
-// The row of the product surface. With no capacity on a console that does not answer in computer
-// format, ullage + volume stands for it, but only when both were reported; without a known size
-// the tank shows empty. Kept within (14, d + 16) so that a level far outside the disc draws as a
-// full or an empty tank.
-int LevelY(int d, double capacity, double volume, double ullage, bool computerFormat);
+// The size a tank's level is measured against: its capacity once the console has reported it (0
+// or more), else ullage + volume when both were reported, else -1 (unknown). So a tank whose
+// capacity the console has not sent yet is drawn at its level, not as an empty tank.
+double KnownCapacity(double capacity, double volume, double ullage);
+// The row of the product surface, measured against KnownCapacity; without a known size the tank
+// shows empty. Kept within (14, d + 16) so that a level far outside the disc draws as a full or an
+// empty tank.
+int LevelY(int d, double capacity, double volume, double ullage);
 }

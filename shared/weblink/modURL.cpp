@@ -108,8 +108,9 @@ QString GetURL(int code, const UrlArgs &a)
 
     const QString host = ownHost();
     if (!host.isEmpty()) return QStringLiteral("HTTP://") + host + GetHTTPPortText() + path;
-    modErrorLog::LogError(QStringLiteral("General Errors"), QStringLiteral("GetURL"),
-                          QStringLiteral("tLocalIP not set, using LOCALHOST"), QString());
+    // Nothing is shown to the user here: the note is for the log only.
+    modErrorLog::LogError(QStringLiteral("General Errors"), QStringLiteral("GetURL"), QString(),
+                          QStringLiteral("tLocalIP not set, using LOCALHOST"));
     return QStringLiteral("HTTP://LOCALHOST") + GetHTTPPortText() + path;
 }
 

@@ -1,4 +1,6 @@
 #include "EmailEngine.h"
+#include "LogRotation.h"
+#include "Paths.h"
 #include "SenderApiClient.h"
 #include "SenderApiTypes.h"
 #include "modErrorLog.h"
@@ -6,16 +8,20 @@
 #include <QDBusMessage>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QDir>
 #include <QObject>
 
 namespace {
 constexpr int kStartMillis = 30000;
+constexpr qint64 kSenderOutputBytes = 16 * 1024 * 1024;
+QString senderOutputFile();
 
 // The sender's object over the session bus; the QObject side lets CreateInstance hold it.
 class BusSenderApi : public QObject, public ISenderApi {
 public:
     bool start(const QString &program, int timeoutMs, QString *error)
     {
+        m_client.setOutputFile(senderOutputFile());
         if (!m_client.start(program, timeoutMs, error))
             return false;
         m_client.proxy()->setTimeout(60000);
@@ -69,6 +75,19 @@ private:
     SenderApiClient m_client;
 };
 
+// The sender's own output (its messages, and the SMTP dialogue where its logging is enabled) goes
+// to log/ombrix_eMS_output.txt below the base folder, not to the site manager's terminal; there a
+// sender that ends at its start has said why. Without the folder it goes where ours goes.
+QString senderOutputFile()
+{
+    const QString folder = QDir(Paths::baseFolder()).filePath(QStringLiteral("log"));
+    if (!QDir().mkpath(folder))
+        return QString();
+    const QString file = QDir(folder).filePath(QStringLiteral("ombrix_eMS_output.txt"));
+    LogRotation::rotateWhenFull(file, kSenderOutputBytes);
+    return file;
+}
+
 std::unique_ptr<BusSenderApi> createBus(const QString &program, int timeoutMs, qint32 &failed, qint32 &ok, QString *error)
 {
     auto bus = std::make_unique<BusSenderApi>();
@@ -104,11 +123,8 @@ void ConnectToEmailEngine()
     const QString program = g_program.isEmpty() ? SenderApiClient::defaultProgram() : g_program;
     qint32 failed = 0, ok = 1;
     std::unique_ptr<BusSenderApi> bus;
-    modErrorLog::CreateInstance(kProgId, [&]() -> QObject * {
-        QString error;
-        bus = createBus(program, kStartMillis, failed, ok, &error);
-        if (!bus)
-            qWarning("ombrix_eMS could not be started: %s", qPrintable(error));
+    modErrorLog::CreateInstance(kProgId, [&](QString *why) -> QObject * {
+        bus = createBus(program, kStartMillis, failed, ok, why);
         return bus.get();
     });
     if (!bus)

@@ -67,7 +67,7 @@ void frmEmailGroups::build()
     };
     setFixedSize(Twips::toPixels(QSize(9570, 8250), this));
     lblContacts = named(new QLabel(QStringLiteral("Contacts"), this), "lblContacts");
-    place(lblContacts, 240, 240, 735, 255);
+    place(lblContacts, 240, 240, 2415, 375); // as wide and high as "E-mail Groups"
     lvwContacts = named(new QTreeWidget(this), "lvwContacts");
     place(lvwContacts, 120, 720, 4140, 6915);
     fraEmail = named(new QGroupBox(this), "fraEmail");

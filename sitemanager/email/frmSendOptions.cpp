@@ -1,4 +1,5 @@
 #include "frmSendOptions.h"
+#include "EmailSettings.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
 #include "StringTable.h"
@@ -104,6 +105,7 @@ void frmSendOptions::build()
     fraReplyAddress = named(new QGroupBox(T(2516), this), "fraReplyAddress");
     lblEmailAddress = new QLabel(T(2503), fraReplyAddress);
     txtEmailAddress = box(fraReplyAddress, "txtEmailAddress", 255);
+    txtEmailAddress->setMinimumWidth(txtEmailAddress->fontMetrics().horizontalAdvance(EmailSettings::kPlaceholderReplyAddress) + 24);
     lblName = new QLabel(T(2504), fraReplyAddress);
     txtName = box(fraReplyAddress, "txtName", 50);
     auto *reply = new QGridLayout(fraReplyAddress);

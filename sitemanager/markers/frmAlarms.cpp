@@ -26,6 +26,27 @@
 namespace {
 QString T(int n) { return StringTable::text(n); }
 
+// The device of a tank, sensor or line alarm as the site's set-up names it ("  (Tank 1 UNLEADED)");
+// empty for the other kinds and for a device that is not set up.
+QString deviceSuffix(qint32 siteId, int category, qint32 deviceId)
+{
+    if (siteId == 0)
+        return QString();
+    const QString kind = QStringLiteral("%1").arg(category, 2, 10, QLatin1Char('0'));
+    const char *word = nullptr;
+    switch (ombrixdb::AlarmDeviceKindOf(kind)) {
+    case ombrixdb::AlarmDeviceKind::Tank: word = "Tank"; break;
+    case ombrixdb::AlarmDeviceKind::Sensor:
+    case ombrixdb::AlarmDeviceKind::VantroSensor: word = "Sensor"; break;
+    case ombrixdb::AlarmDeviceKind::Line: word = "Line"; break;
+    case ombrixdb::AlarmDeviceKind::AsStored: return QString();
+    }
+    const ombrixdb::AlarmDevice d = ombrixdb::GetAlarmDevice(QString::number(siteId), kind, QString::number(deviceId));
+    if (d.number.trimmed().isEmpty())
+        return QString();
+    return QStringLiteral("  (%1 %2)").arg(QLatin1String(word), (d.number.trimmed() + QLatin1Char(' ') + d.text.trimmed()).trimmed());
+}
+
 using WindowDesign::arial;
 using WindowDesign::placed;
 }
@@ -133,7 +154,8 @@ void frmAlarms::FillAlarmLists()
         const qint32 shown = r.siteId == -99 ? 0 : r.siteId;
         auto *item = new QTreeWidgetItem;
         item->setText(0, QStringLiteral("[ ") + m_tree.FindSiteLabel(shown) + QStringLiteral(" ] ")
-                             + ombrixdb::GetAlarmText(shown, r.category, r.type, r.deviceId));
+                             + ombrixdb::GetAlarmText(shown, r.category, r.type, r.deviceId)
+                             + deviceSuffix(shown, r.category, r.deviceId));
         item->setData(0, Qt::UserRole, QString::number(shown));
         (level == 2 ? alarms : warnings) << item;
     }

@@ -3,6 +3,7 @@
 #include "Paths.h"
 #include "PlatformNotices.h"
 #include "SiteManagerController.h"
+#include "StartFailureBox.h"
 #include "StopSignal.h"
 #include "StringTable.h"
 #include "frmSiteSelection.h"
@@ -44,6 +45,7 @@ int run(int argc, char **argv)
     ProgramApplication app(argc, argv, QStringLiteral("ombrix_s"));
     QApplication::setQuitOnLastWindowClosed(false);
     StopSignal::install(); // from here a signal is kept until the event loop closes the window
+    StartFailureBox::install();
 
     // One instance per base folder.
     const QString base = Paths::baseFolder();

@@ -17,6 +17,8 @@ public:
     // trvSite takes input (off while the tree is rebuilt).
     virtual void setTreeEnabled(bool on) = 0;
     virtual void selectRootNode() = 0;
+    // Selects the node with `tag`; false (the selection as it was) when the tree has none.
+    virtual bool selectNodeTagged(const QString &) { return false; }
     // The selected node by its 1-based index (0 when none), and its tag.
     virtual int selectedNodeIndex() const = 0;
     virtual QString selectedNodeTag() const = 0;

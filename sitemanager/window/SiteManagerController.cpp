@@ -1,5 +1,6 @@
 #include "SiteManagerController.h"
 #include "SetupCommand.h"
+#include "StartFailure.h"
 #include "Clock.h"
 #include "CompanionPrograms.h"
 #include "ISiteSelectionView.h"
@@ -91,7 +92,7 @@ void SiteManagerController::InitializeSiteManager()
     }
     QString error;
     if (!OmbrixADODB::IsOpen() && !OmbrixADODB::OpenConnection(QString(), &error)) {
-        modModelessMsgBox::ModelessMsgBox(path + QLatin1Char(' ') + error, 0, T(1006));
+        StartFailure::show(error, T(1006));
         failMissingDatabase(QString());
         return;
     }
@@ -135,8 +136,8 @@ void SiteManagerController::failMissingDatabase(const QString &path)
 {
     m_view.setBusy(false);
     if (!path.isEmpty())
-        modModelessMsgBox::ModelessMsgBox(path + QLatin1Char(' ') + T(4763) + QLatin1Char('\n') + T(4765)
-                                              + SetupCommand::missingDatabaseHint(path), 0, T(1006));
+        StartFailure::show(path + QLatin1Char(' ') + T(4763) + QLatin1Char('\n') + T(4765)
+                               + SetupCommand::missingDatabaseHint(path), T(1006));
     m_view.unloadWindow();
 }
 
@@ -350,10 +351,15 @@ void SiteManagerController::onTick()
         state.bSiteSettingsChanged = false;
     }
     if (state.bTreeRebuildPending) {
-        // The tree takes no input while it is rebuilt and its markers are set.
+        // A rebuild that another part asked for (after a dial-in, say) keeps the node the user had
+        // selected, where the tree still has it. The tree takes no input while it is rebuilt and
+        // its markers are set.
+        const QString selected = m_view.selectedNodeTag();
         m_view.setBusy(true);
         m_view.setTreeEnabled(false);
         RebuildTree();
+        if (!selected.isEmpty())
+            m_view.selectNodeTagged(selected);
         ombrixdb::LoadAlarmTypeInformation();
         CheckForAlarmsAndWarnings();
         m_view.setTreeEnabled(true);

@@ -247,6 +247,18 @@ void frmSiteSelection::OpenReports()
     FlashOnDialInAlarms(ReportWindow::openFromSiteTree(sites, selectedNodeTag(), item ? item->text(0) : QString(), this));
 }
 
+bool frmSiteSelection::selectNodeTagged(const QString &tag)
+{
+    for (QTreeWidgetItem *item : std::as_const(m_items)) {
+        if (item->data(0, Qt::UserRole).toString() == tag) {
+            trvSite->setCurrentItem(item);
+            trvSite->scrollToItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
 QString frmSiteSelection::selectedNodeTag() const
 {
     QTreeWidgetItem *item = trvSite->currentItem();

@@ -40,6 +40,7 @@ public:
     void showTree() override;
     void setTreeEnabled(bool on) override;
     void selectRootNode() override;
+    bool selectNodeTagged(const QString &tag) override;
     int selectedNodeIndex() const override;
     QString selectedNodeTag() const override;
     void showNodeTexts() override;

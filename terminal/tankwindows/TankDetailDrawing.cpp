@@ -47,12 +47,8 @@ int RowOf(const Geometry &g, double v, double f)
 double FullVolume(int t)
 {
     const std::size_t i = std::size_t(t);
-    const double capacity = TankSetupArrays().TankCapacity[i];
-    if (capacity >= 0 || CurrentSite().IsComputerFormat) return capacity;
     const auto &v = decoders::tank::LiveTankValues();
-    // Volume + ullage stands for the capacity only when both were reported.
-    if (v.Volume[i] < 0 || v.Ullage[i] < 0) return -1;
-    return v.Volume[i] + v.Ullage[i];
+    return G::KnownCapacity(TankSetupArrays().TankCapacity[i], v.Volume[i], v.Ullage[i]);
 }
 
 void DrawStyle2(QImage &image, int t, int tx, int ty, const QFont &font, const QColor &foreColour)

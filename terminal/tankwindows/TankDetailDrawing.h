@@ -13,7 +13,7 @@ struct Geometry {
 Geometry GeometryFor(int tx, int ty);
 // The row of a volume or limit v for the tank's full volume; f <= 0 puts it at the bottom.
 int RowOf(const Geometry &g, double v, double f);
-// The full volume of a tank: its capacity, else (not in computer format) volume + ullage.
+// The full volume of a tank: its capacity, else volume + ullage while the capacity is not reported.
 double FullVolume(int tank);
 
 void DrawStyle2(QImage &image, int tank, int tx, int ty, const QFont &font, const QColor &foreColour);

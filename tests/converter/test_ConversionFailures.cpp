@@ -2,35 +2,58 @@
 #include "ConverterTest.h"
 #include "StringTable.h"
 #include <QFile>
+#include <QFileInfo>
 
-TEST_F(ConverterTest, BadOrSamePathsChangeNothing)
+TEST_F(ConverterTest, BadOrSamePathsChangeNothingAndSayWhy)
 {
     const QString old = oldDatabase("old-4.1.sql");
     const QString fresh = freshTemplate();
-    const QString text = env().path("notes.db");
-    QFile f(text);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a database");
-    f.close();
-    const QByteArray before = bytes(fresh);
+    auto file = [this](const QString &name, const QByteArray &content) {
+        const QString path = env().path(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        return path;
+    };
+    const QString text = file("notes.db", "not a database");
+    const QString empty = file("empty.db", "");
+    const QString garbage = file("garbage.db", QByteArray(4096, '\x5a'));
+    const QString foreign = env().path("foreign.db");
+    makeDatabase(foreign, "CREATE TABLE recipes (name TEXT);");
+    const QString defaultNew = env().path("data/Ombrix.db");
+    const QByteArray before = bytes(fresh), foreignBefore = bytes(foreign);
     using O = ConversionDriver::Outcome;
     const struct {
         QString oldPath, newPath;
         O outcome;
         int text;
+        QStringList says;
     } cases[] = {
-        {old, env().path("missing.db"), O::NewPathInvalid, 4798},
-        {old, text, O::NewPathInvalid, 4798},
-        {QString(), fresh, O::OldPathInvalid, 4796},
-        {text, fresh, O::OldPathInvalid, 4796},
-        {env().base() + "/./new.db", fresh, O::SameFile, 4799},
+        {old, env().path("missing.db"), O::NewPathInvalid, 4798, {"missing.db does not exist."}},
+        {old, defaultNew, O::NewPathInvalid, 4798, {"Ombrix.db does not exist.", "ombrix_setupdb"}},
+        {old, text, O::NewPathInvalid, 4798, {"notes.db is not a database"}},
+        {old, foreign, O::NewPathInvalid, 4798, {"foreign.db is an SQLite database, but not one of Ombrix"}},
+        {QString(), fresh, O::OldPathInvalid, 4796, {"No file is named."}},
+        {text, fresh, O::OldPathInvalid, 4796, {"notes.db is not a database: it is neither an SQLite nor an Access file."}},
+        {empty, fresh, O::OldPathInvalid, 4796, {"empty.db is empty (0 bytes)"}},
+        {garbage, fresh, O::OldPathInvalid, 4796, {"garbage.db is not a database"}},
+        {env().base(), fresh, O::OldPathInvalid, 4796, {"is a folder"}},
+        {foreign, fresh, O::OldPathInvalid, 4796, {"no table [Site Setup]", "an Ombrix database of an earlier release"}},
+        {env().base() + "/./new.db", fresh, O::SameFile, 4799, {}},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.oldPath.toStdString() + " -> " + c.newPath.toStdString());
         env().prompts.clear();
-        EXPECT_EQ(convert(c.oldPath, c.newPath), c.outcome) << c.oldPath.toStdString();
-        EXPECT_EQ(env().prompts, QStringList{LoadResString(c.text)});
+        EXPECT_EQ(convert(c.oldPath, c.newPath), c.outcome);
+        ASSERT_EQ(env().prompts.size(), 1);
+        EXPECT_TRUE(env().prompts.first().startsWith(LoadResString(c.text))) << env().prompts.first().toStdString();
+        for (const QString &words : c.says)
+            EXPECT_TRUE(env().prompts.first().contains(words)) << env().prompts.first().toStdString();
+        EXPECT_FALSE(env().prompts.first().contains("-2147")) << env().prompts.first().toStdString();
     }
     EXPECT_EQ(bytes(fresh), before);
+    EXPECT_EQ(bytes(foreign), foreignBefore);
+    EXPECT_FALSE(QFileInfo::exists(defaultNew));
     EXPECT_EQ(bytes(old).left(16), QByteArray("SQLite format 3\0", 16));
 }
 

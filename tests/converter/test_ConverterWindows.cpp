@@ -46,7 +46,7 @@ TEST_F(ConverterTest, MainWindowChecksPathsAndFollowsTheTypedPathForThePcEdition
     const QString fresh = freshTemplate();
     txtNew->setText(fresh);
     child<QPushButton>(&w, "cmdConvert")->click();
-    EXPECT_EQ(env().prompts, QStringList{LoadResString(4796)});
+    EXPECT_EQ(env().prompts, QStringList{LoadResString(4796) + "\n\nNo file is named."});
 
     // Browsing a PC-edition file says so; a plain path typed afterwards is converted as a plain one.
     const QString pc = oldDatabase("old-pc.sql", "JQX-PC.db");

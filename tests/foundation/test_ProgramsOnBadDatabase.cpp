@@ -48,14 +48,15 @@ protected:
 
 TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithTheReasonAndTheSetUp)
 {
-    enum Setup { MissingFile, NoDataSource, Foreign };
+    enum Setup { MissingFile, NoDataSource, Foreign, Garbage };
     const struct {
         Setup setup;
         QStringList says;
     } cases[] = {
         {MissingFile, {"Gone.db", "does not exist", "ombrix_setupdb", "--repoint"}},
         {NoDataSource, {"is not set up", "ombrix_setupdb"}},
-        {Foreign, {"not an Ombrix database", "Ombrix.db"}},
+        {Foreign, {"not an Ombrix database", "Ombrix.db", "Move that file away", "ombrix_setupdb"}},
+        {Garbage, {"not a readable SQLite database", "Move that file away", "ombrix_setupdb"}},
     };
     const QString data = env().path("data");
     const QString defaultFile = data + "/Ombrix.db";
@@ -69,10 +70,15 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
                 ASSERT_TRUE(!QFileInfo::exists(env().odbcIni()) || QFile::remove(env().odbcIni()));
             if (c.setup == MissingFile)
                 ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", data + "/Gone.db"));
-            if (c.setup == Foreign) {
+            if (c.setup == Foreign)
                 makeForeignDatabase(defaultFile);
-                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
+            if (c.setup == Garbage) {
+                QFile f(defaultFile);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(QByteArray(4096, 'Z'));
             }
+            if (c.setup == Foreign || c.setup == Garbage)
+                ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
             const QByteArray before = bytes(defaultFile);
 
             const Result r = run(program, program == "ombrix_s" ? QStringList() : QStringList{"1"});
@@ -104,6 +110,9 @@ TEST_F(ProgramsOnBadDatabase, UsageLinesAndHelp)
         {"ombrix_t", {}, 0, false, "Usage: ombrix_t <site id>"},
         {"ombrix_t", {"0"}, 0, false, "Usage: ombrix_t <site id>"},
         {"ombrix_s", {"--help"}, 0, true, "Usage: ombrix_s [--help]"},
+        {"ombrix_eMS", {"--help"}, 0, true, "usage: ombrix_eMS --name"},
+        {"ombrix_eMS", {}, 2, false, "usage: ombrix_eMS --name"},
+        {"TrellonServerEx", {"--help"}, 0, true, "usage: TrellonServerEx --name"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.program + " " + c.args.join(' ')).toStdString());
@@ -130,6 +139,21 @@ TEST_F(ProgramsOnBadDatabase, ABaseFolderThatIsAFileIsNamedAsSuch)
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains(blocker + " is not a folder")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("already running")) << r.err.toStdString();
+}
+
+TEST_F(ProgramsOnBadDatabase, ASiteThatDoesNotExistIsNamed)
+{
+    QProcess setup;
+    setup.setEnvironment(env().processEnvironment());
+    setup.start(SETUPDB_PATH, {});
+    ASSERT_TRUE(setup.waitForFinished(30000));
+    ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    for (const QString &program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t")}) {
+        SCOPED_TRACE(program.toStdString());
+        const Result r = run(program, {"42"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains("Site 42 does not exist.")) << r.err.toStdString();
+    }
 }
 
 // The programs with windows, started with no display and no QT_QPA_PLATFORM, run offscreen and say

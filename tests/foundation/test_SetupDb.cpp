@@ -198,17 +198,27 @@ TEST_F(SetupDb, FreshDatabaseShipsTheAlarmCatalogueUnitsAndTheDefinitionDatabase
         QVariant value;
     } cases[] = {
         {"SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '05'",
-         "Tank alarm 05"},
+         "Low Product Alarm"},
+        {"SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '21'",
+         QVariant()},
+        {"SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '01' AND [Alarm Type] = '13'",
+         "System alarm 13"},
         {"SELECT [Alarm Level] FROM [Alarm Type Information] WHERE [Alarm Category] = '99' AND [Alarm Type] = '24'", 2},
         {"SELECT [Alarm Text Code] FROM [Alarm Type Information] WHERE [Alarm Category] = '99' AND [Alarm Type] = '14'",
          4725},
         {"SELECT [Alarm Text Code] FROM [Alarm Type Information] WHERE [Alarm Category] = '59' AND [Alarm Type] = '15'",
          6246},
         {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '99'", 14},
-        {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Level] <> 2", 0},
+        {"SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Level] <> 2 AND [Alarm Type Text] NOT LIKE '% Warning'", 0},
+        {"SELECT [Alarm Level] FROM [Alarm Type Information] WHERE [Alarm Category] = '02' AND [Alarm Type] = '10'", 1},
         {"SELECT count(*) FROM [Alarm Type Information] a WHERE NOT EXISTS (SELECT 1 FROM MasterAlarmList m"
          " WHERE m.AlarmCategory = a.[Alarm Category] AND m.AlarmType = a.[Alarm Type])", 0},
         {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '99' AND AlarmType = '02'", "Communication"},
+        {"SELECT MasterGroup FROM MasterAlarmList WHERE AlarmCategory = '02' AND AlarmType = '05'", "Tank"},
+        // The master list names each kind as the catalogue's generated texts do.
+        {"SELECT count(*) FROM MasterAlarmList m JOIN [Alarm Type Information] a ON a.[Alarm Category] = m.AlarmCategory"
+         " AND a.[Alarm Type] = m.AlarmType WHERE m.MasterGroup = 'Other alarms' OR (a.[Alarm Type Text] LIKE '% alarm __'"
+         " AND a.[Alarm Type Text] <> m.MasterGroup || ' alarm ' || a.[Alarm Type])", 0},
         {"SELECT [Temperature] FROM [UnitsOfMeasurement] WHERE [System Units] = '2'", "C"},
         {"SELECT [Volume] FROM [UnitsOfMeasurement] WHERE [System Units] = '1'", "gal"},
         {"SELECT [Device Text] FROM [Smart Device Type Information] WHERE [Device Type] = 9", "Vacuum Sensor"},
@@ -243,7 +253,7 @@ TEST_F(SetupDb, OlderDatabaseGetsTheShippedRowsOnceAndKeepsWhatTheUserChanged)
     ASSERT_EQ(again.code, 0);
     EXPECT_FALSE(again.out.contains("shipped rows")) << again.out.toStdString();
     EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '02'"
-                        " AND [Alarm Level] = 1").toInt(), 20);
+                        " AND [Alarm Level] = 1").toInt(), 25); // its 20 types and the named ones above 20
     EXPECT_EQ(readValue("SELECT count(*) FROM [Alarm Type Information] WHERE [Alarm Category] = '31'").toInt(), 0);
 }
 
@@ -303,7 +313,7 @@ TEST_F(SetupDb, AlarmTypeImportReplacesAndExtendsOrStoresNothingAndNamesTheBadLi
         EXPECT_TRUE(r.err.contains(c.error)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("nothing of it is stored")) << r.err.toStdString();
         EXPECT_EQ(readValue("SELECT [Alarm Type Text] FROM [Alarm Type Information] WHERE [Alarm Category] = '02'"
-                            " AND [Alarm Type] = '05'").toString(), "Tank alarm 05");
+                            " AND [Alarm Type] = '05'").toString(), "Low Product Alarm");
     }
 
     const QString file = env().path("alarms.csv");

@@ -109,9 +109,11 @@ TEST_F(PropertiesTest, SaveWritesTheLooksOfActiveTanksOnly)
     addSite(61, "Looks", "[Type] = '4', [Site Set Up Collected] = -1");
     addTanks(61, 3);
     ASSERT_TRUE(exec("UPDATE [Tank Setup Information] SET [Graphics Style] = 0 WHERE [Site ID] = 61 AND [Tank Number] = 3"));
-    for (int n : {0, 4, 33})
+    // Tank 5 is present but not active (a new site's rows before its first set-up): the dialog
+    // does not show it, so its look stays as stored.
+    for (int n : {0, 4, 5, 33})
         ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag], [Color - Fill], [Graphics Style])"
-                         " VALUES (61, ?, ?, 77, 1)", {n, n == 4 ? 0 : 2}));
+                         " VALUES (61, ?, ?, 77, 1)", {n, n == 4 ? 0 : n == 5 ? 1 : 2}));
     open(61);
     opener.pick = 0x123456;
     QTest::mouseClick(control<ColourBox>("picBack_0"), Qt::LeftButton);
@@ -124,7 +126,7 @@ TEST_F(PropertiesTest, SaveWritesTheLooksOfActiveTanksOnly)
     EXPECT_EQ(look(1, "Color - Fill").toInt(), 0x00FF01);
     EXPECT_EQ(look(2, "Graphics Style").toInt(), 2);
     EXPECT_EQ(look(3, "Graphics Style").toInt(), 2) << "a style list without a choice saves the round tank";
-    for (int n : {0, 4, 33}) {
+    for (int n : {0, 4, 5, 33}) {
         EXPECT_EQ(look(n, "Color - Fill").toInt(), 77) << n;
         EXPECT_EQ(look(n, "Graphics Style").toInt(), 1) << n;
     }

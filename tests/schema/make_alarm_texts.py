@@ -10,16 +10,16 @@ db = sqlite3.connect(':memory:')
 db.executescript((top / 'shared/foundation/schema/Ombrix.sql').read_text())
 rows = db.execute('SELECT [Alarm Text Code], [Alarm Type Text] FROM [Alarm Type Information] '
                   'ORDER BY [Alarm Text Code]').fetchall()
-# Texts another string file of the suite holds already (the poller's status texts) stay there.
+# Texts another string file of the suite holds already, the same (the poller's status texts), stay there.
 elsewhere = set()
 for tsv in top.glob('**/strings/*.tsv'):
     if 'build' in tsv.parts or tsv.name == 'alarmtypes.tsv':
         continue
     for line in tsv.read_text(encoding='utf-8').splitlines():
-        number = line.split('\t', 1)[0]
+        number, _, text = line.partition('\t')
         if number.isdigit():
-            elsewhere.add(int(number))
-rows = [row for row in rows if row[0] not in elsewhere]
+            elsewhere.add((int(number), text))
+rows = [row for row in rows if (row[0], row[1]) not in elsewhere]
 lines = ['# Alarm kinds: texts of the shipped alarm catalogue (written by tests/schema/make_alarm_texts.py)']
 lines += ['%d\t%s' % row for row in rows]
 (top / 'shared/foundation/strings/alarmtypes.tsv').write_text('\n'.join(lines) + '\n')

@@ -343,7 +343,7 @@ TEST_F(OmbrixTest, ShippedAlarmCatalogueTextsAreInTheStringTable)
         kinds.insert(kind);
         EXPECT_EQ(StringTable::text(q.value(3).toInt()).toStdString(), q.value(2).toString().toStdString()) << kind.toStdString();
     }
-    for (const char *category : {"02", "03", "04", "05", "06", "07", "08", "11", "12", "13", "20", "21", "26", "28",
+    for (const char *category : {"01", "02", "03", "04", "05", "06", "07", "08", "11", "12", "13", "20", "21", "26", "28",
                                  "31", "59", "63", "65", "66", "73", "75", "98"})
         EXPECT_TRUE(kinds.contains(QString(category) + "/01")) << category;
     for (const char *code : {"02", "03", "05", "07", "08", "09", "10", "11", "13", "14", "19", "21", "22", "24"})

@@ -1,9 +1,11 @@
 // The terminal program against the console simulator: the real ombrix_t process over a
 // pseudo-terminal and TCP, and the site window driven through its controls.
 #include "ConsoleFixtures.h"
+#include "OleColor.h"
 #include "SignalBurst.h"
 #include "OmbrixADODB.h"
 #include "ReplyBuilder.h"
+#include "ombrixdbLookups.h"
 #include "SettingsStore.h"
 #include "SiteWindowFactory.h"
 #include "StringTable.h"
@@ -29,6 +31,7 @@
 #include "TankPicturesWidget.h"
 #include "WindowGeometry.h"
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QSettings>
 #include <csignal>
@@ -195,9 +198,9 @@ TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
                      " [QuickConnect]) VALUES (?, 'Sample', '3', '3', '127.0.0.1', ?, 0)",
                      {kSite, console->tcpPort()}));
-    for (int t = 1; t <= 4; ++t)
-        ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (?, ?, 2)",
-                         {kSite, t}));
+    // The tank rows of a new site: tanks 1 to 32 in the default picture, none active yet.
+    for (int t = 1; t <= 32; ++t)
+        ASSERT_TRUE(ombrixdb::AppendTankGraphics(kSite, t, ombrixdb::kDefaultGraphicsStyle, ombrixdb::DefaultTankColours(t)));
     open();
     RequestEngineState &s = window->logic().engine().state();
     ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200)) << recorded().join(' ').toStdString();
@@ -216,8 +219,39 @@ TEST_F(SiteWindowRoad, SampleSiteShowsFourTanksAndAnAlarm)
             EXPECT_FALSE(QRect(b->mapTo(window.get(), QPoint()), b->size()).intersects(tile)) << b->objectName().toStdString() << " " << t;
     }
     EXPECT_EQ(WindowGeometry::faults(window.get()), QStringList());
-    if (const QByteArray shots = qgetenv("OMBRIX_SHOTS"); !shots.isEmpty())
+    const QByteArray shots = qgetenv("OMBRIX_SHOTS");
+    if (!shots.isEmpty())
         WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site.png");
+    // Every tank drawn in its default fill, at the first open and at the next one.
+    auto expectDrawn = [&](const char *when) {
+        for (int t = 0; t < 4; ++t) {
+            const QImage tile = window->tankPictures->picTank[t]->grab().toImage();
+            const QRgb fill = OleColor::toQColor(ombrixdb::DefaultTankColours(t + 1).fill).rgb();
+            int filled = 0, black = 0;
+            for (int y = 0; y < tile.height(); ++y)
+                for (int x = 0; x < tile.width(); ++x) {
+                    const QRgb p = tile.pixel(x, y) | 0xff000000u;
+                    filled += p == (fill | 0xff000000u);
+                    black += p == 0xff000000u;
+                }
+            EXPECT_GT(filled, 40) << when << " tank " << t + 1;
+            EXPECT_LT(black, tile.width() * tile.height() / 4) << when << " tank " << t + 1;
+        }
+    };
+    expectDrawn("first open");
+    env().answer = [](const QString &, int) { return 6; };
+    window->cmdClose->click();
+    ASSERT_TRUE(window->isHidden());
+    window.reset();
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    open();
+    RequestEngineState &again = window->logic().engine().state();
+    ASSERT_TRUE(tickUntil([&] { return again.bSetupCollectionDone && !again.bRequestInProcess; }, 200));
+    ASSERT_TRUE(tickUntil([&] { return window->lstConnect->isHidden(); }, 100));
+    QCoreApplication::processEvents();
+    expectDrawn("second open");
+    if (!shots.isEmpty())
+        WindowGeometry::save(window.get(), QString::fromLocal8Bit(shots) + "/sample-site-second-open.png");
 }
 
 // The display refresh keeps the site's current alarms: the console's four active alarms become

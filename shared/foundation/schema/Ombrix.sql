@@ -766,22 +766,65 @@ INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES 
 INSERT OR IGNORE INTO [AuditTrail_Status] ([MsgStatus], [MsgStatusText]) VALUES (2, 'Fail');
 
 -- The alarm catalogue: every alarm kind the consoles and the poller report, with its level
--- (2 alarm) and the number of its text (docs/database.md says where each row comes from).
--- Console device kinds get the alarm types 01 to 20; the Zorv sensor keeps the text numbers
--- 6232 to 6246 of its types 01 to 15; category 99 holds the poller's failure codes, the serial
--- line errors with the poller's own status texts 4725, 4730, 4733 and 4735.
+-- (2 alarm, 1 for a kind named a warning) and the number of its text (docs/database.md says where each row comes from).
+-- Console device kinds get the alarm types 01 to 20, named where the list of common alarm kinds
+-- (names below) has the code, and generated ("Tank alarm 21") elsewhere; the named types above 20
+-- are added too. The Zorv sensor keeps the text numbers 6232 to 6246 of its types 01 to 15;
+-- category 99 holds the poller's failure codes, the serial line errors with the poller's own
+-- status texts 4725, 4730, 4733 and 4735.
 INSERT OR IGNORE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],
   [Alarm Text Code])
-WITH kinds(category, name) AS (VALUES ('02', 'Tank'), ('03', 'Liquid sensor'), ('04', 'Vapor sensor'),
-    ('05', 'Input'), ('06', 'GEXD line'), ('07', 'Groundwater sensor'), ('08', '2-wire sensor'), ('11', 'Relay'),
-    ('12', '3-wire sensor'), ('13', 'Universal sensor'), ('20', 'Product'), ('21', 'QEXD line'),
-    ('26', 'WQEXD line'), ('28', 'Vantro sensor'), ('31', 'Hose'), ('59', 'Zorv sensor'),
-    ('63', 'Line pressure sensor'), ('65', 'Pump'), ('66', 'Line'), ('73', 'Comm module'), ('75', 'Contact'),
-    ('98', 'Sensor')),
-  types(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM types WHERE n < 20)
-SELECT category, printf('%02d', n), name || ' alarm ' || printf('%02d', n), 2,
-  CASE WHEN category = '59' AND n <= 15 THEN 6231 + n ELSE 20000 + 100 * CAST(category AS INTEGER) + n END
-FROM kinds, types ORDER BY category, n;
+WITH kinds(category, name) AS (VALUES ('01', 'System'), ('02', 'Tank'), ('03', 'Liquid sensor'),
+    ('04', 'Vapor sensor'), ('05', 'Input'), ('06', 'GEXD line'), ('07', 'Groundwater sensor'),
+    ('08', '2-wire sensor'), ('11', 'Relay'), ('12', '3-wire sensor'), ('13', 'Universal sensor'),
+    ('20', 'Product'), ('21', 'QEXD line'), ('26', 'WQEXD line'), ('28', 'Vantro sensor'), ('31', 'Hose'),
+    ('59', 'Zorv sensor'), ('63', 'Line pressure sensor'), ('65', 'Pump'), ('66', 'Line'), ('73', 'Comm module'),
+    ('75', 'Contact'), ('98', 'Sensor')),
+  names(category, type, name) AS (VALUES
+    ('01', '01', 'Printer out of Paper'), ('01', '02', 'Printer Error'), ('01', '03', 'EEPROM Config Error'),
+    ('01', '04', 'Battery Is Off'), ('01', '05', 'Too Many Tanks'), ('01', '06', 'System Security Warning'),
+    ('01', '07', 'ROM Revision Warning'), ('01', '08', 'Remote Display Comm Error'),
+    ('01', '09', 'Autodial Failure'), ('01', '10', 'Software Module Warning'),
+    ('01', '11', 'Tank Test Shutdown Warning'), ('01', '12', 'Protective Cover Alarm'),
+    ('01', '15', 'PC Revision Warning'), ('01', '16', 'System Self Test Error'),
+    ('01', '17', 'System Clock Incorrect'), ('01', '18', 'System Device Poll Timeout'),
+    ('02', '01', 'Setup Data Warning'), ('02', '02', 'Leak Alarm'), ('02', '03', 'High Water Alarm'),
+    ('02', '04', 'Overfill Alarm'), ('02', '05', 'Low Product Alarm'), ('02', '06', 'Sudden Loss Alarm'),
+    ('02', '07', 'High Product Alarm'), ('02', '08', 'Invalid Fuel Level Alarm'),
+    ('02', '09', 'Probe Out Alarm'), ('02', '10', 'High Water Warning'), ('02', '11', 'Delivery Needed'),
+    ('02', '12', 'Maximum Product Alarm'), ('02', '13', 'Gross Leak Test Fail'),
+    ('02', '14', 'Periodic Leak Test Fail'), ('02', '15', 'Annual Leak Test Fail'),
+    ('02', '16', 'Periodic Test Needed Warning'), ('02', '17', 'Annual Test Needed Warning'),
+    ('02', '18', 'Periodic Test Needed Alarm'), ('02', '19', 'Annual Test Needed Alarm'),
+    ('02', '20', 'Leak Test Active'), ('02', '22', 'Siphon Break Active'),
+    ('02', '27', 'Cold Temperature Warning'), ('02', '28', 'Missing Delivery Ticket'),
+    ('02', '29', 'Tank/Line Gross Leak Alarm'), ('02', '30', 'Delivery Density Warning'),
+    ('03', '02', 'Setup Data Warning'), ('03', '03', 'Fuel Alarm'), ('03', '04', 'Sensor Out Alarm'),
+    ('03', '05', 'Short Alarm'), ('03', '06', 'Water Alarm'), ('03', '07', 'Water Out Alarm'),
+    ('03', '08', 'High Liquid Alarm'), ('03', '09', 'Low Liquid Alarm'), ('03', '10', 'Liquid Warning'),
+    ('04', '02', 'Setup Data Warning'), ('04', '03', 'Fuel Alarm'), ('04', '04', 'Sensor Out Alarm'),
+    ('04', '05', 'Short Alarm'), ('04', '06', 'Water Alarm'), ('04', '07', 'Water Out Alarm'),
+    ('04', '08', 'High Liquid Alarm'), ('04', '09', 'Low Liquid Alarm'), ('04', '10', 'Liquid Warning'),
+    ('05', '01', 'Setup Data Warning'), ('05', '02', 'Input Normal'), ('05', '03', 'Input Alarm'),
+    ('07', '02', 'Setup Data Warning'), ('07', '03', 'Fuel Alarm'), ('07', '04', 'Sensor Out Alarm'),
+    ('07', '05', 'Short Alarm'), ('07', '06', 'Water Alarm'), ('07', '07', 'Water Out Alarm'),
+    ('07', '08', 'High Liquid Alarm'), ('07', '09', 'Low Liquid Alarm'), ('07', '10', 'Liquid Warning'),
+    ('08', '02', 'Setup Data Warning'), ('08', '03', 'Fuel Alarm'), ('08', '04', 'Sensor Out Alarm'),
+    ('08', '05', 'Short Alarm'), ('08', '06', 'Water Alarm'), ('08', '07', 'Water Out Alarm'),
+    ('08', '08', 'High Liquid Alarm'), ('08', '09', 'Low Liquid Alarm'), ('08', '10', 'Liquid Warning'),
+    ('12', '02', 'Setup Data Warning'), ('12', '03', 'Fuel Alarm'), ('12', '04', 'Sensor Out Alarm'),
+    ('12', '05', 'Short Alarm'), ('12', '06', 'Water Alarm'), ('12', '07', 'Water Out Alarm'),
+    ('12', '08', 'High Liquid Alarm'), ('12', '09', 'Low Liquid Alarm'), ('12', '10', 'Liquid Warning'),
+    ('13', '02', 'Setup Data Warning'), ('13', '03', 'Fuel Alarm'), ('13', '04', 'Sensor Out Alarm'),
+    ('13', '05', 'Short Alarm'), ('13', '06', 'Water Alarm'), ('13', '07', 'Water Out Alarm'),
+    ('13', '08', 'High Liquid Alarm'), ('13', '09', 'Low Liquid Alarm'), ('13', '10', 'Liquid Warning')),
+  types(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM types WHERE n < 99)
+SELECT k.category, printf('%02d', n), coalesce(names.name, k.name || ' alarm ' || printf('%02d', n)),
+  CASE WHEN names.name LIKE '% Warning' THEN 1 ELSE 2 END,
+  CASE WHEN k.category = '59' AND n <= 15 THEN 6231 + n ELSE 20000 + 100 * CAST(k.category AS INTEGER) + n END
+FROM kinds k CROSS JOIN types
+  LEFT JOIN names ON names.category = k.category AND names.type = printf('%02d', n)
+WHERE n <= 20 OR names.name IS NOT NULL ORDER BY k.category, n;
 
 INSERT OR IGNORE INTO [Alarm Type Information] ([Alarm Category], [Alarm Type], [Alarm Type Text], [Alarm Level],
   [Alarm Text Code])
@@ -800,14 +843,17 @@ VALUES ('99', '02', 'Communication failure: no complete reply', 2, 29902),
   ('99', '22', 'error, transmit buffer full', 2, 4735),
   ('99', '24', 'Communication failure: polling attempts used up', 2, 29924);
 
--- The alarm groups window's master list: the catalogue by device kind, named as its texts begin
--- ("Tank alarm 05" is in "Tank").
+-- The alarm groups window's master list: the catalogue by device kind, named as the catalogue's
+-- kinds above (test_schema checks that both lists agree).
 INSERT OR IGNORE INTO [MasterAlarmList] ([MasterGroup], [AlarmCategory], [AlarmType])
-SELECT CASE WHEN [Alarm Category] = '99' THEN 'Communication'
-            WHEN [Alarm Type Text] LIKE '% alarm __' THEN substr([Alarm Type Text], 1, length([Alarm Type Text]) - 9)
-            ELSE 'Other alarms' END,
-  [Alarm Category], [Alarm Type]
-FROM [Alarm Type Information];
+WITH kinds(category, name) AS (VALUES ('01', 'System'), ('02', 'Tank'), ('03', 'Liquid sensor'),
+    ('04', 'Vapor sensor'), ('05', 'Input'), ('06', 'GEXD line'), ('07', 'Groundwater sensor'),
+    ('08', '2-wire sensor'), ('11', 'Relay'), ('12', '3-wire sensor'), ('13', 'Universal sensor'),
+    ('20', 'Product'), ('21', 'QEXD line'), ('26', 'WQEXD line'), ('28', 'Vantro sensor'), ('31', 'Hose'),
+    ('59', 'Zorv sensor'), ('63', 'Line pressure sensor'), ('65', 'Pump'), ('66', 'Line'), ('73', 'Comm module'),
+    ('75', 'Contact'), ('98', 'Sensor'), ('99', 'Communication'))
+SELECT coalesce(k.name, 'Other alarms'), a.[Alarm Category], a.[Alarm Type]
+FROM [Alarm Type Information] a LEFT JOIN kinds k ON k.category = a.[Alarm Category];
 
 -- Unit labels per units system (1 US, 2 metric).
 INSERT OR IGNORE INTO [UnitsOfMeasurement] ([System Units], [Temperature], [Linear Measurement], [Volume], [Tank Test])

@@ -385,6 +385,9 @@ TEST_F(Forwarding, TheSenderObjectIsMadeOnceOrTheProgramEnds)
     EmailEngine::setSenderProgram(env().path("no such program"));
     EmailEngine::ConnectToEmailEngine();
     EXPECT_EQ(EmailEngine::object(), nullptr);
-    EXPECT_EQ(env().prompts, QStringList({"Could not create the instance for: ombrix_eMS.clsSenderApi"}));
+    // The box names the object, then why the sender could not be started.
+    ASSERT_EQ(env().prompts.size(), 1);
+    EXPECT_TRUE(env().prompts.first().startsWith("Could not create the instance for: ombrix_eMS.clsSenderApi\n\n"))
+        << env().prompts.first().toStdString();
     EXPECT_EQ(ended, QList<int>({1}));
 }

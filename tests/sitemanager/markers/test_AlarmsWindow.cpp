@@ -194,3 +194,19 @@ TEST_F(AlarmsWindow, FailedPollsAreAlarmsWithTheShippedCatalogue)
     EXPECT_FALSE(shown.contains("[ Deep ] " + StringTable::text(4599)));
     EXPECT_TRUE(texts(window->trvWarnings).isEmpty());
 }
+
+// Tank and sensor alarms name their device as the site's set-up has it; others, and devices not set
+// up, show the text alone.
+TEST_F(AlarmsWindow, TankAndSensorAlarmsNameTheirDevice)
+{
+    startVorn({"[UnviewedAlarmsExist]", "reply=FALSE"});
+    exec("INSERT INTO [Tank Setup Information] ([Tank ID], [Site ID], [Tank Number], [Label]) VALUES (70, 12, 3, 'DIESEL')");
+    exec("INSERT INTO [Sensor Setup Information] ([Sensor ID], [Site ID], [Sensor Number], [Label]) VALUES (80, 12, 5, '')");
+    alarm(12, "02", "05", 70);
+    alarm(12, "03", "01", 80);
+    alarm(12, "02", "05", 71); // no such tank
+    open(12);
+    const QString tank = "[ Deep ] " + StringTable::text(1004);
+    EXPECT_EQ(texts(window->trvAlarms), QStringList({tank + "  (Tank 3 DIESEL)", tank}));
+    EXPECT_EQ(texts(window->trvWarnings), QStringList({"[ Deep ] " + StringTable::text(1007) + "  (Sensor 5)"}));
+}

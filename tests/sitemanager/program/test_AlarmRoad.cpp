@@ -10,6 +10,7 @@
 #include "EmailForwarding.h"
 #include "MailerWorld.h"
 #include "ReplyBuilder.h"
+#include "SentToEmailEngine.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "SiteManagerAssembly.h"
@@ -23,6 +24,7 @@
 #include "frmReports.h"
 #include "frmSendOptions.h"
 #include "frmSiteSelection.h"
+#include "ombrixdb.h"
 #include "OmbrixADODB.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -277,6 +279,52 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     EXPECT_EQ(again.deliveries().size(), 1);
     EXPECT_EQ(again.deliveries().at(0).content.count("High Water Alarm"), 1);
     EXPECT_TRUE(ended.isEmpty());
+}
+
+// The first steps' mail: the shipped sample site, its set-up collected (the overfill on tank 3 stored
+// at that Connect and marked never to be sent), calls in with the replies of its call-in folder; its
+// new high-water alarm on tank 1 reaches the mailbox, the overfill does not.
+TEST_F(AlarmRoad, TheSampleSitesCallInMailsItsNewAlarm)
+{
+    fixtures = QDir(QCoreApplication::applicationDirPath()).filePath("sample-site/call-in");
+    ASSERT_TRUE(QFile::exists(QDir(fixtures).filePath("i11100.reply"))) << fixtures.toStdString();
+    const QStringList headers = {"FUEL CO", "STATION 1", "1 HARBOUR ROAD", "SPRINGFIELD"};
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Label] = 'Sample', [Header1] = ?, [Header2] = ?, [Header3] = ?, [Header4] = ?"
+                     " WHERE [Site ID] = ?", {headers[0], headers[1], headers[2], headers[3], kSite}));
+    const char *labels[] = {"UNLEADED", "SUPER", "DIESEL", "PREMIUM DIESEL"};
+    for (int t = 1; t <= 2; ++t)
+        ASSERT_TRUE(exec("UPDATE [Tank Setup Information] SET [Label] = ? WHERE [Site ID] = ? AND [Tank Number] = ?",
+                         {labels[t - 1], kSite, t}));
+    const qint64 tank3 = addTank(kSite, 3, labels[2]);
+    addTank(kSite, 4, labels[3]);
+    // The tanks changed behind the program's back: its key cache forgets them, as a set-up
+    // collection has it do (an earlier test's call left site 21's keys loaded).
+    ombrixdb::MarkNotLoaded(ombrixdb::KeyCache::Tank);
+    using namespace MailerWorld;
+    ASSERT_TRUE(addAlarmType({"02", "03"}, "High Water Alarm") && addAlarmType({"02", "04"}, "Overfill Alarm"));
+    ASSERT_TRUE(addAlarmGroup("Tanks", {{"02", "04"}})); // with 02/03 already
+    const qint64 overfill = addAlarm(kSite, tank3, QDateTime(QDate(2026, 12, 17), QTime(8, 0)), "02", "04", "2", "3");
+    ASSERT_TRUE(exec("UPDATE [Alarm Data] SET [Sent To Email Engine] = ? WHERE [ID] = ?",
+                     {int(SentToEmailEngine::kNever), overfill}));
+
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    load();
+    saveMailServer(sink.port());
+    QList<int> atHangUp;
+    callAndWait(&atHangUp);
+    EXPECT_EQ(program->controller->state.DialInSiteID, kSite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({3, 1}); }, 20000))
+        << rows("SELECT [ID], [Device ID], [Alarm Category], [Alarm Type], [Sent To Email Engine] FROM [Alarm Data]")
+               .join(' ').toStdString();
+    ASSERT_TRUE(messageIs(1, 0));
+    ASSERT_TRUE(sink.waitForDeliveries(1, 20000));
+    const QString mail = QString::fromUtf8(sink.deliveries().at(0).content);
+    EXPECT_TRUE(mail.contains("Subject: Sample/FUEL CO  Tanks")) << mail.toStdString();
+    for (const char *line : {"High Water Alarm", "17 Dec 2026 09:30:00", "Tank 1 UNLEADED", "STATION 1"})
+        EXPECT_TRUE(mail.contains(line)) << line << "\n" << mail.toStdString();
+    EXPECT_FALSE(mail.contains("Overfill")) << mail.toStdString();
+    EXPECT_EQ(sink.deliveries().size(), 1);
 }
 
 // The site manager's report window, opened from its tree after a console called in with an alarm

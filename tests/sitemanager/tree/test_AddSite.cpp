@@ -79,7 +79,7 @@ TEST_F(AddSiteTest, ACopyOfABoxSiteGetsItsTanksItsLinkItsNodeAndTheWebApplicatio
     EXPECT_EQ(scalar("SELECT group_concat([Tank Number] || ':' || [Graphics Style] || ':' || [Color - Fill] || ':' || [Color - Text], ',')"
                      " FROM (SELECT * FROM [Tank Setup Information] WHERE [Site ID] = ? AND [Tank Number] IN (1, 4, 5, 32)"
                      " ORDER BY [Tank Number])", {id}).toString(),
-              "1:2:101:601,4:5:104:604,5:1:8421504:0,32:1:0:0");
+              "1:2:101:601,4:5:104:604,5:2:8421504:0,32:2:0:0");
     EXPECT_EQ(scalar("SELECT [Modem Speed] FROM [Site Setup] WHERE [Site ID] = ?", {id}).toInt(), 9600);
     EXPECT_EQ(vorn->calls(), QStringList{QStringLiteral("/vornOmbrixWebApp/UpdateSite?SiteID=%1&SiteName=O'Brien%20%26%20Sons"
                                                         "&Phone=9%2C555%2001&IP=10.0.0.9").arg(id)});
@@ -94,7 +94,8 @@ TEST_F(AddSiteTest, ACopyOfABoxSiteGetsItsTanksItsLinkItsNodeAndTheWebApplicatio
     EXPECT_FALSE(controller->state.bTreeRebuildPending);
 }
 
-// The model site ships no tank rows: a copy of it gets the pictures of Restore Defaults, not black.
+// The model site ships no tank rows: a copy of it gets the pictures of Restore Defaults (the
+// round tank in the default colours), not black.
 TEST_F(AddSiteTest, ACopyOfTheModelSiteGetsTheDefaultTankPictures)
 {
     addSite("G10", [&](frmAddSite *d) {
@@ -109,10 +110,10 @@ TEST_F(AddSiteTest, ACopyOfTheModelSiteGetsTheDefaultTankPictures)
         int tank;
         const char *look; // style:fill:level:empty:text:background
     } cases[] = {
-        {1, "1:16776960:0:16777215:0:-2147483633"},   // cyan, button-face background
-        {16, "1:0:8421504:16777215:0:-2147483633"},   // black fill, grey level
-        {17, "1:16776960:0:16777215:0:-2147483637"},  // cyan, inactive-border background
-        {28, "1:255:0:16777215:0:-2147483637"},       // red
+        {1, "2:16776960:0:16777215:0:-2147483633"},   // cyan, button-face background
+        {16, "2:0:8421504:16777215:0:-2147483633"},   // black fill, grey level
+        {17, "2:16776960:0:16777215:0:-2147483637"},  // cyan, inactive-border background
+        {28, "2:255:0:16777215:0:-2147483637"},       // red
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.tank);

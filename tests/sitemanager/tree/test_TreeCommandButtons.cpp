@@ -552,3 +552,15 @@ TEST_F(TreeCommandsTest, AWebPageReachesNothingButTheWebApplication)
     EXPECT_TRUE(browser->webVorn->errorText().isEmpty()) << browser->webVorn->errorText().toStdString();
     browser->cmdClose->click();
 }
+
+// A rebuild asked for by another part (a dial-in's, say) keeps the selected site and its buttons.
+TEST_F(TreeCommandsTest, ARebuildOnTheTickKeepsTheSelectedNode)
+{
+    window.trvSite->setCurrentItem(item("S22"));
+    controller->state.bTreeRebuildPending = true;
+    controller->onTick();
+    EXPECT_FALSE(controller->state.bTreeRebuildPending);
+    EXPECT_EQ(window.selectedNodeTag(), "S22");
+    EXPECT_TRUE(window.cmdConnect->isEnabled());
+    EXPECT_TRUE(controller->state.bSiteNodeSelected);
+}

@@ -249,6 +249,6 @@ TEST_F(TreeCommandsTest, ExpandAllCollapseAllAndTheTicksRebuildRefreshTheMarkers
     controller->onTick();
     EXPECT_EQ(refreshes.value(0), "markers off");
     EXPECT_TRUE(window.trvSite->isEnabled());
-    EXPECT_EQ(window.selectedNodeTag(), "R2");
+    EXPECT_EQ(window.selectedNodeTag(), "S22"); // the rebuild keeps the selected node
     EXPECT_FALSE(controller->state.bTreeRebuildPending);
 }
