@@ -105,6 +105,23 @@ protected:
         run->setTickInterval(tickMs);
         return run;
     }
+    // The real ombrix_p for the test's site, started and seen sending its first item (i20100).
+    void startPollerProcess(QProcess &p)
+    {
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
+        ASSERT_TRUE(p.waitForStarted(10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000)) << recorded().join(' ').toStdString();
+    }
+    // The same, killed (SIGKILL) while it waits for that item's reply.
+    void killPollerMidPoll()
+    {
+        QProcess dead;
+        startPollerProcess(dead);
+        dead.kill();
+        ASSERT_TRUE(dead.waitForFinished(5000));
+    }
 
     CollectingHost host;
     std::unique_ptr<RequestEngine> engine;
@@ -302,11 +319,8 @@ void LineFaults::sigtermOnAModemRun()
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '5551234' WHERE [Site ID] = ?", {kSite}));
     const qint64 row = addRow("5", "0", 3);
     QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
-    ASSERT_TRUE(p.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000)) << recorded().join(' ').toStdString();
+    startPollerProcess(p);
+    if (HasFatalFailure()) return;
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(p.processId()), SIGTERM);
@@ -438,14 +452,8 @@ void LineFaults::portMarkOfAKilledPoller()
     ASSERT_TRUE(SerialPortNames::setDeviceName(1, console->ptyPath()));
     addSite("1");
     const qint64 row = addRow("5", "0", 3);
-    QProcess dead;
-    dead.setStandardOutputFile(QProcess::nullDevice());
-    dead.setStandardErrorFile(QProcess::nullDevice());
-    dead.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
-    ASSERT_TRUE(dead.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000));
-    dead.kill();
-    ASSERT_TRUE(dead.waitForFinished(5000));
+    killPollerMidPoll();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(portOpen(1), 1);
     ASSERT_EQ(inProcessRows(), 1);
 
@@ -467,14 +475,8 @@ void LineFaults::deadPollerLeavesALiveTerminalsMarks()
     startConsole({"--port", "0"});
     addSite("3", console->tcpPort());
     const qint64 polled = addRow("5", "0", 3);
-    QProcess dead;
-    dead.setStandardOutputFile(QProcess::nullDevice());
-    dead.setStandardErrorFile(QProcess::nullDevice());
-    dead.start(SimulatorProcess::programPath(QStringLiteral("ombrix_p")), {QString::number(kSite)});
-    ASSERT_TRUE(dead.waitForStarted(10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000));
-    dead.kill();
-    ASSERT_TRUE(dead.waitForFinished(5000));
+    killPollerMidPoll();
+    if (HasFatalFailure()) return;
     // The terminal program's polling pass takes a row that came due since.
     const qint64 terminals = addRow("1", "0", 3);
     ASSERT_TRUE(exec("UPDATE [Polling Queue] SET [Poll in Process] = 1 WHERE [ID] = ?", {terminals}));
