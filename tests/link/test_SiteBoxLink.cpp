@@ -201,6 +201,46 @@ TEST_F(SiteBoxEngine, ABrokenBoxLinkEndsTheSequenceOnce)
     EXPECT_NE(engine->state().LinkState, LinkUp);
 }
 
+// The console behind the box stays silent (it takes only commands with a code the site does not
+// send): each missed first reply is counted and the command sent again; the fourth ends the watch
+// with string 6131, the link failed, the timer stopped and "JQX not online" in the status bar. No
+// reply time-out alarm: the box's console was never reached.
+TEST_F(SiteBoxEngine, ASilentConsoleBehindTheBoxEndsTheFirstReplyWatchAfterTheFourthMiss)
+{
+    CurrentSite().CollectDCAlarmHistory = CurrentSite().CollectDCRegulatory = CurrentSite().CollectDCFlow = 0;
+    const QString record = dir.filePath("record.txt");
+    start({}, {"--security", "999999", "--record", record});
+    engine->setReplyTimeLimits(2, 2);
+    const QString failed = StringTable::text(6131);
+    ASSERT_EQ(failed, "Error connecting to ATG after connecting to Vexlink box - Site may be in use or not set up correctly");
+    auto recorded = [&] {
+        QFile f(record);
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
+    };
+    auto listed = [&] { return chost.lines.contains(failed); };
+
+    ASSERT_TRUE(tickUntil([&] { return engine->state().BoxFirstReplyCount == 3; })) << chost.lines.join('/').toStdString();
+    EXPECT_FALSE(listed());
+    EXPECT_EQ(chost.timerStops, 0);
+    EXPECT_TRUE(engine->state().bBoxFirstReplyWatch);
+    EXPECT_EQ(engine->state().LinkState, LinkUp);
+
+    ASSERT_TRUE(tickUntil(listed)) << chost.lines.join('/').toStdString();
+    EXPECT_EQ(engine->state().BoxFirstReplyCount, 4);
+    EXPECT_FALSE(engine->state().bBoxFirstReplyWatch);
+    EXPECT_EQ(engine->state().LinkState, LinkFailed);
+    EXPECT_EQ(chost.timerStops, 1);
+    EXPECT_EQ(chost.status, StringTable::text(6111));
+    EXPECT_EQ(chost.lines.count(failed), 1);
+    EXPECT_TRUE(commAlarms().isEmpty()) << commAlarms().join(',').toStdString();
+    // The first command went four times, each unanswered.
+    const QStringList sent = recorded();
+    ASSERT_EQ(sent.size(), 4) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.count(sent.first()), 4) << sent.join(' ').toStdString();
+    EXPECT_TRUE(sent.first().startsWith("!badcode ")) << sent.first().toStdString();
+    EXPECT_EQ(servlets(), QStringList{"connectorOn"});
+}
+
 // No listener port could be taken: the engine asks the web application nothing and stops.
 TEST_F(SiteBoxEngine, WithoutAStatusPortNothingIsAsked)
 {
