@@ -3,10 +3,15 @@
 // real communication server. The poll's data kinds end up in the site's tables.
 #include "OmbrixADODB.h"
 #include "OmbrixFixture.h"
+#include "PollerRun.h"
+#include "StringTable.h"
+#include "comm.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include <QDBusConnection>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTest>
 
 namespace {
 constexpr int kSite = 71;
@@ -88,4 +93,37 @@ TEST_F(PollQVStation, FreshInstallationStoresTheStationsData)
     EXPECT_EQ(count("[Polling Queue]", "[Attempts] <> 0 OR [Poll in Process] <> 0 OR [Date & time] < ?",
                     {QDateTime::currentDateTime()}),
               0);
+}
+
+// The communication server's connect statuses reach the caption of the poller's run: the
+// station reached shows "...connected"; a station port nothing listens on shows the connect's
+// failed result with its reason, and the run ends.
+TEST_F(PollQVStation, ConnectStatusesShownInTheCaption)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const quint16 nobody = closed.serverPort();
+    closed.close();
+    const struct {
+        const char *name;
+        int port;
+        QString shown;
+    } cases[] = {
+        {"station reached", station.tcpPort(), "[Sample QV][" + StringTable::text(3676) + "]"},
+        {"nothing listening", nobody, "[Sample QV][objIO.Connect() RC: 10061 " + comm::GetConnectErrorText(10061) + "]"},
+    };
+    addRow("5");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exec("UPDATE [Site Setup] SET [TCPPort] = ? WHERE [Site ID] = ?", {c.port, kSite}));
+        ASSERT_TRUE(exec("UPDATE [Polling Queue] SET [Date & time] = ?, [Attempts] = 0 WHERE [Site ID] = ?",
+                         {QDateTime::currentDateTime().addSecs(-60), kSite}));
+        QStringList captions;
+        PollerRun run(kSite);
+        run.setStartDelay(0);
+        QObject::connect(&run, &PollerRun::captionChanged, [&](const QString &caption) { captions << caption; });
+        ASSERT_TRUE(run.start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 120000)) << captions.join('\n').toStdString();
+        EXPECT_TRUE(captions.contains(c.shown)) << captions.join('\n').toStdString();
+    }
 }
