@@ -114,6 +114,13 @@ protected:
         ASSERT_TRUE(p.waitForStarted(10000));
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 30000)) << recorded().join(' ').toStdString();
     }
+    // modemsim in front of the test's console, on serial port 1.
+    void startModem(SimulatorProcess &modem, const QStringList &options)
+    {
+        ASSERT_TRUE(modem.start(QStringList{"--console-port", QString::number(console->tcpPort())} + options))
+            << modem.errorText().toStdString();
+        ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    }
     // The same, killed (SIGKILL) while it waits for that item's reply.
     void killPollerMidPoll()
     {
@@ -282,9 +289,8 @@ void LineFaults::modemHangUp()
     startConsole({"--port", "0"});
     const QString modemRecord = fixtures.filePath("modem.txt");
     SimulatorProcess modem(QStringLiteral("modemsim"));
-    ASSERT_TRUE(modem.start({"--console-port", QString::number(console->tcpPort()), "--dial-ms", "50", "--record", modemRecord}))
-        << modem.errorText().toStdString();
-    ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    startModem(modem, {"--dial-ms", "50", "--record", modemRecord});
+    if (HasFatalFailure()) return;
     addSite("2");
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '5551234', [Modem Init] = 'V1E0X4&C1&D0Q0S7=90'"
                      " WHERE [Site ID] = ?",
@@ -312,9 +318,8 @@ void LineFaults::sigtermOnAModemRun()
     startConsole({"--port", "0"});
     const QString modemRecord = fixtures.filePath("modem.txt");
     SimulatorProcess modem(QStringLiteral("modemsim"));
-    ASSERT_TRUE(modem.start({"--console-port", QString::number(console->tcpPort()), "--dial-ms", "50", "--record", modemRecord}))
-        << modem.errorText().toStdString();
-    ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    startModem(modem, {"--dial-ms", "50", "--record", modemRecord});
+    if (HasFatalFailure()) return;
     addSite("2");
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '5551234' WHERE [Site ID] = ?", {kSite}));
     const qint64 row = addRow("5", "0", 3);
@@ -340,9 +345,8 @@ void LineFaults::dialTimeout()
 {
     startConsole({"--port", "0"});
     SimulatorProcess modem(QStringLiteral("modemsim"));
-    ASSERT_TRUE(modem.start({"--console-port", QString::number(console->tcpPort()), "--number", "777=silence"}))
-        << modem.errorText().toStdString();
-    ASSERT_TRUE(SerialPortNames::setDeviceName(1, modem.ptyPath()));
+    startModem(modem, {"--number", "777=silence"});
+    if (HasFatalFailure()) return;
     addSite("2");
     ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Data Dial Number] = '777' WHERE [Site ID] = ?", {kSite}));
     const qint64 row = addRow("5", "0", 0);
