@@ -78,12 +78,11 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
 // One unit for work that cannot run twice (it has effects besides its rows): the work runs at most
 // once and is stored whole or not at all. A failed step inside it (a statement or a nested unit,
 // each reported after the unit) or a failed commit rolls the whole unit back; a failed commit is
-// reported once. Only the start (opening, BEGIN) is retried. `ran` tells whether the work ran.
+// reported once. Only the start (opening, BEGIN) is retried. `ran` tells whether the work ran;
+// `failure` is why a unit that did not commit failed (empty after one that did).
 // True when the work ran and its unit committed.
 bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
-                       const QString &module = QStringLiteral("OmbrixADODB"));
-// The failure of the last unit of InTransactionOnce that did not commit (empty after one that did).
-ErrorReport::Failure LastUnitFailure();
+                       ErrorReport::Failure &failure, const QString &module = QStringLiteral("OmbrixADODB"));
 // True when the failure is the database failing to write at all (full, I/O error, read-only,
 // damaged), not a row it refuses.
 bool IsWriteFailure(const ErrorReport::Failure &f);

@@ -155,16 +155,10 @@ bool InTransaction(const QString &function, const std::function<Unit(ErrorReport
     return ok && !gaveUp;
 }
 
-namespace {
-ErrorReport::Failure g_lastUnitFailure;
-}
-
-ErrorReport::Failure LastUnitFailure() { return g_lastUnitFailure; }
-
 bool InTransactionOnce(const QString &function, const std::function<void()> &work, bool &ran,
-                       const QString &module)
+                       ErrorReport::Failure &failure, const QString &module)
 {
-    g_lastUnitFailure = {};
+    failure = {};
     ran = false;
     bool stepFailed = false;
     const auto body = [&](ErrorReport::Failure &f) {
@@ -186,7 +180,7 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
         if (outcome != Unit::Done && !stepFailed)
             ReportAfterUnit(f, module, function);
         if (outcome != Unit::Done)
-            g_lastUnitFailure = f;
+            failure = f;
         return outcome == Unit::Done;
     }
     bool committed = false;
@@ -215,7 +209,7 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
     if (ran && !committed && !stepFailed)
         ErrorReport::report(lost, module, function);
     if (!committed)
-        g_lastUnitFailure = lost;
+        failure = lost;
     return committed;
 }
 

@@ -72,7 +72,9 @@ void TraceLog::received(const QByteArray &piece)
         m_log.setBuffer(m_log.Buffer() + masked(piece));
 }
 
-void TraceLog::refused(const QString &reason)
+void TraceLog::refused(const QString &reason) { note(QStringLiteral("Reply refused: ") + reason); }
+
+void TraceLog::note(const QString &text)
 {
     if (!isOpen()) return;
     // The bytes received so far keep their escapes; the note itself is plain text.
@@ -81,6 +83,6 @@ void TraceLog::refused(const QString &reason)
     m_pending.clear();
     if (!pending.isEmpty()) m_log.WriteLine(pending);
     m_log.setWriteNonAlphaNumericsAsHex(false);
-    m_log.WriteLine(QStringLiteral("Reply refused: ") + reason);
+    m_log.WriteLine(text);
     m_log.setWriteNonAlphaNumericsAsHex(true);
 }

@@ -23,6 +23,8 @@ public:
     void received(const QByteArray &piece);
     // A reply that was refused, with the check's reason.
     void refused(const QString &reason);
+    // A line of plain text after the bytes received so far (a decoder's stop).
+    void note(const QString &text);
 
     // The text as it goes into the file (Latin-1, codes masked).
     QString masked(const QByteArray &bytes) const;

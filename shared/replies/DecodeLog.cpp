@@ -16,5 +16,6 @@ void LogDecodeFailure(const char *decoder) noexcept
     }
     qCWarning(lcReplies, "%s stopped at a bad field or record of a reply of site %d (%s); the rest of the reply is skipped",
               decoder, int(parser::ParseSiteID()), why);
+    NoteDecoderStop(decoder, why);
 }
 }

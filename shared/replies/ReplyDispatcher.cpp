@@ -1,6 +1,7 @@
 #include "parser.h"
 #include "DecodeLog.h"
 #include "OmbrixADODB.h"
+#include "PreparedStatements.h"
 #include "Routing.h"
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <deque>
 #include <optional>
+#include <QSqlQuery>
 #include <utility>
 
 namespace parser {
@@ -27,8 +29,8 @@ struct PendingReply {
 bool g_dispatching = false;
 std::deque<PendingReply> g_pending;
 DecoderObserver g_observer;
-int g_notStored = 0;
-QString g_notStoredReason;
+DispatchOutcome *g_running = nullptr; // the outcome the running dispatch fills
+DispatchOutcome *runningOutcome() { return g_running; }
 
 // Resets the storage mode at the end of a dispatch, whatever happened inside it.
 struct StorageModeReset {
@@ -108,41 +110,71 @@ void dispatchM2(const PendingReply &r)
     }
 }
 
+// The rows the main connection has changed so far (rolled-back ones included).
+qint64 totalChanges()
+{
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(QStringLiteral("SELECT total_changes()"), {}, &e);
+    if (!q) return 0;
+    const qint64 n = q->next() ? q->value(0).toLongLong() : 0;
+    q->finish();
+    return n;
+}
+
 // A reply whose rows are stored is dispatched as one unit of the access layer, decoded once and
 // stored whole or not at all: when a writer's step or the commit fails, every row of the reply is
 // rolled back and the reply counts as not stored. A unit that cannot begin stores nothing; the
 // reply is still decoded for the display.
-void dispatchReply(const PendingReply &r)
+void dispatchReply(const PendingReply &r, DispatchOutcome &out)
 {
+    ++out.replies;
     void (*const dispatch)(const PendingReply &) = r.m2 ? dispatchM2 : dispatchComputer;
     if (r.storageMode != StorageDatabase && r.storageMode != StorageBoth) {
         dispatch(r);
         return;
     }
     bool ran = false;
+    qint64 rows = 0;
+    ErrorReport::Failure failure;
     const bool stored = OmbrixADODB::InTransactionOnce(
-        r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"), [&] { dispatch(r); }, ran);
+        r.m2 ? QStringLiteral("ParseM2Response") : QStringLiteral("ParseResponse"),
+        [&] {
+            const qint64 before = totalChanges();
+            dispatch(r);
+            rows = totalChanges() - before;
+        },
+        ran, failure);
     if (!ran && r.displayFlag) {
         PendingReply shown = r;
         shown.storageMode = StorageNone;
         dispatch(shown);
     }
-    if (!stored) {
-        ++g_notStored;
-        g_notStoredReason = OmbrixADODB::LastUnitFailure().description.trimmed();
+    if (stored) {
+        out.rowsWritten += rows;
+    } else {
+        ++out.notStored;
+        out.notStoredReason = failure.description.trimmed();
         StorageNotices::Add(QStringLiteral("the rows of the reply were not stored (rolled back)"), true);
     }
 }
 
-void submit(PendingReply &&r)
+DispatchOutcome submit(PendingReply &&r)
 {
+    DispatchOutcome out;
+    out.accepted = true;
     if (g_dispatching) {
         g_pending.push_back(std::move(r));
-        return;
+        out.queued = true;
+        return out;
     }
     g_dispatching = true;
+    g_running = &out;
     struct Done {
-        ~Done() { g_dispatching = false; }
+        ~Done()
+        {
+            g_dispatching = false;
+            g_running = nullptr;
+        }
     } done;
     PendingReply current = std::move(r);
     for (;;) {
@@ -153,12 +185,13 @@ void submit(PendingReply &&r)
                 replies::LogDecodeFailure("RunWhenIdle");
             }
         } else {
-            dispatchReply(current);
+            dispatchReply(current, out);
         }
         if (g_pending.empty()) break;
         current = std::move(g_pending.front());
         g_pending.pop_front();
     }
+    return out;
 }
 
 } // namespace
@@ -210,31 +243,34 @@ void StampResponseDate(const QByteArray &reply, qint32 endPosition)
     context().ResponseDate = utilities::ParseResponseDate(QByteArrayView(reply.constData() + (n > 0 ? 7 : 0), n));
 }
 
-void ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
+DispatchOutcome ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
 {
-    submit(PendingReply{false, siteId, storageMode, displayFlag, reply, std::nullopt});
+    return submit(PendingReply{false, siteId, storageMode, displayFlag, reply, std::nullopt});
 }
 
-void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
+DispatchOutcome ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply)
 {
-    submit(PendingReply{true, siteId, storageMode, displayFlag, reply, std::nullopt});
+    return submit(PendingReply{true, siteId, storageMode, displayFlag, reply, std::nullopt});
 }
 
-void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
-                     const QString &unitsText)
+DispatchOutcome ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                                const QString &unitsText)
 {
-    submit(PendingReply{true, siteId, storageMode, displayFlag, reply, unitsText});
+    return submit(PendingReply{true, siteId, storageMode, displayFlag, reply, unitsText});
 }
 
-bool CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
-                      const ReplyEndStrings &ends, bool allowM2)
+DispatchOutcome CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                                 const ReplyEndStrings &ends, bool allowM2)
 {
-    if (!General::CheckReplyChecksum(reply, ends)) return false;
-    if (storageMode > 0 || displayFlag) {
-        if (allowM2 && IsM2Message(reply)) ParseM2Response(siteId, storageMode, displayFlag, reply);
-        else ParseResponse(siteId, storageMode, displayFlag, reply);
+    const ReplyVerdict verdict = General::CheckReply(reply, ends);
+    DispatchOutcome out;
+    if (verdict.accepted && (storageMode > 0 || displayFlag)) {
+        if (allowM2 && IsM2Message(reply)) out = ParseM2Response(siteId, storageMode, displayFlag, reply);
+        else out = ParseResponse(siteId, storageMode, displayFlag, reply);
     }
-    return true;
+    out.accepted = verdict.accepted;
+    out.fault = verdict.fault;
+    return out;
 }
 
 bool IsDispatching() { return g_dispatching; }
@@ -246,8 +282,6 @@ void RunWhenIdle(std::function<void()> work)
     r.work = std::move(work);
     submit(std::move(r));
 }
-int TakeRepliesNotStored() { return std::exchange(g_notStored, 0); }
-QString LastNotStoredReason() { return g_notStoredReason; }
 int PendingReplies() { return int(g_pending.size()); }
 void setDecoderObserver(DecoderObserver observer) { g_observer = std::move(observer); }
 
@@ -256,7 +290,14 @@ void resetDispatcher()
     if (g_dispatching) return;
     g_pending.clear();
     g_observer = nullptr;
-    g_notStored = 0;
 }
 
+}
+
+namespace replies {
+void NoteDecoderStop(const char *decoder, const char *reason)
+{
+    if (parser::DispatchOutcome *running = parser::runningOutcome())
+        running->stops.append({QString::fromLatin1(decoder), QString::fromLatin1(reason)});
+}
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "DecodingContext.h"
+#include "DispatchOutcome.h"
 #include "ReplyCheck.h"
 #include <QByteArray>
 #include <QString>
@@ -8,7 +9,8 @@
 // The reply dispatchers: set the decoding context and hand a checked reply, by its function code,
 // to exactly one decoder. One dispatch runs at a time: a reply handed in while a dispatch runs
 // (a handler that a database retry or a message box let run) is queued and dispatched, in order,
-// as soon as the running dispatch ends; the call that queued it returns at once.
+// as soon as the running dispatch ends; the call that queued it returns at once (its outcome says
+// `queued`, and the running dispatch's outcome counts it).
 namespace parser {
 
 // True when the reply is a model-M2 reply (by its echo); an "A80" identification whose model text
@@ -16,32 +18,28 @@ namespace parser {
 bool IsM2Message(const QByteArray &reply);
 
 // Computer-format and display-format replies.
-void ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply);
+DispatchOutcome ParseResponse(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply);
 
 // Model-M2 replies; the units code is the Units text of the current site as a number.
-void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply);
+DispatchOutcome ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply);
 // The same with the site's Units text given (read when the dispatch runs, not when it is queued).
-void ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
-                     const QString &unitsText);
+DispatchOutcome ParseM2Response(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                                const QString &unitsText);
 
 // ResponseDate := the date at positions 8 to 17 when the end position is above 17.
 void StampResponseDate(const QByteArray &reply, qint32 endPosition);
 
 // The callers' order in one call: the check, then (when accepted and the storage mode is above 0
-// or the display flag is set) the model-M2 test choosing the dispatcher. Returns the check's result.
-bool CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
-                      const ReplyEndStrings &ends, bool allowM2 = true);
+// or the display flag is set) the model-M2 test choosing the dispatcher. The outcome's `accepted`
+// is the check's result.
+DispatchOutcome CheckAndDispatch(qint32 siteId, qint16 storageMode, bool displayFlag, const QByteArray &reply,
+                                 const ReplyEndStrings &ends, bool allowM2 = true);
 
 // A dispatch is running (replies handed in now are queued).
 bool IsDispatching();
 // Runs `work` once the replies handed in before it are dispatched: at once when no dispatch runs,
 // else in turn after them (the follow-up a caller does after a reply, such as alarm screening).
 void RunWhenIdle(std::function<void()> work);
-// Replies to be stored whose rows were not stored (rolled back whole) since the last call; the
-// count is then 0. Each also leaves a failure notice (StorageNotices).
-int TakeRepliesNotStored();
-// Why the last reply that was not stored was refused by the database ("database or disk is full").
-QString LastNotStoredReason();
 // Replies queued behind the running dispatch.
 int PendingReplies();
 

@@ -21,7 +21,8 @@ void HistoryDecoderTest::SetUp()
 
 bool HistoryDecoderTest::dispatch(const QByteArray &reply, qint16 mode, bool display, qint32 site)
 {
-    return ReplyRoad::dispatch(site, mode, display, reply);
+    lastOutcome = ReplyRoad::outcome(site, mode, display, reply);
+    return lastOutcome.accepted;
 }
 
 bool HistoryDecoderTest::computer(const QByteArray &command, const QByteArray &data, qint16 mode, bool display,

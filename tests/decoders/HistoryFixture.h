@@ -1,6 +1,7 @@
 #pragma once
 #include "OmbrixFixture.h"
 #include "RepliesState.h"
+#include "parser.h"
 #include "ReplyBuilder.h"
 #include <QByteArray>
 #include <QString>
@@ -14,8 +15,8 @@ protected:
     void SetUp() override;
     void resetProgramState() override { replies::ResetState(); }
 
-    // Checks a reply and dispatches it as the site window and the poller do; false when the
-    // check refused it.
+    // Checks a reply and dispatches it as the site window and the poller do (its outcome in
+    // lastOutcome); false when the check refused it.
     bool dispatch(const QByteArray &reply, qint16 mode = 1, bool display = false, qint32 site = kSite);
     // A computer-format reply for the command ("i20100") with these data records.
     bool computer(const QByteArray &command, const QByteArray &data, qint16 mode = 1, bool display = false,
@@ -27,6 +28,7 @@ protected:
     bool captureExists(const QString &kind, qint32 site = kSite);
 
     qint64 tankId(int tank, qint32 site = kSite);
+    parser::DispatchOutcome lastOutcome;
     void addSensor(int number, int type, qint32 site = kSite);
     void addLine(int number, int type, qint32 site = kSite);
 };

@@ -5,6 +5,7 @@
 #include "StorageNotices.h"
 #include "ombrixdb.h"
 #include "parser.h"
+#include <utility>
 
 namespace {
 QByteArray values(std::initializer_list<float> vs)
@@ -58,6 +59,69 @@ TEST_P(BadRecords, DamagedRecordStoresNoGarbage)
     // The same reply without the damage stores the good record (the test reply itself is right).
     ASSERT_TRUE(computer(c.command, c.good, 1, false, kSite, "0512311431"));
     EXPECT_GE(count(QString::fromLatin1(c.table)), 1);
+}
+
+// What the dispatch returns, over the families and their damages: none, a bad field in record 2,
+// a store the database refuses, and a reply that hands in another while it is decoded.
+TEST_P(BadRecords, TheOutcomeSaysWhatTheDispatchDid)
+{
+    const BadCase &c = GetParam();
+    const QString table = QString::fromLatin1(c.table);
+    addSensor(1, 3);
+    addSensor(2, 3);
+    exec("INSERT INTO [Product Setup Information] ([Site ID], [Product Number], [Label]) VALUES (11, 1, 'UNL')");
+
+    ASSERT_TRUE(computer(c.command, c.good, 1));
+    EXPECT_TRUE(lastOutcome.whole()) << (lastOutcome.stops.isEmpty() ? "" : lastOutcome.stops[0].reason.toStdString());
+    EXPECT_FALSE(lastOutcome.queued);
+    EXPECT_EQ(lastOutcome.replies, 1);
+    EXPECT_EQ(lastOutcome.fault, ReplyFault::None);
+    EXPECT_GE(lastOutcome.rowsWritten, count(table));
+    EXPECT_GE(count(table), 1);
+
+    ASSERT_TRUE(exec("DELETE FROM " + table));
+    ASSERT_TRUE(computer(c.command, c.good + c.damaged, 1));
+    ASSERT_EQ(lastOutcome.stops.size(), 1);
+    EXPECT_TRUE(lastOutcome.stops[0].decoder.contains("arse")) << lastOutcome.stops[0].decoder.toStdString();
+    EXPECT_FALSE(lastOutcome.stops[0].reason.isEmpty());
+    EXPECT_TRUE(lastOutcome.stored());
+    EXPECT_EQ(count(table), c.storedWithDamage);
+    EXPECT_GE(lastOutcome.rowsWritten, c.storedWithDamage);
+    if (c.storedWithDamage == 0) EXPECT_EQ(lastOutcome.rowsWritten, 0);
+
+    ASSERT_TRUE(exec("DELETE FROM " + table));
+    OmbrixADODB::setStatementFault([](const QString &sql) -> std::optional<ErrorReport::Failure> {
+        if (!sql.startsWith("COMMIT")) return std::nullopt;
+        return ErrorReport::Failure{QStringLiteral("SQLite"), -13, QStringLiteral("database or disk is full (13)")};
+    });
+    ASSERT_TRUE(computer(c.command, c.good, 1));
+    OmbrixADODB::setStatementFault(nullptr);
+    EXPECT_EQ(lastOutcome.notStored, 1);
+    EXPECT_TRUE(lastOutcome.notStoredReason.contains("disk is full")) << lastOutcome.notStoredReason.toStdString();
+    EXPECT_EQ(lastOutcome.rowsWritten, 0);
+    EXPECT_TRUE(lastOutcome.stops.isEmpty());
+    EXPECT_EQ(count(table), 0);
+    (void)StorageNotices::Take();
+    env().prompts.clear();
+
+    // The reply handed in while the damaged one is decoded is queued; the running dispatch's
+    // outcome counts it: its rows beside the damaged reply's stop.
+    parser::DispatchOutcome inner;
+    bool handed = false;
+    parser::setDecoderObserver([&](const parser::DecoderCall &) {
+        if (!std::exchange(handed, true))
+            inner = parser::ParseResponse(kSite, 1, false, rb::computer(c.command, c.good, rb::kETX, "0512311432"));
+        return true;
+    });
+    ASSERT_TRUE(computer(c.command, c.damaged, 1));
+    parser::setDecoderObserver(nullptr);
+    EXPECT_TRUE(inner.queued);
+    EXPECT_EQ(inner.replies, 0);
+    EXPECT_EQ(lastOutcome.replies, 2);
+    EXPECT_EQ(lastOutcome.stops.size(), 1);
+    EXPECT_TRUE(lastOutcome.stored());
+    EXPECT_GE(count(table), 1);
+    EXPECT_GE(lastOutcome.rowsWritten, count(table));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, BadRecords, ::testing::ValuesIn(cases()),
@@ -139,7 +203,6 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         ASSERT_TRUE(exec(QStringLiteral("DELETE FROM [Inventory Data]")));
         env().prompts.clear();
         StorageNotices::Reset();
-        parser::TakeRepliesNotStored();
         int left = c.failures;
         OmbrixADODB::setStatementFault([&](const QString &sql) -> std::optional<ErrorReport::Failure> {
             if (c.failing.isEmpty() || !sql.contains(c.failing) || left == 0) return std::nullopt;
@@ -152,7 +215,8 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
         ASSERT_TRUE(accepted) << c.name;
         EXPECT_EQ(OmbrixADODB::TransactionDepth(), 0) << c.name;
         EXPECT_EQ(count("[Inventory Data]"), c.stored ? 3 : 0) << c.name;
-        EXPECT_EQ(parser::TakeRepliesNotStored(), c.stored ? 0 : 1) << c.name;
+        EXPECT_EQ(lastOutcome.notStored, c.stored ? 0 : 1) << c.name;
+        EXPECT_EQ(lastOutcome.notStoredReason.contains("disk is full"), !c.stored) << c.name;
         EXPECT_EQ(StorageNotices::AnyFailure(StorageNotices::Take()), !c.stored) << c.name;
         // Each failure is reported once (a unit's or each row's).
         EXPECT_EQ(env().prompts.isEmpty(), c.stored) << c.name;
@@ -160,3 +224,4 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
             EXPECT_TRUE(prompt.contains("disk is full")) << c.name << prompt.toStdString();
     }
 }
+

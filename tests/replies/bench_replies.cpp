@@ -78,7 +78,7 @@ void BM_CheckDispatchDecode(benchmark::State &state)
     qint64 bytes = 0;
     for (auto _ : state) {
         for (const QByteArray &r : replies) {
-            const bool ok = parser::CheckAndDispatch(1, StorageNone, true, r, ends, false);
+            const bool ok = parser::CheckAndDispatch(1, StorageNone, true, r, ends, false).accepted;
             benchmark::DoNotOptimize(ok);
             if (r.startsWith("\x01i201")) benchmark::DoNotOptimize(decodeInventory(r));
             bytes += r.size();

@@ -51,17 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const ReplyEndStrings etx;
     static int runs = 0;
 
-    parser::TakeRepliesNotStored();
-    parser::ParseResponse(kSite, StorageDatabase, true, reply);
-    parser::ParseM2Response(kSite, StorageDatabase, false, reply, QStringLiteral("1"));
-    parser::CheckAndDispatch(kSite, StorageDatabase, true, reply, etx);
+    const parser::DispatchOutcome outcomes[] = {
+        parser::ParseResponse(kSite, StorageDatabase, true, reply),
+        parser::ParseM2Response(kSite, StorageDatabase, false, reply, QStringLiteral("1")),
+        parser::CheckAndDispatch(kSite, StorageDatabase, true, reply, etx),
+    };
     (void)StorageNotices::Take();
 
     if (parser::ParseStorageMode() != StorageNone || parser::IsDispatching() || parser::PendingReplies() != 0)
         fail("a dispatch stayed open");
     if (OmbrixADODB::TransactionDepth() != 0) fail("a unit stayed open");
     // Nothing refuses to write here: every reply that was to be stored was stored.
-    if (parser::TakeRepliesNotStored() != 0) fail("a reply was not stored on a working database");
+    for (const parser::DispatchOutcome &o : outcomes)
+        if (!o.stored()) fail("a reply was not stored on a working database");
     // Keep the file small: the data rows go now and then.
     if (++runs % 500 == 0) {
         for (const char *table : {"[Inventory Data]", "[Delivery Data]", "[Alarm Data]", "[Sensor Test Compliance Data]",

@@ -12,10 +12,16 @@
 
 namespace ReplyRoad {
 
-// Checks a reply and dispatches it; false when the check refused it.
-inline bool dispatch(qint32 site, qint16 mode, bool display, const QByteArray &reply)
+// Checks a reply and dispatches it; what the dispatch did.
+inline parser::DispatchOutcome outcome(qint32 site, qint16 mode, bool display, const QByteArray &reply)
 {
     return parser::CheckAndDispatch(site, mode, display, reply, ReplyEndStrings{});
+}
+
+// The same; false when the check refused it.
+inline bool dispatch(qint32 site, qint16 mode, bool display, const QByteArray &reply)
+{
+    return outcome(site, mode, display, reply).accepted;
 }
 
 // The site's capture file of a kind, lines without their CR LF (none when there is no file).

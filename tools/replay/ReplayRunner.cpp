@@ -68,7 +68,8 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
     const ReplyEndStrings ends = currentEnds();
     QString why;
     int decoded = 0;
-    bool stored = true;
+    parser::DispatchOutcome outcome;
+    outcome.accepted = true;
     const qint64 before = changes();
     if (!reply.startsWith('\x01')) {
         why = QStringLiteral("no SOH");
@@ -87,27 +88,30 @@ bool ReplayRunner::replayReply(const QByteArray &reply)
             return true;
         });
         // Stored as a set-up or manual collection stores it: with the display flag.
-        parser::TakeRepliesNotStored();
-        const bool accepted = parser::CheckAndDispatch(m_options.siteId, m_options.storageMode, true, reply, ends);
+        outcome = parser::CheckAndDispatch(m_options.siteId, m_options.storageMode, true, reply, ends);
         parser::setDecoderObserver(nullptr);
-        stored = parser::TakeRepliesNotStored() == 0;
-        if (!accepted)
-            why = QStringLiteral("check failed (%1)")
-                      .arg(QLatin1String(ReplyFaultText(General::CheckReply(reply, ends).fault)));
-        else if (!stored)
+        if (!outcome.accepted)
+            why = QStringLiteral("check failed (%1)").arg(QLatin1String(ReplyFaultText(outcome.fault)));
+        else if (!outcome.stored())
             why = QStringLiteral("its rows could not be stored");
         else if (decoded == 0)
             why = QStringLiteral("no decoder for this reply");
     }
     // Rows rolled back still count among the connection's changes.
-    const qint64 rows = stored ? changes() - before : 0;
+    const qint64 rows = outcome.stored() ? changes() - before : 0;
     const QList<StorageNotices::Notice> notices = StorageNotices::Take();
-    m_out << code << (why.isEmpty() ? QStringLiteral(" ok") : QStringLiteral(" rejected: ") + why) << ", " << rows
-          << (rows == 1 ? " row written" : " rows written");
+    const bool cut = why.isEmpty() && !outcome.stops.isEmpty();
+    m_out << code << (cut ? QStringLiteral(" cut") : why.isEmpty() ? QStringLiteral(" ok") : QStringLiteral(" rejected: ") + why)
+          << ", " << rows << (rows == 1 ? " row written" : " rows written");
+    if (!outcome.notStoredReason.isEmpty())
+        m_out << " (" << outcome.notStoredReason << ")";
+    for (const parser::DecoderStop &stop : outcome.stops)
+        m_out << "; " << stop.decoder << " stopped at a bad field or record (" << stop.reason
+              << "): the rest of the reply is skipped";
     for (const StorageNotices::Notice &n : notices)
         m_out << "; " << n.text;
     m_out << Qt::endl;
-    return why.isEmpty() && !StorageNotices::AnyFailure(notices);
+    return why.isEmpty() && outcome.stops.isEmpty() && !StorageNotices::AnyFailure(notices);
 }
 
 ReplayRunner::FileResult ReplayRunner::replayFile(ReplayInput &input, QString *problem)

@@ -16,7 +16,7 @@ public:
     };
     enum class FileResult {
         Accepted, // every reply accepted and stored as asked
-        Rejected, // a reply rejected, or storing it failed in part (its line says what)
+        Rejected, // a reply rejected or cut, or storing it failed in part (its line says what)
         Refused,  // the file cannot be read or is too large: nothing of it was replayed (`problem`)
     };
 
@@ -28,8 +28,10 @@ public:
     FileResult replayFile(ReplayInput &input, QString *problem);
     // The same for a file by its path; true when it was accepted (a refusal's line goes to `out`).
     bool replayFile(const QString &path);
-    // Replays one reply and prints its line (with the storage notices it raised); true when it
-    // was accepted and stored without a failure.
+    // Replays one reply and prints its line: "ok", "cut" (a decoder stopped: the rows before the
+    // bad field are kept, the rest of the reply is skipped, each stop named with its reason) or
+    // "rejected: why", the rows written, the storage notices it raised. True when it was accepted,
+    // decoded whole and stored without a failure.
     bool replayReply(const QByteArray &reply);
 
 private:

@@ -156,8 +156,9 @@ private:
     void route(const QByteArray &reply);
     enum class ReplyOutcome { Accepted, Refused, NotStored };
     // The reply's check, then its decoding and storing.
-    ReplyOutcome checkAndStore(const QByteArray &reply, int storageMode, bool display);
-    void replyNotStored(const QString &head);
+    // `notStoredReason` is the database's reason when the rows were not stored.
+    ReplyOutcome checkAndStore(const QByteArray &reply, int storageMode, bool display, QString &notStoredReason);
+    void replyNotStored(const QString &head, const QString &reason);
     void pollingItemReply(bool accepted, const QByteArray &reply);
     void completePollingItem(int dataType);
     void writeCustomCommandLine(const QByteArray &reply);

@@ -25,6 +25,18 @@ bool isUnknownCommandAnswer(const QByteArray &reply)
 {
     return reply.mid(1, 8) == "9999FF1B" || reply.mid(1, 7) == "999FF54";
 }
+
+// A decoder that stopped: a trace line and an error-log entry; the reply stays accepted.
+void reportStops(TraceLog &trace, const parser::DispatchOutcome &outcome)
+{
+    for (const parser::DecoderStop &stop : outcome.stops) {
+        const QString text = QStringLiteral("%1 stopped at a bad field or record (%2); the rest of the reply is skipped")
+                                 .arg(stop.decoder, stop.reason);
+        trace.note(text);
+        modErrorLog::LogError(CurrentSite().Label, QStringLiteral("ProcessReceivedData"),
+                              QStringLiteral("Err: 0 Desc: ") + text, QStringLiteral("The records before it are kept."));
+    }
+}
 }
 
 void RequestEngine::processReceivedData(const QByteArray &piece)
@@ -134,7 +146,7 @@ void RequestEngine::endStringCompletion()
     if (a >= 0 && buf.size() > a + 6) {
         const ReplyVerdict v = General::CheckReply(buf, endStrings());
         if (!v.accepted) return; // wait for more data
-        parser::ParseResponse(CurrentSite().SiteID, -1, true, buf);
+        reportStops(m_trace, parser::ParseResponse(CurrentSite().SiteID, -1, true, buf));
         if (General::IsAlarmReportCommand(buf)) {
             const qint32 site = CurrentSite().SiteID;
             parser::RunWhenIdle([site] { General::ScreenAlarmsForEmail(site); });
@@ -145,7 +157,8 @@ void RequestEngine::endStringCompletion()
     shortFinish();
 }
 
-RequestEngine::ReplyOutcome RequestEngine::checkAndStore(const QByteArray &reply, int storageMode, bool display)
+RequestEngine::ReplyOutcome RequestEngine::checkAndStore(const QByteArray &reply, int storageMode, bool display,
+                                                         QString &notStoredReason)
 {
     const ReplyVerdict v = General::CheckReply(reply, endStrings());
     if (!v.accepted) {
@@ -153,10 +166,12 @@ RequestEngine::ReplyOutcome RequestEngine::checkAndStore(const QByteArray &reply
         return ReplyOutcome::Refused;
     }
     if (storageMode > 0 || display) {
-        parser::TakeRepliesNotStored();
-        parser::CheckAndDispatch(CurrentSite().SiteID, qint16(storageMode), display, reply, endStrings());
+        const parser::DispatchOutcome outcome =
+            parser::CheckAndDispatch(CurrentSite().SiteID, qint16(storageMode), display, reply, endStrings());
+        reportStops(m_trace, outcome);
         // The console's reply was good: rows the database would not take are the store's failure.
-        if (parser::TakeRepliesNotStored() > 0) {
+        if (!outcome.stored()) {
+            notStoredReason = outcome.notStoredReason;
             m_trace.refused(QStringLiteral("its rows could not be stored"));
             return ReplyOutcome::NotStored;
         }
@@ -164,12 +179,12 @@ RequestEngine::ReplyOutcome RequestEngine::checkAndStore(const QByteArray &reply
     return ReplyOutcome::Accepted;
 }
 
-void RequestEngine::replyNotStored(const QString &head)
+void RequestEngine::replyNotStored(const QString &head, const QString &notStoredReason)
 {
     // Not a bad reply: not asked again and no alarm. A polling item ends here with its row left
     // due (the attempt stays counted), so that its data is collected once the store takes it.
     const SiteSetupRecord &site = CurrentSite();
-    QString reason = parser::LastNotStoredReason();
+    QString reason = notStoredReason;
     if (reason.isEmpty()) reason = QStringLiteral("the database refused the rows");
     const QString text = QStringLiteral("The data of the reply to %1 could not be stored: %2").arg(head.mid(1), reason);
     print(QStringLiteral("*") + text);
@@ -231,9 +246,10 @@ void RequestEngine::route(const QByteArray &reply)
             display = false;
         }
     }
-    const ReplyOutcome outcome = checkAndStore(reply, mode, display);
+    QString notStoredReason;
+    const ReplyOutcome outcome = checkAndStore(reply, mode, display, notStoredReason);
     if (outcome == ReplyOutcome::NotStored) {
-        replyNotStored(head);
+        replyNotStored(head, notStoredReason);
     } else if (outcome == ReplyOutcome::Accepted) {
         if (General::IsAlarmReportCommand(reply)) {
             const qint32 site = CurrentSite().SiteID;

@@ -3,6 +3,7 @@
 #include "JQXM1SetUpCommands.h"
 #include "JQXM1Fields.h"
 #include <QList>
+#include <algorithm>
 #include <cstring>
 
 namespace decoders {
@@ -187,7 +188,9 @@ void ParseMeterMap(const QByteArray &reply, qint32)
         }
         for (;;) {
             const QByteArrayView line = lines.next();
-            if (line.isEmpty()) return;
+            // An empty line, or the reply's end characters after the last row, end the map.
+            if (line.isEmpty() || (lines.atEnd() && std::all_of(line.begin(), line.end(), [](char c) { return uchar(c) < 0x20; })))
+                return;
             // The fields are the texts between blanks; a "*" after a field counts as a blank.
             QByteArrayView f[5];
             const int n = rowFields(line, f);
