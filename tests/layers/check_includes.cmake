@@ -2,7 +2,9 @@
 # - the request engine's parts (every file of shared/link that uses EngineCore.h, and the modem
 #   dialogue and the failure rules) include "RequestEngine.h";
 # - poller/PollerBoxLink.cpp includes "PollerRun.h";
-# - a file of components/ includes a header of shared/ other than its foundation.
+# - a file of components/ includes a header of shared/ other than its foundation;
+# - a file outside shared/replies/ names the program-wide reply-outcome variables or their take
+#   functions, which the dispatch's returned outcome replaced.
 cmake_minimum_required(VERSION 3.25)
 if(NOT TOP)
   message(FATAL_ERROR "usage: cmake -DTOP=<source folder> -P check_includes.cmake")
@@ -79,10 +81,31 @@ foreach(f ${_components})
   endforeach()
 endforeach()
 
+# The reply outcome travels as the dispatch's returned value, never through program-wide names.
+set(_outcome_names g_notStored g_notStoredReason g_lastUnitFailure LastUnitFailure TakeRepliesNotStored
+                   LastNotStoredReason)
+list(JOIN _outcome_names "|" _outcome_alternatives)
+set(_outcome_regex "(^|[^A-Za-z0-9_])(${_outcome_alternatives})([^A-Za-z0-9_]|$)")
+set(_sources)
+foreach(top shared tools tests poller sitemanager terminal commserver mailer converter launcher components)
+  file(GLOB_RECURSE _found RELATIVE ${TOP} ${TOP}/${top}/*.cpp ${TOP}/${top}/*.h)
+  list(APPEND _sources ${_found})
+endforeach()
+list(FILTER _sources EXCLUDE REGEX "^shared/replies/")
+foreach(f ${_sources})
+  file(STRINGS ${TOP}/${f} _hits REGEX "${_outcome_regex}")
+  if(_hits)
+    list(GET _hits 0 _first)
+    string(STRIP "${_first}" _first)
+    list(APPEND _faults "${f} names a program-wide reply outcome (${_first}); read the returned DispatchOutcome")
+  endif()
+endforeach()
+list(LENGTH _sources _ns)
+
 if(_faults)
   list(JOIN _faults "\n  " _text)
   message(FATAL_ERROR "Includes that cross a layer:\n  ${_text}")
 endif()
 list(LENGTH _parts _np)
 list(LENGTH _components _nc)
-message(STATUS "include layers hold (${_np} engine parts, ${_nc} files of components/)")
+message(STATUS "include layers hold (${_np} engine parts, ${_nc} files of components/, ${_ns} files without the old reply outcome names)")
