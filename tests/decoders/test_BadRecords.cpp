@@ -36,7 +36,7 @@ const QList<BadCase> &cases()
         {"leakTest", "i20300", "01A0512310200" "02" + values({0, 0, 5000}),
          "02A0512310200" "X2" + values({0, 0, 5000}), "[Tank Leak Test Compliance Data]", 1},
         {"sensorStatus", "i30100", "010001", "02000G", "[Sensor Test Compliance Data]", 1},
-        {"alarmHistory", "i11100", "0200050102" "0512300800", "02000501  " "0512300900", "[Alarm Data]", 0},
+        {"alarmHistory", "i11100", "0200050102" "0512300800", "020005010Z" "0512300900", "[Alarm Data]", 0},
         {"reconciliation", "iC0100", "0101" "01" "0512300000" "0512310000" + values({1000}),
          "0101" "0?" "0512300000" "0512310000" + values({1000}), "[DPX Data]", 1},
     };

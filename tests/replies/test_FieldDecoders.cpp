@@ -205,22 +205,25 @@ TEST_F(FieldDecoders, DecimalValueReadsLikeANumericTextReader)
 
 
 namespace {
-// A single field as read character by character: the value, 0 for a missing value ("?" or blank
-// first), or no value (the read is refused and the position stays).
+// A single field as read character by character: 0 when its hexadecimal reading up to the first
+// other character is 0 (a missing value: "?" or blank first), else the value with each blank a 0
+// digit, or no value when another character is in it (the read is refused and the position stays).
 std::optional<double> singleByCharacters(const QByteArray &field)
 {
-    quint32 bits = 0;
+    quint32 bits = 0, prefix = 0;
+    bool inPrefix = true, other = false;
     for (char c : field) {
         int d = -1;
         if (c >= '0' && c <= '9') d = c - '0';
         else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
         else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        if (d < 0) {
-            if (field[0] == '?' || field[0] == ' ') return 0.0;
-            return std::nullopt;
-        }
-        bits = bits << 4 | quint32(d);
+        if (d < 0) inPrefix = false;
+        if (inPrefix) prefix = prefix << 4 | quint32(d);
+        if (d < 0 && c != ' ' && c != '\t' && c != '\n') other = true;
+        bits = bits << 4 | quint32(d < 0 ? 0 : d);
     }
+    if (prefix == 0) return 0.0;
+    if (other) return std::nullopt;
     return SingleBitsValue(bits);
 }
 
@@ -257,8 +260,51 @@ TEST_F(FieldDecoders, SinglesReadEightCharactersAtOnceAsOneByOne)
         for (char &c : field) c = near[int(random() % near.size())];
         expectSingleReadAsCharacters(field);
     }
-    for (const QByteArray f : {"00000000", "80000000", "7F800000", "FFFFFFFF", "00000001", "3F800000", "????????", "        "})
+    for (const QByteArray f : {"00000000", "80000000", "7F800000", "FFFFFFFF", "00000001", "3F800000", "????????", "        ",
+                               "0?3F8000", "00 12345", "3F8000 0", "3F80000?"})
         expectSingleReadAsCharacters(f);
+}
+
+// Blanks in a number field are a value: skipped anywhere in a decimal field (a field of blanks
+// reads 0), the digit 0 in a hexadecimal one; only a character that cannot be part of the number
+// refuses the field (and ends the record).
+TEST_F(FieldDecoders, RecordFieldsReadBlanksAsAValue)
+{
+    struct Case {
+        const char *field;
+        char kind; // d decimal, r real, h hex, f flag
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"02", 'd', 2},      {" 2", 'd', 2},       {"2 ", 'd', 2},      {"  ", 'd', 0},     {"1 2", 'd', 12},
+        {"\t-3\n", 'd', -3}, {" - 4", 'd', -4},    {"2X", 'd', {}},     {"??", 'd', {}},    {"+ ", 'd', {}},
+        {"  12345  ", 'd', 12345}, {"99999", 'd', {}}, {"  000000000000000007 ", 'd', 7},
+        {" 12 ", 'r', 12},   {"    ", 'r', 0},      {"1.5", 'r', {}},
+        {"0A", 'h', 10},     {" A", 'h', 10},      {"A ", 'h', 160},    {"  ", 'h', 0},     {"G1", 'h', {}},
+        {"1", 'f', -1},      {"0", 'f', 0},        {" ", 'f', 0},       {"x", 'f', {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        const QByteArray field(c.field);
+        const QByteArray reply = "xx" + field + "&&";
+        decoders::RecordCursor cursor(reply, 3, reply.size());
+        const int width = int(field.size());
+        auto read = [&]() -> double {
+            switch (c.kind) {
+            case 'd': return cursor.dec(width);
+            case 'r': return cursor.real(width);
+            case 'h': return cursor.hex(width);
+            default: return cursor.flag();
+            }
+        };
+        if (!c.value) {
+            EXPECT_THROW(read(), FieldError);
+            EXPECT_EQ(cursor.pos, 3);
+            continue;
+        }
+        EXPECT_DOUBLE_EQ(read(), *c.value);
+        EXPECT_EQ(cursor.pos, 3 + width);
+    }
 }
 
 }

@@ -204,3 +204,33 @@ TEST_F(Replay, EndsWithTheDatabaseClosedCleanly)
         EXPECT_EQ(errors, QStringList()) << errors.join(QLatin1Char('|')).toStdString();
     }
 }
+
+// Blank-padded fields are values: the reply is stored whole. A field that cannot be a number cuts
+// the reply: the line says "cut", the rows written, which decoder stopped and why; the exit status
+// is 1.
+TEST_F(Replay, ABlankPaddedReplyIsStoredWholeAndACutOneSaysWhatWasSkipped)
+{
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) "
+                        "VALUES (65, 1, 2), (65, 2, 2), (65, 3, 2)"));
+    auto reply = [](std::initializer_list<const char *> tanks, const QByteArray &date) {
+        QByteArray data;
+        for (const char *t : tanks)
+            data += QByteArray(t) + "1" + hex(0, 4) + hex(1, 2) + single(1000.0f);
+        return computer("i20100", data, kETX, date);
+    };
+    QStringList lines;
+    const QString blank = writeFile(QStringLiteral("blank.bin"), reply({"01", "2 ", " 3"}, "0403051420"));
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("65"), QStringLiteral("--mode"), QStringLiteral("1"), blank}),
+                     &lines),
+              0);
+    EXPECT_EQ(lines, QStringList({"i201 ok, 3 rows written"}));
+    EXPECT_EQ(count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Tank ID] <> 0")), 3);
+
+    const QString cut = writeFile(QStringLiteral("cut.bin"), reply({"01", "0X", "03"}, "0403051430"));
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("65"), QStringLiteral("--mode"), QStringLiteral("1"), cut}),
+                     &lines),
+              1);
+    EXPECT_EQ(lines, QStringList({"i201 cut, 1 row written; ParseInventoryReport stopped at a bad field or record "
+                                  "(not a decimal field): the rest of the reply is skipped"}));
+    EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 4);
+}

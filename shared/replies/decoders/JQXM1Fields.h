@@ -1,6 +1,7 @@
 #pragma once
 #include "ConsoleSetupModel.h"
 #include "DecodeLog.h"
+#include "RecordCursor.h"
 #include "utilities.h"
 #include <QByteArray>
 #include <source_location>
@@ -9,13 +10,11 @@
 // utilities::FieldError, so the model keeps its old value.
 namespace decoders::JQXM1SetUpCommands::fields {
 
+// A decimal field as every decoder reads one (blanks skipped anywhere, a field of blanks is 0).
 inline qint16 number(const QByteArray &reply, qint32 pos, int width)
 {
-    const QByteArray f = utilities::Mid(reply, pos, width);
-    bool ok = false;
-    const int v = f.trimmed().toInt(&ok);
-    if (f.size() != width || !ok || v < -32768 || v > 32767) throw utilities::FieldError("not a number");
-    return qint16(v);
+    RecordCursor c(reply, pos, qint32(reply.size()) + 1);
+    return qint16(c.dec(width));
 }
 
 inline qint32 number32(const QByteArray &reply, qint32 pos, int width)

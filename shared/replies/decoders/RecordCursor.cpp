@@ -48,11 +48,12 @@ inline bool eightHexDigits(const char *f, quint32 &out)
     return true;
 }
 
-// Optional blanks in front, an optional sign, then digits only.
+inline bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// An optional sign, then digits only (the field without its blanks).
 bool isDecimalField(const char *f, int n)
 {
     int i = 0;
-    while (i < n && f[i] == ' ') ++i;
     if (i < n && (f[i] == '-' || f[i] == '+')) ++i;
     if (i >= n) return false;
     for (; i < n; ++i)
@@ -60,13 +61,37 @@ bool isDecimalField(const char *f, int n)
     return true;
 }
 
+// The field without its blanks, tabs and line feeds, which a numeric text reader skips anywhere
+// (kept on the stack for the usual widths).
+class WithoutBlanks {
+public:
+    WithoutBlanks(const char *f, int n)
+    {
+        char *out = n <= int(sizeof m_small) ? m_small : (m_large.resize(n), m_large.data());
+        for (int i = 0; i < n; ++i)
+            if (!isBlank(f[i])) out[m_size++] = f[i];
+        m_data = out;
+    }
+    const char *data() const { return m_data; }
+    int size() const { return m_size; }
+
+private:
+    char m_small[32];
+    QByteArray m_large;
+    const char *m_data = nullptr;
+    int m_size = 0;
+};
+
+// Hex digits, where a blank counts 0 (as the digit reader gives it); false for any other character.
 bool isHexField(const char *f, int n)
 {
     if (n <= 0) return false;
     for (int i = 0; i < n; ++i)
-        if (!isHex(f[i])) return false;
+        if (!isHex(f[i]) && !isBlank(f[i])) return false;
     return true;
 }
+
+inline int hexOrBlank(char c) { return isBlank(c) ? 0 : hexValue(c); }
 
 // The field value rounded half to even into 16 bits, as the integer field reader gives it.
 qint16 toInt16(double v)
@@ -113,26 +138,27 @@ int RecordCursor::dec(int width)
             return int(d0 * 10 + d1);
         }
     }
-    if (width <= 15) {
-        // Blanks, an optional sign and one digit or more: the value is exact in a 64-bit integer.
-        int i = 0;
-        while (i < width && f[i] == ' ') ++i;
-        const bool negative = i < width && f[i] == '-';
-        if (i < width && (f[i] == '-' || f[i] == '+')) ++i;
-        if (i >= width) fail("not a decimal field");
-        qint64 v = 0;
-        for (; i < width; ++i) {
-            const unsigned d = unsigned(f[i]) - '0';
-            if (d > 9) fail("not a decimal field");
-            v = v * 10 + d;
-        }
-        if (negative) v = -v;
-        if (v < -32768 || v > 32767) throw utilities::FieldError("overflow");
+    // Blanks anywhere are skipped, a field of blanks reads 0; what is left must be a number.
+    const WithoutBlanks digits(f, width);
+    const int n = digits.size();
+    if (n == 0) {
         pos += width;
-        return int(v);
+        return 0;
     }
-    if (!isDecimalField(f, width)) fail("not a decimal field");
-    const qint16 v = toInt16(utilities::DecimalValue(f, width));
+    const char *d = digits.data();
+    if (!isDecimalField(d, n)) fail("not a decimal field");
+    qint16 v;
+    if (n <= 15) {
+        // The value is exact in a 64-bit integer.
+        qint64 w = 0;
+        for (int i = 0; i < n; ++i)
+            if (d[i] >= '0' && d[i] <= '9') w = w * 10 + (d[i] - '0');
+        if (d[0] == '-') w = -w;
+        if (w < -32768 || w > 32767) throw utilities::FieldError("overflow");
+        v = qint16(w);
+    } else {
+        v = toInt16(utilities::DecimalValue(d, n));
+    }
     pos += width;
     return v;
 }
@@ -144,7 +170,7 @@ int RecordCursor::hex(int width)
     if (!isHexField(f, width)) fail("not a hexadecimal field");
     int v = 0;
     for (int i = 0; i < width; ++i) {
-        v = v * 16 + hexValue(f[i]);
+        v = v * 16 + hexOrBlank(f[i]);
         if (v > 32767) fail("hexadecimal field out of range");
     }
     pos += width;
@@ -161,7 +187,7 @@ int RecordCursor::hexStatus(int width)
     int v = 0;
     if (qint64(pos) + width < m_reply.size()) {
         for (int i = 0; i < width && v <= 32767; ++i)
-            v = v * 16 + hexValue(f[i]);
+            v = v * 16 + hexOrBlank(f[i]);
         if (v > 32767)
             v = 0;
     }
@@ -177,7 +203,7 @@ qint32 RecordCursor::hexLong(int width)
     quint64 v = 0;
     for (int i = 0; i < width; ++i) {
         if (v > (~quint64(0) >> 4)) fail("hexadecimal field out of range");
-        v = v * 16 + quint64(hexValue(f[i]));
+        v = v * 16 + quint64(hexOrBlank(f[i]));
     }
     pos += width;
     return qint32(quint32(v)); // the low 32 bits, as the console's 32-bit value
@@ -191,19 +217,30 @@ double RecordCursor::single()
         pos += 8;
         return utilities::SingleBitsValue(bits);
     }
-    // A leading "?" or blank is the console's mark of a value it does not have (reads 0).
-    const char first = *at();
-    if (first != '?' && first != ' ') fail("not an IEEE single field");
+    // A field whose hexadecimal reading (up to its first other character) is 0 reads 0: the
+    // console marks a value it does not have with "?" or a blank in front. Otherwise a blank is
+    // the digit 0, and any other character cannot be part of the value.
+    const char *f = at();
+    int i = 0;
+    bool nonZero = false;
+    for (; i < 8 && isHex(f[i]); ++i) nonZero = nonZero || hexValue(f[i]) != 0;
+    if (!nonZero) {
+        pos += 8;
+        return 0.0;
+    }
+    if (!isHexField(f, 8)) fail("not an IEEE single field");
+    bits = 0;
+    for (i = 0; i < 8; ++i) bits = bits << 4 | quint32(hexOrBlank(f[i]));
     pos += 8;
-    return 0.0;
+    return utilities::SingleBitsValue(bits);
 }
 
 double RecordCursor::real(int width)
 {
     need(width);
-    const char *f = at();
-    if (!isDecimalField(f, width)) fail("not a decimal field");
-    const double v = utilities::DecimalValue(f, width);
+    const WithoutBlanks digits(at(), width);
+    if (digits.size() > 0 && !isDecimalField(digits.data(), digits.size())) fail("not a decimal field");
+    const double v = digits.size() == 0 ? 0.0 : utilities::DecimalValue(digits.data(), digits.size());
     pos += width;
     return v;
 }
@@ -244,6 +281,10 @@ int RecordCursor::flag()
 {
     need(1);
     const char c = *at();
+    if (isBlank(c)) {
+        ++pos; // a blank reads 0
+        return 0;
+    }
     if (c < '0' || c > '9') fail("not a flag digit");
     ++pos;
     return c == '0' ? 0 : -1;

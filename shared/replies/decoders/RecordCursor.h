@@ -7,9 +7,11 @@
 #include <variant>
 
 // The reading position of a decoder in one reply, with the field readers that refuse a field the
-// record cannot hold: a field that runs past the data, or a number field holding other characters,
-// raises utilities::FieldError, which ends the decoding of the reply like any other error. So a
-// reply cut short or damaged inside the data gives no record of garbage.
+// record cannot hold: a field that runs past the data, or a number field holding characters that
+// cannot be part of a number, raises utilities::FieldError, which ends the decoding of the reply
+// like any other error. So a reply cut short or damaged inside the data gives no record of garbage.
+// Blanks are a value: in a decimal field they are skipped anywhere and a field of blanks reads 0;
+// in a hexadecimal field a blank is the digit 0.
 namespace decoders {
 
 // Raises the decoders' error (ends the decoding of the reply).
@@ -33,13 +35,14 @@ public:
     int hex(int width);         // hexadecimal digits (16-bit, as the console writes counts)
     int hexStatus(int width);   // hexadecimal status bits; 0 past 16 bits, as the field reader gives
     qint32 hexLong(int width);  // hexadecimal digits, 32-bit
-    double single();            // eight hex digits of an IEEE single ("????????" reads 0)
+    double single();            // eight hex digits of an IEEE single; 0 when their reading up to the
+                                // first other character is 0 ("????????", " 1234567", "0?")
     double real(int width);     // decimal digits, read as a real
     QDateTime date();           // YYMMDDhhmm; an unreadable date is the date 0
     QByteArray dateText();      // the ten characters of a date
     QByteArray text(int width); // any characters
     QString latin1(int width);  // any characters, as Latin-1 text
-    int flag();                 // one digit: -1 when not 0, else 0
+    int flag();                 // one digit: -1 when not 0, else 0 (also for a blank)
     void skip(int width);
 
     // Reads `count` singles: the first ones into `targets` in order, the rest skipped.

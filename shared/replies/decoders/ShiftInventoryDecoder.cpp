@@ -34,11 +34,11 @@ double blockValue(const QByteArray &block, int at)
     return v;
 }
 
+// A two-character decimal field of a block, read as every decoder reads one.
 int blockNumber(const QByteArray &block, int at)
 {
-    const QByteArray f = block.mid(at - 1, 2);
-    if (f.size() != 2 || f.at(0) < '0' || f.at(0) > '9' || f.at(1) < '0' || f.at(1) > '9') fail("not a number");
-    return (f.at(0) - '0') * 10 + (f.at(1) - '0');
+    RecordCursor c(block, at, qint32(block.size()) + 1);
+    return c.dec(2);
 }
 
 } // namespace
