@@ -19,6 +19,7 @@ struct Cache {
     Keep keep = Keep::All;
 
     qint32 siteId = 0;
+    bool failed = false; // the load for siteId failed: every key 0, no statement until forgotten
     QVector<qint64> keys;
 
     int index(int number, int slot) const { return number * (maxSlot + 1) + slot; }
@@ -81,15 +82,19 @@ QVector<Cache> &caches()
 
 Cache &cache(ombrixdb::KeyCache which) { return caches()[int(which)]; }
 
-// Loads the keys of one site. The site is remembered only when the statement ran, so that a
-// failed load is tried again by the next lookup instead of leaving every key 0 for the site.
+// Loads the keys of one site. A failed load (reported by the access layer) leaves every key 0 for
+// the site and is remembered, so that the reply's other records neither run nor report it again.
 bool load(Cache &c, qint32 siteId)
 {
     c.keys.fill(0);
+    c.failed = false;
     ++g_loads;
     Recordset rs;
-    if (!OmbrixADODB::ExecuteSqlWRet(c.sql, rs, {siteId}))
+    if (!OmbrixADODB::ExecuteSqlWRet(c.sql, rs, {siteId})) {
+        c.siteId = siteId;
+        c.failed = true;
         return false;
+    }
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint64 number = rs.integer(c.numberColumn, -1);
         int slot = 0;
@@ -135,10 +140,10 @@ qint64 lookup(ombrixdb::KeyCache which, qint32 siteId, int type, int number, boo
     const int slot = c.maxSlot > 0 ? jqxhdr::GetDeviceTypeSlot(type) : 0;
     if (number < 0 || number > c.maxNumber || slot > c.maxSlot)
         return 0;
-    if (c.siteId != siteId && !load(c, siteId))
-        return 0;
     if (ok)
         *ok = true;
+    if ((c.siteId != siteId && !load(c, siteId)) || c.failed)
+        return 0;
     const qint64 key = c.keys[c.index(number, slot)];
     if (key == 0 && which == ombrixdb::KeyCache::Tank)
         noteTankWithoutRow(siteId, number);
@@ -254,8 +259,18 @@ void ResetKeyCaches()
 {
     for (Cache &c : caches()) {
         c.siteId = 0;
+        c.failed = false;
         c.keys.fill(0);
     }
+}
+
+void ForgetFailedLoads()
+{
+    for (Cache &c : caches())
+        if (c.failed) {
+            c.siteId = 0;
+            c.failed = false;
+        }
 }
 
 int CacheLoadCount() { return g_loads; }

@@ -5,9 +5,10 @@
 // Console device numbers to database keys, through one cache per set-up table holding the keys
 // of one site at a time, and the in-memory copy of [Alarm Type Information].
 //
-// Every lookup takes an optional `ok`: false when no key can be known for the request (a number
-// or type outside the cache, or a cache whose load failed); the result is then 0 and a writer
-// stores nothing rather than a row under key 0.
+// Every lookup takes an optional `ok`: false when the request is outside the cache (a number or
+// type it has no entry for); the result is then 0 and a writer stores nothing. A cache whose load
+// failed (reported once by the access layer) gives 0 with `ok` true, so the rows are stored under
+// key 0; it is not loaded again until the next reply (ForgetFailedLoads) or another site.
 namespace ombrixdb {
 
 enum class KeyCache { Tank, Product, Line, Pump, Sensor, Contact, Comm, Relay, Input };
@@ -45,6 +46,9 @@ void MarkNotLoaded(KeyCache cache);
 void ResetKeyCaches();
 // Statements run by the cache loads so far (tests and the benchmark).
 int CacheLoadCount();
+// Makes the caches whose last load failed load again at their next lookup (a new reply begins:
+// each reply reports a failed look-up once).
+void ForgetFailedLoads();
 
 struct AlarmTypeInfo {
     int AlarmCategory = 0;

@@ -6,6 +6,7 @@
 #include "SiteLink.h"
 #include "decoders/JQXM1SetUpCommands.h"
 #include "StorageNotices.h"
+#include "ombrixdb.h"
 #include "utilities.h"
 #include <cstring>
 #include <deque>
@@ -128,6 +129,7 @@ qint64 totalChanges()
 void dispatchReply(const PendingReply &r, DispatchOutcome &out)
 {
     ++out.replies;
+    ombrixdb::ForgetFailedLoads(); // a failed key look-up is tried, and reported, once a reply
     void (*const dispatch)(const PendingReply &) = r.m2 ? dispatchM2 : dispatchComputer;
     if (r.storageMode != StorageDatabase && r.storageMode != StorageBoth) {
         dispatch(r);

@@ -225,3 +225,29 @@ TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNo
     }
 }
 
+// A key look-up whose table cannot be read is reported once for the reply, not once per record,
+// and the reply's rows are stored under key 0; the next reply tries the look-up again.
+TEST_F(HistoryDecoderTest, AFailedLookUpIsReportedOnceAndTheRowsGoUnderKeyZero)
+{
+    addSensor(1, 3);
+    ASSERT_TRUE(exec("ALTER TABLE [Sensor Setup Information] RENAME TO [Sensors Away]"));
+    ombrixdb::ResetKeyCaches();
+    QByteArray alarms;
+    for (int i = 1; i <= 5; ++i) alarms += "03" + rb::dec(i, 2) + rb::dec(i, 2); // five liquid sensors
+    for (qint16 mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        env().prompts.clear();
+        ASSERT_TRUE(exec("DELETE FROM [Alarm Data]"));
+        ASSERT_TRUE(computer("i10100", alarms, mode, true));
+        ASSERT_EQ(env().prompts.size(), 1) << env().prompts.join('\n').toStdString();
+        EXPECT_TRUE(env().prompts[0].contains("Sensor Setup Information")) << env().prompts[0].toStdString();
+        EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '03' AND [Device ID] = 0"), 5);
+        EXPECT_TRUE(lastOutcome.whole());
+    }
+    ASSERT_TRUE(exec("ALTER TABLE [Sensors Away] RENAME TO [Sensor Setup Information]"));
+    env().prompts.clear();
+    ASSERT_TRUE(computer("i10100", alarms, 1, true, kSite, "0512311431"));
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join('\n').toStdString();
+    const qint64 sensor = scalar("SELECT [Sensor ID] FROM [Sensor Setup Information] WHERE [Sensor Number] = 1").toLongLong();
+    EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '03' AND [Device ID] = ?", {sensor}), 1);
+}

@@ -79,19 +79,28 @@ TEST_F(DeviceKeys, RowsKeptBySlot)
     EXPECT_EQ(ombrixdb::GetLineID(21, 2, 1), 0);
 }
 
-TEST_F(DeviceKeys, FailedLoadIsTriedAgainInsteadOfLeavingEveryKeyZero)
+// A failed load is reported once and gives key 0 (the rows are stored under it) until the next
+// reply tries it again.
+TEST_F(DeviceKeys, FailedLoadGivesKeyZeroOnceReportedUntilTheNextReply)
 {
     exec(QStringLiteral("ALTER TABLE [Line Setup Information] RENAME TO [Lines Away]"));
-    bool ok = true;
-    EXPECT_EQ(ombrixdb::GetLineID(20, 21, 2, &ok), 0);
-    EXPECT_FALSE(ok);
+    const int loads = ombrixdb::CacheLoadCount();
+    for (int number : {2, 3, 2}) {
+        bool ok = false;
+        EXPECT_EQ(ombrixdb::GetLineID(20, 21, number, &ok), 0);
+        EXPECT_TRUE(ok);
+    }
+    EXPECT_EQ(ombrixdb::CacheLoadCount(), loads + 1);
     EXPECT_EQ(env().prompts.size(), 1); // the access layer's one report
-    EXPECT_NE(ombrixdb::CacheSiteID(ombrixdb::KeyCache::Line), 20);
 
     exec(QStringLiteral("ALTER TABLE [Lines Away] RENAME TO [Line Setup Information]"));
     const qint64 line = addRow(QStringLiteral("Line Setup Information"), QStringLiteral("Line Leak Number"), 20, 2, 21);
+    EXPECT_EQ(ombrixdb::GetLineID(20, 21, 2), 0);
+    ombrixdb::ForgetFailedLoads();
+    bool ok = false;
     EXPECT_EQ(ombrixdb::GetLineID(20, 21, 2, &ok), line);
     EXPECT_TRUE(ok);
+    EXPECT_EQ(ombrixdb::CacheLoadCount(), loads + 2);
 }
 
 TEST_F(DeviceKeys, AlarmTypeTableGrowsInStepsOf25)
