@@ -44,7 +44,7 @@ double draw()
 ErrorReport::Failure failureOf(const QSqlError &e)
 {
     ErrorReport::Failure f;
-    f.source = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
+    f.source = OmbrixADODB::kDatabaseComponent;
     bool ok = false;
     const qint64 native = e.nativeErrorCode().toLongLong(&ok);
     f.number = ok && native != 0 ? -native : -2147467259;

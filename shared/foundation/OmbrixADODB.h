@@ -13,6 +13,8 @@
 // and the report-database connection. Values always travel as bound parameters.
 namespace OmbrixADODB {
 inline const QString kMainDsn = QStringLiteral("Ombrix");
+// The component a failed statement's error report names: the driver the data sources use.
+inline const QString kDatabaseComponent = QStringLiteral("SQLite3 ODBC Driver");
 
 // The folder that data sources without a file are pointed into (its "data" subfolder).
 QString BaseFolder();

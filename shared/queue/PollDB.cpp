@@ -179,12 +179,12 @@ QList<qint32> GetSitesWithOpenItems(bool *ok)
         QSqlQuery q(OmbrixADODB::MainConnection());
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            f = {QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -2147467259, q.lastError().text()};
+            f = OmbrixADODB::DatabaseFailure(q.lastError());
             return false;
         }
         q.addBindValue(limit);
         if (!q.exec()) {
-            f = {QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -2147467259, q.lastError().text()};
+            f = OmbrixADODB::DatabaseFailure(q.lastError());
             return false;
         }
         while (q.next()) {

@@ -180,7 +180,7 @@ TEST_F(HistoryDecoderTest, ADamagedRecordIsLoggedUnderTheRepliesCategory)
 // or counted as not stored, with a failure notice and one report, and never committed empty.
 TEST_F(HistoryDecoderTest, AReplyTheDatabaseCannotWriteIsStoredWholeOrReportedNotStored)
 {
-    const ErrorReport::Failure full{QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers"), -13,
+    const ErrorReport::Failure full{OmbrixADODB::kDatabaseComponent, -13,
                                     QStringLiteral("database or disk is full (13)")};
     QByteArray data;
     for (int t = 1; t <= 3; ++t)
