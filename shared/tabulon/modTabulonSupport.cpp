@@ -1,8 +1,8 @@
 #include "modTabulonSupport.h"
 #include "Paths.h"
+#include "modFileOps.h"
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 #include <optional>
 
 namespace {
@@ -24,9 +24,9 @@ QString lookFolder()
     return kept().folder.isEmpty() ? Paths::programFolder() : kept().folder;
 }
 
+// The path as written (commas and backslashes are characters of it), with a closing '/'.
 QString withSlash(QString path)
 {
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
@@ -45,11 +45,9 @@ QString GetTabulonBasePath()
 {
     if (!kept().basePath) {
         const QString ini = QDir(lookFolder()).filePath(kIniFile);
-        QString base;
-        if (QFileInfo(ini).isFile()) {
-            QSettings s(ini, QSettings::IniFormat);
-            base = s.value(QStringLiteral("local/basepath")).toString().trimmed();
-        }
+        // Read as written: the settings reader would cut a value at a comma and turn backslash
+        // sequences into control characters.
+        QString base = modINIfile::ReadINIValue(QStringLiteral("local"), QStringLiteral("basepath"), QString(), ini);
         // A relative base path counts from the program folder.
         if (base.isEmpty())
             base = lookFolder();

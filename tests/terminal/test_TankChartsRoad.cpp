@@ -140,14 +140,16 @@ TEST_F(TankChartsRoad, DetailChartButtonReadsTheFiftyPointChart)
 
 // With the calibration processor's INI and "000017_x.OUT" in place, the end of the collection
 // leads to the offer; OK hides the site window and shows the file; closing hands the site back.
+// The base path holds a comma and a backslash sequence: it is read as written.
 TEST_F(TankChartsRoad, CollectionEndsInTheTwentyPointChartOffer)
 {
     QTemporaryDir processor;
-    ASSERT_TRUE(QDir(processor.path()).mkpath("txtfiles"));
-    ASSERT_TRUE(writeFile(processor.filePath("TabulonFileProcessor.ini"),
-                          "[local]\nbasepath=" + processor.path().toUtf8() + "\n"));
-    ASSERT_TRUE(writeFile(processor.filePath("txtfiles/000017_x.OUT"), "TANK 1\r\n 10.00   500\r\n"));
+    const QString base = processor.filePath(QStringLiteral("cal,1\\new"));
+    ASSERT_TRUE(QDir().mkpath(base + "/txtfiles"));
+    ASSERT_TRUE(writeFile(processor.filePath("TabulonFileProcessor.ini"), "[local]\nbasepath=" + base.toUtf8() + "\n"));
+    ASSERT_TRUE(writeFile(base + "/txtfiles/000017_x.OUT", "TANK 1\r\n 10.00   500\r\n"));
     modTabulonSupport::resetForTest(processor.path());
+    EXPECT_EQ(modTabulonSupport::GetTabulonBasePath(), base + "/");
     QStringList asked;
     env().answer = [&](const QString &prompt, int style) {
         asked << prompt + " " + QString::number(style);
