@@ -15,6 +15,8 @@
 #include "StringTable.h"
 #include "dbutil.h"
 #include "decoders/TankConfigDecoders.h"
+#include "modErrorLog.h"
+#include <QFile>
 
 namespace {
 // No command list for the item: alarm 13, and the item starts its schedule again from now.
@@ -118,6 +120,16 @@ Build BuildRequestsForItem(RequestEngine &engine, QSet<qint64> &built,
         failItem(engine);
         return Build::Handled;
     }
+    // The item's file starts empty: its replies are appended to it one by one.
+    QFile emptied(file);
+    if (!emptied.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        modErrorLog::LogError(site.Label, QStringLiteral("PollerItems:CustomCommand"),
+                              QStringLiteral("Err: 0 Desc: The capture file %1 cannot be emptied: %2").arg(file, emptied.errorString()),
+                              QStringLiteral("The item fails."));
+        failItem(engine);
+        return Build::Handled;
+    }
+    emptied.close();
     s.CustomCommandFile = file;
     s.bPollingItemInProcess = true;
     engine.addRequests(requester, text);

@@ -185,7 +185,8 @@ TEST_F(PollerRun_, UnwritableCaptureFolderFailsTheItemNotTheRun)
 }
 
 // Custom data kinds outside 101 to 150 are collected like the others: their replies go to the
-// command's own capture file (its name made valid) and the row moves on.
+// command's own capture file (its name made valid), which the item starts empty, and the row
+// moves on.
 TEST_F(PollerRun_, CustomDataKindsOutsideTheSiteWindowRange)
 {
     consoleReplies();
@@ -196,18 +197,35 @@ TEST_F(PollerRun_, CustomDataKindsOutsideTheSiteWindowRange)
         exec("INSERT INTO [CustomCommands] ([Command_Number], [Command_Name], [Command], [DataType])"
              " VALUES (1, '../Tanks', 'i20100&&i11200', ?)",
              {kind});
+        // A file of an earlier run of the same minute (this one or the next, when the item starts).
+        QStringList earlier;
+        ASSERT_TRUE(QDir().mkpath(txtFile("")));
+        for (int minute : {0, 1}) {
+            earlier << txtFile(".._Tanks00070" + QDateTime::currentDateTime().addSecs(60 * minute).toString("yyyyMMddHHmm") + ".txt");
+            QFile old(earlier.last());
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("EARLIER RUN\r\n");
+        }
         const qint64 row = addRow(QString::number(kind), "1", 3);
         ASSERT_TRUE(runPoller()) << kind;
         EXPECT_GT(dueTime(row), QDateTime::currentDateTime()) << kind;
         EXPECT_TRUE(commAlarms().isEmpty()) << kind;
-        const QFileInfoList files = QDir(txtFile("")).entryInfoList({".._Tanks00070*.txt"}, QDir::Files | QDir::Hidden);
-        ASSERT_EQ(files.size(), 1) << kind;
-        QFile f(files.first().filePath());
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
-        EXPECT_TRUE(text.contains("i20100") && text.contains("i11200")) << kind;
-        f.close();
-        f.remove();
+        int written = 0;
+        for (const QFileInfo &file : QDir(txtFile("")).entryInfoList({".._Tanks00070*.txt"}, QDir::Files | QDir::Hidden)) {
+            QFile f(file.filePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray text = f.readAll();
+            if (text.contains("i20100")) {
+                ++written;
+                EXPECT_TRUE(text.contains("i11200")) << kind;
+                EXPECT_FALSE(text.contains("EARLIER RUN")) << kind;
+            } else {
+                EXPECT_TRUE(earlier.contains(file.filePath())) << file.filePath().toStdString();
+            }
+            f.close();
+            f.remove();
+        }
+        EXPECT_EQ(written, 1) << kind;
     }
     EXPECT_EQ(inProcessRows(), 0);
 }
