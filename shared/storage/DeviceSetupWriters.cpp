@@ -201,11 +201,8 @@ void SaveLineSetup(const DeviceRecord &r)
     }
 }
 
-void SaveZorvFlag(bool flag)
-{
-    if (storesRows())
-        setSiteFlags(flag ? QStringLiteral("[Zorv] = -1") : QStringLiteral("[Zorv] = 0"));
-}
+// In every storage mode, as ClearSensorFeatureFlags.
+void SaveZorvFlag(bool flag) { setSiteFlags(flag ? QStringLiteral("[Zorv] = -1") : QStringLiteral("[Zorv] = 0")); }
 
 void ClearSensorFeatureFlags(const DeviceRecord &r)
 {
@@ -218,8 +215,7 @@ void ClearSensorFeatureFlags(const DeviceRecord &r)
     if (!flag)
         return;
     *flag = 0;
-    if (storesRows())
-        setSiteFlags(column + QStringLiteral(" = 0"));
+    setSiteFlags(column + QStringLiteral(" = 0"));
 }
 
 void SaveSensorLabel(const DeviceRecord &r) { saveLabel(kSensor, r); }

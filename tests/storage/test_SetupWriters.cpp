@@ -169,20 +169,27 @@ TEST_F(SetupWriters, DeviceRowsAndSiteFlags)
     EXPECT_EQ(count(QStringLiteral("[Vac Sensor Diag Data]"), QStringLiteral("[SiteID] = ? AND [SerialNumber] = 'AB''12'"), {kSite}), 2);
 }
 
-TEST_F(SetupWriters, ModeZeroAndTwoLeaveTheDatabaseAlone)
+// Modes 0 and 2 leave the set-up tables alone; the Zorv flag and the feature flags' clearing
+// still write [Site Setup].
+TEST_F(SetupWriters, ModeZeroAndTwoLeaveTheSetupTablesAloneButWriteTheSiteFlags)
 {
     for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        exec(QStringLiteral("UPDATE [Site Setup] SET [Zorv] = 0, [Vapor] = -1 WHERE [Site ID] = ?"), {kSite});
         setContext(mode);
         SaveSensorSetup(device(3, 1));
         SaveZorvFlag(true);
         SaveLineSetup(device(6, 1));
         SaveVacSensorDiag(VacSensorDiagRecord{});
         ClearSensorFeatureFlags(device(4, 0));
+        EXPECT_EQ(count(QStringLiteral("[Sensor Setup Information]")), 0);
+        EXPECT_EQ(count(QStringLiteral("[Line Setup Information]")), 0);
+        EXPECT_EQ(count(QStringLiteral("[Vac Sensor Diag Data]")), 0);
+        EXPECT_EQ(siteValue(QStringLiteral("Zorv")).toInt(), -1);
+        EXPECT_EQ(siteValue(QStringLiteral("Vapor")).toInt(), 0);
+        SaveZorvFlag(false);
+        EXPECT_EQ(siteValue(QStringLiteral("Zorv")).toInt(), 0);
     }
-    EXPECT_EQ(count(QStringLiteral("[Sensor Setup Information]")), 0);
-    EXPECT_EQ(count(QStringLiteral("[Line Setup Information]")), 0);
-    EXPECT_EQ(count(QStringLiteral("[Vac Sensor Diag Data]")), 0);
-    EXPECT_EQ(siteValue(QStringLiteral("Zorv")).toInt(), 0);
 }
 
 TEST_F(SetupWriters, FollowUpRequestsAreQueuedOncePerCollection)
