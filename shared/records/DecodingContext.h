@@ -28,6 +28,9 @@ struct DecodingContext {
     qint32 EndPosition = 0;
     // True once a model-M2 identification showed a console outside the family; never cleared.
     bool bNotJqxConsole = false;
+    // True while a reply whose unit could not begin (the database did not open; reported once) is
+    // decoded for the display: the writers that store in every mode write nothing for it.
+    bool DatabaseUnavailable = false;
 
     bool storesRows() const { return ParseStorageMode == StorageDatabase || ParseStorageMode == StorageBoth; }
     bool storesCaptureLines() const { return ParseStorageMode == StorageFile || ParseStorageMode == StorageBoth; }

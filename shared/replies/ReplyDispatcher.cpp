@@ -39,6 +39,7 @@ struct StorageModeReset {
     {
         context().ParseStorageMode = StorageNone;
         context().DisplayFlag = false;
+        context().DatabaseUnavailable = false;
     }
 };
 
@@ -149,6 +150,7 @@ void dispatchReply(const PendingReply &r, DispatchOutcome &out)
     if (!ran && r.displayFlag) {
         PendingReply shown = r;
         shown.storageMode = StorageNone;
+        context().DatabaseUnavailable = true;
         dispatch(shown);
     }
     if (stored) {

@@ -2,8 +2,13 @@
 #include "CaptureLines.h"
 #include "DecodingContext.h"
 #include "OmbrixADODB.h"
+#include "PreparedStatements.h"
 #include "WriterUnit.h"
 #include "ombrixdb.h"
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <vector>
 
 using StoreValues::date;
 using StoreValues::minuteRange;
@@ -22,51 +27,152 @@ QVariantList insertValues(qint64 key, const AlarmRecord &a, const char *priority
             QString::number(a.State), QString::fromLatin1(priority)};
 }
 
-void sync(int count, AlarmArray &alarms, const QString &categoryFilter)
+// A current alarm row of the site as the writers compare it.
+struct StoredAlarm {
+    qint64 id = 0;
+    bool complete = false;    // no column is null
+    bool hasCategory = false; // a null category is in no category the synchronisation looks at
+    qint64 device = 0;
+    QString category, type;
+    bool stateOk = false;
+    double state = 0;
+};
+
+bool step(const QString &sql, const QVariantList &params, ErrorReport::Failure &f)
 {
-    Recordset rs;
-    if (!OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT [ID], [Device ID], [Alarm Category], [Alarm Type], [State] "
-                                                    "FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3' "
-                                                    "AND [Alarm Category] <> '99'")
-                                         + categoryFilter + QStringLiteral(" ORDER BY [ID]"),
-                                     rs, {site()}))
-        return;
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(sql, params, &e);
+    if (!q) {
+        f = OmbrixADODB::DatabaseFailure(e);
+        return false;
+    }
+    q->finish();
+    return true;
+}
+
+// The site's current alarm rows in the order of their [ID].
+bool readCurrent(std::vector<StoredAlarm> &rows, ErrorReport::Failure &f)
+{
+    rows.clear();
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(QStringLiteral("SELECT [ID], [Device ID], [Alarm Category], [Alarm Type], [State] "
+                                                          "FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3' "
+                                                          "ORDER BY [ID]"),
+                                           {site()}, &e);
+    if (!q) {
+        f = OmbrixADODB::DatabaseFailure(e);
+        return false;
+    }
+    while (q->next()) {
+        StoredAlarm r;
+        r.id = q->value(0).toLongLong();
+        const QVariant device = q->value(1), category = q->value(2), type = q->value(3), state = q->value(4);
+        r.complete = !device.isNull() && !category.isNull() && !type.isNull() && !state.isNull();
+        r.hasCategory = !category.isNull();
+        r.device = device.toLongLong();
+        r.category = category.toString();
+        r.type = type.toString();
+        r.state = state.toString().trimmed().toDouble(&r.stateOk);
+        rows.push_back(std::move(r));
+    }
+    const QSqlError after = q->lastError();
+    q->finish();
+    if (after.isValid()) {
+        f = OmbrixADODB::DatabaseFailure(after);
+        return false;
+    }
+    return true;
+}
+
+struct CurrentSteps {
+    bool deleteComm = false; // the site's communication alarms go first
+    bool add = false;        // the reported alarms not stored yet are added
+    bool sync = false;       // the stored ones no reported entry vouches for are deleted
+    int m2Mode = 0;          // the categories the synchronisation looks at (model M2: 1, 2)
+};
+
+bool syncedCategory(const QString &category, int m2Mode)
+{
+    if (category == QLatin1String("99")) return false;
+    if (m2Mode == 1) return category == QLatin1String("05") || category == QLatin1String("02");
+    if (m2Mode == 2) return category == QLatin1String("05") || category == QLatin1String("98");
+    return true;
+}
+
+// The current-alarm writers of one reply as one unit of the access layer (a savepoint of the
+// reply's unit when it runs inside one): one read of the site's current rows, then only the
+// inserts and deletes that change them. A failure rolls the unit back and is reported once.
+void storeCurrent(int count, AlarmArray &alarms, const CurrentSteps &steps, const QString &function)
+{
+    if (parser::context().DatabaseUnavailable) return;
     const int n = usable(count, alarms);
     QList<qint64> keys(n + 1, 0);
-    for (int i = 1; i <= n; ++i) {
-        bool ok = false;
-        keys[i] = ombrixdb::GetDeviceID(site(), alarms[i].Category, alarms[i].DeviceNumber, &ok);
-        // Without every key, a reported alarm could not vouch for its row: delete nothing.
-        if (!ok)
-            return;
-    }
-    QList<qint64> unmatched;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        const QVariant device = rs.value(QStringLiteral("Device ID"));
-        const QVariant category = rs.value(QStringLiteral("Alarm Category"));
-        const QVariant type = rs.value(QStringLiteral("Alarm Type"));
-        const QVariant state = rs.value(QStringLiteral("State"));
-        bool found = false;
-        if (!device.isNull() && !category.isNull() && !type.isNull() && !state.isNull()) {
-            bool stateOk = false;
-            const double stateNumber = state.toString().trimmed().toDouble(&stateOk);
+    QList<bool> known(n + 1, false);
+    bool allKnown = true;
+    AlarmArray work;
+    std::vector<StoredAlarm> rows;
+    const bool done = OmbrixADODB::InTransaction(
+        function,
+        [&](ErrorReport::Failure &f) {
+            // The keys inside the unit: a data source that does not open fails the unit alone.
+            allKnown = true;
             for (int i = 1; i <= n; ++i) {
-                AlarmRecord &a = alarms[i];
-                if (a.Category == 9999)
-                    continue;
-                if (device.toLongLong() == keys[i] && category.toString() == twoDigits(a.Category)
-                    && type.toString() == twoDigits(a.AlarmType) && stateOk && stateNumber == a.State) {
-                    a.Category = 9999;
-                    found = true;
-                }
+                bool ok = false;
+                keys[i] = ombrixdb::GetDeviceID(site(), alarms[i].Category, alarms[i].DeviceNumber, &ok);
+                known[i] = ok;
+                allKnown = allKnown && ok;
             }
-        }
-        if (!found)
-            unmatched << rs.integer(QStringLiteral("ID"));
-    }
-    // Only the row that no entry vouched for goes: its twin that an entry matched stays.
-    for (qint64 id : unmatched)
-        OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("DELETE FROM [Alarm Data] WHERE [ID] = ?"), {id});
+            work = alarms; // the entries as reported, each attempt
+            if (steps.deleteComm
+                && !step(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Alarm Category] = '99' "
+                                        "AND [Priority Code] = '3'"),
+                         {site()}, f))
+                return OmbrixADODB::Unit::Failed;
+            if (!readCurrent(rows, f)) return OmbrixADODB::Unit::Failed;
+            for (int i = 1; steps.add && i <= n; ++i) {
+                if (!known[i]) continue;
+                const AlarmRecord &a = work[i];
+                const QString category = twoDigits(a.Category), type = twoDigits(a.AlarmType);
+                const bool stored = std::any_of(rows.begin(), rows.end(), [&](const StoredAlarm &r) {
+                    return r.complete && r.type == type && r.device == keys[i] && r.category == category;
+                });
+                if (stored) continue;
+                if (!step(QString::fromLatin1(kInsert), insertValues(keys[i], a, "3"), f)) return OmbrixADODB::Unit::Failed;
+                StoredAlarm r;
+                r.id = OmbrixADODB::LastInsertId();
+                r.complete = r.hasCategory = true;
+                r.device = keys[i];
+                r.category = category;
+                r.type = type;
+                r.state = a.State;
+                r.stateOk = true;
+                rows.push_back(std::move(r));
+            }
+            // Without every key, a reported alarm could not vouch for its row: delete nothing.
+            if (!steps.sync || !allKnown) return OmbrixADODB::Unit::Done;
+            QList<qint64> unmatched;
+            for (const StoredAlarm &r : rows) {
+                if (!r.hasCategory || !syncedCategory(r.category, steps.m2Mode)) continue;
+                bool found = false;
+                for (int i = 1; r.complete && i <= n; ++i) {
+                    AlarmRecord &a = work[i];
+                    if (a.Category == 9999) continue;
+                    if (r.device == keys[i] && r.category == twoDigits(a.Category) && r.type == twoDigits(a.AlarmType)
+                        && r.stateOk && r.state == a.State) {
+                        a.Category = 9999;
+                        found = true;
+                    }
+                }
+                if (!found) unmatched << r.id;
+            }
+            // Only the row that no entry vouched for goes: its twin that an entry matched stays.
+            for (qint64 id : unmatched)
+                if (!step(QStringLiteral("DELETE FROM [Alarm Data] WHERE [ID] = ?"), {id}, f))
+                    return OmbrixADODB::Unit::Failed;
+            return OmbrixADODB::Unit::Done;
+        },
+        QStringLiteral("dbUtil"));
+    if (done) alarms = work;
 }
 }
 
@@ -86,35 +192,27 @@ void DeleteCurrentCommAlarms(qint32 siteId)
 
 void AddCurrentAlarms(int count, AlarmArray &alarms)
 {
-    const int n = usable(count, alarms);
-    for (int i = 1; i <= n; ++i) {
-        const AlarmRecord &a = alarms[i];
-        bool ok = false;
-        const qint64 key = ombrixdb::GetDeviceID(site(), a.Category, a.DeviceNumber, &ok);
-        if (!ok)
-            continue;
-        WriterUnit::run(QStringLiteral("AddCurrentAlarms"), [&](WriterUnit &u) {
-            if (u.exists(QStringLiteral("SELECT 1 FROM [Alarm Data] WHERE [Site ID] = ? AND [Alarm Type] = ? "
-                                        "AND [Priority Code] = '3' AND [Device ID] = ? AND [Alarm Category] = ?"),
-                         {site(), twoDigits(a.AlarmType), key, twoDigits(a.Category)}))
-                return true;
-            if (u.failed())
-                return false;
-            return u.exec(QString::fromLatin1(kInsert), insertValues(key, a, "3"));
-        });
-    }
+    CurrentSteps steps;
+    steps.add = true;
+    storeCurrent(count, alarms, steps, QStringLiteral("AddCurrentAlarms"));
 }
 
-void SyncCurrentAlarms(int count, AlarmArray &alarms) { sync(count, alarms, QString()); }
+void SyncCurrentAlarms(int count, AlarmArray &alarms) { SyncCurrentAlarmsM2(count, alarms, 0); }
 
 void SyncCurrentAlarmsM2(int count, AlarmArray &alarms, int mode)
 {
-    QString filter;
-    if (mode == 1)
-        filter = QStringLiteral(" AND ([Alarm Category] = '05' OR [Alarm Category] = '02')");
-    else if (mode == 2)
-        filter = QStringLiteral(" AND ([Alarm Category] = '05' OR [Alarm Category] = '98')");
-    sync(count, alarms, filter);
+    CurrentSteps steps;
+    steps.sync = true;
+    steps.m2Mode = mode;
+    storeCurrent(count, alarms, steps, QStringLiteral("SyncCurrentAlarms"));
+}
+
+void StoreCurrentAlarms(int count, AlarmArray &alarms, int m2Mode)
+{
+    CurrentSteps steps;
+    steps.deleteComm = steps.add = steps.sync = true;
+    steps.m2Mode = m2Mode;
+    storeCurrent(count, alarms, steps, QStringLiteral("AddCurrentAlarms"));
 }
 
 void InsertCurrentAlarm(const AlarmRecord &a)

@@ -20,6 +20,9 @@ void SyncCurrentAlarms(int count, AlarmArray &alarms);
 // The same for the model-M2 console: mode 1 looks only at categories 05 and 02, mode 2 at 05
 // and 98, any other mode at all.
 void SyncCurrentAlarmsM2(int count, AlarmArray &alarms, int mode);
+// A current-alarm reply's writers in one unit, in their order: DeleteCurrentCommAlarms, then
+// AddCurrentAlarms, then SyncCurrentAlarmsM2 with the mode (0: every category), with their result.
+void StoreCurrentAlarms(int count, AlarmArray &alarms, int m2Mode = 0);
 // Inserts one current alarm row (entry 1 of the array) without any check.
 void InsertCurrentAlarm(const AlarmArray &alarms);
 void InsertCurrentAlarm(const AlarmRecord &alarm);

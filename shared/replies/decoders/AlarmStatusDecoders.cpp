@@ -53,9 +53,7 @@ void finishCurrentAlarms(ListKind kind, bool displayFlag, AlarmArray &alarms)
             live().AlarmBeepCount = CountBeepAlarms(alarms, n);
             if (live().AlarmLedCount > 0 || live().AlarmBeepCount > 0) live().NoActiveAlarms = false;
         }
-        dbutil::DeleteCurrentCommAlarms(site);
-        dbutil::AddCurrentAlarms(n, alarms);
-        dbutil::SyncCurrentAlarms(n, alarms);
+        dbutil::StoreCurrentAlarms(n, alarms);
         return;
     }
     if (!displayFlag) return;
@@ -76,9 +74,7 @@ void finishM2(bool displayFlag, AlarmArray &alarms, int own, int mode)
     counts[own] = qint16(qMin(n, 32767));
     const qint32 site = parser::ParseSiteID();
     if (counts[0] + counts[1] > 0) {
-        dbutil::DeleteCurrentCommAlarms(site);
-        if (n > 0) dbutil::AddCurrentAlarms(n, alarms);
-        dbutil::SyncCurrentAlarmsM2(n, alarms, mode);
+        dbutil::StoreCurrentAlarms(n, alarms, mode);
         if (displayFlag) {
             live().AlarmLedCount = qint16(counts[0] + counts[1]);
             live().NoActiveAlarms = false;
