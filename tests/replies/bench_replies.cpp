@@ -1,14 +1,22 @@
 // Check + dispatch + field decoding over a corpus of built replies; reports bytes per second.
 //   bench_replies [benchmark flags]       the benchmarks below
-//   bench_replies --corpus FILE           writes the corpus (each reply: 4-byte big-endian length, bytes)
+//   bench_replies --corpus FILE           writes the mixed corpus (each reply: 4-byte big-endian length,
+//                                         bytes)
+//   bench_replies --corpus FILE inventory writes the inventory corpus: 20,000 distinct inventory
+//                                         replies of 16 tanks (about 21 MB)
 //   bench_replies --road FILE ROUNDS      the road (check, dispatch, the decoders) over that file's
 //                                         replies ROUNDS times, as one process: the figure its yardstick
 //                                         (replies_yardstick.py, the same road in Python) is measured
 //                                         against, process by process
+// Each run works in a private base folder and database of its own (the alarm reply stores its
+// current alarms); it fails when that cannot be made.
+#include "BenchWorld.h"
 #include "ReplyBuilder.h"
 #include "ReplyCheck.h"
 #include "parser.h"
 #include "utilities.h"
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -20,11 +28,11 @@ namespace {
 
 using namespace ReplyBuilder;
 
-// An inventory record: tank, product, status, field count, seven values.
-QByteArray inventoryRecord(int tank)
+// An inventory record: tank, product, status, field count, seven values (`shift` makes them distinct).
+QByteArray inventoryRecord(int tank, int shift = 0)
 {
     QByteArray r = dec(tank, 2) + "1" + "0000" + "07";
-    for (int v = 0; v < 7; ++v) r += single(1000.0f * tank + 17.25f * v);
+    for (int v = 0; v < 7; ++v) r += single(1000.0f * tank + 17.25f * v + 0.5f * float(shift));
     return r;
 }
 
@@ -150,12 +158,25 @@ void BM_Check(benchmark::State &state)
 }
 BENCHMARK(BM_Check);
 
-bool writeCorpus(const char *path)
+// 20,000 distinct inventory replies of 16 tanks, each at its own minute.
+std::vector<QByteArray> inventoryCorpus()
+{
+    std::vector<QByteArray> c;
+    const QDateTime start(QDate(2005, 1, 1), QTime(0, 0));
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray data;
+        for (int t = 1; t <= 16; ++t) data += inventoryRecord(t, i);
+        c.push_back(computer("i20100", data, kETX, start.addSecs(60 * i).toString(QStringLiteral("yyMMddHHmm")).toLatin1()));
+    }
+    return c;
+}
+
+bool writeCorpus(const char *path, const std::vector<QByteArray> &replies)
 {
     QFile f(QString::fromLocal8Bit(path));
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    for (const QByteArray &r : corpus()) {
+    for (const QByteArray &r : replies) {
         const quint32 n = quint32(r.size());
         const char size[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
         f.write(size, 4);
@@ -211,7 +232,15 @@ int road(const char *path, int rounds)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--corpus") == 0)
-        return writeCorpus(argv[2]) ? 0 : 1;
+        return writeCorpus(argv[2], corpus()) ? 0 : 1;
+    if (argc == 4 && std::strcmp(argv[1], "--corpus") == 0 && std::strcmp(argv[3], "inventory") == 0)
+        return writeCorpus(argv[2], inventoryCorpus()) ? 0 : 1;
+    QCoreApplication app(argc, argv);
+    const BenchWorld world;
+    if (!world.isOpen()) {
+        std::fprintf(stderr, "bench_replies: cannot make its database: %s\n", qPrintable(world.error()));
+        return 1;
+    }
     if (argc == 4 && std::strcmp(argv[1], "--road") == 0)
         return road(argv[2], std::atoi(argv[3]));
     benchmark::Initialize(&argc, argv);

@@ -6,6 +6,7 @@
 // alternating rounds, so that both see the same load of the machine; the line at the end gives
 // rows per second of each (the best round) and the ratio of the reply road to raw SQLite (the
 // median of the rounds, with the lowest and highest).
+#include "BenchWorld.h"
 #include "DecodingContext.h"
 #include "InventoryWriters.h"
 #include "OmbrixADODB.h"
@@ -30,22 +31,13 @@ namespace {
 constexpr int kSite = 70;
 constexpr int kTanks = 16;
 
-// A private base folder, data source and database for the run.
+// A private base folder, data source and database for the run, with the site and its tanks.
 struct World {
-    QTemporaryDir dir;
+    BenchWorld base;
     World()
     {
-        qputenv("OMBRIX_HOME", dir.path().toLocal8Bit());
-        qputenv("ODBCINI", (dir.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
-        modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &) {
-            std::fprintf(stderr, "%s\n", qPrintable(prompt));
-            return modModelessMsgBox::defaultResult(style);
-        });
-        QString error;
-        OmbrixADODB::AllowDatabaseCreation(true);
-        if (!OmbrixADODB::OpenConnection(QString(), &error))
-            std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        if (!base.isOpen())
+            std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(base.error()));
         QSqlQuery q(OmbrixADODB::MainConnection());
         q.exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type]) VALUES (%1, '3')").arg(kSite));
         for (int t = 1; t <= kTanks; ++t)
