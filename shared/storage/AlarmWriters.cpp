@@ -99,74 +99,120 @@ bool syncedCategory(const QString &category, int m2Mode)
     return true;
 }
 
-// The current-alarm writers of one reply as one unit of the access layer (a savepoint of the
-// reply's unit when it runs inside one): one read of the site's current rows, then only the
-// inserts and deletes that change them. A failure rolls the unit back and is reported once.
+// What the current-alarm writers of one reply change, worked out from the site's current rows:
+// the communication alarms to delete, the reported alarms to add, the rows no reported alarm
+// vouches for (matched entries of `work` get Category 9999).
+struct CurrentChanges {
+    bool deleteComm = false;
+    QList<int> inserts;   // entries of the reply
+    QList<qint64> deletes; // row [ID]s
+    bool none() const { return !deleteComm && inserts.isEmpty() && deletes.isEmpty(); }
+};
+
+struct CurrentKeys {
+    QList<qint64> key;
+    QList<bool> known;
+    bool all = true;
+};
+
+CurrentKeys lookUpKeys(int n, const AlarmArray &alarms)
+{
+    CurrentKeys k{QList<qint64>(n + 1, 0), QList<bool>(n + 1, false), true};
+    for (int i = 1; i <= n; ++i) {
+        bool ok = false;
+        k.key[i] = ombrixdb::GetDeviceID(site(), alarms[i].Category, alarms[i].DeviceNumber, &ok);
+        k.known[i] = ok;
+        k.all = k.all && ok;
+    }
+    return k;
+}
+
+CurrentChanges planCurrent(int n, AlarmArray &work, std::vector<StoredAlarm> rows, const CurrentKeys &k,
+                           const CurrentSteps &steps)
+{
+    CurrentChanges c;
+    // The entries' codes as stored, once.
+    QList<QString> category(n + 1), type(n + 1);
+    for (int i = 1; i <= n; ++i) {
+        category[i] = twoDigits(work[i].Category);
+        type[i] = twoDigits(work[i].AlarmType);
+    }
+    if (steps.deleteComm) {
+        const auto comm = [](const StoredAlarm &r) { return r.hasCategory && r.category == QLatin1String("99"); };
+        c.deleteComm = std::any_of(rows.begin(), rows.end(), comm);
+        rows.erase(std::remove_if(rows.begin(), rows.end(), comm), rows.end());
+    }
+    for (int i = 1; steps.add && i <= n; ++i) {
+        if (!k.known[i]) continue;
+        const AlarmRecord &a = work[i];
+        StoredAlarm added;
+        added.complete = added.hasCategory = added.stateOk = true;
+        added.device = k.key[i];
+        added.category = category[i];
+        added.type = type[i];
+        added.state = a.State;
+        const bool stored = std::any_of(rows.begin(), rows.end(), [&](const StoredAlarm &r) {
+            return r.complete && r.type == added.type && r.device == added.device && r.category == added.category;
+        });
+        if (stored) continue;
+        c.inserts << i;
+        rows.push_back(std::move(added)); // matched by its own entry below, never deleted
+    }
+    // Without every key, a reported alarm could not vouch for its row: delete nothing.
+    if (!steps.sync || !k.all) return c;
+    for (const StoredAlarm &r : rows) {
+        if (!r.hasCategory || !syncedCategory(r.category, steps.m2Mode)) continue;
+        bool found = false;
+        for (int i = 1; r.complete && i <= n; ++i) {
+            AlarmRecord &a = work[i];
+            if (a.Category == 9999) continue;
+            if (r.device == k.key[i] && r.category == category[i] && r.type == type[i] && r.stateOk && r.state == a.State) {
+                a.Category = 9999;
+                found = true;
+            }
+        }
+        // Only the row that no entry vouched for goes: its twin that an entry matched stays.
+        if (!found && r.id != 0) c.deletes << r.id;
+    }
+    return c;
+}
+
+// The current-alarm writers of one reply: one read of the site's current rows; when that shows
+// a change, one unit of the access layer (a savepoint of the reply's unit when it runs inside one)
+// that reads them again and makes only the changes. A failure rolls the unit back and is reported
+// once.
 void storeCurrent(int count, AlarmArray &alarms, const CurrentSteps &steps, const QString &function)
 {
     if (parser::context().DatabaseUnavailable) return;
     const int n = usable(count, alarms);
-    QList<qint64> keys(n + 1, 0);
-    QList<bool> known(n + 1, false);
-    bool allKnown = true;
-    AlarmArray work;
     std::vector<StoredAlarm> rows;
+    ErrorReport::Failure ignored;
+    if (OmbrixADODB::TransactionDepth() == 0 && OmbrixADODB::IsOpen() && readCurrent(rows, ignored)) {
+        // Nothing to change (the usual repeat of the same list): no write transaction at all.
+        AlarmArray work = alarms;
+        if (planCurrent(n, work, rows, lookUpKeys(n, alarms), steps).none()) {
+            alarms = work;
+            return;
+        }
+    }
+    AlarmArray work;
     const bool done = OmbrixADODB::InTransaction(
         function,
         [&](ErrorReport::Failure &f) {
             // The keys inside the unit: a data source that does not open fails the unit alone.
-            allKnown = true;
-            for (int i = 1; i <= n; ++i) {
-                bool ok = false;
-                keys[i] = ombrixdb::GetDeviceID(site(), alarms[i].Category, alarms[i].DeviceNumber, &ok);
-                known[i] = ok;
-                allKnown = allKnown && ok;
-            }
+            const CurrentKeys keys = lookUpKeys(n, alarms);
             work = alarms; // the entries as reported, each attempt
-            if (steps.deleteComm
+            if (!readCurrent(rows, f)) return OmbrixADODB::Unit::Failed;
+            const CurrentChanges c = planCurrent(n, work, rows, keys, steps);
+            if (c.deleteComm
                 && !step(QStringLiteral("DELETE FROM [Alarm Data] WHERE [Site ID] = ? AND [Alarm Category] = '99' "
                                         "AND [Priority Code] = '3'"),
                          {site()}, f))
                 return OmbrixADODB::Unit::Failed;
-            if (!readCurrent(rows, f)) return OmbrixADODB::Unit::Failed;
-            for (int i = 1; steps.add && i <= n; ++i) {
-                if (!known[i]) continue;
-                const AlarmRecord &a = work[i];
-                const QString category = twoDigits(a.Category), type = twoDigits(a.AlarmType);
-                const bool stored = std::any_of(rows.begin(), rows.end(), [&](const StoredAlarm &r) {
-                    return r.complete && r.type == type && r.device == keys[i] && r.category == category;
-                });
-                if (stored) continue;
-                if (!step(QString::fromLatin1(kInsert), insertValues(keys[i], a, "3"), f)) return OmbrixADODB::Unit::Failed;
-                StoredAlarm r;
-                r.id = OmbrixADODB::LastInsertId();
-                r.complete = r.hasCategory = true;
-                r.device = keys[i];
-                r.category = category;
-                r.type = type;
-                r.state = a.State;
-                r.stateOk = true;
-                rows.push_back(std::move(r));
-            }
-            // Without every key, a reported alarm could not vouch for its row: delete nothing.
-            if (!steps.sync || !allKnown) return OmbrixADODB::Unit::Done;
-            QList<qint64> unmatched;
-            for (const StoredAlarm &r : rows) {
-                if (!r.hasCategory || !syncedCategory(r.category, steps.m2Mode)) continue;
-                bool found = false;
-                for (int i = 1; r.complete && i <= n; ++i) {
-                    AlarmRecord &a = work[i];
-                    if (a.Category == 9999) continue;
-                    if (r.device == keys[i] && r.category == twoDigits(a.Category) && r.type == twoDigits(a.AlarmType)
-                        && r.stateOk && r.state == a.State) {
-                        a.Category = 9999;
-                        found = true;
-                    }
-                }
-                if (!found) unmatched << r.id;
-            }
-            // Only the row that no entry vouched for goes: its twin that an entry matched stays.
-            for (qint64 id : unmatched)
+            for (int i : c.inserts)
+                if (!step(QString::fromLatin1(kInsert), insertValues(keys.key[i], alarms[i], "3"), f))
+                    return OmbrixADODB::Unit::Failed;
+            for (qint64 id : c.deletes)
                 if (!step(QStringLiteral("DELETE FROM [Alarm Data] WHERE [ID] = ?"), {id}, f))
                     return OmbrixADODB::Unit::Failed;
             return OmbrixADODB::Unit::Done;
