@@ -251,3 +251,25 @@ TEST_F(HistoryDecoderTest, AFailedLookUpIsReportedOnceAndTheRowsGoUnderKeyZero)
     const qint64 sensor = scalar("SELECT [Sensor ID] FROM [Sensor Setup Information] WHERE [Sensor Number] = 1").toLongLong();
     EXPECT_EQ(count("[Alarm Data]", "[Alarm Category] = '03' AND [Device ID] = ?", {sensor}), 1);
 }
+
+// Without its data source a reply fails once, with one report, not once per alarm: stored or
+// shown only, the current-alarm writers of the reply make one attempt of the access layer.
+TEST_F(HistoryDecoderTest, AReplyWithoutItsDataSourceFailsOnceWithOneReport)
+{
+    OmbrixADODB::CloseConnection();
+    OmbrixADODB::AllowDatabaseCreation(false); // as a program other than the set-up
+    const QString odbcIni = qEnvironmentVariable("ODBCINI");
+    ASSERT_TRUE(QFile::rename(odbcIni, odbcIni + ".away"));
+    QByteArray alarms;
+    for (int i = 1; i <= 5; ++i) alarms += "02" + rb::dec(i % 4 + 1, 2) + rb::dec(i, 2);
+    for (qint16 mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        env().prompts.clear();
+        ASSERT_TRUE(computer("i10100", alarms, mode, true));
+        EXPECT_EQ(env().prompts.size(), 1) << env().prompts.join('\n').toStdString();
+        EXPECT_EQ(lastOutcome.notStored, mode == 1 ? 1 : 0);
+    }
+    ASSERT_TRUE(QFile::rename(odbcIni + ".away", odbcIni));
+    OmbrixADODB::AllowDatabaseCreation(true);
+    (void)StorageNotices::Take();
+}
