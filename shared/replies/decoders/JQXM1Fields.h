@@ -4,7 +4,6 @@
 #include "RecordCursor.h"
 #include "utilities.h"
 #include <QByteArray>
-#include <source_location>
 
 // Field readers of the JQX-M1 set-up parsers: a field that is missing or not a number raises
 // utilities::FieldError, so the model keeps its old value.
@@ -33,25 +32,15 @@ inline QString text(const QByteArray &reply, qint32 pos, int width)
 
 inline JQXM1Members &model() { return consoleSetupModel().jqxm1; }
 
-// The bare name of a function from its full signature ("ParseMeterMap").
-inline QByteArray parserName(const char *signature)
-{
-    QByteArray s(signature);
-    const qsizetype open = s.indexOf('(');
-    if (open >= 0) s.truncate(open);
-    const qsizetype colons = s.lastIndexOf("::");
-    return colons >= 0 ? s.mid(colons + 2) : s;
-}
-
 // Runs one parser: the first error ends it, keeping what it set before; the stop is logged with
 // the parser's name.
 template <class F>
-void trapped(F body, const std::source_location &at = std::source_location::current())
+void trapped(F body, const char *parser = __builtin_FUNCTION())
 {
     try {
         body();
     } catch (...) {
-        replies::LogDecodeFailure(parserName(at.function_name()).constData());
+        replies::LogDecodeFailure(parser);
     }
 }
 
