@@ -6,7 +6,6 @@
 #include "DialInCallers.h"
 #include "DialInSession.h"
 #include "SimulatorProcess.h"
-#include "SiteManagerFakes.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -34,11 +33,7 @@ protected:
     void SetUp() override
     {
         DialInTest::SetUp();
-        port = SiteManagerFakes::freePort();
-        setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
-        setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
-        makeService();
-        service->tcp.InitializeTCPDialIn();
+        port = startTcpPath();
         ASSERT_TRUE(service->tcp.isListening());
     }
     bool call(Console &c)
@@ -132,7 +127,7 @@ TEST_F(DialInFlood, NineFloodingAddressesKeepNoConsoleOffTheLine)
     ASSERT_GT(fresh.servedAt, 0) << "ticks " << ticks << ", flooding calls served " << hostileCalls;
     EXPECT_LE(fresh.servedAt - fresh.calledAt, 9 * (DialInCallSession::kMaxSecondsUnidentified + 5) + 60);
     EXPECT_EQ(readRecord(fresh.record).join(' '), complete);
-    EXPECT_EQ(count("[Alarm Data]"), 3);
+    EXPECT_EQ(count("[Alarm Data]"), 1) << "the one record of the console, stored once";
     std::cout << "flood: the known console waited " << known.servedAt - known.calledAt << " s, the first-time console "
               << fresh.servedAt - fresh.calledAt << " s; " << hostileCalls << " flooding calls served" << std::endl;
 }

@@ -111,7 +111,7 @@ protected:
 
 // A sender that writes its text and leaves the closing to the listener is served as soon as the
 // text is there, and hears the close; the suite's own sender (vornsim --send, the one-notice sender
-// of the stand-in) the same, twenty of them at once.
+// of the stand-in) the same.
 TEST_F(LocalListeners, HonestSendersAreEachServedWithinASecond)
 {
     const struct {
@@ -142,14 +142,20 @@ TEST_F(LocalListeners, HonestSendersAreEachServedWithinASecond)
         EXPECT_EQ(served, 20) << "running as user " << getuid();
         EXPECT_LT(slowest, 1000) << "ms from the text to its handling and the close";
 
+        // The status listener of a box site takes one connection at a time (a new one ends the one
+        // still open), as the web application sends; the site manager's ports take them at once.
         got.clear();
         std::list<QProcess> senders;
-        for (int i = 0; i < 20; ++i)
+        const auto allEnded = [&senders] {
+            return std::all_of(senders.begin(), senders.end(), [](const QProcess &p) { return p.state() == QProcess::NotRunning; });
+        };
+        for (int i = 0; i < 20; ++i) {
             senders.emplace_back().start(SimulatorProcess::programPath(QStringLiteral("vornsim")),
                                          {QStringLiteral("--send"), QString::number(c.port), QString::fromLatin1(c.text)});
-        EXPECT_TRUE(waitFor([&] {
-            return std::all_of(senders.begin(), senders.end(), [](const QProcess &p) { return p.state() == QProcess::NotRunning; });
-        }, 20000));
+            if (c.port == boxPort)
+                waitFor(allEnded, 10000);
+        }
+        EXPECT_TRUE(waitFor(allEnded, 20000));
         for (const QProcess &p : senders)
             EXPECT_EQ(p.exitCode(), 0);
         EXPECT_EQ(got, QList<QByteArray>(20, c.seen)) << "running as user " << getuid();
