@@ -2,22 +2,8 @@
 #include <QDeadlineTimer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <sys/socket.h>
 
 namespace OneNotice {
-void finishSending(QTcpSocket *socket)
-{
-    socket->flush();
-    if (socket->bytesToWrite() > 0) {
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
-            if (socket->bytesToWrite() == 0)
-                ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-        });
-        return;
-    }
-    ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-}
-
 bool send(const QHostAddress &host, quint16 port, const QByteArray &text, int ms, QString *error)
 {
     QTcpSocket s;
@@ -34,7 +20,6 @@ bool send(const QHostAddress &host, quint16 port, const QByteArray &text, int ms
     while (s.bytesToWrite() > 0)
         if (!s.waitForBytesWritten(ms))
             return failed("the text did not go out: ");
-    ::shutdown(int(s.socketDescriptor()), SHUT_WR);
     // The listener reads and closes; nothing comes back. One that is late still gets the text:
     // the end closes without a reset.
     const QDeadlineTimer deadline(ms);
@@ -53,13 +38,13 @@ QTcpSocket *sendLater(const QHostAddress &host, quint16 port, const QByteArray &
         s->bind(from);
     QObject::connect(s, &QTcpSocket::connected, s, [s, text] {
         s->write(text);
-        finishSending(s);
+        s->flush();
     });
     QObject::connect(s, &QTcpSocket::readyRead, s, [s] { s->readAll(); });
     QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     QObject::connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
     QTimer::singleShot(ms, s, [s] {
-        s->abort();
+        s->close();
         s->deleteLater();
     });
     s->connectToHost(host, port);

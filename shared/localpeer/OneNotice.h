@@ -8,8 +8,7 @@ class QTcpSocket;
 
 // One notice to a listener of this computer (a text on a connection of its own). The listeners
 // look who is at the other end before they read, and a closed end has no owner any more: so the
-// sender ends only its sending side once the text is out and keeps the connection until the
-// listener closes it.
+// sender writes the text and leaves the closing to the listener, which closes once it has read.
 namespace OneNotice {
 // Blocking: connects, sends, and waits up to `ms` for the listener's close (a listener that does
 // not close in that time still gets the text). True when the text went out; `error` says what
@@ -20,7 +19,4 @@ bool send(const QHostAddress &host, quint16 port, const QByteArray &text, int ms
 // after `ms`.
 QTcpSocket *sendLater(const QHostAddress &host, quint16 port, const QByteArray &text, int ms = 10000,
                       const QHostAddress &from = QHostAddress());
-// Ends the sending side of a connected socket once what was written to it has gone out; the
-// socket stays open to see the listener's close.
-void finishSending(QTcpSocket *socket);
 }

@@ -4,7 +4,9 @@
 #include <QLocalSocket>
 #include <QNetworkInterface>
 #include <QtEndian>
+#include <QRegularExpression>
 #include <cstring>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -114,5 +116,39 @@ bool judged(const std::optional<uid_t> &owner, QString *why)
 }
 
 bool isOwnUser(const QAbstractSocket &connection, QString *why) { return judged(ownerOfPeer(connection), why); }
+
+Verdict judge(const QAbstractSocket &connection, const QList<uid_t> &extra, QString *why)
+{
+    const std::optional<uid_t> owner = ownerOfPeer(connection);
+    if (!owner) {
+        if (why)
+            *why = unreadable();
+        return Verdict::Unidentified;
+    }
+    if (*owner == getuid() || extra.contains(*owner))
+        return Verdict::Served;
+    if (why)
+        *why = QStringLiteral("user %1").arg(*owner);
+    return Verdict::OtherUser;
+}
+
+QList<uid_t> accounts(const QString &text, QStringList *unknown)
+{
+    QList<uid_t> uids;
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (const QString &name : text.split(separators, Qt::SkipEmptyParts)) {
+        bool number = false;
+        const uint uid = name.toUInt(&number);
+        if (number) {
+            uids.append(uid_t(uid));
+            continue;
+        }
+        if (const passwd *pw = getpwnam(name.toLocal8Bit().constData()))
+            uids.append(pw->pw_uid);
+        else if (unknown)
+            unknown->append(name);
+    }
+    return uids;
+}
 bool isOwnUser(const QLocalSocket &connection, QString *why) { return judged(ownerOfPeer(connection), why); }
 }

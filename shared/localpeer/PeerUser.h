@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <sys/types.h>
 
@@ -32,6 +34,16 @@ std::optional<uid_t> ownerOfPeer(const QLocalSocket &connection);
 // with `why` saying whose it is ("user 65534", or that its user cannot be read).
 bool isOwnUser(const QAbstractSocket &connection, QString *why = nullptr);
 bool isOwnUser(const QLocalSocket &connection, QString *why = nullptr);
+
+// What a listener that serves its own user makes of a connection from this computer: served (its
+// other end is a process of this program's user or of one of `extra`), another user's (refused
+// before a byte is read), or unidentified (its end is closed already: its row keeps no owner).
+enum class Verdict { Served, OtherUser, Unidentified };
+Verdict judge(const QAbstractSocket &connection, const QList<uid_t> &extra, QString *why = nullptr);
+
+// The accounts a text names, by name or number, separated by commas or blanks; `unknown` gets
+// the names that name no account of this computer.
+QList<uid_t> accounts(const QString &text, QStringList *unknown = nullptr);
 
 // True when `address` is one of this computer's own (loopback or an interface's).
 bool isThisComputer(const QHostAddress &address);

@@ -1,4 +1,5 @@
 #pragma once
+#include "PeerGate.h"
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
@@ -10,8 +11,10 @@ class QTimer;
 // The status listener `wskOmbrix` of the terminal program and the poller: the web application
 // opens a connection and sends one status line. It listens on loopback (the web application runs on
 // the same computer), or on the local address the setting Vorn\StatusListenerAddress names; only
-// peers on this computer are served. A line is assembled until it ends or the peer closes (at most
-// 4 KiB, at most 10 s).
+// peers on this computer are served, whom the `PeerGate` admits (of a sender whose end is closed
+// already only the "...OPERATIONALIVE" words, which only restart a wait's allowance). A line is
+// assembled until it ends, the peer closes or sends nothing more for a moment (at most 4 KiB, at
+// most 10 s); then the listener closes the connection.
 class StatusListener : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +38,8 @@ public:
     // Hands the address and port to the site-box module and each line to its status handling.
     void attachToKelmo();
 
+    static QStringList wordsFromUnidentified();
+
 signals:
     // One status line as its connection delivered it (trimmed).
     void statusLine(const QString &text);
@@ -51,5 +56,9 @@ private:
     QPointer<QTcpSocket> m_current;
     QByteArray m_buffer;
     QTimer *m_timer;
+    QTimer *m_quiet;
+    PeerGate m_gate;
+    PeerUser::Verdict m_verdict = PeerUser::Verdict::Served;
+    QString m_from;
     bool m_attached = false;
 };

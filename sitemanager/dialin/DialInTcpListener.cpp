@@ -1,5 +1,6 @@
 #include "DialInTcpListener.h"
 #include "DialInSession.h"
+#include "Clock.h"
 #include "SettingsStore.h"
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
@@ -98,13 +99,27 @@ void DialInTcpListener::ConnectionRequest()
 void DialInTcpListener::wait(QTcpSocket *socket)
 {
     const QHostAddress peer = socket->peerAddress();
-    const bool known = std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&peer](const QTcpSocket *w) {
+    const QDateTime now = Clock::now();
+    const bool waitsAlready = std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&peer](const QTcpSocket *w) {
         return w->peerAddress().isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
     });
-    if (known || m_waiting.size() >= kMaxWaiting || socket->state() != QAbstractSocket::ConnectedState) {
+    if (waitsAlready || socket->state() != QAbstractSocket::ConnectedState || m_callers.barred(peer, now)) {
         socket->abort();
         socket->deleteLater();
         return;
+    }
+    if (m_waiting.size() >= kMaxWaiting) {
+        // The last in the order (the latest of equals) makes room for a newcomer that goes before it.
+        QTcpSocket *last = m_waiting.first();
+        for (QTcpSocket *w : std::as_const(m_waiting))
+            if (m_callers.rank(w->peerAddress(), now) >= m_callers.rank(last->peerAddress(), now))
+                last = w;
+        if (m_callers.rank(peer, now) >= m_callers.rank(last->peerAddress(), now)) {
+            socket->abort();
+            socket->deleteLater();
+            return;
+        }
+        dropWaiting(last);
     }
     socket->setParent(this);
     m_waiting.append(socket);
@@ -125,14 +140,11 @@ void DialInTcpListener::serveNext()
 {
     if (m_socket || m_d.bDialInCallUp || m_waiting.isEmpty())
         return;
-    const auto putBack = [this](const QTcpSocket *w) {
-        return std::any_of(m_putBack.cbegin(), m_putBack.cend(), [w](const QHostAddress &a) {
-            return w->peerAddress().isEqual(a, QHostAddress::ConvertV4MappedToIPv4);
-        });
-    };
-    auto next = std::find_if_not(m_waiting.begin(), m_waiting.end(), putBack);
-    if (next == m_waiting.end())
-        next = m_waiting.begin();
+    const QDateTime now = Clock::now();
+    auto next = m_waiting.begin();
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it)
+        if (m_callers.rank((*it)->peerAddress(), now) < m_callers.rank((*next)->peerAddress(), now))
+            next = it;
     QTcpSocket *socket = *next;
     m_waiting.erase(next);
     socket->disconnect(this);
@@ -176,12 +188,7 @@ void DialInTcpListener::DataArrival()
 void DialInTcpListener::Close()
 {
     if (!m_callPeer.isNull()) {
-        m_putBack.removeIf([this](const QHostAddress &a) { return a.isEqual(m_callPeer, QHostAddress::ConvertV4MappedToIPv4); });
-        if (!m_d.bCallerIdentified) {
-            m_putBack.append(m_callPeer);
-            if (m_putBack.size() > kMaxPutBack)
-                m_putBack.removeFirst();
-        }
+        m_callers.ended(m_callPeer, m_d.bCallerIdentified, m_d.nCallSeconds, Clock::now());
         m_callPeer.clear();
     }
     if (m_socket) {

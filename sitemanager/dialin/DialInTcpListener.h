@@ -1,4 +1,5 @@
 #pragma once
+#include "DialInCallers.h"
 #include "DialInState.h"
 #include <QHostAddress>
 #include <QList>
@@ -13,10 +14,11 @@ struct SiteManagerState;
 
 // The TCP dial-in `wskTCPComm`: the listener started and stopped from the Dial-in settings and
 // the socket of a call. It accepts any peer (consoles call from anywhere) but serves one call at a
-// time. Callers that come during a call wait, in their order, for the line (a few, one an address;
-// a waiting caller that sends before it is asked is no console and is closed). A caller whose
-// call ended before it named a known site goes behind every other waiting caller next time, so a
-// peer that calls again at once cannot keep a console off the line.
+// time. Callers that come during a call wait for the line (a few, one an address; a waiting caller
+// that sends before it is asked is no console and is closed), served in the order `DialInCallers`
+// gives; when the list is full a newcomer takes the place of the last in that order if it goes
+// before it. So addresses that keep calling without naming a known site cannot keep a console off
+// the line: a console that named its site before goes first.
 class DialInTcpListener : public QObject {
     Q_OBJECT
 public:
@@ -72,9 +74,8 @@ private:
     QPointer<QTcpSocket> m_socket;
     quint16 m_localPort = 0;
     QList<QTcpSocket *> m_waiting;
-    QHostAddress m_callPeer;       // the caller of the inbound call that is up
-    QList<QHostAddress> m_putBack; // callers whose last call named no known site
+    QHostAddress m_callPeer; // the caller of the inbound call that is up
+    DialInCallers m_callers;
 
     static constexpr qsizetype kMaxWaiting = 8;
-    static constexpr qsizetype kMaxPutBack = 64;
 };

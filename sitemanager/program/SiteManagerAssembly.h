@@ -27,7 +27,7 @@ public:
     // The parts as the controller gets them.
     SiteManagerParts parts();
 
-    VornListener wskVorn;
+    VornListener wskVorn{QStringLiteral("wskVorn"), VornListener::statusWordsFromUnidentified()};
     frmSiteSelection window;
     AlarmForwarding forwarding; // the e-mail sender object goes with it, at the end
     std::unique_ptr<SiteManagerController> controller;

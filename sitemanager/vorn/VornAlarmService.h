@@ -47,7 +47,7 @@ public:
     static void setParsePauseMs(int ms);
     static void setRelayTimeoutMs(int ms);
 
-    VornListener wskAlarmListener{QStringLiteral("wskAlarmListener")};
+    VornListener wskAlarmListener{QStringLiteral("wskAlarmListener"), VornListener::noticeWordsFromUnidentified()};
     QStringList lstKelmoAlarmQueue; // sorted as text ("12" before "9")
 
 private:

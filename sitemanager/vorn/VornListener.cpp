@@ -1,22 +1,18 @@
 #include "VornListener.h"
-#include "PeerUser.h"
 #include "SettingsStore.h"
-#include "modErrorLog.h"
 #include <QHostInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <memory>
-#include <unistd.h>
 
 namespace {
 constexpr qint64 kMaxNotice = 4096;
 constexpr int kNoticeMillis = 10000;
 }
 
-VornListener::VornListener(const QString &place, QObject *parent)
+VornListener::VornListener(const QString &place, const QStringList &wordsFromUnidentified, QObject *parent)
     : VornLink(parent)
-    , m_place(place)
+    , m_gate(QStringLiteral("ombrix_s"), place, wordsFromUnidentified)
     , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::newConnection, this, &VornListener::accept);
@@ -27,6 +23,7 @@ VornListener::~VornListener() = default;
 bool VornListener::listen(quint16 port, QString *error)
 {
     close();
+    m_gate.readAllowedUsers();
     m_hosts.clear();
     const QString host = SettingsStore::GetSetting(SettingsStore::kApp, QStringLiteral("Vorn"), QStringLiteral("ListenerHost")).trimmed();
     QHostAddress bind(QHostAddress::LocalHost);
@@ -59,6 +56,13 @@ QString VornListener::localAddress() const
     return (a.isNull() || a == QHostAddress::Any || a == QHostAddress::AnyIPv4) ? QStringLiteral("127.0.0.1") : a.toString();
 }
 
+QStringList VornListener::statusWordsFromUnidentified() { return {QStringLiteral("APACHEOK"), QStringLiteral("TOMCATOK")}; }
+
+QStringList VornListener::noticeWordsFromUnidentified()
+{
+    return {QStringLiteral("NOALARMLOGDOWNLOADED"), QStringLiteral("ALARMLOGOPERATIONALIVE")};
+}
+
 quint16 VornListener::port() const { return m_server->serverPort(); }
 
 bool VornListener::allowed(const QHostAddress &peer) const
@@ -71,45 +75,29 @@ bool VornListener::allowed(const QHostAddress &peer) const
     return false;
 }
 
-bool VornListener::fromOwnUser(const QTcpSocket &socket) const
-{
-    // A peer on another computer (the configured host) has no owner here.
-    if (!PeerUser::isThisComputer(socket.peerAddress()))
-        return true;
-    QString why;
-    if (PeerUser::isOwnUser(socket, &why))
-        return true;
-    modErrorLog::LogError(QStringLiteral("ombrix_s"), m_place + QStringLiteral(".ConnectionRequest"),
-                          QStringLiteral("A connection of another user was refused."),
-                          QStringLiteral("From %1 port %2, %3; this program runs as user %4.")
-                              .arg(socket.peerAddress().toString())
-                              .arg(socket.peerPort())
-                              .arg(why)
-                              .arg(getuid()));
-    return false;
-}
-
 void VornListener::accept()
 {
     while (QTcpSocket *s = m_server->nextPendingConnection()) {
-        if (!allowed(s->peerAddress()) || !fromOwnUser(*s)) {
+        const PeerUser::Verdict verdict = allowed(s->peerAddress()) ? m_gate.admit(*s) : PeerUser::Verdict::OtherUser;
+        if (verdict == PeerUser::Verdict::OtherUser) {
             s->abort();
             s->deleteLater();
             continue;
         }
         s->setParent(this);
-        auto buffer = std::make_shared<QByteArray>();
+        const QString from = PeerGate::describe(*s);
         auto *timer = new QTimer(s);
         timer->setSingleShot(true);
-        auto done = [this, s, buffer] {
+        // The first block is the whole notice; the connection is closed once it is read.
+        auto done = [this, s, verdict, from] {
             if (s->property("done").toBool())
                 return;
             s->setProperty("done", true);
-            if (s->isOpen())
-                buffer->append(s->readAll());
-            const QByteArray raw = buffer->left(kMaxNotice);
+            const QByteArray raw = s->read(kMaxNotice);
             s->abort();
             s->deleteLater();
+            if (verdict == PeerUser::Verdict::Unidentified && (raw.isEmpty() || !m_gate.mayAct(raw, from)))
+                return;
             emit received(raw);
             // Blanks around a word go; a line end stays and makes it unknown.
             QString text = QString::fromLatin1(raw);
@@ -119,16 +107,12 @@ void VornListener::accept()
                 text.chop(1);
             emit notice(text);
         };
-        connect(s, &QTcpSocket::readyRead, s, [s, buffer, done] {
-            buffer->append(s->readAll());
-            if (buffer->size() > kMaxNotice)
-                done();
-        });
+        connect(s, &QTcpSocket::readyRead, s, done);
         connect(s, &QTcpSocket::disconnected, s, done);
         connect(s, &QTcpSocket::errorOccurred, s, done);
         connect(timer, &QTimer::timeout, s, done);
         timer->start(kNoticeMillis);
-        if (s->state() != QAbstractSocket::ConnectedState)
+        if (s->bytesAvailable() > 0 || s->state() != QAbstractSocket::ConnectedState)
             done();
     }
 }

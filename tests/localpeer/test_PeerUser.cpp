@@ -132,6 +132,15 @@ TEST(PeerUser, AConnectionOfThisProcessIsOursUntilItsOtherEndCloses)
     EXPECT_TRUE(why.contains("cannot be read")) << why.toStdString();
 }
 
+TEST(PeerUser, AccountsAreNamedByNameOrNumber)
+{
+    QStringList unknown;
+    EXPECT_EQ(PeerUser::accounts(QString()), QList<uid_t>());
+    EXPECT_EQ(PeerUser::accounts(QStringLiteral("root")), QList<uid_t>{0});
+    EXPECT_EQ(PeerUser::accounts(QStringLiteral(" 33, root ,no-such-account-here  1000"), &unknown), (QList<uid_t>{33, 0, 1000}));
+    EXPECT_EQ(unknown, QStringList{"no-such-account-here"});
+}
+
 TEST(PeerUser, AConnectionOfAnotherUserIsTheirs)
 {
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
@@ -167,7 +176,7 @@ TEST(OneNotice, TheSenderKeepsItsEndUntilTheListenerCloses)
     ASSERT_TRUE(waitUntil([&] { return sender && sender->state() == QAbstractSocket::ConnectedState; }));
     const Endpoint peer{QHostAddress::LocalHost, sender->localPort()};
     const Endpoint own{QHostAddress::LocalHost, server.serverPort()};
-    waitUntil([] { return false; }, 300); // the text is out and the sending side ended
+    waitUntil([] { return false; }, 300); // the text is out; the sender waits for the close
     ASSERT_TRUE(sender);
     EXPECT_EQ(PeerUser::ownerInTable(readTable("/proc/net/tcp"), false, peer, own), getuid());
     QByteArray text;
@@ -175,7 +184,11 @@ TEST(OneNotice, TheSenderKeepsItsEndUntilTheListenerCloses)
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         QTcpSocket *s = server.nextPendingConnection();
         ours = PeerUser::isOwnUser(*s);
-        QObject::connect(s, &QTcpSocket::readyRead, [s, &text] { text += s->readAll(); });
+        // As a listener does: the text read, the connection closed.
+        QObject::connect(s, &QTcpSocket::readyRead, [s, &text] {
+            text += s->readAll();
+            s->close();
+        });
     });
     server.resumeAccepting();
     EXPECT_TRUE(waitUntil([&] { return sender.isNull(); }));

@@ -51,6 +51,15 @@ void PollerRunTest::addSite(const QString &connectionType, quint16 tcpPort)
                      {kSite, connectionType, tcpPort}));
 }
 
+void PollerRunTest::addBoxSite(const char *consoleType)
+{
+    ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
+                     " [COM Port], [Modem COM Port], [Data Speed], [Data Bits], [Data Parity], [Data Stop Bits],"
+                     " [QuickConnect], [DispType], [Security Enabled], [Security Code])"
+                     " VALUES (?, 'Alpha', ?, '3', '10.20.30.40', 1, '0', '0', 9600, '8', 'N', '0', -1, '1', -1, '432198')",
+                     {kSite, consoleType}));
+}
+
 qint64 PollerRunTest::addRow(const QString &dataType, const QString &storageType, int retries, int period)
 {
     const QDateTime due = QDateTime::currentDateTime().addSecs(-60);

@@ -18,6 +18,8 @@ protected:
     void startConsole(const QStringList &extra);
     // Site row with this connection type ("1" serial, "2" modem, "3" TCP).
     void addSite(const QString &connectionType, quint16 tcpPort = 0);
+    // The site behind a site box (security code 432198), its console of this type ("Z": none).
+    void addBoxSite(const char *consoleType = "3");
     // A due row (a minute ago) of the data type; returns its id.
     qint64 addRow(const QString &dataType, const QString &storageType, int retries, int period = 1);
     // Runs ombrix_p for the site and waits for its own end; false when it did not end in time.

@@ -20,14 +20,6 @@ namespace rb = ReplyBuilder;
 
 class PollerBox : public PollerRunTest {
 protected:
-    void addBoxSite(const char *consoleType = "3")
-    {
-        ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type], [TCPAddress], [TCPPort],"
-                         " [COM Port], [Modem COM Port], [Data Speed], [Data Bits], [Data Parity], [Data Stop Bits],"
-                         " [QuickConnect], [DispType], [Security Enabled], [Security Code])"
-                         " VALUES (?, 'Alpha', ?, '3', '10.20.30.40', 1, '0', '0', 9600, '8', 'N', '0', -1, '1', -1, '432198')",
-                         {kSite, consoleType}));
-    }
     void startVorn(const QStringList &behaviour = {})
     {
         vorn = std::make_unique<VornSimProcess>();

@@ -17,6 +17,7 @@ struct ConsoleOptions {
     int frameGapMs = 50;
     // A console that calls the communication server: sent with a CR once the call is up.
     QByteArray callerId;
+    QString callFrom; // with --call-in: the loopback address the call comes from (empty: any)
     // Set commands change what their inquiries answer next (SetupState).
     bool setupState = false;
 };

@@ -68,5 +68,7 @@ void ConsoleSimulator::callIn(quint16 port)
         socket->deleteLater();
         emit callEnded(false);
     });
+    if (!m_options.callFrom.isEmpty() && !socket->bind(QHostAddress(m_options.callFrom)))
+        QTextStream(stderr) << "consolesim: call-from: " << socket->errorString() << Qt::endl;
     socket->connectToHost(QHostAddress::LocalHost, port);
 }

@@ -58,6 +58,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("exit-on-stdin-close"), QStringLiteral("End when standard input closes.")},
         {QStringLiteral("call-in"), QStringLiteral("Call a site manager on this loopback TCP port; end when the call ends."),
          QStringLiteral("PORT")},
+        {QStringLiteral("call-from"), QStringLiteral("With --call-in: call from this loopback address (127.0.0.5, say)."),
+         QStringLiteral("ADDRESS")},
         {QStringLiteral("dial-in"), QStringLiteral("Dial-in framing: commands without CR; SOH S01000 hangs up.")},
         {QStringLiteral("stay"), QStringLiteral("With dial-in framing: keep the line after S01000.")},
         {QStringLiteral("caller-id"), QStringLiteral("With --call-in: send this identifier and CR first, then answer as a console."),
@@ -79,6 +81,7 @@ int main(int argc, char *argv[])
     const bool callIn = cli.isSet(QStringLiteral("call-in"));
     const int callPort = callIn ? cli.value(QStringLiteral("call-in")).toInt(&callOk) : 0;
     options.callerId = cli.value(QStringLiteral("caller-id")).toLatin1();
+    options.callFrom = cli.value(QStringLiteral("call-from"));
     options.dialIn = (callIn && options.callerId.isEmpty()) || cli.isSet(QStringLiteral("dial-in"));
     options.stay = cli.isSet(QStringLiteral("stay"));
     options.setupState = cli.isSet(QStringLiteral("setup-state"));

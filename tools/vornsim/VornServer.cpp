@@ -199,17 +199,20 @@ void VornServer::sendStatus(int port, QStringList lines, bool split, int delayMs
         auto *s = new QTcpSocket(this);
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::errorOccurred, s, &QObject::deleteLater);
+        // The line goes out and the listener closes the connection once it has read it (a listener
+        // that does not within 10 s still has the line).
         connect(s, &QTcpSocket::connected, s, [s, text, split] {
+            QTimer::singleShot(10000, s, [s] { s->disconnectFromHost(); });
             if (!split) {
                 s->write(text);
-                s->disconnectFromHost();
+                s->flush();
                 return;
             }
             // In pieces, a little apart: the listener must put them together.
             for (int i = 0, n = 0; i < text.size(); i += 3, ++n)
                 QTimer::singleShot(40 * n, s, [s, piece = text.mid(i, 3)] { s->write(piece); s->flush(); });
-            QTimer::singleShot(40 * ((text.size() + 2) / 3) + 40, s, [s] { s->disconnectFromHost(); });
         });
+        connect(s, &QTcpSocket::readyRead, s, [s] { s->readAll(); });
         s->connectToHost(QStringLiteral("127.0.0.1"), quint16(port));
         // The next line after this one is delivered.
         connect(s, &QObject::destroyed, this, [this, port, lines, split, delayMs] {

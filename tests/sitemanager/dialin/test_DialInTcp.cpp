@@ -18,11 +18,7 @@ protected:
     void SetUp() override
     {
         DialInTest::SetUp();
-        port = SiteManagerFakes::freePort();
-        setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
-        setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
-        makeService();
-        service->tcp.InitializeTCPDialIn();
+        port = startTcpPath();
         ASSERT_TRUE(service->tcp.isListening());
     }
     bool call(const QStringList &extra = {})

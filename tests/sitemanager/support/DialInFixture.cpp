@@ -86,6 +86,16 @@ QString DialInTest::logText(const QString &name)
     return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
 }
 
+quint16 DialInTest::startTcpPath()
+{
+    const quint16 port = SiteManagerFakes::freePort();
+    setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
+    setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
+    makeService();
+    service->tcp.InitializeTCPDialIn();
+    return port;
+}
+
 void DialInTest::makeService()
 {
     service = std::make_unique<DialInService>(state, [this] { return &forwarding; });

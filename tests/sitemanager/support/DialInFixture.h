@@ -40,6 +40,8 @@ protected:
 
     // The service as the program builds it, with the forwarding timer's calls recorded.
     void makeService();
+    // The TCP path switched on at a free port and the service made and listening there; the port.
+    quint16 startTcpPath();
     // Ticks the session: at once when its reply is complete, else every `periodMs`; true when
     // `done` held within `ms`.
     bool tickUntil(const std::function<bool()> &done, int ms = 30000, int periodMs = 300);

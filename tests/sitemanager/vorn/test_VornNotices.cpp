@@ -258,15 +258,13 @@ TEST_F(VornNotices, AnotherUsersNoticesAreRefusedOnBothPorts)
         EXPECT_EQ(relayed, 0);
         EXPECT_FALSE(service->dialIn.bJQXRelayActive);
     }
+    // A connection whose user is known is refused before its text is read; an end closed before
+    // the listener came to it has no user to name any more, and its word is refused.
     const QString log = logText("ombrix_s");
-    for (const char *place : {"wskAlarmListener.ConnectionRequest", "wskVorn.ConnectionRequest"}) {
-        SCOPED_TRACE(place);
-        EXPECT_EQ(log.count(QLatin1String(place)), 2) << log.toStdString();
-    }
-    // An end closed before the listener came to it has no user to name any more.
     const qsizetype named = log.count(QStringLiteral("user %1;").arg(OtherUser::kUid));
     EXPECT_GE(named, 2) << log.toStdString();
-    EXPECT_EQ(named + log.count("cannot be read"), 4) << log.toStdString();
+    EXPECT_EQ(log.count("A connection of another user was refused."), named) << log.toStdString();
+    EXPECT_EQ(named + log.count("A word from a sender whose end was closed already was refused."), 4) << log.toStdString();
     // This user's notices are taken on both ports.
     ASSERT_TRUE(notice("ALARMLOGOPERATIONALIVE x"));
     OneNotice::sendLater(QHostAddress::LocalHost, vornPort, "VornOK");
@@ -338,7 +336,7 @@ TEST_F(VornNotices, ClosingTheListenerDropsTheOtherConnectionsQuietly)
     sender.connectToHost(QHostAddress::LocalHost, port);
     const bool senderUp = sender.waitForConnected(3000);
     sender.write("VornOK");
-    OneNotice::finishSending(&sender);
+    sender.flush();
     waitFor([&] { return !words.isEmpty(); }, 5000);
     waitFor([] { return false; }, 300); // any late notice would come meanwhile
     qInstallMessageHandler(previous);
