@@ -1,6 +1,7 @@
 #include "ServerProgram.h"
 #include "CoTrellonServerExIntf.h"
 #include "ServerRegistration.h"
+#include "StopSignal.h"
 #include "TrellonServerExDBus.h"
 #include "TrellonServerExMain.h"
 #include "TrellonServerExTypes.h"
@@ -117,6 +118,12 @@ int run(const QStringList &arguments)
         auto quit = [] { QCoreApplication::exit(0); };
         front.onRelease = quit;
         form.HaltServer = quit;
+        // SIGTERM, SIGINT: the loop ends, then the station's link is closed while the client still hears it.
+        bool stopSignalled = false;
+        StopSignal::onRequest(&front, [&] {
+            stopSignalled = true;
+            quit();
+        });
 
         // The client leaving the bus releases its object.
         QDBusServiceWatcher watcher;
@@ -147,6 +154,10 @@ int run(const QStringList &arguments)
         });
 
         exitCode = QCoreApplication::exec();
+        if (stopSignalled) {
+            TSendThread::FinishAll(); // no waiting send starts on a link being closed
+            form.DisconnectModule();
+        }
         front.ClientGone();
         TSendThread::FinishAll();
         form.Manager->DestroyComModule();

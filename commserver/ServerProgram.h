@@ -6,7 +6,8 @@
 //   TrellonServerEx /regserver | /unregserver   (also -regserver, --regserver ...)
 // A well-known client name stands for the unique name that owns it at start; the server refuses to
 // start when it has no owner. It serves one client object and ends when that client releases it or leaves the bus, when the
-// halt timer fires after a failed Connect, or when no client has called within a minute.
+// halt timer fires after a failed Connect, when no client has called within a minute, or on SIGTERM or
+// SIGINT (exit code 0, after the station's link is closed as Disconnect closes it).
 namespace ServerProgram {
 struct Options {
     enum Action { Serve, Register, Unregister, Usage } action = Usage;

@@ -20,6 +20,7 @@ bool LocalWebPage::acceptNavigationRequest(const QUrl &url, NavigationType type,
         return true;
     }
     if (isWebApplicationPage(url)) return true;
-    if (refused) refused(url);
+    // A frame's refused address leaves the page shown around it.
+    if (refused && isMainFrame) refused(url);
     return false;
 }

@@ -1,7 +1,9 @@
 #include "WebPageView.h"
 #include "LocalWebPage.h"
 #include "WebApplicationOnly.h"
+#include "WebEngineNetwork.h"
 #include "WebEngineSandbox.h"
+#include "modURL.h"
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -25,7 +27,9 @@ void WebPageView::ensureView()
 {
     if (m_view) return;
     WebEngineSandbox::configure();
-    m_profile = new QWebEngineProfile; // off the record: nothing is kept on disk
+    WebEngineNetwork::start(modURL::WebApplicationAddress().host());
+    m_profile = new QWebEngineProfile; // off the record: nothing is kept on disk; starts the engine
+    WebEngineNetwork::done();
     m_profile->setUrlRequestInterceptor(new WebApplicationOnly(m_profile));
     connect(m_profile, &QWebEngineProfile::downloadRequested, this, [](QWebEngineDownloadRequest *d) { d->cancel(); });
     m_page = new LocalWebPage(m_profile);
@@ -35,6 +39,7 @@ void WebPageView::ensureView()
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     m_page->refused = [this](const QUrl &url) {
         // Not from inside the engine's navigation callback.
         QMetaObject::invokeMethod(this, [this, url] {

@@ -15,6 +15,7 @@
 #include "uQVClock.h"
 #include <QDir>
 #include <QTest>
+#include <csignal>
 
 namespace {
 const QString kServer = QStringLiteral(OMBRIX_BINARY_DIR "/bin/TrellonServerEx");
@@ -119,6 +120,25 @@ protected:
     // The six clock bytes a Set Clock carries for this station time, in hex.
     static QString clockHex(const QDateTime &station) { return QString::fromLatin1(uQVClock::ClockBytes(uQVClock::ClockValue(station)).toHex()); }
 
+    // SIGTERM or SIGINT while a station is connected: the server closes the link as Disconnect does
+    // (the station gets its close packet, the client hears the disconnect) and ends with exit code 0.
+    void stopMidSession(int signal)
+    {
+        ASSERT_EQ(connect(), 0);
+        QList<int> statuses;
+        QObject::connect(server.proxy(), &TrellonServerExProxy::OnConnectStatus, server.proxy(),
+                         [&](uint, int status, int) { statuses << status; });
+        const qsizetype closes = recorded("rx close").size();
+        QProcess &process = server.process();
+        ASSERT_EQ(::kill(pid_t(process.processId()), signal), 0);
+        // The client answers the server's last events meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_GT(recorded("rx close").size(), closes);
+        EXPECT_TRUE(statuses.contains(int(occDisconnected))) << statuses.size();
+    }
+
     QStringList stationArgs;
     SimulatorProcess station{QStringLiteral("qvsim")};
     TrellonServerExClient server;
@@ -209,3 +229,7 @@ TEST_F(QVStationBus, ClockConvertsWithTheStationZoneAndRule)
         EXPECT_LE(qAbs(read.secsTo(QDateTime::fromString(c.local, Qt::ISODate))), 30) << time.argumentAt<1>().toStdString();
     }
 }
+
+TEST_F(QVStationBus, SigtermMidSessionClosesTheLinkAndEndsWithExitCodeZero) { stopMidSession(SIGTERM); }
+
+TEST_F(QVStationBus, SigintMidSessionClosesTheLinkAndEndsWithExitCodeZero) { stopMidSession(SIGINT); }

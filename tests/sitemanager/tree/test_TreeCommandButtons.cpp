@@ -6,6 +6,7 @@
 #include "Twips.h"
 #include "TreeCommandsFixture.h"
 #include "TreePopupCaptions.h"
+#include "WebApplicationPages.h"
 #include "WebPageText.h"
 #include "frmBrowser.h"
 #include <QAction>
@@ -402,15 +403,6 @@ TEST(TreePopupCaptions, MenusAndItemsTakeTheirTextsByName)
     EXPECT_EQ(tabulon->text(), "Tabulon Status");
 }
 
-namespace {
-frmBrowser *shownBrowser()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<frmBrowser *>(w); b && b->isVisible()) return b;
-    return nullptr;
-}
-}
-
 // Reports > Dispensers of a box site through the program's opener: the web page window shows the
 // web application's reports page of that site, loaded from the stand-in.
 TEST_F(TreeCommandsTest, DispensersOfABoxSiteShowTheSitesPage)
@@ -481,35 +473,6 @@ struct Counter {
                 ++connections;
                 s->abort();
                 s->deleteLater();
-            }
-        });
-    }
-};
-
-// The web application's port: one page for "/page", an empty answer to anything else, each path
-// asked for kept.
-struct OwnPages {
-    QTcpServer server;
-    QStringList paths;
-    QByteArray page;
-    OwnPages()
-    {
-        server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, [this, s] {
-                    QByteArray head = s->property("head").toByteArray() + s->readAll();
-                    s->setProperty("head", head);
-                    if (!head.contains("\r\n\r\n"))
-                        return;
-                    const QByteArray path = head.split(' ').value(1);
-                    paths << QString::fromLatin1(path);
-                    const QByteArray body = path == "/page" ? page : QByteArray();
-                    s->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                             + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
         });
     }
