@@ -19,6 +19,7 @@ namespace {
 struct DataEndGate {
     QMutex mutex;
     QWaitCondition done;
+    bool answered = false;
     bool marked = false;
     bool abandoned = false;
 };
@@ -190,6 +191,8 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
             emit dataEndWriting(m_message.MsgID);
             if (!m_busy || !m_socket)
                 return;
+            if (m_markDataEnd && !m_markDataEnd(m_message.MsgID))
+                return apply(m_dialogue.onMarkRefused());
         }
         m_socket->write(step.send);
         m_replyTimer.start(step.dataEnd ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
@@ -237,9 +240,10 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool res
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
     m_lastMsgId = msgId;
-    m_refused = result != resultSent          ? QStringList()
-              : m_settings.ServerUsesSSL      ? m_libraryRefused
-                                              : m_dialogue.refusedRecipients();
+    // The refused recipients of a message that went out, or may have.
+    m_refused = result != resultSent && result != resultOutcomeUnknown ? QStringList()
+              : m_settings.ServerUsesSSL                               ? m_libraryRefused
+                                                                       : m_dialogue.refusedRecipients();
     m_libraryRefused.clear();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
@@ -261,7 +265,9 @@ void frmEmailProcessor::stopSending()
         m_worker = nullptr;
         Mailvex::abortSend(0);
         const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
-        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown)) {
+        if (outcome
+            && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown
+                || outcome->result == resultNotMarked)) {
             m_libraryRefused = outcome->refused;
             return finish(outcome->result, outcome->lastError);
         }
@@ -289,18 +295,19 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
             if (gate->abandoned || !self)
                 return;
             emit self->dataEndWriting(msgId);
-            gate->marked = true;
+            gate->marked = !self->m_markDataEnd || self->m_markDataEnd(msgId);
+            gate->answered = true;
             gate->done.wakeAll();
         }, Qt::QueuedConnection);
         QMutexLocker l(&gate->mutex);
-        while (!gate->marked) {
+        while (!gate->answered) {
             if (Mailvex::isAbortRequested()) {
                 gate->abandoned = true;
                 return false;
             }
             gate->done.wait(&gate->mutex, 50);
         }
-        return true;
+        return gate->marked;
     };
     m_worker = QThread::create([outcome, settings, port, message, beforeDataEnd] {
         *outcome = SendThroughMailvex(settings, port, message, beforeDataEnd);

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
@@ -25,14 +26,17 @@ struct LibraryOutcome;
 // written; 4 a server or library refusal, its text in GetLastESMTPErrorMsg(); 5 the final "." was
 // written and no answer to it came (in TransportSettings::dataEndTimeoutMs, or the line closed
 // first, or the answer was neither acceptance nor refusal): the outcome is unknown.
-// Right before the final "." goes out, dataEndWriting(message id) is emitted and its receivers run
-// first, so that the message can be marked as possibly delivered before the answer is awaited.
+// Right before the final "." goes out, dataEndWriting(message id) is emitted and the mark function
+// runs, on the thread that owns this object, so that the message is marked as possibly delivered
+// before the answer is awaited; when the mark function answers false the "." is held back and the
+// result is 6 (not delivered, nothing to record).
 class frmEmailProcessor : public QObject {
     Q_OBJECT
 public:
     explicit frmEmailProcessor(QObject *parent = nullptr);
     ~frmEmailProcessor() override;
 
+    void setDataEndMark(std::function<bool(qint32 msgId)> mark) { m_markDataEnd = std::move(mark); }
     // Starts one message; false (nothing done, no result later) while another is under way.
     bool SendMessage(const MailTransport::TransportSettings &settings, const MailTransport::OutgoingMessage &message);
     // True when a TCP connection to the address and port could be made within the time limit.
@@ -40,7 +44,8 @@ public:
     bool TestServer(const QString &address, qint32 port, int timeoutMs = 10000);
     // The last refusal text (the server's reply or the library's text), kept until the next one.
     QString GetLastESMTPErrorMsg() const { return m_lastError; }
-    // The recipients the server refused in the message of that id, when it was the last one.
+    // The recipients the server refused in the message of that id (results 0 and 5), when it was
+    // the last one.
     QStringList GetRefusedRecipients(qint32 msgId) const { return msgId == m_lastMsgId ? m_refused : QStringList(); }
     // Why the message of that id failed (results 2, 3 and 5), when it was the last one; may be empty.
     QString GetFailureDetail(qint32 msgId) const { return msgId == m_lastMsgId ? m_detail : QString(); }
@@ -92,4 +97,5 @@ private:
     QStringList m_refused;
     QStringList m_libraryRefused; // of the library send just ended
     QString m_detail;
+    std::function<bool(qint32 msgId)> m_markDataEnd;
 };
