@@ -84,6 +84,7 @@ struct Upload {
     bool marked = false;       // the data-end callback has run
     bool markRefused = false;  // it answered that the message could not be marked
     bool notTaken = false;     // the server's side took no more of the text in time
+    bool lineLost = false;     // the line was reset or closed before it took the text
     bool peerTookAll = false;  // once all was handed on, the server's side took every byte
     int descriptor = -1;       // of the line
     QElapsedTimer *clock = nullptr; // of the send; the text must be taken within textMs
@@ -227,6 +228,10 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
         while (!PeerIntake::tookEverything(u->descriptor)) {
             if (abortRequested())
                 return CURL_READFUNC_ABORT;
+            if (!PeerIntake::isOpen(u->descriptor)) {
+                u->lineLost = true;
+                return CURL_READFUNC_ABORT;
+            }
             if (u->clock && u->clock->elapsed() > u->textMs) {
                 u->notTaken = true;
                 return CURL_READFUNC_ABORT;
@@ -363,9 +368,13 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
         lastError() = "The end of the message was held back: it could not be marked as going out";
         return kMarkRefused;
     }
+    if (upload.lineLost) {
+        lastError() = "The connection closed before the end of the message was written; the message was not delivered.";
+        return kTextNotTaken;
+    }
     if (upload.notTaken) {
         lastError() = "The message could not be written in time; it was not delivered.";
-        return kNotWrittenInTime;
+        return kTextNotTaken;
     }
     if (!upload.badAnswer.isEmpty() && dataOut) {
         lastError() = "Answer to the end of the message: " + upload.badAnswer;

@@ -28,8 +28,9 @@ constexpr std::int32_t kNoRecipientAccepted = -6;
 // What send_the_mail returns when the data-end callback refused: the last byte and the final "."
 // were held back, nothing was delivered.
 constexpr std::int32_t kMarkRefused = -7;
-// What send_the_mail returns when the server's side did not take the text within the time limit.
-constexpr std::int32_t kNotWrittenInTime = -8;
+// What send_the_mail returns when the server's side did not take the text (in time, or before the
+// line ended): nothing was delivered.
+constexpr std::int32_t kTextNotTaken = -8;
 // Called once, on the sending thread, once the server's side has taken every byte before the last
 // one, right before the last byte of the message and the final "." are handed on; a result other
 // than 0 abandons the send there. Holds until the next InitOptions.

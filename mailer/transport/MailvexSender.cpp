@@ -76,7 +76,7 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
     const qint32 result = rc == Mailvex::kOutcomeUnknown      ? resultOutcomeUnknown
                         : rc == Mailvex::kNoRecipientAccepted ? resultRecipientList
                         : rc == Mailvex::kMarkRefused         ? resultNotMarked
-                        : rc == Mailvex::kNotWrittenInTime    ? resultConnection
+                        : rc == Mailvex::kTextNotTaken    ? resultConnection
                                                               : resultServerError;
     return {result, OneLibraryErrorLine(buffer), refused};
 }

@@ -156,6 +156,8 @@ class SinkSMTP(SMTP):
                 else:
                     self.spool.log("stop reading in text %d" % self.text_bytes)
                     self.transport.pause_reading()
+                    if self._original_transport is not None:  # under TLS: the line itself, too
+                        self._original_transport.pause_reading()
                 return
             self.text_bytes += len(data)
         super().data_received(data)
