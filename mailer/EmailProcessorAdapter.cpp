@@ -86,6 +86,8 @@ QString EmailProcessorAdapter::GetFailureDetail(qint32 msgId) const { return m_t
 
 bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
 
+void EmailProcessorAdapter::PrepareNextConnection() { m_transport->prepareConnection(settingsFromOptions()); }
+
 void EmailProcessorAdapter::StopSending() { m_transport->stopSending(); }
 
 EmailProcessorFactory EmailProcessorAdapter::factory()

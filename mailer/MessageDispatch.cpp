@@ -361,6 +361,9 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         s.bAuditTrailAltered = false;
         readPending(c.rsPendingMessages);
     } else {
+        // The next message's server can answer while this result is written.
+        if (readAhead().msgId != 0 && !s.bStopping && emailProcessor())
+            emailProcessor()->PrepareNextConnection();
         recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode);
         c.rsPendingMessages.moveNext();
     }

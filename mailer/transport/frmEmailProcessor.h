@@ -39,6 +39,9 @@ public:
     void setDataEndMark(std::function<bool(qint32 msgId)> mark) { m_markDataEnd = std::move(mark); }
     // Starts one message; false (nothing done, no result later) while another is under way.
     bool SendMessage(const MailTransport::TransportSettings &settings, const MailTransport::OutgoingMessage &message);
+    // Another message follows: a connection to its server (own dialogue only) is opened now and
+    // taken by the next SendMessage to the same server and port; dropped unused after a while.
+    void prepareConnection(const MailTransport::TransportSettings &settings);
     // True when a TCP connection to the address and port could be made within the time limit.
     // No command is sent. Runs a local event loop while it waits.
     bool TestServer(const QString &address, qint32 port, int timeoutMs = 10000);
@@ -78,12 +81,18 @@ private:
     void apply(const MailTransport::SmtpDialogue::Step &step);
     void finish(qint32 result, const QString &errorText, bool reset = false);
     void dropSocket(bool flush);
+    // The prepared connection when it goes to this server and port and is not closed; else none.
+    QTcpSocket *takeSpare(const QString &server, quint16 port);
+    void dropSpare();
 
     MailTransport::TransportSettings m_settings;
     MailTransport::OutgoingMessage m_message;
     MailTransport::SmtpDialogue m_dialogue;
     MailTransport::SmtpReplyReader m_reader;
     QPointer<QTcpSocket> m_socket;
+    QPointer<QTcpSocket> m_spare; // opened for the next message
+    QString m_spareServer;
+    quint16 m_sparePort = 0;
     QTimer m_replyTimer;
     PeerIntake m_intake; // whether the server's side took the final "."
     QTimer m_textPoll;   // while the system holds the text's last part unsent

@@ -1,7 +1,7 @@
 // 10,000 alarms of 500 sites (one pair each, three recipients) pushed to the real ombrix_eMS in
 // documents of 20, packaged into 500 messages and delivered to smtpsink on loopback. Reports the
 // push, packaging and delivery rates and the sender's peak resident memory; the yardstick sends the
-// same 500 messages through Python's smtplib to the same smtpsink, then both in turn for three
+// same 500 messages through Python's smtplib to the same smtpsink, then both in turn for five
 // rounds (the ratio of their rates per message); a last run stops smtpsink after
 // about 100 deliveries and starts it again, and checks that every message arrives once.
 #include "EmailSettings.h"
@@ -218,12 +218,12 @@ void BM_PythonSmtplibSameSink(benchmark::State &state)
 }
 BENCHMARK(BM_PythonSmtplibSameSink)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The sender and Python's smtplib in turn, three rounds, the same sink and the same 500 messages
+// The sender and Python's smtplib in turn, five rounds, the same sink and the same 500 messages
 // (smtplib sends again the ones the sender just delivered): each round's delivery rates and their
 // ratio, the sender's against smtplib's per message.
 void BM_DeliveryPairedWithSmtplib(benchmark::State &state)
 {
-    constexpr int kRounds = 3;
+    constexpr int kRounds = 5;
     for (auto _ : state) {
         World &w = world();
         if (!w.ready())
