@@ -76,7 +76,7 @@ private:
             a.failed = true;
             a.error = reply.error().message();
         } else {
-            a.value = reply.argumentAt<0>();
+            a.value = reply.template argumentAt<0>();
         }
         return a;
     }
