@@ -224,6 +224,28 @@ TEST_F(MailFaultsTest, EveryStageOnTheEncryptedRoad)
     }
 }
 
+// A message of unknown outcome names the recipients the server refused, as a sent one does, on
+// both roads; the others got it once.
+TEST_F(MailFaultsTest, AnUnknownOutcomeNamesTheRefusedRecipients)
+{
+    for (const Road road : {Road::Plain, Road::Tls}) {
+        SCOPED_TRACE(road == Road::Tls ? "encrypted" : "plain");
+        ASSERT_TRUE(exec("DELETE FROM AuditTrail"));
+        SmtpSinkProcess sink;
+        ASSERT_TRUE(startSink(sink, road, fault({"--bad-reply-at", "eod", "--refuse-rcpt", "bob@example.test"})))
+            << sink.errorText().toStdString();
+        SenderApiClient client;
+        start(client, sink, road);
+        ASSERT_EQ(pushSite12(client, 1), "1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(2, 1); }, 30000)) << trail().toStdString();
+        EXPECT_TRUE(errorText().startsWith(kUnknown)) << errorText().toStdString();
+        EXPECT_TRUE(errorText().endsWith("Refused: bob@example.test (550 No such user here)")) << errorText().toStdString();
+        ASSERT_TRUE(sink.waitForDeliveries(1));
+        EXPECT_EQ(copies(sink), (QMap<QString, int>{{"ann@example.test", 1}, {"bob@example.test", 0}}));
+        EXPECT_TRUE(client.release(10000));
+    }
+}
+
 // A second program holds the write lock on the database file while a message is in DATA, while its
 // result is written, and across a kill of the sender and its next start: each recipient gets one
 // copy, nothing is sent while the row's mark or result waits, and the trail ends true.
