@@ -1,4 +1,4 @@
-// PushAlarm: the alarms of one "alarmevents" document become rows of NewAlarms.
+// PushAlarm: the alarms of one "alarmevents" document become rows of NewAlarms, each on its own.
 #include "MailDocuments.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
@@ -20,37 +20,66 @@ QVariant activeTime(const QString &text)
     return when.isValid() ? QVariant(when) : QVariant(text);
 }
 
-void quietly(QSqlDatabase db, const QString &sql)
+// The database takes no writes at all now (locked past its busy time, full, damaged): the alarms
+// after this one are not tried.
+bool refusesEveryWrite(const ErrorReport::Failure &f)
 {
-    QSqlQuery q(db);
-    q.exec(sql);
+    return OmbrixADODB::IsWriteFailure(f) || f.description.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+        || f.description.contains(QLatin1String("busy"), Qt::CaseInsensitive);
 }
 
-// Stores every alarm or none: the caller marks the whole document taken or refused.
-bool storeAll(const MailDocuments::AlarmEvents &doc)
+QString named(const MailDocuments::AlarmEvents &doc, const MailDocuments::AlarmEvent &a)
 {
-    QSqlDatabase db = connPackager();
-    if (!OmbrixADODB::ExecuteSQL(QStringLiteral("BEGIN IMMEDIATE"), db))
-        return false;
-    for (const MailDocuments::AlarmEvent &a : doc.alarms) {
-        const QVariantList values{a.alarmCategory, a.alarmType, a.deviceType, a.deviceID, activeTime(a.alarmActiveTime),
-                                  doc.siteID, doc.groupID, modUtilities::NormaliseText(a.deviceText),
-                                  modUtilities::NormaliseText(a.alarmText)};
-        if (!OmbrixADODB::ExecuteSQL(kInsert, db, nullptr, values)) {
-            quietly(db, QStringLiteral("ROLLBACK"));
-            return false;
+    return QStringLiteral("SiteID: ") + doc.siteID + QStringLiteral(", DeviceID: ") + a.deviceID
+         + QStringLiteral(", Category: ") + a.alarmCategory + QStringLiteral(", Type: ") + a.alarmType
+         + QStringLiteral(", Active: ") + a.alarmActiveTime;
+}
+
+// Stores each alarm on its own, so that one the database refuses does not hold back the others;
+// the positions (from 0, in document order) of those not stored go to `notStored`.
+void storeEach(const MailDocuments::AlarmEvents &doc, QList<qint32> &notStored)
+{
+    QSqlQuery q(connPackager());
+    bool prepared = q.prepare(kInsert);
+    for (int i = 0; i < doc.alarms.size(); ++i) {
+        const MailDocuments::AlarmEvent &a = doc.alarms.at(i);
+        if (prepared) {
+            const QVariantList values{a.alarmCategory, a.alarmType, a.deviceType, a.deviceID,
+                                      activeTime(a.alarmActiveTime), doc.siteID, doc.groupID,
+                                      modUtilities::NormaliseText(a.deviceText), modUtilities::NormaliseText(a.alarmText)};
+            for (int v = 0; v < values.size(); ++v)
+                q.bindValue(v, OmbrixADODB::sqlValue(values.at(v)));
+            if (q.exec())
+                continue;
         }
+        const ErrorReport::Failure f = OmbrixADODB::DatabaseFailure(q.lastError());
+        ErrorReport::report(f, QStringLiteral("OmbrixADODB"), QStringLiteral("ExecuteSQL"), kInsert);
+        if (!prepared || refusesEveryWrite(f)) {
+            modUtilities::WriteSenderLog(QString::number(doc.alarms.size() - i)
+                                             + QStringLiteral(" ALARMS NOT STORED, FROM ") + named(doc, a)
+                                             + QStringLiteral(" - THEY ARE OFFERED AGAIN"),
+                                         true);
+            for (int rest = i; rest < doc.alarms.size(); ++rest)
+                notStored.append(rest);
+            return;
+        }
+        modUtilities::WriteSenderLog(QStringLiteral("ALARM NOT STORED: ") + named(doc, a)
+                                         + QStringLiteral(" - IT IS OFFERED AGAIN"),
+                                     true);
+        notStored.append(i);
     }
-    if (!OmbrixADODB::ExecuteSQL(QStringLiteral("COMMIT"), db)) {
-        quietly(db, QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    return true;
 }
 }
 
 ReturnStatus mPackager_PushAlarm(const QString &xmlParams)
 {
+    QList<qint32> notStored;
+    return mPackager_PushAlarm(xmlParams, notStored);
+}
+
+ReturnStatus mPackager_PushAlarm(const QString &xmlParams, QList<qint32> &notStored)
+{
+    notStored.clear();
     if (!mPackager_isEmailEnabled()) {
         modUtilities::WriteSenderLog(
             QStringLiteral("PUSH ALARM HAS FAILED DUE TO E-MAIL ENGINE BEING DISABLED BY THE USER"), true);
@@ -68,10 +97,7 @@ ReturnStatus mPackager_PushAlarm(const QString &xmlParams)
         // The counter only numbers log lines: past 32767 it starts again at 0.
         state().nNewAlarmRecNo = state().nNewAlarmRecNo == 32767 ? 0 : qint16(state().nNewAlarmRecNo + 1);
     }
-    if (!doc.alarms.isEmpty() && !storeAll(doc)) {
-        modUtilities::EnableNewAlarmTimer(false);
-        return retStat_Failed;
-    }
+    storeEach(doc, notStored);
     modUtilities::EnableNewAlarmTimer(true);
     return retStat_OK;
 }

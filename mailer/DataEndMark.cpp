@@ -5,27 +5,31 @@
 
 namespace modMessagePackager {
 
-void markDataEnd(qint32 msgId)
+bool markDataEnd(qint32 msgId)
 {
-    packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
-                {kDataEndMark, msgId});
+    return packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
+                       {kDataEndMark, msgId});
 }
 
-void recordUnansweredDataEnds()
+bool recordUnansweredDataEnds()
 {
+    if (!writeKeptResults())
+        return false;
     Recordset rs;
     if (!packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgStatus = 0 AND ErrorDescription = ? "
                                     "ORDER BY MsgID"),
                      {kDataEndMark}, &rs))
-        return;
+        return false;
+    bool written = true;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint32 msgId = qint32(rs.integer("MsgID"));
         modUtilities::WriteSenderLog(QStringLiteral("MsgID: ") + QString::number(msgId)
                                          + QStringLiteral(" WAS CUT OFF AFTER ITS END WENT OUT - OUTCOME UNKNOWN"),
                                      true);
-        mPackager_updateAuditTrailMessage(
-            msgId, QStringLiteral("0"), 5,
-            QStringLiteral("The sender ended after the end of the message went to the mail server, before its answer."));
+        const QString why =
+            QStringLiteral("The sender ended after the end of the message went to the mail server, before its answer.");
+        written = mPackager_updateAuditTrailMessage(msgId, QStringLiteral("0"), 5, why) && written;
     }
+    return written;
 }
 }

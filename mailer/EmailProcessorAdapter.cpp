@@ -17,9 +17,8 @@ EmailProcessorAdapter::EmailProcessorAdapter(MessageDone done) : m_transport(std
                          if (done)
                              done(msgId, code);
                      });
-    // Direct: the mark is stored before the final "." is written.
-    QObject::connect(m_transport.get(), &frmEmailProcessor::dataEndWriting, m_transport.get(),
-                     [](qint32 msgId) { modMessagePackager::mPackager_dataEndWriting(msgId); }, Qt::DirectConnection);
+    // The mark is stored before the final "." is written; without it the "." is held back.
+    m_transport->setDataEndMark([](qint32 msgId) { return modMessagePackager::mPackager_dataEndWriting(msgId); });
 }
 
 EmailProcessorAdapter::~EmailProcessorAdapter() = default;
@@ -86,6 +85,8 @@ QStringList EmailProcessorAdapter::GetRefusedRecipients(qint32 msgId) const
 QString EmailProcessorAdapter::GetFailureDetail(qint32 msgId) const { return m_transport->GetFailureDetail(msgId); }
 
 bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
+
+void EmailProcessorAdapter::PrepareNextConnection() { m_transport->prepareConnection(settingsFromOptions()); }
 
 void EmailProcessorAdapter::StopSending() { m_transport->stopSending(); }
 

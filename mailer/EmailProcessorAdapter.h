@@ -19,6 +19,7 @@ public:
     QStringList GetRefusedRecipients(qint32 msgId) const override;
     QString GetFailureDetail(qint32 msgId) const override;
     bool IsSending() const override;
+    void PrepareNextConnection() override;
     void StopSending() override;
 
     frmEmailProcessor &transport() { return *m_transport; }

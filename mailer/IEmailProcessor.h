@@ -21,7 +21,9 @@ public:
     virtual bool TestServer(const QString &serverAddress, qint32 port) = 0;
     // The last failure text of the outside mail library.
     virtual QString GetLastESMTPErrorMsg() const = 0;
-    // The recipients the server refused in a message that was sent (result 0), each as
+    // Another message follows the one just ended: its connection may be opened now.
+    virtual void PrepareNextConnection() {}
+    // The recipients the server refused in a message that was sent (result 0) or may have been (5), each as
     // "address (reply)"; empty when all were taken.
     virtual QStringList GetRefusedRecipients(qint32 msgId) const { Q_UNUSED(msgId); return {}; }
     // Why a message failed (results 2, 3 and 5), when the transport can say more than its code.

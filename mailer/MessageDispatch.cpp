@@ -17,9 +17,10 @@ namespace modMessagePackager {
 namespace {
 void log(const QString &line) { modUtilities::WriteSenderLog(line, true); }
 
+// A pending row whose final "." went out is never handed over again (see recordUnansweredDataEnds).
 const QString kPending = QStringLiteral(
     "SELECT MsgID, SiteLabel, Header1, Header2, Header3, Header4, AlarmGroup, EmailGroup FROM AuditTrail "
-    "WHERE MsgStatus = 0 ORDER BY MsgID");
+    "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR ErrorDescription <> ?) ORDER BY MsgID");
 const QString kAlarms = QStringLiteral(
     "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
     "a.DeviceID, a.DeviceText, a.AlarmText FROM AuditTrail_Alarms a "
@@ -47,10 +48,11 @@ QList<std::pair<qint32, qint32>> &deferred()
     return results;
 }
 
+// True also when the row cannot be read: the result is then written (or kept) all the same.
 bool messageExists(qint32 msgId)
 {
     Recordset rs;
-    return packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) && !rs.isEmpty();
+    return !packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) || !rs.isEmpty();
 }
 
 void dropReadAhead();
@@ -67,7 +69,7 @@ void closeCycle()
 bool readPending(Recordset &rs)
 {
     rs.close();
-    if (!packagerSql(kPending, {}, &rs))
+    if (!packagerSql(kPending, {kDataEndMark}, &rs))
         return false;
     rs.moveFirst();
     return true;
@@ -197,6 +199,7 @@ SendCycle &sendCycle()
 void resetPackaging()
 {
     closeCycle();
+    resetResultKeeping();
     sendCycle().handOverTries = 0;
     deferred().clear();
     retriesState() = RetriesState();
@@ -214,6 +217,7 @@ QString mPackager_getMessageResultText(qint32 resultCode)
         return QStringLiteral("ESMTP Email Error - ") + (p ? p->GetLastESMTPErrorMsg() : QString());
     }
     case 5: return QStringLiteral("Outcome Unknown - No Reply To The End Of The Message");
+    case 6: return QStringLiteral("Not Sent - The Database Could Not Mark The End Of The Message");
     default: return QStringLiteral("Unregistered Msg Result Description State");
     }
 }
@@ -246,6 +250,12 @@ bool startSendCycle()
 {
     if (state().bStopping)
         return false;
+    IEmailProcessor *p = emailProcessor();
+    // No pending row goes while a result waits to be written or a mark cannot be read.
+    if ((p && p->IsSending()) || !recordUnansweredDataEnds()) {
+        sendCycleLater();
+        return false;
+    }
     SendCycle &c = sendCycle();
     if (!readPending(c.rsPendingMessages) || c.rsPendingMessages.eof()) {
         c.rsPendingMessages.close();
@@ -337,18 +347,31 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         return;
     }
     c.inFlight = 0;
-    if (s.bAuditTrailAltered) {
+    bool recorded = true;
+    if (resultCode == MailTransport::resultNotMarked) {
+        // Nothing went out and nothing is written: the row stays as it was for a later cycle.
+        log(QStringLiteral("MsgID: ") + QString::number(msgId)
+            + QStringLiteral(" NOT SENT - ITS END WAS HELD BACK, THE DATABASE REFUSED ITS MARK; IT STAYS PENDING"));
+        recorded = false;
+    } else if (s.bAuditTrailAltered) {
         dropReadAhead();
         log(QStringLiteral("Audit Trail Has Been Altered While Still Processing Msgs"));
         if (messageExists(msgId))
-            mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+            recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode);
         s.bAuditTrailAltered = false;
         readPending(c.rsPendingMessages);
     } else {
-        mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+        // The next message's server can answer while this result is written.
+        if (readAhead().msgId != 0 && !s.bStopping && emailProcessor())
+            emailProcessor()->PrepareNextConnection();
+        recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode);
         c.rsPendingMessages.moveNext();
     }
-    if (s.bStopping) {
+    if (!recorded) {
+        // The database does not take writes now: the others wait with this one.
+        closeCycle();
+        sendCycleLaterAfterFailure();
+    } else if (s.bStopping) {
         closeCycle(); // the others stay pending for the next start
     } else if (mPackager_isEmailEnabled()) {
         if (c.rsPendingMessages.isOpen() && !c.rsPendingMessages.eof()) {
@@ -391,25 +414,19 @@ bool mPackager_FinishStop()
         log(QStringLiteral("CONFIG LOCK RELEASED - THE SENDER IS STOPPING"));
         mPackager_ConfigRelease();
     }
-    return deferred().isEmpty() && !s.bPackagerLock && !(p && p->IsSending());
+    return writeKeptResultsWhileStopping() && deferred().isEmpty() && !s.bPackagerLock && !(p && p->IsSending());
 }
 
-void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode, const QString &detail)
+bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode, const QString &detail)
 {
     QString text;
     IEmailProcessor *processor = emailProcessor();
-    const QStringList refused = processor && resultCode == 0 ? processor->GetRefusedRecipients(msgId) : QStringList();
+    const bool named = resultCode == 0 || resultCode == 5;
+    const QStringList refused = processor && named ? processor->GetRefusedRecipients(msgId) : QStringList();
     const QString why = modUtilities::NormaliseText(
         !detail.isEmpty() ? detail : processor ? processor->GetFailureDetail(msgId) : QString());
     switch (resultCode) {
-    case 0:
-        text = packagerText(2602);
-        if (!refused.isEmpty()) {
-            text += QStringLiteral(" Refused: ") + modUtilities::NormaliseText(refused.join(QStringLiteral("; ")));
-            log(QStringLiteral("RECIPIENTS REFUSED IN MsgID: ") + QString::number(msgId) + QStringLiteral(" - ")
-                + refused.join(QStringLiteral("; ")));
-        }
-        break;
+    case 0: text = packagerText(2602); break;
     case 1: text = packagerText(2603); break;
     case 2: text = why.isEmpty() ? packagerText(2604) : why; break;
     case 3: text = why.isEmpty() ? packagerText(2605) : why; break;
@@ -417,28 +434,24 @@ void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint
     case 5: text = outcomeUnknownText(why); break;
     default: text = packagerText(2605); break;
     }
+    if (!refused.isEmpty()) {
+        text += QStringLiteral(" Refused: ") + modUtilities::NormaliseText(refused.join(QStringLiteral("; ")));
+        log(QStringLiteral("RECIPIENTS REFUSED IN MsgID: ") + QString::number(msgId) + QStringLiteral(" - ")
+            + refused.join(QStringLiteral("; ")));
+    }
     if (EmailSettings::IsOn(gEmailOptions().FailureNotification()) && resultCode != 0)
         frmEmailErrorsDialog::ShowNotice();
-    if (status == QLatin1String("1")) {
-        packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = 1, ErrorDescription = ? WHERE MsgID = ?"),
-                    {text, msgId});
-        return;
-    }
-    if (!EmailSettings::IsOn(gEmailOptions().MessageRetriesEnabled())) {
-        packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = 2, ErrorDescription = ? WHERE MsgID = ?"),
-                    {text, msgId});
-        return;
-    }
-    Recordset rs;
-    if (!packagerSql(QStringLiteral("SELECT NumberOfTries FROM AuditTrail WHERE MsgID = ?"), {msgId}, &rs) || rs.isEmpty())
-        return;
-    // The count stops at 255: a message that gets there is given up whatever MaxRetries says.
-    const int tries = int(qMin<qint64>(rs.integer("NumberOfTries") + 1, kMaxNumberOfTries));
-    const double maxRetries = General::numericValue(gEmailOptions().MaxRetries());
+    MessageResult r;
+    r.msgId = msgId;
+    r.sent = status == QLatin1String("1");
+    r.retries = EmailSettings::IsOn(gEmailOptions().MessageRetriesEnabled());
     // A message that may have been delivered counts its try and is not tried again.
-    const int newStatus = resultCode != 5 && maxRetries > tries && tries < kMaxNumberOfTries ? 0 : 2;
-    packagerSql(QStringLiteral("UPDATE AuditTrail SET MsgStatus = ?, NumberOfTries = ?, ErrorDescription = ? "
-                               "WHERE MsgID = ?"),
-                {newStatus, tries, text, msgId});
+    r.tryAgain = resultCode != 5;
+    r.maxRetries = General::numericValue(gEmailOptions().MaxRetries());
+    r.text = text;
+    if (writeResult(r))
+        return true;
+    keepResult(r);
+    return false;
 }
 }

@@ -45,7 +45,8 @@ QString mPackager_getAncestorGroupIds(qint32 groupId);
 void mPackager_prepareMessageToPass();
 void handleMessageDone(qint32 msgId, qint32 resultCode);
 // `detail`: why it failed, when the transport's own account is not at hand (results 2, 3, 5).
-void mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode,
+// True when written (or the row is gone); false when the database refused it: the result is kept.
+bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode,
                                        const QString &detail = QString());
 QString mPackager_getMessageResultText(qint32 resultCode);
 QString mPackager_getDeviceTypeText(qint16 code);
@@ -57,13 +58,41 @@ void deferResult(qint32 msgId, qint32 resultCode);
 void flushDeferredResults();
 
 // The mark of a message whose final "." is going out: its ErrorDescription while it is pending.
-// An older database takes it as it is; the next result replaces it.
+// An older database takes it as it is; the next result replaces it. A pending row that carries it
+// is never handed over again.
 inline const QString kDataEndMark =
     QStringLiteral("Sending: the end of the message went to the mail server; its answer is awaited.");
-void markDataEnd(qint32 msgId);
-// At start: a pending message still marked was cut off before its answer came, and may have been
-// delivered: it is recorded as of unknown outcome, never sent again.
-void recordUnansweredDataEnds();
+// False when the database refused the mark: the final "." is then held back.
+bool markDataEnd(qint32 msgId);
+// Before a cycle: a pending message still marked was cut off before its answer came, and may have
+// been delivered: it is recorded as of unknown outcome, never sent again. False when the marks
+// could not be read, or a result could not be written (it is kept): no cycle may start then.
+bool recordUnansweredDataEnds();
+
+// A result as it goes into its AuditTrail row.
+struct MessageResult {
+    qint32 msgId = 0;
+    bool sent = false;        // status "1"
+    bool retries = false;     // MessageRetriesEnabled, for a failure
+    bool tryAgain = true;     // a failure that may be tried again (not result 5)
+    double maxRetries = 0;
+    QString text;             // ErrorDescription
+};
+// Writes it in one statement; false (reported, the row unchanged) when the database refused it.
+bool writeResult(const MessageResult &r);
+// A result that could not be written: kept, and written again (from a second on, and before any
+// cycle starts) until it lands; a send cycle follows.
+void keepResult(const MessageResult &r);
+// Writes the kept results in order; true when none is left.
+bool writeKeptResults();
+bool hasKeptResults();
+// The same for a stop: at most one attempt a second.
+bool writeKeptResultsWhileStopping();
+// A send cycle as soon as the kept results are written (a second from now at the earliest); after
+// a failure the wait grows, up to a minute.
+void sendCycleLater();
+void sendCycleLaterAfterFailure();
+void resetResultKeeping();
 
 // Audit-trail upkeep.
 void mPackager_enforceAuditTrailLimit(quint8 status, qint32 limit);

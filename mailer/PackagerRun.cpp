@@ -260,6 +260,8 @@ void mPackager_newAlarmTimerTask()
             startSendCycle();
     } else {
         reportError({Paths::programName(), 0, QStringLiteral("The new alarms could not be packaged.")}, kRun);
+        // The alarms wait in NewAlarms, and the pending messages with them: both go once it works.
+        sendCycleLaterAfterFailure();
     }
     modUtilities::EnableNewAlarmTimer(false);
     s.bPackagerLock = false;

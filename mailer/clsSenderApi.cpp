@@ -47,6 +47,10 @@ QVariant clsSenderApi::Disconnect()
 }
 
 ReturnStatus clsSenderApi::PushAlarm(QString &xmlParams) { return mp::mPackager_PushAlarm(xmlParams); }
+ReturnStatus clsSenderApi::PushAlarmNamingUnstored(const QString &xmlParams, QList<qint32> &notStored)
+{
+    return mp::mPackager_PushAlarm(xmlParams, notStored);
+}
 ReturnStatus clsSenderApi::SendPendingMessages() { return mp::mPackager_SendPendingMessages(); }
 ReturnStatus clsSenderApi::ConfigLock() { return mp::mPackager_ConfigLock(); }
 ReturnStatus clsSenderApi::ConfigRelease() { return mp::mPackager_ConfigRelease(); }

@@ -18,6 +18,8 @@ public:
     QVariant Connect();
     QVariant Disconnect();
     ReturnStatus PushAlarm(QString &xmlParams);
+    // PushAlarm naming the alarms the database refused (positions from 0, in document order).
+    ReturnStatus PushAlarmNamingUnstored(const QString &xmlParams, QList<qint32> &notStored);
     ReturnStatus SendPendingMessages();
     ReturnStatus ConfigLock();
     ReturnStatus ConfigRelease();

@@ -41,6 +41,12 @@ int clsSenderApiDBus::PushAlarm(const QString &xmlParams)
     return fromClient() ? m_object.PushAlarm(doc) : retStat_Failed;
 }
 
+int clsSenderApiDBus::PushAlarmNamingUnstored(const QString &xmlParams, QList<int> &notStored)
+{
+    notStored.clear();
+    return fromClient() ? m_object.PushAlarmNamingUnstored(xmlParams, notStored) : retStat_Failed;
+}
+
 int clsSenderApiDBus::SendPendingMessages() { return fromClient() ? m_object.SendPendingMessages() : retStat_Failed; }
 int clsSenderApiDBus::ConfigLock() { return fromClient() ? m_object.ConfigLock() : retStat_Failed; }
 int clsSenderApiDBus::ConfigRelease() { return fromClient() ? m_object.ConfigRelease() : retStat_Failed; }

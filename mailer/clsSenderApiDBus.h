@@ -30,6 +30,7 @@ public slots:
     int ClearCurrentLog(const QString &xmlParams);
     int ClearSelectedEntry(const QString &xmlParams);
     void Release();
+    int PushAlarmNamingUnstored(const QString &xmlParams, QList<int> &notStored);
 
 private:
     friend class clsSenderApiProperties;

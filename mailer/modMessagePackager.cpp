@@ -162,10 +162,9 @@ void mPackager_updateRetriesTimer()
         tasks().updateRetriesTimer();
 }
 
-void mPackager_dataEndWriting(qint32 msgId)
+bool mPackager_dataEndWriting(qint32 msgId)
 {
-    if (tasks().dataEndWriting)
-        tasks().dataEndWriting(msgId);
+    return !tasks().dataEndWriting || tasks().dataEndWriting(msgId);
 }
 
 void mPackager_messageDone(qint32 msgId, qint32 resultCode)

@@ -39,7 +39,7 @@ struct Tasks {
     std::function<void()> startRetriesTimer;
     std::function<void()> updateRetriesTimer;
     std::function<void(qint32 msgId, qint32 resultCode)> messageDone;
-    std::function<void(qint32 msgId)> dataEndWriting;
+    std::function<bool(qint32 msgId)> dataEndWriting; // false: the mark was not stored
     // -1 every entry, else the message status to clear (0 Pending, 1 Success, 2 Fail).
     std::function<ReturnStatus(int status)> clearCurrentLog;
     std::function<ReturnStatus(qint64 msgId)> clearSelectedEntry;
@@ -58,6 +58,9 @@ ReturnStatus mPackager_SendPendingMessages();
 ReturnStatus mPackager_ConfigLock();
 ReturnStatus mPackager_ConfigRelease();
 ReturnStatus mPackager_PushAlarm(const QString &xmlParams);
+// The same, naming in `notStored` the alarms (their positions from 0, in document order) that the
+// database refused: the client offers them again. The result stays retStat_OK for them.
+ReturnStatus mPackager_PushAlarm(const QString &xmlParams, QList<qint32> &notStored);
 ReturnStatus mPackager_TestServer(const QString &xmlParams);
 ReturnStatus mPackager_ClearCurrentLog(const QString &xmlParams);
 ReturnStatus mPackager_ClearSelectedEntry(const QString &xmlParams);
@@ -66,7 +69,8 @@ void mPackager_updateRetriesTimer();
 void mPackager_messageDone(qint32 msgId, qint32 resultCode);
 // The final "." of the message is about to be written: the message is marked so that a sender
 // that ends before its answer records an unknown outcome at its next start, not a second send.
-void mPackager_dataEndWriting(qint32 msgId);
+// False when the mark could not be stored: the "." must not go out then.
+bool mPackager_dataEndWriting(qint32 msgId);
 // The stop in order (SIGTERM, SIGINT): timers off, no new run or message; the one under way goes on.
 void mPackager_Stop();
 // The stop's end: the message still under way is ended (see IEmailProcessor::StopSending), a result

@@ -8,8 +8,10 @@
 #include <curl/curl.h>
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
 #include <mutex>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace Mailvex {
@@ -80,9 +82,37 @@ struct Upload {
     std::int32_t (*dataEnd)(void *) = nullptr;
     void *dataEndUser = nullptr;
     bool marked = false;       // the data-end callback has run
+    bool markRefused = false;  // it answered that the message could not be marked
+    bool notTaken = false;     // the server's side took no more of the text in time
+    bool lineLost = false;     // the line was reset or closed before it took the text
     bool peerTookAll = false;  // once all was handed on, the server's side took every byte
     int descriptor = -1;       // of the line
+    QElapsedTimer *clock = nullptr; // of the send; the text must be taken within textMs
+    qint64 textMs = 0;
+    QByteArray badAnswer;      // a line without a code in answer to the end of the data
 };
+
+// The line of the send under way, for a stop from another thread: shut down there, every wait of
+// the library on it ends at once. Whether the server's side had taken every byte is noted first.
+struct ActiveLine {
+    QMutex mutex;
+    int descriptor = -1;
+    bool tookAllAtStop = false;
+};
+ActiveLine &activeLine()
+{
+    static ActiveLine a;
+    return a;
+}
+
+std::atomic<bool> &abortRequested()
+{
+    static std::atomic<bool> flag{false};
+    return flag;
+}
+
+// How often the text's intake is looked at while the last byte waits.
+constexpr int kIntakePollUs = 5000;
 
 // Once the whole message is handed on: whether the server's side has taken every byte of the line
 // yet, looked at while the answer is awaited and when the line closes.
@@ -95,7 +125,19 @@ void noteIntake(Upload *u)
 int noteSocket(void *user, curl_socket_t descriptor, curlsocktype)
 {
     static_cast<Upload *>(user)->descriptor = int(descriptor);
+    ActiveLine &a = activeLine();
+    QMutexLocker l(&a.mutex);
+    a.descriptor = int(descriptor);
+    a.tookAllAtStop = false;
+    if (abortRequested())
+        ::shutdown(int(descriptor), SHUT_RDWR);
     return CURL_SOCKOPT_OK;
+}
+
+bool isReplyLine(const QByteArray &line)
+{
+    return line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
+        && std::isdigit(uchar(line[2])) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
 }
 
 // The dialogue as the library runs it, read for the recipients the server refuses: each RCPT TO
@@ -110,12 +152,22 @@ struct RcptWatch {
 int watchDialogue(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
     auto *w = static_cast<RcptWatch *>(user);
+    Upload *u = w->upload;
     if (type == CURLINFO_HEADER_IN)
-        noteIntake(w->upload);
+        noteIntake(u);
     const QByteArray text(data, qsizetype(size));
     for (const QByteArray &raw : text.split('\n')) {
         const QByteArray line = raw.trimmed();
-        if (type == CURLINFO_HEADER_OUT && line.startsWith("RCPT TO:")) {
+        const bool dataOut = u->marked && u->pos == u->data.size();
+        if (type == CURLINFO_HEADER_IN && dataOut && !line.isEmpty() && !isReplyLine(line) && u->badAnswer.isEmpty()) {
+            // The library would wait on for a reply: the line is ended now (see watchPhases).
+            u->badAnswer = line.left(200);
+            if (u->descriptor >= 0)
+                ::shutdown(u->descriptor, SHUT_RDWR);
+        } else if (type == CURLINFO_HEADER_OUT && line == "QUIT" && u->descriptor >= 0) {
+            // The result is known by now; the answer to QUIT is not awaited.
+            ::shutdown(u->descriptor, SHUT_RDWR);
+        } else if (type == CURLINFO_HEADER_OUT && line.startsWith("RCPT TO:")) {
             w->asked << line.mid(8).trimmed();
         } else if (type == CURLINFO_HEADER_IN && !w->asked.isEmpty() && line.size() >= 3
                    && (line.size() == 3 || line.at(3) == ' ')) {
@@ -136,6 +188,10 @@ int closeWatched(void *user, curl_socket_t descriptor)
         noteIntake(u);
         u->descriptor = -1;
     }
+    ActiveLine &a = activeLine();
+    QMutexLocker l(&a.mutex);
+    if (a.descriptor == int(descriptor))
+        a.descriptor = -1;
     return ::close(descriptor);
 }
 
@@ -148,17 +204,11 @@ struct Phases {
     Upload *upload = nullptr;
 };
 
-std::atomic<bool> &abortRequested()
-{
-    static std::atomic<bool> flag{false};
-    return flag;
-}
-
 int watchPhases(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
 {
-    if (abortRequested())
-        return 1;
     auto *p = static_cast<Phases *>(user);
+    if (abortRequested() || !p->upload->badAnswer.isEmpty())
+        return 1;
     noteIntake(p->upload);
     const qint64 now = p->clock.elapsed();
     if (p->dataOutAt < 0 && ultotal > 0 && ulnow >= ultotal)
@@ -172,10 +222,26 @@ size_t readUpload(char *buffer, size_t size, size_t count, void *user)
 {
     auto *u = static_cast<Upload *>(user);
     qsizetype left = u->data.size() - u->pos;
-    // The last byte, and with it the final ".", only once the callback has marked the message.
+    // The last byte, and with it the final ".", only once the server's side has taken every byte
+    // before it and the callback has marked the message.
     if (left == 1 && !u->marked) {
-        if (u->dataEnd && u->dataEnd(u->dataEndUser) != 0)
+        while (!PeerIntake::tookEverything(u->descriptor)) {
+            if (abortRequested())
+                return CURL_READFUNC_ABORT;
+            if (!PeerIntake::isOpen(u->descriptor)) {
+                u->lineLost = true;
+                return CURL_READFUNC_ABORT;
+            }
+            if (u->clock && u->clock->elapsed() > u->textMs) {
+                u->notTaken = true;
+                return CURL_READFUNC_ABORT;
+            }
+            ::usleep(kIntakePollUs);
+        }
+        if (u->dataEnd && u->dataEnd(u->dataEndUser) != 0) {
+            u->markRefused = true;
             return CURL_READFUNC_ABORT;
+        }
         u->marked = true;
     } else if (left > 1 && !u->marked) {
         --left;
@@ -225,13 +291,18 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     for (const QByteArray &r : rcpts)
         rcptList = curl_slist_append(rcptList, ('<' + r + '>').constData());
     const QByteArray from = '<' + envelopeSender + '>';
-    Upload upload{message, 0, o.dataEnd, o.dataEndUser};
+    Upload upload;
+    upload.data = message;
+    upload.dataEnd = o.dataEnd;
+    upload.dataEndUser = o.dataEndUser;
     RcptWatch rcptWatch;
     rcptWatch.upload = &upload;
 
     curl_easy_setopt(curl, CURLOPT_CURLU, url);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errbuf);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // One connection per message, closed (and QUIT sent) by this handle, so that its callbacks see it.
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
     // The dialogue goes to watchDialogue only (never to a trace: the login passes there).
     curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, watchDialogue);
     curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &rcptWatch);
@@ -263,6 +334,8 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     phases.totalMs = o.totalMs;
     phases.dataEndMs = o.dataEndMs;
     phases.upload = &upload;
+    upload.clock = &phases.clock;
+    upload.textMs = o.totalMs;
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, long((o.dataEndMs + 999) / 1000));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, o.totalMs + o.dataEndMs);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, watchPhases);
@@ -276,13 +349,37 @@ std::int32_t perform(const Options &o, const QByteArray &server, std::int32_t po
     curl_easy_setopt(curl, CURLOPT_PASSWORD, ""); // the copy inside libcurl goes with the handle
     curl_easy_cleanup(curl); // closes the line: closeWatched notes whether the server's side took it all
     lastRefused() = rcptWatch.refused;
+    bool tookAllAtStop = false;
+    {
+        ActiveLine &a = activeLine();
+        QMutexLocker l(&a.mutex);
+        tookAllAtStop = a.tookAllAtStop;
+        a.tookAllAtStop = false;
+    }
     // The final "." went out whole and was neither accepted nor refused.
-    const bool dataOut = upload.marked && upload.pos == upload.data.size() && upload.peerTookAll;
+    const bool handedAll = upload.marked && upload.pos == upload.data.size();
+    const bool dataOut = handedAll && (upload.peerTookAll || tookAllAtStop || !upload.badAnswer.isEmpty());
     const bool unknown = rc != CURLE_OK && dataOut && !(response >= 400 && response < 600);
     curl_slist_free_all(rcptList);
     curl_url_cleanup(url);
     if (rc == CURLE_OK)
         return 0;
+    if (upload.markRefused) {
+        lastError() = "The end of the message was held back: it could not be marked as going out";
+        return kMarkRefused;
+    }
+    if (upload.lineLost) {
+        lastError() = "The connection closed before the end of the message was written; the message was not delivered.";
+        return kTextNotTaken;
+    }
+    if (upload.notTaken) {
+        lastError() = "The message could not be written in time; it was not delivered.";
+        return kTextNotTaken;
+    }
+    if (!upload.badAnswer.isEmpty() && dataOut) {
+        lastError() = "Answer to the end of the message: " + upload.badAnswer;
+        return kOutcomeUnknown;
+    }
     if (!rcpts.isEmpty() && rcptWatch.count == rcpts.size()) {
         lastError() = "Every recipient was refused";
         return kNoRecipientAccepted;
@@ -367,6 +464,14 @@ std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int3
 std::int32_t abortSend(std::int32_t on)
 {
     abortRequested() = on != 0;
+    if (on != 0) {
+        ActiveLine &a = activeLine();
+        QMutexLocker l(&a.mutex);
+        if (a.descriptor >= 0) {
+            a.tookAllAtStop = PeerIntake::tookEverything(a.descriptor);
+            ::shutdown(a.descriptor, SHUT_RDWR);
+        }
+    }
     return 0;
 }
 

@@ -25,12 +25,19 @@ std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int3
 constexpr std::int32_t kOutcomeUnknown = -5;
 // What send_the_mail returns when the server refused every recipient.
 constexpr std::int32_t kNoRecipientAccepted = -6;
-// Called once, on the sending thread, right before the last byte of the message and the final "."
-// are handed on; a result other than 0 abandons the send there. Holds until the next InitOptions.
+// What send_the_mail returns when the data-end callback refused: the last byte and the final "."
+// were held back, nothing was delivered.
+constexpr std::int32_t kMarkRefused = -7;
+// What send_the_mail returns when the server's side did not take the text (in time, or before the
+// line ended): nothing was delivered.
+constexpr std::int32_t kTextNotTaken = -8;
+// Called once, on the sending thread, once the server's side has taken every byte before the last
+// one, right before the last byte of the message and the final "." are handed on; a result other
+// than 0 abandons the send there. Holds until the next InitOptions.
 std::int32_t setDataEndCallback(std::int32_t (*callback)(void *user), void *user);
 std::int32_t isAbortRequested();
-// 1: ends a send under way at its next check (about once a second), and every later one, from any
-// thread; 0: sends go ahead again.
+// 1: ends a send under way at once (its line is shut down), and every later one, from any thread;
+// 0: sends go ahead again.
 std::int32_t abortSend(std::int32_t on = 1);
 // type "To", "Cc" or "Bcc"; 0 when added.
 std::int32_t addAddressToList(char *address, char *type);

@@ -75,6 +75,8 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
     Mailvex::getLastError(buffer.data());
     const qint32 result = rc == Mailvex::kOutcomeUnknown      ? resultOutcomeUnknown
                         : rc == Mailvex::kNoRecipientAccepted ? resultRecipientList
+                        : rc == Mailvex::kMarkRefused         ? resultNotMarked
+                        : rc == Mailvex::kTextNotTaken    ? resultConnection
                                                               : resultServerError;
     return {result, OneLibraryErrorLine(buffer), refused};
 }

@@ -31,16 +31,19 @@ int PeerIntake::notYetSent() const
     return unsent;
 }
 
-bool PeerIntake::tookEverything(int descriptor)
+bool PeerIntake::isOpen(int descriptor)
 {
-    if (descriptor < 0)
-        return false;
     tcp_info info = {};
     socklen_t size = sizeof info;
-    if (::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+    if (descriptor < 0 || ::getsockopt(descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
         return false;
+    return info.tcpi_state == TCP_ESTABLISHED || info.tcpi_state == TCP_CLOSE_WAIT;
+}
+
+bool PeerIntake::tookEverything(int descriptor)
+{
     // A reset empties the send queue without the peer having taken it.
-    if (info.tcpi_state != TCP_ESTABLISHED && info.tcpi_state != TCP_CLOSE_WAIT)
+    if (!isOpen(descriptor))
         return false;
     int pending = 0;
     return ::ioctl(descriptor, SIOCOUTQ, &pending) == 0 && pending == 0;

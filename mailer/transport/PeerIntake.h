@@ -19,6 +19,8 @@ public:
     bool tookEverything() const;
     // The same for a descriptor of one's own.
     static bool tookEverything(int descriptor);
+    // False once the line is reset or closed on our side (nothing more can be taken).
+    static bool isOpen(int descriptor);
     // The bytes written that the system has not yet put on the line (the server's side takes no
     // more, or they are on their way out); -1 when it cannot say.
     int notYetSent() const;

@@ -221,4 +221,11 @@ SmtpDialogue::Step SmtpDialogue::onStop()
                     notDelivered, notDelivered);
 }
 
+SmtpDialogue::Step SmtpDialogue::onMarkRefused()
+{
+    if (dataPhase() != DataPhase::DotQueued)
+        return {};
+    return finish(resultNotMarked, notMarkedText());
+}
+
 } // namespace MailTransport

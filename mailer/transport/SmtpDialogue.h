@@ -50,6 +50,8 @@ public:
     Step onTimeout();
     // A stop: the message is ended now, as far as it got (see frmEmailProcessor::stopSending).
     Step onStop();
+    // The message could not be marked: the queued final "." does not go, the line is reset.
+    Step onMarkRefused();
 
     EmailState state() const { return m_state; }
     DataPhase dataPhase() const { return m_state == emState_CloseData ? m_phase : DataPhase::None; }

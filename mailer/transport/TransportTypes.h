@@ -86,6 +86,16 @@ enum ResultCode : qint32 {
     // The data went out but its acceptance was never heard (no reply to the final ".", or the
     // line closed before it): the message may have been delivered, so it is not sent again.
     resultOutcomeUnknown = 5,
+    // The final "." was held back because the message could not be marked as going out (the
+    // database refused the mark): nothing was delivered, and the message stays as it was.
+    resultNotMarked = 6,
 };
+
+// The account of result 6.
+inline QString notMarkedText()
+{
+    return QStringLiteral("The end of the message was held back: the database could not record that it was going "
+                          "out. It was not delivered.");
+}
 
 } // namespace MailTransport

@@ -19,12 +19,15 @@ namespace {
 struct DataEndGate {
     QMutex mutex;
     QWaitCondition done;
+    bool answered = false;
     bool marked = false;
     bool abandoned = false;
 };
 
 // How often the text's last part is looked at while the system still holds it unsent.
 constexpr int kTextPollMs = 5;
+// How long a connection opened for the next message waits to be taken.
+constexpr int kSpareLifeMs = 5000;
 
 }
 
@@ -84,7 +87,8 @@ void frmEmailProcessor::startDialogue(quint16 port)
         recipients << r.EmailAddress;
     m_dialogue.start(m_settings.ReplyToEmailAddress, recipients, DataBlock(SendMessageText(m_settings, m_message)));
     m_reader.clear();
-    m_socket = new QTcpSocket(this);
+    QTcpSocket *spare = takeSpare(m_settings.ServerName, port);
+    m_socket = spare ? spare : new QTcpSocket(this);
     connect(m_socket, &QTcpSocket::connected, this, &frmEmailProcessor::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &frmEmailProcessor::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &frmEmailProcessor::onClosed);
@@ -92,7 +96,58 @@ void frmEmailProcessor::startDialogue(quint16 port)
     connect(m_socket, &QTcpSocket::bytesWritten, this, &frmEmailProcessor::onBytesWritten);
     qCDebug(lcTransport) << "message" << m_message.MsgID << "to" << m_settings.ServerName << port;
     m_replyTimer.start(m_settings.replyTimeoutMs);
-    m_socket->connectToHost(m_settings.ServerName, port);
+    if (!spare) {
+        m_socket->connectToHost(m_settings.ServerName, port);
+    } else if (spare->state() == QAbstractSocket::ConnectedState) {
+        // Connected already, its greeting perhaps read: the dialogue goes on from the loop.
+        QMetaObject::invokeMethod(this, [this, spare = QPointer<QTcpSocket>(spare)] {
+            if (!spare || m_socket != spare)
+                return;
+            onConnected();
+            if (spare->bytesAvailable() > 0)
+                onReadyRead();
+        }, Qt::QueuedConnection);
+    }
+}
+
+void frmEmailProcessor::prepareConnection(const TransportSettings &settings)
+{
+    quint16 port = 0;
+    if (m_spare || settings.ServerUsesSSL || !parsePort(settings.PortNumber, &port))
+        return;
+    m_spare = new QTcpSocket(this);
+    m_spareServer = settings.ServerName;
+    m_sparePort = port;
+    m_spare->connectToHost(settings.ServerName, port);
+    QTimer::singleShot(kSpareLifeMs, m_spare, [this, spare = m_spare] {
+        if (spare && m_spare == spare)
+            dropSpare();
+    });
+}
+
+QTcpSocket *frmEmailProcessor::takeSpare(const QString &server, quint16 port)
+{
+    QTcpSocket *spare = m_spare;
+    m_spare = nullptr;
+    if (!spare)
+        return nullptr;
+    const auto state = spare->state();
+    if (server == m_spareServer && port == m_sparePort
+        && (state == QAbstractSocket::HostLookupState || state == QAbstractSocket::ConnectingState
+            || state == QAbstractSocket::ConnectedState))
+        return spare;
+    spare->abort();
+    spare->deleteLater();
+    return nullptr;
+}
+
+void frmEmailProcessor::dropSpare()
+{
+    if (QTcpSocket *spare = m_spare) {
+        m_spare = nullptr;
+        spare->disconnectFromHost();
+        spare->deleteLater();
+    }
 }
 
 void frmEmailProcessor::onConnected()
@@ -190,6 +245,8 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
             emit dataEndWriting(m_message.MsgID);
             if (!m_busy || !m_socket)
                 return;
+            if (m_markDataEnd && !m_markDataEnd(m_message.MsgID))
+                return apply(m_dialogue.onMarkRefused());
         }
         m_socket->write(step.send);
         m_replyTimer.start(step.dataEnd ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
@@ -210,8 +267,9 @@ void frmEmailProcessor::dropSocket(bool flush)
     m_socket = nullptr;
     socket->disconnect(this);
     if (flush && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > 0) {
-        // QUIT still goes out and its answer is read; the socket goes once the line is closed, or
-        // after a grace time. The next message need not wait for it.
+        // QUIT still goes out, now, and its answer is read; the socket goes once the line is
+        // closed, or after a grace time. The next message need not wait for it.
+        socket->flush();
         connect(socket, &QTcpSocket::readyRead, socket, [socket] {
             socket->readAll();
             socket->disconnectFromHost();
@@ -237,9 +295,10 @@ void frmEmailProcessor::finish(qint32 result, const QString &errorText, bool res
     m_busy = false;
     const qint32 msgId = m_message.MsgID;
     m_lastMsgId = msgId;
-    m_refused = result != resultSent          ? QStringList()
-              : m_settings.ServerUsesSSL      ? m_libraryRefused
-                                              : m_dialogue.refusedRecipients();
+    // The refused recipients of a message that went out, or may have.
+    m_refused = result != resultSent && result != resultOutcomeUnknown ? QStringList()
+              : m_settings.ServerUsesSSL                               ? m_libraryRefused
+                                                                       : m_dialogue.refusedRecipients();
     m_libraryRefused.clear();
     m_settings = TransportSettings(); // the password is not kept past the message
     qCDebug(lcTransport) << "message" << msgId << "result" << result << text;
@@ -261,7 +320,9 @@ void frmEmailProcessor::stopSending()
         m_worker = nullptr;
         Mailvex::abortSend(0);
         const std::shared_ptr<LibraryOutcome> outcome = std::move(m_outcome);
-        if (outcome && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown)) {
+        if (outcome
+            && (outcome->result == resultSent || outcome->result == resultOutcomeUnknown
+                || outcome->result == resultNotMarked)) {
             m_libraryRefused = outcome->refused;
             return finish(outcome->result, outcome->lastError);
         }
@@ -289,18 +350,19 @@ void frmEmailProcessor::startLibrarySend(quint16 port)
             if (gate->abandoned || !self)
                 return;
             emit self->dataEndWriting(msgId);
-            gate->marked = true;
+            gate->marked = !self->m_markDataEnd || self->m_markDataEnd(msgId);
+            gate->answered = true;
             gate->done.wakeAll();
         }, Qt::QueuedConnection);
         QMutexLocker l(&gate->mutex);
-        while (!gate->marked) {
+        while (!gate->answered) {
             if (Mailvex::isAbortRequested()) {
                 gate->abandoned = true;
                 return false;
             }
             gate->done.wait(&gate->mutex, 50);
         }
-        return true;
+        return gate->marked;
     };
     m_worker = QThread::create([outcome, settings, port, message, beforeDataEnd] {
         *outcome = SendThroughMailvex(settings, port, message, beforeDataEnd);

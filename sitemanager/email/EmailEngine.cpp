@@ -51,7 +51,14 @@ public:
     }
     void release() { m_client.release(10000); }
 
-    Answer PushAlarm(const QString &xml) override { return answer(m_client.proxy()->PushAlarm(xml)); }
+    Answer PushAlarm(const QString &xml) override
+    {
+        QDBusPendingReply<int, QList<int>> reply = m_client.proxy()->PushAlarmNamingUnstored(xml);
+        Answer a = answer(reply);
+        if (!a.failed)
+            a.notStored = reply.argumentAt<1>();
+        return a;
+    }
     Answer SendPendingMessages() override { return answer(m_client.proxy()->SendPendingMessages()); }
     Answer ConfigLock() override { return answer(m_client.proxy()->ConfigLock()); }
     Answer ConfigRelease() override { return answer(m_client.proxy()->ConfigRelease()); }
@@ -60,7 +67,8 @@ public:
     Answer ClearSelectedEntry(const QString &xml) override { return answer(m_client.proxy()->ClearSelectedEntry(xml)); }
 
 private:
-    static Answer answer(QDBusPendingReply<int> reply)
+    template <typename Reply>
+    static Answer answer(Reply reply)
     {
         reply.waitForFinished();
         Answer a;
@@ -68,7 +76,7 @@ private:
             a.failed = true;
             a.error = reply.error().message();
         } else {
-            a.value = reply.value();
+            a.value = reply.template argumentAt<0>();
         }
         return a;
     }

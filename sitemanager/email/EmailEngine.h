@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -13,6 +14,9 @@ public:
         bool failed = false;
         qint32 value = 0;
         QString error;
+        // PushAlarm: the alarms of the document (positions from 0) that the sender could not
+        // store; they are offered again.
+        QList<qint32> notStored;
     };
     virtual ~ISenderApi() = default;
     virtual Answer PushAlarm(const QString &xmlParams) = 0;

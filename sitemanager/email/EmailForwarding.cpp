@@ -8,7 +8,9 @@
 #include "SiteManagerSettings.h"
 #include "SiteManagerState.h"
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 const QString kModule = QStringLiteral("frmSiteSelection");
@@ -102,7 +104,8 @@ void AlarmForwarding::CheckForDuplicateAlarms()
     retry.step([&](ErrorReport::Failure &f) { return EmailForwardingRows::MarkRepeatedCurrentAlarms(site, f); });
 }
 
-bool AlarmForwarding::PushAlarmToEmailEngine(const QString &xml, bool &taken, ErrorReport::Failure &f)
+bool AlarmForwarding::PushAlarmToEmailEngine(const QString &xml, bool &taken, QList<qint32> &notStored,
+                                             ErrorReport::Failure &f)
 {
     ISenderApi *engine = EmailEngine::object();
     if (!engine) {
@@ -115,6 +118,7 @@ bool AlarmForwarding::PushAlarmToEmailEngine(const QString &xml, bool &taken, Er
         return false;
     }
     taken = answer.value != EmailEngine::EmailRetStatFailed();
+    notStored = answer.notStored;
     return true;
 }
 
@@ -150,10 +154,19 @@ void AlarmForwarding::SendNewAlarmsToEmailEngine()
     qsizetype end = ids.size();
     for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
         end -= part->count;
-        const QList<qint64> partIds = ids.mid(end, part->count);
+        QList<qint64> partIds = ids.mid(end, part->count);
         bool taken = false;
-        if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(part->xml, taken, f); }))
+        QList<qint32> notStored;
+        if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(part->xml, taken, notStored, f); }))
             return giveUp();
+        // An alarm the sender could not store keeps 0: the next run offers it again.
+        if (taken) {
+            std::sort(notStored.begin(), notStored.end(), std::greater<>());
+            notStored.erase(std::unique(notStored.begin(), notStored.end()), notStored.end());
+            for (const qint32 at : notStored)
+                if (at >= 0 && at < partIds.size())
+                    partIds.removeAt(at);
+        }
         // Only the rows in the document get its mark: a row stored meanwhile keeps 0 for the next run.
         EmailForwardingRows::MarkRows(partIds, taken ? SentToEmailEngine::kPushed : SentToEmailEngine::kRefused);
     }

@@ -51,7 +51,8 @@ private:
         QString m_function;
         int m_failures = 0;
     };
-    bool PushAlarmToEmailEngine(const QString &xml, bool &taken, ErrorReport::Failure &f);
+    // `notStored`: positions in the document of the alarms the sender could not store.
+    bool PushAlarmToEmailEngine(const QString &xml, bool &taken, QList<qint32> &notStored, ErrorReport::Failure &f);
 
     SiteManagerState *m_state = nullptr;
     bool m_timerEnabled = false;

@@ -6,6 +6,7 @@
 #include "MailerWorld.h"
 #include "OmbrixFixture.h"
 #include "SenderApiClient.h"
+#include "SettingsStore.h"
 #include "SmtpSinkProcess.h"
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,8 @@
 
 namespace {
 const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
+const QString kTlsUser = QStringLiteral("alarms@example.test");
+const QString kTlsPassword = QStringLiteral("s3cret pass");
 
 inline int call(QDBusPendingReply<int> reply)
 {
@@ -39,14 +42,22 @@ protected:
     }
     void startSender(quint16 port, const QStringList &extraEnvironment = {}) { startSender(sender, port, extraEnvironment); }
     // Another sender process on the same world, as at the next start of the site manager.
-    void startSender(SenderApiClient &client, quint16 port, const QStringList &extraEnvironment = {})
+    // With `caFile`, through the library path (STARTTLS and the login of kTlsUser, kTlsPassword).
+    void startSender(SenderApiClient &client, quint16 port, const QStringList &extraEnvironment = {},
+                     const QString &caFile = QString())
     {
         EmailSettings s;
         s.ServerName = "127.0.0.1";
         s.PortNumber = QString::number(port);
         s.ReplyToEmailAddress = "alarms@example.test";
         s.FailureNotification = "False";
+        if (!caFile.isEmpty()) {
+            s.ServerUsesSSL = "True";
+            s.SenderEmailAddress = kTlsUser;
+            s.SenderPassword = kTlsPassword;
+        }
         ASSERT_TRUE(s.Save());
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, EmailSettings::kSection, "CaFile", caFile));
         QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").sync();
         client.setOutputFile(env().path("sender.txt"));
         QStringList e = env().processEnvironment();

@@ -1,7 +1,8 @@
 // 10,000 alarms of 500 sites (one pair each, three recipients) pushed to the real ombrix_eMS in
 // documents of 20, packaged into 500 messages and delivered to smtpsink on loopback. Reports the
 // push, packaging and delivery rates and the sender's peak resident memory; the yardstick sends the
-// same 500 messages through Python's smtplib to the same smtpsink; a last run stops smtpsink after
+// same 500 messages through Python's smtplib to the same smtpsink, then both in turn for five
+// rounds (the ratio of their rates per message); a last run stops smtpsink after
 // about 100 deliveries and starts it again, and checks that every message arrives once.
 #include "EmailSettings.h"
 #include "MailerWorld.h"
@@ -21,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -178,6 +180,23 @@ void BM_PushPackageDeliver(benchmark::State &state)
 BENCHMARK(BM_PushPackageDeliver)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Python's smtplib over the same sink with the messages the sender delivered, one connection each.
+// smtplib's rate over these messages, one connection each, to the world's sink.
+bool smtplibRate(World &w, const QStringList &files, double &rate, QString &failure)
+{
+    QProcess python;
+    python.setProcessChannelMode(QProcess::MergedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 QStringList{QStringLiteral(OMBRIX_SOURCE_DIR "/tests/mailer/smtplib_yardstick.py"),
+                             QString::number(w.sink.port()), QStringLiteral("alarms@example.test"),
+                             QStringLiteral("ann@example.test,bob@example.test,cy@example.test")} + files);
+    if (!python.waitForFinished(300000) || python.exitCode() != 0) {
+        failure = QString::fromLocal8Bit(python.readAll());
+        return false;
+    }
+    rate = python.readAll().trimmed().split(' ').value(1).toDouble();
+    return rate > 0;
+}
+
 void BM_PythonSmtplibSameSink(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -190,19 +209,65 @@ void BM_PythonSmtplibSameSink(benchmark::State &state)
             files << spool.filePath(QStringLiteral("%1.eml").arg(n));
         if (!QFile::exists(files.last()))
             return state.SkipWithError("run BM_PushPackageDeliver first");
-        QProcess python;
-        python.setProcessChannelMode(QProcess::MergedChannels);
-        python.start(QStringLiteral("/usr/bin/python3"),
-                     QStringList{QStringLiteral(OMBRIX_SOURCE_DIR "/tests/mailer/smtplib_yardstick.py"),
-                                 QString::number(w.sink.port()), QStringLiteral("alarms@example.test"),
-                                 QStringLiteral("ann@example.test,bob@example.test,cy@example.test")} + files);
-        if (!python.waitForFinished(300000) || python.exitCode() != 0)
-            return state.SkipWithError(qPrintable(QString::fromLocal8Bit(python.readAll())));
-        const QByteArray out = python.readAll().trimmed();
-        state.counters["delivery_msgs_per_s"] = out.split(' ').value(1).toDouble();
+        double rate = 0;
+        QString failure;
+        if (!smtplibRate(w, files, rate, failure))
+            return state.SkipWithError(qPrintable(failure));
+        state.counters["delivery_msgs_per_s"] = rate;
     }
 }
 BENCHMARK(BM_PythonSmtplibSameSink)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The sender and Python's smtplib in turn, five rounds, the same sink and the same 500 messages
+// (smtplib sends again the ones the sender just delivered): each round's delivery rates and their
+// ratio, the sender's against smtplib's per message.
+void BM_DeliveryPairedWithSmtplib(benchmark::State &state)
+{
+    constexpr int kRounds = 5;
+    for (auto _ : state) {
+        World &w = world();
+        if (!w.ready())
+            return state.SkipWithError(qPrintable(w.error));
+        QList<double> sender, python, ratio;
+        for (int round = 0; round < kRounds; ++round) {
+            if (call(w.sender.proxy()->ClearCurrentLog(QStringLiteral("<clearFunction><clearLog>All</clearLog></clearFunction>"))) != 1)
+                return state.SkipWithError("the audit trail could not be cleared");
+            const qsizetype baseline = w.sink.deliveries().size();
+            if (w.pushAll() < 0 || call(w.sender.proxy()->ConfigRelease()) != 1)
+                return state.SkipWithError(qPrintable(w.error));
+            // The packaging run stores every message in one unit; the cycle starts right after it.
+            if (!waitUntil([] { return count("1") == kSites; }, 120000))
+                return state.SkipWithError("packaging did not end");
+            QElapsedTimer t;
+            t.start();
+            if (!waitUntil([] { return count("MsgStatus = 1") == kSites; }, 300000))
+                return state.SkipWithError("delivery did not end");
+            sender << kSites / (t.nsecsElapsed() / 1e9);
+            QStringList files;
+            const QDir spool(w.sink.spoolFolder());
+            for (qsizetype n = baseline + 1; n <= baseline + kSites; ++n)
+                files << spool.filePath(QStringLiteral("%1.eml").arg(n));
+            double rate = 0;
+            QString failure;
+            if (!smtplibRate(w, files, rate, failure))
+                return state.SkipWithError(qPrintable(failure));
+            python << rate;
+            ratio << sender.last() / rate;
+        }
+        auto median = [](QList<double> v) {
+            std::sort(v.begin(), v.end());
+            return v.at(v.size() / 2);
+        };
+        state.counters["sender_msgs_per_s"] = median(sender);
+        state.counters["smtplib_msgs_per_s"] = median(python);
+        state.counters["ratio_median"] = median(ratio);
+        state.counters["ratio_min"] = *std::min_element(ratio.cbegin(), ratio.cend());
+        for (int round = 0; round < kRounds; ++round)
+            std::fprintf(stderr, "round %d: sender %.1f, smtplib %.1f messages/s, ratio %.3f\n", round + 1,
+                         sender.at(round), python.at(round), ratio.at(round));
+    }
+}
+BENCHMARK(BM_DeliveryPairedWithSmtplib)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
 {

@@ -1,11 +1,14 @@
-// Every stage of the own SMTP dialogue against a server that fails there, with and without a stop
-// of the real ombrix_eMS: the audit trail's result and the server's count of complete messages
-// after the fault, then after the next try (the retry, or the next start of the sender). Every
-// message arrives exactly once in the end; one whose final dot went out unanswered is recorded as
-// of unknown outcome and never sent again.
+// Every stage of both roads (the own SMTP dialogue, and STARTTLS with a login through the library)
+// against a server that fails there, with and without a stop of the real ombrix_eMS: the audit
+// trail's result and the copies each recipient got after the fault, then after the next try (the
+// retry, or the next start of the sender). Every message reaches each recipient exactly once in the
+// end; one whose final dot went out unanswered is recorded as of unknown outcome and never sent
+// again. The same with a second program holding the database's write lock, and for the intake.
+#include "DatabaseLock.h"
 #include "SenderRoadFixture.h"
 #include "SignalBurst.h"
 #include <QElapsedTimer>
+#include <QMap>
 #include <csignal>
 
 namespace {
@@ -19,9 +22,11 @@ struct Case {
     bool large;             // over 200 kB of text
     int status, tries;      // the message after the fault
     const char *text;       // the start of its ErrorDescription
-    int deliveries;         // complete messages the server kept by then
+    int deliveries;         // copies each recipient got by then
     int finalStatus;        // after the next try
 };
+
+enum class Road { Plain, Tls };
 
 const char *kNotDelivered = "The sender stopped before the end of the message was written";
 const char *kUnknown = "Outcome unknown";
@@ -32,11 +37,106 @@ QStringList fault(QStringList args) { return args << "--fault-sessions" << "1"; 
 class MailFaultsTest : public MailerEndToEndTest {
 protected:
     QString errorText() { return scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString(); }
+    QString trail() { return scalar("SELECT MsgStatus || ',' || NumberOfTries || ',' || ErrorDescription FROM AuditTrail").toString(); }
     bool rowIs(int status, int tries)
     {
         return count("AuditTrail", "SiteID = 12 AND MsgStatus = ? AND NumberOfTries = ?", {status, tries}) == 1;
     }
+    bool startSink(SmtpSinkProcess &sink, Road road, const QStringList &args)
+    {
+        return road == Road::Tls ? sink.startTls(kTlsUser, kTlsPassword, args) : sink.start(args);
+    }
+    void start(SenderApiClient &client, const SmtpSinkProcess &sink, Road road)
+    {
+        startSender(client, sink.port(), {}, road == Road::Tls ? sink.caFile() : QString());
+    }
+    // The copies of complete messages each of the two recipients got.
+    static QMap<QString, int> copies(const SmtpSinkProcess &sink)
+    {
+        QMap<QString, int> n{{"ann@example.test", 0}, {"bob@example.test", 0}};
+        for (const SmtpSinkProcess::Delivery &d : sink.deliveries())
+            for (const QString &to : d.rcptTos)
+                ++n[to];
+        return n;
+    }
+    static QMap<QString, int> each(int copies) { return {{"ann@example.test", copies}, {"bob@example.test", copies}}; }
+    static int dataCommands(const SmtpSinkProcess &sink) { return int(sink.sessionLog().count("command DATA")); }
+    int senderLogCount(const QString &line)
+    {
+        int n = 0;
+        for (const QString &l : senderLog())
+            n += l.contains(line);
+        return n;
+    }
+    bool waitForSenderLog(const QString &line, int atLeast = 1, int timeoutMs = 30000)
+    {
+        return QTest::qWaitFor([&] { return senderLogCount(line) >= atLeast; }, timeoutMs);
+    }
+    QString pushSite12(SenderApiClient &client, int alarms)
+    {
+        return QString::number(call(client.proxy()->PushAlarm(
+            MailerWorld::document(MailerWorld::alarms(12, 17, alarms, {"02", "05"})))));
+    }
+    // Nothing more happens on another run: the copies stay as they are, and so does the row.
+    void lastRunChangesNothing(SenderApiClient &running, const SmtpSinkProcess &sink, int finalStatus)
+    {
+        const qsizetype runs = senderLog().count("NO NEW ALARMS");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call(running.proxy()->SendPendingMessages()) == 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
+        EXPECT_TRUE(sink.waitForDeliveries(1));
+        EXPECT_EQ(copies(sink), each(1)) << "every recipient exactly once";
+        EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {finalStatus}), 1) << trail().toStdString();
+    }
+    void runCase(const Case &c, Road road);
 };
+
+void MailFaultsTest::runCase(const Case &c, Road road)
+{
+    ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
+                && exec("DELETE FROM AuditTrail_Recepients"));
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
+    SenderApiClient first;
+    start(first, sink, road);
+    ASSERT_EQ(call(first.proxy()->PushAlarm(MailerWorld::document(
+                  MailerWorld::alarms(12, 17, c.large ? 3200 : 1, {"02", "05"})))), 1);
+    QProcess &p = first.process();
+    if (c.stop != Stop::None) {
+        ASSERT_TRUE(sink.waitForLogLine(c.waitFor, 30000)) << sink.sessionLog().join(' ').toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        if (c.stop == Stop::Term)
+            EXPECT_GT(sendSignalBurst(p.processId(), SIGTERM), 0);
+        else
+            ::kill(pid_t(p.processId()), SIGKILL);
+        ASSERT_TRUE(p.waitForFinished(8000)) << clock.elapsed();
+        if (c.stop == Stop::Term)
+            EXPECT_EQ(p.exitCode(), 0);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(c.status, c.tries); }, 30000)) << trail().toStdString();
+    if (c.text)
+        EXPECT_TRUE(errorText().startsWith(c.text)) << errorText().toStdString();
+    if (c.deliveries > 0)
+        ASSERT_TRUE(sink.waitForDeliveries(1));
+    EXPECT_EQ(copies(sink), each(c.deliveries));
+
+    // The next try: a retry of the running sender, or the sender's next start.
+    SenderApiClient next;
+    if (c.stop == Stop::None)
+        ASSERT_TRUE(QTest::qWaitFor([&] { return call(first.proxy()->SendPendingMessages()) == 1; }, 10000));
+    else
+        start(next, sink, road);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {c.finalStatus}) == 1; }, 30000))
+        << trail().toStdString();
+    if (c.stop == Stop::Kill && c.finalStatus == 2)
+        EXPECT_TRUE(errorText().startsWith("Outcome unknown: The sender ended after the end of the message went"))
+            << errorText().toStdString();
+    SenderApiClient &running = c.stop == Stop::None ? first : next;
+    lastRunChangesNothing(running, sink, c.finalStatus);
+    if (c.large && !sink.deliveries().isEmpty())
+        EXPECT_GT(sink.deliveries().first().content.size(), 200000);
+    EXPECT_TRUE(running.release(10000));
+}
 
 TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
 {
@@ -80,56 +180,164 @@ TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
-                    && exec("DELETE FROM AuditTrail_Recepients"));
-        SmtpSinkProcess sink;
-        ASSERT_TRUE(sink.start(c.sink)) << sink.errorText().toStdString();
-        SenderApiClient first;
-        startSender(first, sink.port());
-        ASSERT_EQ(call(first.proxy()->PushAlarm(MailerWorld::document(
-                      MailerWorld::alarms(12, 17, c.large ? 3200 : 1, {"02", "05"})))), 1);
-        QProcess &p = first.process();
-        if (c.stop != Stop::None) {
-            ASSERT_TRUE(sink.waitForLogLine(c.waitFor, 30000)) << sink.sessionLog().join(' ').toStdString();
-            QElapsedTimer clock;
-            clock.start();
-            if (c.stop == Stop::Term)
-                EXPECT_GT(sendSignalBurst(p.processId(), SIGTERM), 0);
-            else
-                ::kill(pid_t(p.processId()), SIGKILL);
-            ASSERT_TRUE(p.waitForFinished(8000)) << clock.elapsed();
-            if (c.stop == Stop::Term)
-                EXPECT_EQ(p.exitCode(), 0);
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(c.status, c.tries); }, 30000))
-            << scalar("SELECT MsgStatus || ',' || NumberOfTries || ',' || ErrorDescription FROM AuditTrail").toString().toStdString();
-        EXPECT_TRUE(errorText().startsWith(c.text)) << errorText().toStdString();
-        if (c.deliveries > 0)
-            ASSERT_TRUE(sink.waitForDeliveries(c.deliveries));
-        EXPECT_EQ(sink.deliveries().size(), c.deliveries);
-
-        // The next try: a retry of the running sender, or the sender's next start.
-        SenderApiClient next;
-        if (c.stop == Stop::None) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return call(first.proxy()->SendPendingMessages()) == 1; }, 10000));
-        } else {
-            startSender(next, sink.port());
-        }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {c.finalStatus}) == 1; }, 30000))
-            << scalar("SELECT MsgStatus || ',' || NumberOfTries || ',' || ErrorDescription FROM AuditTrail").toString().toStdString();
-        if (c.stop == Stop::Kill && c.finalStatus == 2)
-            EXPECT_TRUE(errorText().startsWith("Outcome unknown: The sender ended after the end of the message went"))
-                << errorText().toStdString();
-        // A last run of the sender changes nothing more.
-        SenderApiClient &running = c.stop == Stop::None ? first : next;
-        const qsizetype runs = senderLog().count("NO NEW ALARMS");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return call(running.proxy()->SendPendingMessages()) == 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
-        EXPECT_TRUE(sink.waitForDeliveries(1));
-        EXPECT_EQ(sink.deliveries().size(), 1) << "every message exactly once";
-        EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {c.finalStatus}), 1);
-        if (c.large && !sink.deliveries().isEmpty())
-            EXPECT_GT(sink.deliveries().first().content.size(), 200000);
-        EXPECT_TRUE(running.release(10000));
+        runCase(c, Road::Plain);
     }
+}
+
+// The library path keeps the same promises stage by stage: the mark of the final dot only once the
+// server's side took every byte before it, a stop within its grace at every stage, a bad line to
+// the dot recorded at once, and a silence after QUIT that follows a 250 is a message sent.
+TEST_F(MailFaultsTest, EveryStageOnTheEncryptedRoad)
+{
+    const Case cases[] = {
+        {"greeting, closed", fault({"--drop-at", "greeting"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
+        {"RCPT, closed", fault({"--drop-at", "rcpt"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
+        {"DATA, closed", fault({"--drop-at", "data"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
+        {"text, reset after 8192 bytes", fault({"--close-in-text", "8192"}), Stop::None, "", true, 0, 1, nullptr, 0, 1},
+        {"dot, closed before its answer", fault({"--drop-at", "eod"}), Stop::None, "", false, 2, 1, kUnknown, 1, 2},
+        {"dot, answered without a code", fault({"--bad-reply-at", "eod"}), Stop::None, "", false, 2, 1,
+         "Outcome unknown: Answer to the end of the message: Hello, this is not SMTP", 1, 2},
+        {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, nullptr, 0, 1},
+        {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
+        {"QUIT, silent", fault({"--silent-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
+
+        {"greeting, stopped", fault({"--silent-at", "greeting"}), Stop::Term, "silent greeting", false, 0, 1,
+         kNotDelivered, 0, 1},
+        {"EHLO, stopped", fault({"--silent-at", "helo"}), Stop::Term, "silent helo", false, 0, 1, kNotDelivered, 0, 1},
+        {"MAIL, stopped", fault({"--silent-at", "mail"}), Stop::Term, "silent mail", false, 0, 1, kNotDelivered, 0, 1},
+        {"RCPT, stopped", fault({"--silent-at", "rcpt"}), Stop::Term, "silent rcpt", false, 0, 1, kNotDelivered, 0, 1},
+        {"DATA, stopped", fault({"--silent-at", "data"}), Stop::Term, "silent data", false, 0, 1, kNotDelivered, 0, 1},
+        {"text, stopped while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Term,
+         "stop reading in text 8192", true, 0, 1, kNotDelivered, 0, 1},
+        {"dot, stopped while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Term, "silent eod", true, 2, 1,
+         kUnknown, 1, 2},
+        {"QUIT, stopped", fault({"--silent-at", "quit"}), Stop::Term, "silent quit", false, 1, 0, "Sent successfully.", 1, 1},
+
+        {"text, killed while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Kill,
+         "stop reading in text 8192", true, 0, 0, "", 0, 1},
+        {"dot, killed while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Kill, "silent eod", false, 0, 0,
+         "Sending: the end of the message went to the mail server", 1, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runCase(c, Road::Tls);
+    }
+}
+
+// A message of unknown outcome names the recipients the server refused, as a sent one does, on
+// both roads; the others got it once.
+TEST_F(MailFaultsTest, AnUnknownOutcomeNamesTheRefusedRecipients)
+{
+    for (const Road road : {Road::Plain, Road::Tls}) {
+        SCOPED_TRACE(road == Road::Tls ? "encrypted" : "plain");
+        ASSERT_TRUE(exec("DELETE FROM AuditTrail"));
+        SmtpSinkProcess sink;
+        ASSERT_TRUE(startSink(sink, road, fault({"--bad-reply-at", "eod", "--refuse-rcpt", "bob@example.test"})))
+            << sink.errorText().toStdString();
+        SenderApiClient client;
+        start(client, sink, road);
+        ASSERT_EQ(pushSite12(client, 1), "1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(2, 1); }, 30000)) << trail().toStdString();
+        EXPECT_TRUE(errorText().startsWith(kUnknown)) << errorText().toStdString();
+        EXPECT_TRUE(errorText().endsWith("Refused: bob@example.test (550 No such user here)")) << errorText().toStdString();
+        ASSERT_TRUE(sink.waitForDeliveries(1));
+        EXPECT_EQ(copies(sink), (QMap<QString, int>{{"ann@example.test", 1}, {"bob@example.test", 0}}));
+        EXPECT_TRUE(client.release(10000));
+    }
+}
+
+// A second program holds the write lock on the database file while a message is in DATA, while its
+// result is written, and across a kill of the sender and its next start: each recipient gets one
+// copy, nothing is sent while the row's mark or result waits, and the trail ends true.
+TEST_F(MailFaultsTest, ASecondProgramHoldingTheDatabase)
+{
+    struct LockCase {
+        const char *name;
+        QStringList sink;
+        const char *lockAt;      // the sink's log line the lock is taken at
+        bool killAndRestart;     // the sender is killed once the 250 came, and started again under the lock
+        const char *releaseAt;   // the sender's log line the lock is released at
+        int finalStatus, finalTries;
+        const char *finalText;
+        int dataCommands;        // DATA commands the server saw in the end
+    };
+    const char *kHeldBack = "NOT SENT - ITS END WAS HELD BACK";
+    const char *kKept = "COULD NOT BE WRITTEN - KEPT";
+    const LockCase cases[] = {
+        {"across DATA", fault({"--slow-at", "data", "1"}), "slow data", false, kHeldBack, 1, 0, "Sent successfully.", 2},
+        {"across the result write", fault({"--slow-at", "eod", "2"}), "slow eod", false, kKept, 1, 0,
+         "Sent successfully.", 1},
+        {"across a restart after SIGKILL", fault({"--slow-at", "eod", "2"}), "slow eod", true, kKept, 2, 1,
+         "Outcome unknown: The sender ended after the end of the message went", 1},
+    };
+    for (const Road road : {Road::Plain, Road::Tls}) {
+        for (const LockCase &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (road == Road::Tls ? ", encrypted" : ", plain"));
+            ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
+                        && exec("DELETE FROM AuditTrail_Recepients"));
+            SmtpSinkProcess sink;
+            ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
+            SenderApiClient first, next;
+            start(first, sink, road);
+            const int released = senderLogCount(c.releaseAt);
+            const int results = senderLogCount("Result of Message#: ");
+            ASSERT_EQ(pushSite12(first, 1), "1");
+            ASSERT_TRUE(sink.waitForLogLine(c.lockAt, 30000)) << sink.sessionLog().join(' ').toStdString();
+            DatabaseLock lock;
+            ASSERT_TRUE(lock.take());
+            SenderApiClient *running = &first;
+            if (c.killAndRestart) {
+                // The 250 has come and its result waits on the lock: killed there.
+                ASSERT_TRUE(waitForSenderLog("Result of Message#: ", results + 1));
+                ::kill(pid_t(first.process().processId()), SIGKILL);
+                ASSERT_TRUE(first.process().waitForFinished(8000));
+                start(next, sink, road);
+                running = &next;
+            }
+            ASSERT_TRUE(waitForSenderLog(c.releaseAt, released + 1)) << trail().toStdString();
+            EXPECT_EQ(copies(sink), each(c.killAndRestart || c.dataCommands == 1 ? 1 : 0));
+            EXPECT_EQ(dataCommands(sink), 1) << "nothing more goes while the database holds the row";
+            lock.release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(c.finalStatus, c.finalTries); }, 30000)) << trail().toStdString();
+            EXPECT_TRUE(errorText().startsWith(c.finalText)) << errorText().toStdString();
+            ASSERT_TRUE(sink.waitForDeliveries(1));
+            lastRunChangesNothing(*running, sink, c.finalStatus);
+            EXPECT_EQ(dataCommands(sink), c.dataCommands);
+            EXPECT_TRUE(running->release(10000));
+        }
+    }
+}
+
+// The intake stores every alarm the database takes: one it refuses (a rule of the database) is
+// named and offered again, the others go on; with the database locked none is stored and all are
+// named, and the same document goes in whole once the lock is gone.
+TEST_F(MailFaultsTest, TheIntakeStoresEveryAlarmTheDatabaseTakes)
+{
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    startSender(sink.port());
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse_device_2 BEFORE INSERT ON NewAlarms WHEN CAST(NEW.DeviceID AS INTEGER) = 2 "
+                     "BEGIN SELECT RAISE(ABORT, 'device 2 refused'); END"));
+    const QString doc = MailerWorld::document(MailerWorld::alarms(12, 17, 3, {"02", "05"}));
+    auto push = [&] {
+        QDBusPendingReply<int, QList<int>> r = sender.proxy()->PushAlarmNamingUnstored(doc);
+        r.waitForFinished();
+        EXPECT_FALSE(r.isError()) << r.error().message().toStdString();
+        return r.isError() ? std::pair<int, QList<int>>{-1, {}} : std::pair{r.argumentAt<0>(), r.argumentAt<1>()};
+    };
+    EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {1}})) << "devices 1 and 3 stored, 2 named";
+    EXPECT_EQ(senderLogCount("ALARM NOT STORED: SiteID: 12, DeviceID: 2"), 1);
+    ASSERT_TRUE(sink.waitForDeliveries(1));
+    EXPECT_EQ(count("AuditTrail_Alarms"), 2);
+    ASSERT_TRUE(exec("DROP TRIGGER refuse_device_2"));
+
+    {
+        DatabaseLock lock;
+        ASSERT_TRUE(lock.take());
+        EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {0, 1, 2}}));
+        EXPECT_EQ(senderLogCount("3 ALARMS NOT STORED, FROM SiteID: 12, DeviceID: 1"), 1);
+    }
+    EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {}}));
+    ASSERT_TRUE(sink.waitForDeliveries(2));
+    EXPECT_EQ(count("AuditTrail_Alarms"), 5);
 }

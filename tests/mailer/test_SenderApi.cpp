@@ -129,7 +129,7 @@ TEST_F(SenderApiTest, HeldLockHoldsPackagingBackAndAClientThatLeavesFreesIt)
     EXPECT_EQ(api->ConfigLock(), retStat_OK);
 }
 
-TEST_F(SenderApiTest, PushAlarmStoresNormalisedRowsAllOrNone)
+TEST_F(SenderApiTest, PushAlarmStoresEveryNormalisedRowTheDatabaseTakes)
 {
     QString doc = MailDocuments::WriteAlarmEvents(threeAlarms());
     EXPECT_EQ(api->PushAlarm(doc), retStat_Failed);
@@ -148,14 +148,18 @@ TEST_F(SenderApiTest, PushAlarmStoresNormalisedRowsAllOrNone)
               QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     EXPECT_TRUE(logLines().contains("New Alarm Rec#: 2"));
 
-    // A row the database refuses in the middle: none of the document's alarms stay.
+    // A row the database refuses in the middle: it alone is left out, reported and named.
     ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '02' "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     env().prompts.clear();
-    EXPECT_EQ(api->PushAlarm(doc), retStat_Failed);
-    EXPECT_EQ(count("NewAlarms"), 3);
+    QList<qint32> notStored;
+    EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_OK);
+    EXPECT_EQ(notStored, QList<qint32>({1}));
+    EXPECT_EQ(count("NewAlarms"), 5);
+    EXPECT_EQ(count("NewAlarms", "AlarmType = '02'"), 1);
     ASSERT_EQ(env().prompts.size(), 1);
     EXPECT_TRUE(env().prompts[0].contains("refused"));
+    EXPECT_TRUE(logLines().last().startsWith("ALARM NOT STORED: SiteID: 12, DeviceID: ")) << logLines().last().toStdString();
 }
 
 TEST_F(SenderApiTest, BadDocumentsAnswerFailedWithTheirReport)

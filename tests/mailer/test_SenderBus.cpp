@@ -152,7 +152,7 @@ TEST_F(SenderBusTest, ClientDrivesTheSender)
     QFile contract(OMBRIX_SOURCE_DIR "/mailer/clsSenderApi.xml");
     ASSERT_TRUE(contract.open(QIODevice::ReadOnly));
     const QStringList expected = methodsOf(QString::fromUtf8(contract.readAll()));
-    EXPECT_EQ(expected.size(), 10);
+    EXPECT_EQ(expected.size(), 11);
     EXPECT_EQ(methodsOf(served.arguments().value(0).toString()), expected);
 
     // The password is protected at rest, reads back, and is in no log line of the sender.

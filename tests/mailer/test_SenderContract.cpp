@@ -38,6 +38,7 @@ TEST(SenderContract, MembersInOrderWithTheirDocumentation)
         {"ClearCurrentLog", "It Clears the Audit Trail Log that is currently being viewed by the user. " + xml},
         {"ClearSelectedEntry", "It Clears the Audit Trail Entry that is currently Selected by the user. " + xml},
         {"Release", ""},
+        {"PushAlarmNamingUnstored", ""},
     };
     const QDomElement iface = contract();
     EXPECT_EQ(iface.attribute("name"), "ombrix_eMS.clsSenderApi");

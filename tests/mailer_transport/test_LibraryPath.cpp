@@ -195,7 +195,8 @@ TEST(LibraryPath, RecipientsAndTheFinalDotAsTheOwnDialogueTreatsThem)
         {"every recipient refused",
          {"--refuse-rcpt", "ann@example.org", "--refuse-rcpt", "bob@example.org", "--refuse-rcpt", "cyd@example.org"},
          resultRecipientList, 0, {}, {}, 0},
-        {"reset inside the text", {"--close-in-text", "8192"}, resultServerError, 0, {}, {}, 1, true},
+        // Reset before the server's side took the text: the final dot is never marked, as on the own dialogue.
+        {"reset inside the text", {"--close-in-text", "8192"}, resultConnection, 0, {}, {}, 0, true},
         {"dropped after the final dot", {"--drop-at", "eod"}, resultOutcomeUnknown, 1, all, {}, 1},
         {"221 in answer to the final dot", {"--reply-at", "eod", "221 Bye"}, resultOutcomeUnknown, 1, all, {}, 1},
         {"refused at the final dot", {"--refuse-data", "451"}, resultServerError, 0, {}, {}, 1},

@@ -128,6 +128,7 @@ class SinkSMTP(SMTP):
         self.in_text = False
         self.text_bytes = 0
         self.text_limit = opts.close_in_text if opts.close_in_text is not None else opts.stop_reading_in_text
+        self._reply_lines = []  # the lines of a reply not yet written
 
     def connection_made(self, transport):
         if self._original_transport is None:
@@ -155,6 +156,8 @@ class SinkSMTP(SMTP):
                 else:
                     self.spool.log("stop reading in text %d" % self.text_bytes)
                     self.transport.pause_reading()
+                    if self._original_transport is not None:  # under TLS: the line itself, too
+                        self._original_transport.pause_reading()
                 return
             self.text_bytes += len(data)
         super().data_received(data)
@@ -180,7 +183,7 @@ class SinkSMTP(SMTP):
         if self.dropped:
             return
         if not self.faulty:
-            await super().push(text)
+            await self._write(text)
             return
         if self.opts.drop_at == stage:
             self.spool.log("drop " + stage)
@@ -194,19 +197,31 @@ class SinkSMTP(SMTP):
             self.spool.log("slow " + stage)
             await asyncio.sleep(float(self.opts.slow_at[1]))
         if self.opts.bad_reply_at == stage:
-            await super().push("Hello, this is not SMTP")
+            await self._write("Hello, this is not SMTP")
             return
         if self.opts.reply_at and self.opts.reply_at[0] == stage:
             self.spool.log("reply " + stage)
-            await super().push(self.opts.reply_at[1])
+            await self._write(self.opts.reply_at[1])
             return
         if self.opts.multiline and len(text) > 4 and text[3] == " ":
             code, rest = text[:3], text[4:]
-            await super().push("%s-smtpsink" % code)
-            await super().push("%s-says" % code)
-            await super().push("%s %s" % (code, rest))
+            await self._write("%s-smtpsink" % code)
+            await self._write("%s-says" % code)
+            await self._write("%s %s" % (code, rest))
             return
-        await super().push(text)
+        await self._write(text)
+
+    async def _write(self, text):
+        """One write per reply: the lines of a reply ("250-..." up to "250 ...") go out together,
+        so that no client waits on a delayed acknowledgement between them."""
+        line = (text.encode("utf-8" if self.enable_SMTPUTF8 else "ascii")
+                if isinstance(text, str) else text) + b"\r\n"
+        self._reply_lines.append(line)
+        if len(line) > 3 and line[3:4] == b"-":
+            return
+        data, self._reply_lines = b"".join(self._reply_lines), []
+        self._writer.write(data)
+        await self._writer.drain()
 
     async def _command(self, verb, stage, method, arg):
         self.spool.log("command " + verb)

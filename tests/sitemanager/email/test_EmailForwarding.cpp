@@ -245,6 +245,30 @@ TEST_F(Forwarding, ARefusedPushMarksTheRowsRefused)
     EXPECT_EQ(mark(loose), 0);
 }
 
+// An alarm the sender cannot store (the database refuses its row) keeps 0 and goes with the next
+// run; the others of the document are stored and marked pushed.
+TEST_F(Forwarding, AnAlarmTheSenderCannotStoreIsOfferedAgain)
+{
+    saveServer("127.0.0.1");
+    connectSender();
+    const qint64 tank = addTank(12, 3, "Diesel");
+    const qint64 a = addAlarm(12, tank, kT0, "02", "05");
+    const qint64 b = addAlarm(12, tank, kT0.addSecs(60), "02", "03");
+    const qint64 c = addAlarm(12, tank, kT0.addSecs(120), "02", "01");
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse_type_03 BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '03' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    state.DialInSiteID = 12;
+    ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1); // the rows stay in NewAlarms to be counted
+    forwarding.onTimer();
+    EXPECT_EQ(QList<int>({mark(a), mark(b), mark(c)}), QList<int>({1, 0, 1}));
+    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms"), QStringList({"01", "05"}));
+    ASSERT_TRUE(exec("DROP TRIGGER refuse_type_03"));
+    forwarding.onTimer();
+    EXPECT_EQ(QList<int>({mark(a), mark(b), mark(c)}), QList<int>({1, 1, 1}));
+    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms"), QStringList({"01", "03", "05"}));
+    EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
+}
+
 // A row another program stores while the push is under way is not in the document: it keeps 0
 // and goes with the next run.
 TEST_F(Forwarding, ARowStoredDuringThePushKeepsItsZero)
