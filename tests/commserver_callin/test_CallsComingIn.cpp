@@ -176,6 +176,34 @@ TEST_F(CallsComingInTest, LinkStatus8DisconnectsTheModuleOnceItIsIdle)
     ComModuleClasses::UnregisterClass("TZtComModule");
 }
 
+// The watch ends with the link channel: a module that turns idle after the channel stopped is
+// left connected.
+TEST_F(CallsComingInTest, StoppingTheLinkChannelStopsTheWatch)
+{
+    uZtCom::Register();
+    QList<bool> switches;
+    {
+        TCallbackSupervisor s(nullptr, form->DataStore);
+        s.Pause = [](int) {};
+        s.StationType = oetVARROW;
+        s.Link = std::make_unique<FakeLinkManager>(switches);
+        s.StartListening(TCallbackSupervisor::chLink);
+        s.Link->OnStatus(1, "call");
+        ASSERT_NE(GCurrentComModule, nullptr);
+        TComModule *module = GCurrentComModule;
+        module->ConnectStatus = csOnline;
+        module->TaskStatus = tsFetchingData;
+        s.Link->OnStatus(8, "done");
+        s.StopListening(TCallbackSupervisor::chLink);
+        EXPECT_FALSE(s.Link->OnStatus);
+        module->TaskStatus = tsIdle;
+        QTest::qWait(1200); // past two periods of the watch
+        EXPECT_EQ(module->ConnectStatus, csOnline);
+    }
+    EXPECT_EQ(switches, QList<bool>({true, false}));
+    ComModuleClasses::UnregisterClass("TZtComModule");
+}
+
 namespace {
 // The TCP channel on a free loopback port, awaiting consoles; one known station "ZT1".
 class TcpCallsTest : public CallsComingInTest {
