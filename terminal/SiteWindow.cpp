@@ -234,9 +234,10 @@ void SiteWindow::unload()
                                       QStringLiteral("Desc: the window placement was not saved"));
             rs.close();
         }
-        // A modem is hung up first; every link is closed; a box is disconnected.
+        // A modem is hung up first; every link is closed; a box is disconnected (a box site of
+        // server type too: it connects by the box road).
         m_engine->closeLink();
-        if (CurrentSite().IsKelmoSite && !CurrentSite().IsServerSite) disconnectBox();
+        if (CurrentSite().IsKelmoSite) disconnectBox();
         m_engine->portReservation().release();
     }
     OmbrixADODB::CloseConnection();
