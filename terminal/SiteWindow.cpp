@@ -174,7 +174,12 @@ int SiteWindow::ListenForStatus()
 
 int SiteWindow::statusListenerPort() const { return m_listener.localPort(); }
 
-void SiteWindow::alwaysOnTick() { modKelmo::WatchdogTick(); }
+void SiteWindow::alwaysOnTick()
+{
+    modKelmo::WatchdogTick();
+    // The clock goes on while the one-second timer is stopped (a link that failed).
+    if (!m_ended) showClock();
+}
 
 bool SiteWindow::queryUnload(bool fromCloseBox, bool ask)
 {
