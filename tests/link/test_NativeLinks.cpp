@@ -79,7 +79,7 @@ TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
     }
     EXPECT_GT(out.size(), PieceCollector::kMaxHeld);
     EXPECT_FALSE(c.holding());
-    EXPECT_EQ(c.add("ab\x03c"), QByteArray("ab\x03"));
+    EXPECT_EQ(c.add("ab\x03" "c"), QByteArray("ab\x03"));
 }
 
 TEST(CommTables, ServerTypesAndTexts)
