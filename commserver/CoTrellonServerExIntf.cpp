@@ -243,13 +243,13 @@ int CoTrellonServerExIntf::SetTime(const QDateTime &currentDateTime)
     });
 }
 
-// These do nothing, so they must not report success.
-int CoTrellonServerExIntf::ReceiveArchiveData() { return -1; }
-int CoTrellonServerExIntf::ReceiveConfig() { return -1; }
-int CoTrellonServerExIntf::ReceiveStatus() { return -1; }
-int CoTrellonServerExIntf::SendConfig() { return -1; }
-int CoTrellonServerExIntf::SendTerminalData(const QString &, int) { return -1; }
-int CoTrellonServerExIntf::SetConfigList(const QString &, const QString &, const QString &) { return -1; }
+// These have no effect; their return code is 0.
+int CoTrellonServerExIntf::ReceiveArchiveData() { return 0; }
+int CoTrellonServerExIntf::ReceiveConfig() { return 0; }
+int CoTrellonServerExIntf::ReceiveStatus() { return 0; }
+int CoTrellonServerExIntf::SendConfig() { return 0; }
+int CoTrellonServerExIntf::SendTerminalData(const QString &, int) { return 0; }
+int CoTrellonServerExIntf::SetConfigList(const QString &, const QString &, const QString &) { return 0; }
 
 int CoTrellonServerExIntf::WaitForConnect(const QString &commResource, int waitForConnectEType)
 {

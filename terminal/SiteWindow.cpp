@@ -174,7 +174,12 @@ int SiteWindow::ListenForStatus()
 
 int SiteWindow::statusListenerPort() const { return m_listener.localPort(); }
 
-void SiteWindow::alwaysOnTick() { modKelmo::WatchdogTick(); }
+void SiteWindow::alwaysOnTick()
+{
+    modKelmo::WatchdogTick();
+    // The clock goes on while the one-second timer is stopped (a link that failed).
+    if (!m_ended) showClock();
+}
 
 bool SiteWindow::queryUnload(bool fromCloseBox, bool ask)
 {
@@ -234,9 +239,10 @@ void SiteWindow::unload()
                                       QStringLiteral("Desc: the window placement was not saved"));
             rs.close();
         }
-        // A modem is hung up first; every link is closed; a box is disconnected.
+        // A modem is hung up first; every link is closed; a box is disconnected (a box site of
+        // server type too: it connects by the box road).
         m_engine->closeLink();
-        if (CurrentSite().IsKelmoSite && !CurrentSite().IsServerSite) disconnectBox();
+        if (CurrentSite().IsKelmoSite) disconnectBox();
         m_engine->portReservation().release();
     }
     OmbrixADODB::CloseConnection();

@@ -38,7 +38,7 @@ public:
 
     // --- the one-second tick ---
     void tick();
-    // tmrOneSecAlwaysOn: the watchdog of the box steps
+    // tmrOneSecAlwaysOn: the watchdog of the box steps, and the status bar's clock
     void alwaysOnTick();
 
     // --- buttons and public methods ---
@@ -114,6 +114,7 @@ public:
 private:
     void reloadSite(bool caption);
     void alarmDisplay();
+    void showClock();
     void endAtOnce(int code);
     void freeRun();
     void handOver();

@@ -31,9 +31,7 @@ void SiteWindow::tick()
         s.bSiteRecordChanged() = false;
     }
     if (s.TickCount % 3600 == 0) OmbrixADODB::ReopenConnectionIfIdle();
-    const QDateTime now = Clock::now();
-    const QLocale c = QLocale::c();
-    m_view.setClock(c.toString(now.date(), QStringLiteral("MMM dd yyyy")), c.toString(now.time(), QStringLiteral("hh:mm:ss AP")));
+    showClock();
     ++s.TickCount;
     if (s.bReloadSite) {
         reloadSite(false);
@@ -55,6 +53,13 @@ void SiteWindow::tick()
         e.bOfferChartPending = false;
         s.ChartOfferTicks = 0;
     }
+}
+
+void SiteWindow::showClock()
+{
+    const QDateTime now = Clock::now();
+    const QLocale c = QLocale::c();
+    m_view.setClock(c.toString(now.date(), QStringLiteral("MMM dd yyyy")), c.toString(now.time(), QStringLiteral("hh:mm:ss AP")));
 }
 
 void SiteWindow::alarmDisplay()

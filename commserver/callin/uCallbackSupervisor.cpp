@@ -151,8 +151,13 @@ void TCallbackSupervisor::StopListening(int channels)
     }
     ActiveChannels &= ~(channels & chModem);
     if ((channels & chLink) && (ActiveChannels & chLink)) {
-        if (Link)
+        if (Link) {
             Link->SetAutoAnswer(false);
+            Link->OnStatus = nullptr;
+        }
+        // The link's status window goes with the channel, its 500 ms watch too.
+        m_modemStatusTimer.stop();
+        m_linkStatus = 0;
         ActiveChannels &= ~chLink;
     }
     if (channels & chTCP) {

@@ -13,7 +13,7 @@ void TBmpTransmitter::StartPacket()
 void TBmpTransmitter::append(quint8 b, bool secret)
 {
     if (m_buffer.size() >= Bmp::TransmitBufferSize)
-        throw Exception(QStringLiteral("The packet does not fit the transmit buffer of %1 bytes!%s").arg(Bmp::TransmitBufferSize));
+        throw Exception(QStringLiteral("The packet does not fit the transmit buffer of %1 bytes!").arg(Bmp::TransmitBufferSize));
     m_buffer.append(char(b));
     m_secret.append(char(secret ? 1 : 0));
 }

@@ -89,12 +89,17 @@ signals:
     void connectStatus(const QString &text);
 
 protected:
-    // Records the error and emits errorOccurred.
+    // Records the error and emits errorOccurred (the transport's own error event).
     void fail(int number, const QString &text)
+    {
+        setLastError(number, text);
+        emit errorOccurred(number, text);
+    }
+    // Records the error of a call that says so by its result (no event).
+    void setLastError(int number, const QString &text)
     {
         m_errorNumber = number;
         m_errorText = text;
-        emit errorOccurred(number, text);
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include "ReplyAssembly.h"
 
 // Cuts the bytes a transport reads into the pieces it hands to the engine: everything through the
 // last end string read so far (ReplyFraming's rule); what follows waits for the next piece. Pure.
@@ -14,11 +15,14 @@ public:
     // Everything held (a serial read that found no end in time).
     QByteArray flush();
     bool holding() const { return !m_held.isEmpty(); }
-    // The most bytes held while waiting for an end string.
-    static constexpr qsizetype kMaxHeld = 256 * 1024;
+    // The most bytes held while waiting for an end string: the bound of one reply (past it they go
+    // on, and the reply's assembly cuts the peer).
+    static constexpr qsizetype kMaxHeld = ReplyAssembly::kMaxReplyBytes;
 
 private:
     QList<QByteArray> m_ends{QByteArray(1, '\x03')}; // with CR LF when lines end pieces too
     bool m_passThrough = false;
     QByteArray m_held;
+    qsizetype m_scanned = 0; // bytes of m_held already searched for an end string
+    qsizetype m_longestEnd = 1;
 };

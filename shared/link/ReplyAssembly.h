@@ -5,6 +5,10 @@
 // passes the buffer and the completion rule of the request.
 namespace ReplyAssembly {
 
+// The most bytes one reply may take while its end has not come (the longest console reply is far
+// shorter); a peer that sends more without an end is cut.
+constexpr qsizetype kMaxReplyBytes = 128 * 1024;
+
 enum class Outcome {
     Incomplete, // wait for more bytes
     Complete,   // `length` bytes from the start of the buffer are the reply

@@ -1,6 +1,7 @@
 #include "TcpLink.h"
 #include "ComStatusLog.h"
 #include "StringTable.h"
+#include <utility>
 
 TcpLink::TcpLink(QString address, quint16 port, int connectTimeoutSeconds, QObject *parent)
     : Link(parent), m_address(std::move(address)), m_port(port)
@@ -14,6 +15,8 @@ TcpLink::TcpLink(QString address, quint16 port, int connectTimeoutSeconds, QObje
     });
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_connectTimer.stop();
+        m_reconnecting = false;
+        if (!m_pending.isEmpty()) m_socket.write(std::exchange(m_pending, QByteArray()));
         setStatus(LinkStatus::Open);
     });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] { setStatus(LinkStatus::Closed); });
@@ -33,6 +36,8 @@ void TcpLink::connectSocket(const QString &tag, const QString &what)
     if (statusLog())
         statusLog()->write(tag, QStringLiteral("wskTCPComm %1 to [%2] via port [%3]").arg(what, m_address).arg(m_port));
     setStatus(LinkStatus::Opening);
+    m_closedHere = false;
+    m_pending.clear();
     m_connectTimer.start();
     m_socket.connectToHost(m_address, m_port);
 }
@@ -40,19 +45,22 @@ void TcpLink::connectSocket(const QString &tag, const QString &what)
 void TcpLink::open()
 {
     if (m_socket.state() != QAbstractSocket::UnconnectedState) {
-        fail(kLinkGone, QStringLiteral("socket not closed"));
+        setLastError(kLinkGone, QStringLiteral("socket not closed"));
         return;
     }
+    m_reconnecting = false;
     connectSocket(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("Connecting"));
 }
 
 void TcpLink::reopen()
 {
-    if (m_socket.state() != QAbstractSocket::UnconnectedState) {
+    // A socket the peer closed, or one in the error state, is not closed yet in the control's terms.
+    if (m_socket.state() != QAbstractSocket::UnconnectedState || !m_closedHere) {
         if (statusLog()) statusLog()->write(QStringLiteral("ConnectToSiteNative:"), QStringLiteral("wskTCPComm closing due to error"));
         m_socket.abort();
     }
     m_status = LinkStatus::Closed;
+    m_reconnecting = true;
     connectSocket(QStringLiteral("ConnectToSiteNative:"), QStringLiteral("Attempting Re-Connect"));
 }
 
@@ -62,16 +70,20 @@ void TcpLink::close()
     m_socket.abort();
     m_collector.flush();
     m_status = LinkStatus::Closed;
+    m_closedHere = true;
+    m_pending.clear();
 }
 
 bool TcpLink::write(const QByteArray &bytes)
 {
-    // Bytes written while the socket connects go out once it is connected.
     if (m_socket.state() == QAbstractSocket::UnconnectedState) {
-        fail(kSocketNotConnected, QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
+        setLastError(kSocketNotConnected,
+                     QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
         return false;
     }
-    m_socket.write(bytes);
+    // Bytes written while the socket connects go out once it is connected (dropped when it fails).
+    if (m_socket.state() == QAbstractSocket::ConnectedState) m_socket.write(bytes);
+    else m_pending += bytes;
     return true;
 }
 
@@ -83,6 +95,15 @@ void TcpLink::connectTimedOut()
     m_socket.abort();
     fail(kSocketTimeout, StringTable::text(6009) + QStringLiteral("[") + m_address + QStringLiteral("]"));
     if (statusLog()) statusLog()->write(QStringLiteral("wskTCPComm_Error:"), lastErrorText() + QStringLiteral("  #10060"));
+    connectFailed();
+}
+
+void TcpLink::connectFailed()
+{
+    // A re-connect that ended in the error state says so in the status log.
+    if (m_reconnecting && statusLog())
+        statusLog()->write(QStringLiteral("ReConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
+    m_reconnecting = false;
     setStatus(LinkStatus::Closed);
 }
 
@@ -106,5 +127,7 @@ void TcpLink::socketError(QAbstractSocket::SocketError error)
         statusLog()->write(QStringLiteral("wskTCPComm_Error:"),
                            number == kSocketRefused || number == kSocketTimeout ? text + QStringLiteral("  #") + QString::number(number)
                                                                                 : text);
-    if (m_socket.state() == QAbstractSocket::UnconnectedState) setStatus(LinkStatus::Closed);
+    if (m_socket.state() != QAbstractSocket::UnconnectedState) return;
+    if (m_status == LinkStatus::Opening) connectFailed();
+    else setStatus(LinkStatus::Closed);
 }

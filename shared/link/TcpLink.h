@@ -27,6 +27,8 @@ private:
     void connectSocket(const QString &tag, const QString &what);
     void socketError(QAbstractSocket::SocketError error);
     void connectTimedOut();
+    // The connect (or re-connect) ended in the error state.
+    void connectFailed();
     void setStatus(LinkStatus status);
 
     QTcpSocket m_socket;
@@ -35,4 +37,7 @@ private:
     LinkStatus m_status = LinkStatus::Closed;
     PieceCollector m_collector;
     QTimer m_connectTimer;
+    bool m_reconnecting = false; // the connect under way is a re-connect
+    QByteArray m_pending;        // written while connecting
+    bool m_closedHere = true;    // closed by close() (or never opened), not by the peer or an error
 };

@@ -109,8 +109,8 @@ QString GetURL(int code, const UrlArgs &a)
     const QString host = ownHost();
     if (!host.isEmpty()) return QStringLiteral("HTTP://") + host + GetHTTPPortText() + path;
     // Nothing is shown to the user here: the note is for the log only.
-    modErrorLog::LogError(QStringLiteral("General Errors"), QStringLiteral("GetURL"), QString(),
-                          QStringLiteral("tLocalIP not set, using LOCALHOST"));
+    modErrorLog::LogError(QStringLiteral("General Errors"), QStringLiteral("GetURL"),
+                          QStringLiteral("tLocalIP not set, using LOCALHOST"), QString());
     return QStringLiteral("HTTP://LOCALHOST") + GetHTTPPortText() + path;
 }
 

@@ -161,7 +161,7 @@ TEST_F(ServerBusTest, RealServerKnowsEveryTypeAndEndsWhenReleased)
     EXPECT_EQ(reasons.count("Error creating communications module.  [ComManager.CreateComModuleByStatType]"), 4);
     EXPECT_EQ(reasons.count("Couldn't connect to station."), 8); // the module's record and the Connect reason
     EXPECT_EQ(reasons.count(",Invalid equipment type.,"), 1);
-    EXPECT_EQ(p->SendConfig().value(), -1);
+    EXPECT_EQ(p->SendConfig().value(), 0); // no effect, return code 0
     EXPECT_EQ(p->Disconnect().value(), -1);
     QDBusPendingReply<int> bad = p->WaitForConnect("modem", 2);
     bad.waitForFinished();

@@ -239,7 +239,7 @@ TEST_F(TrellonServerExTest, DirectSendCarriesTheRawReply)
     EXPECT_EQ(sink.events.at(0).args.at(0).toString(), "\x01i20100 reply&&ABCD\x03");
 }
 
-TEST_F(TrellonServerExTest, CallsThatNeedAModuleOrDoNothingFail)
+TEST_F(TrellonServerExTest, CallsThatNeedAModuleFailAndCallsWithoutEffectAnswerZero)
 {
     const std::pair<const char *, std::function<int()>> errors[] = {
         {"TCoTrellonServerExIntf.Abort", [&] { return object->Abort(); }},
@@ -259,12 +259,13 @@ TEST_F(TrellonServerExTest, CallsThatNeedAModuleOrDoNothingFail)
         }
     }
     EXPECT_EQ(object->Disconnect(), -1);
-    EXPECT_EQ(object->SendConfig(), -1);
-    EXPECT_EQ(object->ReceiveArchiveData(), -1);
-    EXPECT_EQ(object->ReceiveConfig(), -1);
-    EXPECT_EQ(object->ReceiveStatus(), -1);
-    EXPECT_EQ(object->SendTerminalData("x", 1), -1);
-    EXPECT_EQ(object->SetConfigList("a", "b", "c"), -1);
+    // The calls without effect answer 0.
+    EXPECT_EQ(object->SendConfig(), 0);
+    EXPECT_EQ(object->ReceiveArchiveData(), 0);
+    EXPECT_EQ(object->ReceiveConfig(), 0);
+    EXPECT_EQ(object->ReceiveStatus(), 0);
+    EXPECT_EQ(object->SendTerminalData("x", 1), 0);
+    EXPECT_EQ(object->SetConfigList("a", "b", "c"), 0);
     EXPECT_EQ(object->ClearConfigList(), 0);
     EXPECT_EQ(object->CancelWaitForConnect(), 0);
 }

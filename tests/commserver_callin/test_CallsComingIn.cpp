@@ -149,6 +149,25 @@ TEST_F(CallsComingInTest, LinkChannelSwitchesAutoAnswerAndGivesReasonTexts)
     EXPECT_EQ(ComManager, form->Manager);
 }
 
+namespace {
+// A call over the link channel of `s` (status 1), its module on line and at work, then the link
+// manager's status 8.
+TComModule *busyCallOverTheLink(TCallbackSupervisor &s, QList<bool> &switches)
+{
+    s.Pause = [](int) {};
+    s.StationType = oetVARROW;
+    s.Link = std::make_unique<FakeLinkManager>(switches);
+    s.StartListening(TCallbackSupervisor::chLink);
+    s.Link->OnStatus(1, "call");
+    TComModule *module = GCurrentComModule;
+    if (!module) return nullptr;
+    module->ConnectStatus = csOnline;
+    module->TaskStatus = tsFetchingData;
+    s.Link->OnStatus(8, "done");
+    return module;
+}
+}
+
 // A call over the link channel (status 1) has its module made; the link manager's status 8
 // disconnects it only through the 500 ms watch, and a module still at work only once it is idle.
 TEST_F(CallsComingInTest, LinkStatus8DisconnectsTheModuleOnceItIsIdle)
@@ -157,22 +176,34 @@ TEST_F(CallsComingInTest, LinkStatus8DisconnectsTheModuleOnceItIsIdle)
     QList<bool> switches;
     {
         TCallbackSupervisor s(nullptr, form->DataStore);
-        s.Pause = [](int) {};
-        s.StationType = oetVARROW;
-        s.Link = std::make_unique<FakeLinkManager>(switches);
-        s.StartListening(TCallbackSupervisor::chLink);
-        s.Link->OnStatus(1, "call");
-        ASSERT_NE(GCurrentComModule, nullptr);
-        TComModule *module = GCurrentComModule;
-        module->ConnectStatus = csOnline;
-        module->TaskStatus = tsFetchingData;
-        s.Link->OnStatus(8, "done");
+        TComModule *module = busyCallOverTheLink(s, switches);
+        ASSERT_NE(module, nullptr);
         EXPECT_EQ(module->ConnectStatus, csOnline); // not at once
         QTest::qWait(1200);
         EXPECT_EQ(module->ConnectStatus, csOnline); // busy: left alone
         module->TaskStatus = tsIdle;
         EXPECT_TRUE(QTest::qWaitFor([&] { return module->ConnectStatus == csOffline; }, 2000));
     }
+    ComModuleClasses::UnregisterClass("TZtComModule");
+}
+
+// The watch ends with the link channel: a module that turns idle after the channel stopped is
+// left connected.
+TEST_F(CallsComingInTest, StoppingTheLinkChannelStopsTheWatch)
+{
+    uZtCom::Register();
+    QList<bool> switches;
+    {
+        TCallbackSupervisor s(nullptr, form->DataStore);
+        TComModule *module = busyCallOverTheLink(s, switches);
+        ASSERT_NE(module, nullptr);
+        s.StopListening(TCallbackSupervisor::chLink);
+        EXPECT_FALSE(s.Link->OnStatus);
+        module->TaskStatus = tsIdle;
+        QTest::qWait(1200); // past two periods of the watch
+        EXPECT_EQ(module->ConnectStatus, csOnline);
+    }
+    EXPECT_EQ(switches, QList<bool>({true, false}));
     ComModuleClasses::UnregisterClass("TZtComModule");
 }
 

@@ -58,6 +58,30 @@ TEST(PieceCollectorTest, HandsOnThroughTheLastEndString)
     EXPECT_EQ(c.add("\r\nOK\r\n"), QByteArray("\r\nOK\r\n"));
 }
 
+// Each read is searched once: an end string split over two reads still ends the piece; bytes that
+// never end are held up to the bound of one reply and then go on as they are.
+TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
+{
+    PieceCollector c;
+    c.setEnds({QByteArray("\r\n")}, false);
+    EXPECT_EQ(c.add("\x01i20100&&ABCD\r"), QByteArray());
+    EXPECT_EQ(c.add("\nx"), QByteArray("\x01i20100&&ABCD\r\n"));
+    EXPECT_EQ(c.add("y\r"), QByteArray());
+    EXPECT_EQ(c.add("\n"), QByteArray("xy\r\n"));
+    c.setEnds({QByteArray("\x03")}, false);
+    const QByteArray chunk(1000, 'x');
+    qsizetype held = 0;
+    QByteArray out;
+    while (out.isEmpty()) {
+        out = c.add(chunk);
+        held += chunk.size();
+        ASSERT_LE(held, PieceCollector::kMaxHeld + chunk.size());
+    }
+    EXPECT_GT(out.size(), PieceCollector::kMaxHeld);
+    EXPECT_FALSE(c.holding());
+    EXPECT_EQ(c.add("ab\x03" "c"), QByteArray("ab\x03"));
+}
+
 TEST(CommTables, ServerTypesAndTexts)
 {
     EXPECT_EQ(comm::GetServerEquipmentType("Z"), 0);

@@ -37,11 +37,12 @@ public:
     void quit(int code) override { quits << code; }
     void showStillProcessing(int) override { waitUp = true; }
     void closeStillProcessing() override { waitUp = false; }
+    void showDisconnecting(bool shown) override { disconnecting << shown; }
 
     QString caption, status, panel, showCaption;
     QStringList lines, statusTexts;
     QList<QColor> colours;
-    QList<bool> flashes;
+    QList<bool> flashes, disconnecting;
     QList<int> pauses, quits;
     ControlEnabling controls;
     QRect place{100, 80, 700, 560};

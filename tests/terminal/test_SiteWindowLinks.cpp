@@ -130,6 +130,22 @@ TEST_F(SiteWindowBox, BoxSiteConnectsRefreshesAndDisconnects)
     EXPECT_EQ(view.quits, QList<int>{0});
 }
 
+// A box site of server type connects by the box road, so its close turns the connector off under
+// the disconnecting window as any box site's does.
+TEST_F(SiteWindowBox, ABoxSiteOfServerTypeTurnsItsConnectorOffAtClose)
+{
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET [Type] = '6' WHERE [Site ID] = ?", {kSite}));
+    startVorn();
+    ASSERT_TRUE(loadWithProgramLinks());
+    ASSERT_TRUE(CurrentSite().IsKelmoSite && CurrentSite().IsServerSite);
+    window->unload();
+    ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    EXPECT_EQ(servlets().value(servlets().size() - 1), "connectorOff") << servlets().join(' ').toStdString();
+    EXPECT_EQ(view.disconnecting, QList<bool>({true, false}));
+    EXPECT_FALSE(listed(StringTable::text(6109))) << shown();
+    EXPECT_EQ(view.quits, QList<int>{0});
+}
+
 // An error of the status listener (here: no file descriptor left to accept a connection with) is
 // listed and logged under "wskOmbrix_Error".
 TEST_F(SiteWindowBox, AnErrorOfTheStatusListenerIsListedAndLogged)

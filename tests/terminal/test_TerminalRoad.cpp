@@ -375,18 +375,21 @@ TEST_F(SiteWindowRoad, TheWaitWindowClosesWhenTheLinkEndsForGood)
     guard.start(20000);
     QElapsedTimer took;
     took.start();
-    engine.showStillProcessing(); // modal until it closes
+    engine.showStillProcessing(); // modal until it closes (at the first reply time-out)
     guard.stop();
-    window->tmrOneSecond.stop();
     EXPECT_FALSE(stuck);
     EXPECT_LT(took.elapsed(), 20000);
     EXPECT_FALSE(s.bStillProcessingCommand);
-    EXPECT_TRUE(s.bTimerStopped);
+    // The console cannot be reached again: the third time-out's new connect is refused, which
+    // ends the attempt.
+    EXPECT_TRUE(waitFor([&] { return s.bTimerStopped; }, 20000));
+    window->tmrOneSecond.stop();
 }
 
 // Each link type's connect failure shows its own text and stops the timer: a socket that cannot
-// connect keeps only "Collegamento in corso..." and writes the status log; a missing serial port
-// shows 3670. Neither says the modem does not answer.
+// connect shows "Collegamento in corso..." and then its error event's refusal with the port and
+// the error log's name, and writes the status log; a missing serial port shows 3670. Neither says
+// the modem does not answer.
 TEST_F(SiteWindowRoad, ConnectFailuresShowTheTextOfTheirLinkType)
 {
     struct Case {
@@ -397,6 +400,7 @@ TEST_F(SiteWindowRoad, ConnectFailuresShowTheTextOfTheirLinkType)
     for (const Case &c : {Case{"3", 3673, LinkNone}, Case{"1", 3670, LinkFailed}}) {
         SCOPED_TRACE(c.connection);
         startSite(QLatin1String(c.connection));
+        const int consolePort = console->tcpPort();
         console.reset(); // nobody answers at the console's address
         if (QLatin1String(c.connection) == QLatin1String("1"))
             ASSERT_TRUE(SerialPortNames::setDeviceName(1, fixtures.filePath("no-such-port")));
@@ -408,8 +412,13 @@ TEST_F(SiteWindowRoad, ConnectFailuresShowTheTextOfTheirLinkType)
         EXPECT_TRUE(lines.contains(StringTable::text(c.text))) << lines.join('|').toStdString();
         EXPECT_FALSE(lines.contains(StringTable::text(3666))) << lines.join('|').toStdString();
         if (c.text == 3673) {
-            EXPECT_EQ(lines, QStringList({StringTable::text(3673)}));
-            EXPECT_TRUE(fileText(window->logic().engine().statusLog().fileName()).contains("wskTCPComm: Socket Error"));
+            const QString refused = StringTable::text(6008) + "[" + QString::number(consolePort) + "]";
+            EXPECT_EQ(lines, QStringList({StringTable::text(3673), refused,
+                                          StringTable::text(6153) + modErrorLog::GetLogFileName(QStringLiteral("Alpha"))}));
+            const QString status = fileText(window->logic().engine().statusLog().fileName());
+            EXPECT_TRUE(status.contains("wskTCPComm: Socket Error"));
+            EXPECT_TRUE(status.contains(QString::fromLatin1((refused + "  #10061").toUtf8()))); // the log is UTF-8
+            EXPECT_TRUE(fileText(env().path(modErrorLog::GetLogFileName(QStringLiteral("Alpha")))).contains("wskTCPComm_Error"));
         }
         window.reset();
         exec("DELETE FROM [Site Setup]");
@@ -418,7 +427,8 @@ TEST_F(SiteWindowRoad, ConnectFailuresShowTheTextOfTheirLinkType)
     }
 }
 
-// A socket error of an established link is listed and logged under "wskTCPComm_Error".
+// A socket error of an established link is listed and logged under "wskTCPComm_Error"; it does not
+// change the link's state.
 TEST_F(SiteWindowRoad, ASocketErrorOfAnEstablishedLinkIsListedAndLogged)
 {
     startSite("3");
@@ -426,7 +436,8 @@ TEST_F(SiteWindowRoad, ASocketErrorOfAnEstablishedLinkIsListedAndLogged)
     RequestEngineState &s = window->logic().engine().state();
     ASSERT_TRUE(tickUntil([&] { return s.bSetupCollectionDone && !s.bRequestInProcess; }, 200));
     console.reset();
-    ASSERT_TRUE(waitFor([&] { return s.LinkState != LinkUp; }, 5000));
+    ASSERT_TRUE(waitFor([&] { return fileText(window->logic().engine().statusLog().fileName()).contains("wskTCPComm_Error:"); }, 5000));
+    EXPECT_EQ(s.LinkState, LinkUp);
     const QStringList lines = listed(window->lstConnect);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.contains(QLatin1String("  #")); }))
         << lines.join('|').toStdString();

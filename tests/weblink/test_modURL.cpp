@@ -62,8 +62,8 @@ TEST_F(KelmoTest, WithoutTheListenersAddressTheUrlUsesLocalhostAndLogsIt)
 {
     modKelmo::vars().LocalIPText.clear();
     EXPECT_EQ(modURL::GetURL(modURL::SiteIsActive, UrlArgs().site(5)), "HTTP://LOCALHOST/vornOmbrixWebApp/SiteIsActive?SiteID=5");
-    EXPECT_TRUE(errorLog("General Errors").contains("LONG MESSAGE:tLocalIP not set, using LOCALHOST"));
-    EXPECT_TRUE(errorLog("General Errors").contains("DISPLAYED TO USER:\r\n"));
+    EXPECT_TRUE(errorLog("General Errors").contains("DISPLAYED TO USER:tLocalIP not set, using LOCALHOST\r\n"));
+    EXPECT_TRUE(errorLog("General Errors").contains("LONG MESSAGE:\r\n"));
 }
 
 // Every value is encoded but the characters the web application takes as they are; control

@@ -152,6 +152,8 @@ signals:
 private:
     void handlePiece(const QByteArray &piece);
     void terminalLines(const QByteArray &piece);
+    // A reply past its bound: dropped, the peer cut, the reason logged.
+    void cutOverlongReply();
     void endStringCompletion();
     void route(const QByteArray &reply);
     enum class ReplyOutcome { Accepted, Refused, NotStored };
@@ -171,6 +173,9 @@ private:
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
     void onLinkError(int number, const QString &text);
+    // The site window's native TCP socket: its errors and its closing are reported and leave
+    // LinkState as it is.
+    bool socketKeepsLinkState() const;
     // A request the transport would not send (other than by being gone).
     void writeRefused();
     bool makeLink();

@@ -1,4 +1,5 @@
 #include "OmbrixADODB.h"
+#include "ReplyAssembly.h"
 #include "RequestEngine.h"
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
@@ -175,7 +176,7 @@ void RequestEngine::linkOpenFailed()
     if (ConnectionKind::isNative(site) && ConnectionKind::isTcp(site)) {
         m_comLog.write(QStringLiteral("ConnectWithWinsock:"), QStringLiteral("wskTCPComm: Socket Error"));
         if (m_rules.siteWindowLinkRules) {
-            // The socket's failure is in the status log; the list keeps its connect line only.
+            // The socket's error event has listed and logged why; the attempt ends here.
             m_s.LinkState = LinkNone;
             stopTimer();
             return;
@@ -220,6 +221,10 @@ void RequestEngine::onLinkState(LinkStatus status)
         m_s.bRequestInProcess = false;
         m_s.LinkState = LinkFailed;
         linkGone();
+    } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp && socketKeepsLinkState()) {
+        // The console's socket closed (the peer hung up, or its error event said why): the link
+        // stays up; a reply that does not come is ended by the reply time-out, and the next send
+        // connects the socket again.
     } else if (status == LinkStatus::Closed && m_s.LinkState == LinkUp && m_host.linkLost()) {
         m_s.ReplyBuffer.clear();
         m_s.bRequestInProcess = false;
@@ -238,19 +243,31 @@ void RequestEngine::onLinkState(LinkStatus status)
     }
 }
 
+bool RequestEngine::socketKeepsLinkState() const
+{
+    const SiteSetupRecord &site = CurrentSite();
+    return m_rules.siteWindowLinkRules && ConnectionKind::isNative(site) && ConnectionKind::isTcp(site);
+}
+
 void RequestEngine::onLinkError(int number, const QString &text)
 {
     Q_UNUSED(number);
-    // A socket error of an established native TCP link (the error text carries its number).
-    if (!m_rules.siteWindowLinkRules || m_s.LinkState != LinkUp || m_linkOpening) return;
-    const SiteSetupRecord &site = CurrentSite();
-    if (!ConnectionKind::isNative(site) || !ConnectionKind::isTcp(site)) return;
+    // Every error event of the site window's socket (on the first connect, a re-connect or an
+    // established link) is listed and logged; the link's state is not changed by it. The text
+    // carries the error's own string or its number; the status log has it from the link.
+    if (!socketKeepsLinkState()) return;
     logAndDisplayError(QStringLiteral("wskTCPComm_Error"), text);
 }
 
 void RequestEngine::onLinkBytes(const QByteArray &piece)
 {
     if (!piece.isEmpty()) m_s.bBoxFirstReplyWatch = false;
+    // A piece past the bound of a reply held no end string: the peer is cut before any reader.
+    if (piece.size() > ReplyAssembly::kMaxReplyBytes) {
+        m_s.SecondsSinceDataReceived = 0;
+        cutOverlongReply();
+        return;
+    }
     if (!CurrentSite().IsServerSite && m_host.handleModelCheckReply(piece)) return;
     processReceivedData(piece);
 }

@@ -2,6 +2,7 @@
 #include "DecodingContext.h"
 #include "EmailScreening.h"
 #include "PollDB.h"
+#include "PortSettings.h"
 #include "ReplyAssembly.h"
 #include "RequestEngine.h"
 #include "RequestType.h"
@@ -62,6 +63,10 @@ void RequestEngine::handlePiece(const QByteArray &raw)
     m_s.ReplyBuffer += piece;
     m_s.bCommAlarm = false;
     m_host.setRxLamp(true);
+    if (m_s.ReplyBuffer.size() > ReplyAssembly::kMaxReplyBytes) {
+        cutOverlongReply();
+        return;
+    }
 
     if (m_s.LinkState != LinkUp) {
         if (!m_s.ReplyBuffer.contains('\r')) return;
@@ -98,6 +103,20 @@ void RequestEngine::handlePiece(const QByteArray &raw)
     }
     emit replyAssembled(m_s.CurrentRequestType, reply);
     route(reply);
+}
+
+void RequestEngine::cutOverlongReply()
+{
+    // The bytes are dropped and a socket is closed (the next send connects it again); the request
+    // stays in process, so its reply time-out follows.
+    const QString head = m_queue.head().mid(1);
+    const QString text = QStringLiteral("*The reply%1 passed %2 bytes without its end: the line is cut")
+                             .arg(head.isEmpty() ? QString() : QStringLiteral(" to ") + head)
+                             .arg(ReplyAssembly::kMaxReplyBytes);
+    m_s.ReplyBuffer.clear();
+    if (m_comLog.isOpen()) m_comLog.write(QStringLiteral("ProcessReceivedData:"), text);
+    logAndDisplayError(QStringLiteral("ProcessReceivedData"), text);
+    if (m_link && ConnectionKind::isTcp(CurrentSite()) && !CurrentSite().IsServerSite) m_link->close();
 }
 
 void RequestEngine::terminalLines(const QByteArray &piece)

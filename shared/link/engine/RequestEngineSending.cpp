@@ -63,8 +63,9 @@ void RequestEngine::sendRequest(const QByteArray &s)
         written = m_link->write(s.endsWith('\r') ? s.chopped(1) : s);
     } else {
         m_trace.transmit(s);
-        if (site.ConnectionType == QLatin1String("3") && m_s.bCommAlarm) {
-            // A fresh socket under a link that stays up: its close and connect are not a lost link.
+        if (site.ConnectionType == QLatin1String("3") && (m_s.bCommAlarm || m_link->status() == LinkStatus::Closed)) {
+            // After a reply time-out, or once the console hung up, the socket connects again first:
+            // a fresh socket under a link that stays up (its close and connect are not a lost link).
             m_inOpen = true;
             m_link->reopen();
             m_inOpen = false;
