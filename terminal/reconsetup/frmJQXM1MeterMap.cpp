@@ -36,7 +36,11 @@ frmJQXM1MeterMap::frmJQXM1MeterMap(SetupContext &context) : SetupScreen(context,
     cmdClear->setGeometry(430, 8, 90, 30);
     connect(cmdClear, &QPushButton::clicked, this, &frmJQXM1MeterMap::cmdClear_Click);
     connect(cboTank, &QComboBox::activated, this, [this] { markChanged(); });
-    connect(grdMeterMap, &QTableWidget::cellClicked, this, [this](int r, int c) { moveTo(r, c); });
+    // A click enters its cell; on the cell being edited it leaves the entry as it is.
+    connect(grdMeterMap, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (r != m_row || c != m_col) moveTo(r, c);
+        else if (!txtMeterMapInput->isVisible() && !cboTank->isVisible()) enterCell();
+    });
     // The grid's own keys leave and enter cells too: the editor follows the current cell.
     connect(grdMeterMap, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (r >= 0 && c >= 0 && (r != m_row || c != m_col)) moveTo(r, c);

@@ -2,6 +2,7 @@
 // it with the real message box window (no handler), then GoogleTest.
 #include "ModelessMsgBoxWindow.h"
 #include "RealDisplay.h"
+#include "WindowPlacement.h"
 #include "XServerProcess.h"
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ombrix_test"));
+    WindowPlacement::watchAll(); // as every program on a display
     modModelessMsgBox::InstallWindow();
     return RUN_ALL_TESTS();
 }
