@@ -95,12 +95,10 @@ protected:
         case QEvent::Show:
             if (QWidget *w = window(watched, event)) {
                 w->setProperty(kPending, true);
+                // Back where it was hidden, unless the program placed it anew meanwhile.
                 const QVariant at = w->property(kHiddenAt);
-                if (at.isValid()) {
-                    w->setProperty(kHiddenAt, QVariant());
-                    w->setProperty(kReturnTo, at);
-                    w->move(at.toPoint());
-                }
+                w->setProperty(kHiddenAt, QVariant());
+                w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
             }
             break;
         case QEvent::Expose:

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 frmJQXM1MeterMap::frmJQXM1MeterMap(SetupContext &context) : SetupScreen(context, 5228, "frmJQXM1MeterMap")
@@ -139,7 +140,9 @@ void frmJQXM1MeterMap::enterCell()
 
 void frmJQXM1MeterMap::moveTo(int row, int col)
 {
-    if (row < 0 || row >= kRows || col < 0 || col > 2) return;
+    // One move at a time: hiding the focused editor must not move the cell again.
+    if (m_moving || row < 0 || row >= kRows || col < 0 || col > 2) return;
+    const QScopedValueRollback<bool> moving(m_moving, true);
     CommitCellEditor();
     txtMeterMapInput->hide();
     cboTank->hide();
