@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <QWindow>
 
 namespace {
@@ -297,7 +299,19 @@ TEST_F(WindowsOnADisplay, FirstStepsWindowsLieOnTheScreen)
     EXPECT_TRUE(RealDisplay::click(properties->cmdClose));
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownWindows<frmProperties>().isEmpty() && window().isVisible(); }));
 
-    // The e-mail set-up and the windows its buttons open, each closed back to it.
+    // The e-mail set-up and the windows its buttons open, each closed back to it; a box one of
+    // them shows (the audit trail without the sender's log) is answered with its first button.
+    QStringList boxes;
+    QTimer answerBoxes;
+    QObject::connect(&answerBoxes, &QTimer::timeout, [&] {
+        for (frmModelessMsgbox *box : frmModelessMsgbox::openBoxes())
+            if (box->Result == -1 && RealDisplay::shown(box)) {
+                check(box, QStringLiteral("box-") + QString::number(boxes.size()));
+                boxes << box->Prompt;
+                box->Buttons.first()->click();
+            }
+    });
+    answerBoxes.start(50);
     window().cmdSettings->setEnabled(true);
     window().cmdSettings->menu()->findChild<QAction *>(QStringLiteral("mnuSettingsEmail"))->trigger();
     frmEmailOverview *overview = nullptr;
@@ -327,10 +341,10 @@ TEST_F(WindowsOnADisplay, FirstStepsWindowsLieOnTheScreen)
         QPointer<QWidget> open = opened;
         open->close();
         RealDisplay::waitUntil([&] { return !open || !open->isVisible(); }, 3000);
-        // A question on closing (nothing was changed, but answer No if one comes).
-        for (frmModelessMsgbox *box : frmModelessMsgbox::openBoxes()) box->Buttons.last()->click();
         overview->Show();
     }
+    answerBoxes.stop();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    if (!boxes.isEmpty()) std::fprintf(stderr, "boxes on the way: %s\n", qPrintable(boxes.join(QStringLiteral(" | "))));
     overview->close();
 }
