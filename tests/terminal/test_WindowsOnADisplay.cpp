@@ -98,11 +98,7 @@ protected:
     // The program's parts, its site window loaded and its set-up collected, on the screen.
     void openSite()
     {
-        parts = std::make_unique<TerminalProgramParts>(windows);
-        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
-        parts->attach(*window);
-        window->setPauseFunction([](int) {});
-        loadCollected(*window);
+        openProgram(parts, window, windows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(RealDisplay::waitUntil([this] { return RealDisplay::shown(window.get()); }));
     }
@@ -137,12 +133,7 @@ TEST_F(TerminalProgramOnADisplay, ClosingDuringAStalledWebRequestWaitsForItsEnd)
         dialog = parts->properties->dialog();
         return dialog && dialog->dialogFilled() && dialog->isEnabled() && RealDisplay::shown(dialog, true);
     }));
-    const StalledSaveOutcome out = closeDuringStalledSave(dialog, web, QStringLiteral("terminal-properties"));
-    EXPECT_TRUE(out.openWhileStalled);
-    ASSERT_EQ(out.prompts.size(), 1);
-    EXPECT_TRUE(out.prompts.first().startsWith(QStringLiteral("Error deleting site from Vorn."))) << out.prompts.first().toStdString();
-    EXPECT_EQ(out.requests, 1); // no second save
-    EXPECT_TRUE(out.closedAfterwards);
+    expectTheSaveWaited(closeDuringStalledSave(dialog, web, QStringLiteral("terminal-properties")));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return window->isVisible(); }));
 }
 

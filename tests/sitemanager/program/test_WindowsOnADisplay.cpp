@@ -227,12 +227,7 @@ TEST_F(WindowsOnADisplay, ClosingThePropertiesDuringAStalledWebRequestWaitsForIt
     })) << RealDisplay::screenshot(QStringLiteral("site-manager-properties-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(RealDisplay::frame(dialog)));
-    const StalledSaveOutcome out = closeDuringStalledSave(dialog, web, QStringLiteral("site-manager-properties"));
-    EXPECT_TRUE(out.openWhileStalled);
-    ASSERT_EQ(out.prompts.size(), 1);
-    EXPECT_TRUE(out.prompts.first().startsWith(QStringLiteral("Error deleting site from Vorn."))) << out.prompts.first().toStdString();
-    EXPECT_EQ(out.requests, 1); // no second save
-    EXPECT_TRUE(out.closedAfterwards);
+    expectTheSaveWaited(closeDuringStalledSave(dialog, web, QStringLiteral("site-manager-properties")));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return window().isVisible(); }));
 }
 

@@ -72,3 +72,14 @@ inline StalledSaveOutcome closeDuringStalledSave(QPointer<frmProperties> dialog,
     }
     return out;
 }
+
+// A site that is no box site: the save's DelSite request stalled and failed, and nothing the
+// person did meanwhile closed the dialog or saved again; Close worked afterwards.
+inline void expectTheSaveWaited(const StalledSaveOutcome &out)
+{
+    EXPECT_TRUE(out.openWhileStalled);
+    ASSERT_EQ(out.prompts.size(), 1);
+    EXPECT_TRUE(out.prompts.first().startsWith(QStringLiteral("Error deleting site from Vorn."))) << out.prompts.first().toStdString();
+    EXPECT_EQ(out.requests, 1); // no second save
+    EXPECT_TRUE(out.closedAfterwards);
+}
