@@ -101,6 +101,15 @@ protected:
                 w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
             }
             break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The program moved or resized a framed window: whole on the screen again.
+            if (QWidget *w = window(watched, event); w && w->isVisible() && w->property(kFramed).toBool()
+                                                     && !w->property(kPending).toBool()) {
+                w->setProperty(kPending, true);
+                settle(w, 1);
+            }
+            break;
         case QEvent::Expose:
             if (auto *handle = qobject_cast<QWindow *>(watched); handle && handle->isExposed())
                 framed(handle);
@@ -131,18 +140,39 @@ private:
             if (w->windowHandle() != handle || !w->property(kPending).toBool())
                 continue;
             w->setProperty(kPending, false);
-            QPointer<QWidget> p = w;
-            QTimer::singleShot(0, w, [p] {
-                if (!p || !p->isVisible())
-                    return;
-                const QVariant back = p->property(kReturnTo);
-                p->setProperty(kReturnTo, QVariant());
-                if (back.isValid() && p->frameGeometry().topLeft() != back.toPoint())
-                    p->move(back.toPoint());
-                keep(p, p->geometry());
-                p->setProperty(kFramed, true);
-            });
+            settle(w, 0);
         }
+    }
+
+    // Once the window manager has framed the window (its frame is known, or it gives none after a
+    // while): back at its place, then whole on the screen.
+    static void settle(QWidget *w, int tries)
+    {
+        QPointer<QWidget> p = w;
+        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries] {
+            if (!p)
+                return;
+            if (!p->isVisible()) {
+                p->setProperty(kPending, false);
+                return;
+            }
+            if (frameOf(p).isNull() && tries < 10) {
+                settle(p, tries + 1);
+                return;
+            }
+            const QVariant back = p->property(kReturnTo);
+            p->setProperty(kReturnTo, QVariant());
+            if (back.isValid() && p->frameGeometry().topLeft() != back.toPoint())
+                p->move(back.toPoint());
+            keep(p, p->geometry());
+            p->setProperty(kFramed, true);
+            p->setProperty(kPending, false);
+            // The window manager may still place it after it was framed: once more a little later.
+            QTimer::singleShot(300, p, [p] {
+                if (p && p->isVisible())
+                    keep(p, p->geometry());
+            });
+        });
     }
 };
 }

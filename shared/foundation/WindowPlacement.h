@@ -16,8 +16,9 @@ void keepOnScreen(QWidget *window);
 // once more when it is first shown on a display.
 void moveTo(QWidget *window, const QPoint &framePos);
 // For every window of the program on a display (dialogs and boxes too; not menus or tool tips):
-// each time it is shown it comes whole onto the screen, frame included, once framed; and shown
-// again after it was hidden it keeps the place it had. A program calls it once, after its
+// each time it is shown, and each time the program moves or resizes it, it comes whole onto the
+// screen, frame included, once framed; and shown again after it was hidden it keeps the place it
+// had. A program calls it once, after its
 // application object is made; offscreen it does nothing.
 void watchAll();
 }

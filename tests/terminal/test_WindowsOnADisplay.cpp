@@ -314,7 +314,7 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (menu = shownSetupWindow()) && RealDisplay::shown(menu); }))
         << RealDisplay::screenshot(QStringLiteral("setup-menu-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    RealDisplay::waitUntil([] { return false; }, 300); // framed and kept on the screen
+    RealDisplay::waitUntil([] { return false; }, 600); // framed and kept on the screen (checked twice)
     const QRect first = RealDisplay::frame(menu);
     EXPECT_TRUE(screen.contains(first)) << rectText(first).toStdString();
     auto *systemButton = menu->findChild<QPushButton *>(QStringLiteral("cmdSystemSetUp"));
@@ -322,7 +322,7 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
     EXPECT_TRUE(RealDisplay::click(systemButton));
     SetupWindow *system = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (system = shownSetupWindow()) && system != menu && RealDisplay::shown(system); }));
-    RealDisplay::waitUntil([] { return false; }, 300);
+    RealDisplay::waitUntil([] { return false; }, 600);
     const QRect systemFirst = RealDisplay::frame(system);
     EXPECT_TRUE(screen.contains(systemFirst)) << rectText(systemFirst).toStdString();
     // The temperature screen read and opened, then BACK: the system menu where it was, each time.
@@ -336,15 +336,14 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << rectText(RealDisplay::frame(screenWindow)).toStdString();
         EXPECT_TRUE(RealDisplay::click(screenWindow->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == system && RealDisplay::shown(system); }));
-        RealDisplay::waitUntil([] { return false; }, 300);
-        EXPECT_EQ(RealDisplay::frame(system), systemFirst)
+        EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 3000))
             << rectText(RealDisplay::frame(system)).toStdString() << " first " << rectText(systemFirst).toStdString();
     }
     // And the main menu after the system menu's BACK.
     EXPECT_TRUE(RealDisplay::click(system->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == menu && RealDisplay::shown(menu); }));
-    RealDisplay::waitUntil([] { return false; }, 300);
-    EXPECT_EQ(RealDisplay::frame(menu), first) << rectText(RealDisplay::frame(menu)).toStdString() << " first " << rectText(first).toStdString();
+    EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 3000))
+        << rectText(RealDisplay::frame(menu)).toStdString() << " first " << rectText(first).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("setup-menu-shown-again")).isEmpty());
     menu->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
 }
