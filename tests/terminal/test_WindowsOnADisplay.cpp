@@ -191,6 +191,20 @@ QString screenText()
     const QSize s = QGuiApplication::primaryScreen()->size();
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
+// The window's frame once the window manager and the program have done placing it (the same
+// twice 400 ms apart).
+QRect settledFrame(const QWidget *w)
+{
+    QRect last = RealDisplay::frame(w);
+    for (int i = 0; i < 12; ++i) {
+        RealDisplay::waitUntil([] { return false; }, 400);
+        const QRect now = RealDisplay::frame(w);
+        if (now == last) return now;
+        last = now;
+    }
+    return last;
+}
+
 SetupWindow *shownSetupWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -314,16 +328,14 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (menu = shownSetupWindow()) && RealDisplay::shown(menu); }))
         << RealDisplay::screenshot(QStringLiteral("setup-menu-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    RealDisplay::waitUntil([] { return false; }, 600); // framed and kept on the screen (checked twice)
-    const QRect first = RealDisplay::frame(menu);
+    const QRect first = settledFrame(menu);
     EXPECT_TRUE(screen.contains(first)) << rectText(first).toStdString();
     auto *systemButton = menu->findChild<QPushButton *>(QStringLiteral("cmdSystemSetUp"));
     ASSERT_NE(systemButton, nullptr);
     EXPECT_TRUE(RealDisplay::click(systemButton));
     SetupWindow *system = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (system = shownSetupWindow()) && system != menu && RealDisplay::shown(system); }));
-    RealDisplay::waitUntil([] { return false; }, 600);
-    const QRect systemFirst = RealDisplay::frame(system);
+    const QRect systemFirst = settledFrame(system);
     EXPECT_TRUE(screen.contains(systemFirst)) << rectText(systemFirst).toStdString();
     // The temperature screen read and opened, then BACK: the system menu where it was, each time.
     for (int round = 0; round < 3; ++round) {
