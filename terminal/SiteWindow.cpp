@@ -100,11 +100,8 @@ bool SiteWindow::load(const QStringList &args)
         for (auto *values : {&live.Volume, &live.TCVolume, &live.Ullage, &live.Height, &live.WaterVolume,
                              &live.WaterHeight, &live.Temperature, &live.Mass, &live.Density})
             values->fill(-1);
-        // Capacity, diameter and the five limits show only once the console reports them.
-        TankSetupArrayTable &setup = TankSetupArrays();
-        for (auto *values : {&setup.TankCapacity, &setup.TankDiameter, &setup.TankMaxProduct, &setup.TankHighProduct,
-                             &setup.TankOverfillLimit, &setup.TankDeliveryLimit, &setup.TankLowProduct})
-            values->fill(-1);
+        // Capacity, diameter and the limits stay as the site record gave them until the console
+        // sends its own.
     }
     s.TickCount = 0;
     e.BatchEndState = 1;

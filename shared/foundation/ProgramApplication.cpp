@@ -1,6 +1,7 @@
 #include "ProgramApplication.h"
 #include "DisplayPlatform.h"
 #include "ModelessMsgBoxWindow.h"
+#include "WindowPlacement.h"
 #include "modModelessMsgBox.h"
 #include <cstdio>
 
@@ -17,6 +18,8 @@ ProgramApplication::ProgramApplication(int &argc, char **argv, const QString &na
 {
     setApplicationName(name);
     m_offscreen = DisplayPlatform::sayWhenOffscreen(name);
+    if (!m_offscreen)
+        WindowPlacement::watchAll();
     if (boxes != BoxWindow)
         return;
     if (!m_offscreen) {

@@ -1,5 +1,8 @@
 #include "WindowPlacement.h"
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QVariant>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -74,9 +77,126 @@ private:
     QWidget *m_window;
     QRect m_client;
 };
+
+// Every shown window of the program: onto the screen once framed, and back at its place when shown
+// again after a hide.
+class AllWindows : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::Hide:
+            if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool())
+                w->setProperty(kHiddenAt, w->frameGeometry().topLeft());
+            break;
+        case QEvent::Show:
+            if (QWidget *w = window(watched, event)) {
+                w->setProperty(kPending, true);
+                // Back where it was hidden, unless the program placed it anew meanwhile.
+                const QVariant at = w->property(kHiddenAt);
+                w->setProperty(kHiddenAt, QVariant());
+                w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
+            }
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+            // The program moved or resized a framed window: whole on the screen again.
+            if (QWidget *w = window(watched, event); w && w->isVisible() && w->property(kFramed).toBool()
+                                                     && !w->property(kPending).toBool()) {
+                w->setProperty(kPending, true);
+                settle(w, 1);
+            }
+            break;
+        case QEvent::Expose:
+            if (auto *handle = qobject_cast<QWindow *>(watched); handle && handle->isExposed())
+                framed(handle);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char *kFramed = "ombrixFramed", *kHiddenAt = "ombrixHiddenAt", *kPending = "ombrixPending",
+                                *kReturnTo = "ombrixReturnTo";
+
+    // A top-level window or dialog shown or hidden by the program (not by the window manager).
+    static QWidget *window(QObject *watched, QEvent *event)
+    {
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !w->isWindow() || event->spontaneous())
+            return nullptr;
+        const Qt::WindowType type = w->windowType();
+        return type == Qt::Window || type == Qt::Dialog ? w : nullptr;
+    }
+
+    static void framed(QWindow *handle)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() != handle || !w->property(kPending).toBool())
+                continue;
+            w->setProperty(kPending, false);
+            settle(w, 0);
+        }
+    }
+
+    // Once the window manager has framed the window (its frame is known, or it gives none after a
+    // while): back at its place, then whole on the screen.
+    static void settle(QWidget *w, int tries)
+    {
+        QPointer<QWidget> p = w;
+        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries] {
+            if (!p)
+                return;
+            if (!p->isVisible()) {
+                p->setProperty(kPending, false);
+                return;
+            }
+            if (frameOf(p).isNull() && tries < 10) {
+                settle(p, tries + 1);
+                return;
+            }
+            const QVariant back = p->property(kReturnTo);
+            p->setProperty(kReturnTo, QVariant());
+            if (back.isValid() && p->frameGeometry().topLeft() != back.toPoint())
+                p->move(back.toPoint());
+            keep(p, p->geometry());
+            p->setProperty(kFramed, true);
+            p->setProperty(kPending, false);
+            // The window manager may still place it after it was framed: once more a little later.
+            QTimer::singleShot(300, p, [p] {
+                if (p && p->isVisible())
+                    keep(p, p->geometry());
+            });
+        });
+    }
+};
 }
 
 namespace WindowPlacement {
+void moveTo(QWidget *window, const QPoint &framePos)
+{
+    window->move(framePos);
+    keepOnScreen(window);
+    if (!window->isVisible())
+        new OnFirstExpose(window, window->geometry());
+}
+
+void watchAll()
+{
+    if (!qApp || QGuiApplication::platformName() == QLatin1String("offscreen") || QGuiApplication::platformName() == QLatin1String("minimal"))
+        return;
+    static AllWindows *watcher = nullptr;
+    if (watcher)
+        return;
+    watcher = new AllWindows(qApp);
+    qApp->installEventFilter(watcher);
+}
+
 void place(QWidget *window, const QRect &client)
 {
     window->setGeometry(client);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -11,4 +12,13 @@ namespace WindowPlacement {
 void place(QWidget *window, const QRect &client);
 // The whole window within its screen's free area: made smaller first, then moved.
 void keepOnScreen(QWidget *window);
+// The window with its frame's top left at `framePos` (as QWidget::move), kept on the screen now and
+// once more when it is first shown on a display.
+void moveTo(QWidget *window, const QPoint &framePos);
+// For every window of the program on a display (dialogs and boxes too; not menus or tool tips):
+// each time it is shown, and each time the program moves or resizes it, it comes whole onto the
+// screen, frame included, once framed; and shown again after it was hidden it keeps the place it
+// had. A program calls it once, after its
+// application object is made; offscreen it does nothing.
+void watchAll();
 }

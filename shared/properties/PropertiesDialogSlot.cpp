@@ -1,4 +1,5 @@
 #include "PropertiesDialogSlot.h"
+#include "WindowPlacement.h"
 
 PropertiesDialogSlot::~PropertiesDialogSlot() { delete m_made; }
 
@@ -13,7 +14,7 @@ frmProperties *PropertiesDialogSlot::show(PropertiesOpener &opener, qint32 siteI
     auto *dialog = new frmProperties(opener);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->nCurrentSiteId = siteId;
-    if (topLeft) dialog->move(*topLeft);
+    if (topLeft) WindowPlacement::moveTo(dialog, *topLeft);
     m_open = m_made = dialog;
     dialog->show();
     return dialog;

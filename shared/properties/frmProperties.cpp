@@ -19,7 +19,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWhatsThis>
+#include <QApplication>
+#include <QKeyEvent>
 #include "OleColor.h"
 #include "PropertiesTables.h"
 #include "SiteSEtupADOR.h"
@@ -37,9 +38,14 @@ public:
         picked = OleColor::fromQColor(c);
         return true;
     }
+    // The F1 key to the focused control (the Help button), which carries the context.
     void ShowHelp(int context) override
     {
-        QWhatsThis::showText(m_owner->mapToGlobal(QPoint(20, 20)), QStringLiteral("Help topic %1").arg(context), m_owner);
+        QWidget *target = QApplication::focusWidget();
+        if (!target || target->window() != m_owner) target = m_owner;
+        target->setProperty("HelpContextID", context);
+        QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &f1);
     }
 private:
     QWidget *m_owner;
@@ -50,6 +56,7 @@ frmProperties::frmProperties(PropertiesOpener &opener, PropertiesPrompts *prompt
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_opener(opener), m_prompts(prompts)
 {
+    m_fetcher.setBlocksInput(true);
     if (!m_prompts) {
         m_ownPrompts = std::make_unique<WidgetPrompts>(this);
         m_prompts = m_ownPrompts.get();
@@ -203,6 +210,7 @@ void frmProperties::Form_Activate()
     bRebuildQueue = false;
     tabGraphics->hide();
     if (bFirstActivate) {
+        const BusyScope busy(m_busy);
         bFirstActivate = false;
         // No input until the fill has ended: nothing half-filled can be edited or saved meanwhile.
         setEnabled(false);
@@ -234,6 +242,12 @@ void frmProperties::closeEvent(QCloseEvent *event)
 {
     if (m_unloaded) {
         event->accept();
+        return;
+    }
+    // A close that arrives while a fill or a save runs (from a box it shows) would delete the
+    // dialog under it: refused; the dialog closes once they have ended.
+    if (m_busy) {
+        event->ignore();
         return;
     }
     if (bSettingsChanged) {

@@ -71,6 +71,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct BusyScope {
+        explicit BusyScope(int &count) : m_count(count) { ++m_count; }
+        ~BusyScope() { --m_count; }
+        int &m_count;
+    };
     // Building (frmPropertiesBuild.cpp)
     void buildGeneralPage(QWidget *page);
     QWidget *buildGraphicsPage();
@@ -143,6 +148,7 @@ private:
     bool m_activating = false;
     bool m_backFromEditor = false; // hidden for the schedule editor; its next activation is the return
     bool m_unloaded = false;
+    int m_busy = 0; // a fill or a save is running (it may wait on the web application): no closing
 
     SiteSetupRecord EditSite;
     bool bSettingsChanged = false;

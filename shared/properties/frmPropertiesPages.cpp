@@ -78,6 +78,8 @@ void frmProperties::ApplyTabRules()
 void frmProperties::SetHelpContext()
 {
     m_helpContext = PropertiesTables::HelpContextForPage(tabProperties->currentIndex());
+    tabProperties->setProperty("HelpContextID", m_helpContext);
+    cmdHelp->setProperty("HelpContextID", m_helpContext);
 }
 
 void frmProperties::HelpClicked()

@@ -153,6 +153,8 @@ QList<PropertiesSave::Column> frmProperties::siteColumns()
 
 bool frmProperties::SaveSiteProperties()
 {
+    if (m_busy) return false; // one save at a time
+    const BusyScope running(m_busy);
     BusyCursor busy;
     if (!checkEntries()) return false;
     bSettingsChanged = false;

@@ -69,7 +69,7 @@ void TankPicturesWidget::DrawTankStyle2(int t)
     const SiteSetupRecord &site = CurrentSite();
     const G::Disc g = G::DiscFor(pic->width() * m_tx, pic->height() * m_ty, m_tx, m_ty);
     const int d = g.d;
-    const int levelY = G::LevelY(d, a.TankCapacity[i], live.Volume[i], live.Ullage[i]);
+    const int levelY = G::LevelY(d, a.TankCapacity[i], live.Volume[i], live.Ullage[i], site.IsComputerFormat);
 
     QPainter p(&img);
     const QColor level = OleColor::toQColor(a.TankColorLevel[i]);

@@ -62,16 +62,18 @@ Disc DiscFor(int w, int h, int tx, int ty)
     return s;
 }
 
-double KnownCapacity(double capacity, double volume, double ullage)
+double KnownCapacity(double capacity, double volume, double ullage, bool computerFormat)
 {
-    if (capacity >= 0) return capacity;
+    if (capacity >= 0 || computerFormat) return capacity < 0 ? -1 : capacity;
     return volume >= 0 && ullage >= 0 ? ullage + volume : -1;
 }
 
-int LevelY(int d, double capacity, double volume, double ullage)
+int LevelY(int d, double capacity, double volume, double ullage, bool computerFormat)
 {
     const int bottom = d + 15;
-    capacity = KnownCapacity(capacity, volume, ullage);
+    // A missing capacity of a computer-format console puts the level below the disc.
+    if (computerFormat && capacity < 0) return d + 16;
+    capacity = KnownCapacity(capacity, volume, ullage, computerFormat);
     if (capacity <= 0 || !std::isfinite(capacity) || !std::isfinite(volume)) return bottom;
     const double y = bottom - volume / capacity * d;
     if (!(y == y)) return bottom;

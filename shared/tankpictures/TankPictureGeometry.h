@@ -40,12 +40,13 @@ struct Disc {
 };
 Disc DiscFor(int widthTwips, int heightTwips, int tx, int ty);
 
-// The size a tank's level is measured against: its capacity once the console has reported it (0
-// or more), else ullage + volume when both were reported, else -1 (unknown). So a tank whose
-// capacity the console has not sent yet is drawn at its level, not as an empty tank.
-double KnownCapacity(double capacity, double volume, double ullage);
-// The row of the product surface, measured against KnownCapacity; without a known size the tank
-// shows empty. Kept within (14, d + 16) so that a level far outside the disc draws as a full or an
-// empty tank.
-int LevelY(int d, double capacity, double volume, double ullage);
+// The size a tank's level is measured against: its capacity when set (0 or more); without one,
+// ullage + volume when both were reported, except on a console that answers in computer format,
+// whose missing capacity stays missing; else -1 (unknown).
+double KnownCapacity(double capacity, double volume, double ullage, bool computerFormat);
+// The row of the product surface, measured against KnownCapacity; without a known size it lies on
+// the bottom edge of the disc (an empty tank), and below the disc for a computer-format console
+// without a capacity. Kept within (14, d + 16) so that a level far outside the disc draws as a
+// full or an empty tank.
+int LevelY(int d, double capacity, double volume, double ullage, bool computerFormat);
 }

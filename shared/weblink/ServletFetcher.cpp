@@ -33,7 +33,7 @@ QString ServletFetcher::OpenURL(const QString &url)
     m_busy = reply;
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
+    if (!reply->isFinished()) loop.exec(m_blocksInput ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
     QString body;
     if (reply->error() == QNetworkReply::NoError) body = QString::fromLatin1(reply->readAll());
     if (m_busy == reply) m_busy.clear();

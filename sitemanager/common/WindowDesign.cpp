@@ -2,8 +2,10 @@
 #include "StringTable.h"
 #include "Twips.h"
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace WindowDesign {
 QWidget *place(QWidget *w, const char *name, int left, int top, int width, int height, QWidget *parent)
@@ -32,5 +34,16 @@ void sendHelpKey(QWidget *window)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(window, &press);
+}
+}
+
+namespace WindowDesign {
+void widenColumnsToText(QTreeWidget *list)
+{
+    QHeaderView *header = list->header();
+    for (int c = 0; c < list->columnCount(); ++c) {
+        const int need = qMax(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (header->sectionSize(c) < need) header->resizeSection(c, need);
+    }
 }
 }

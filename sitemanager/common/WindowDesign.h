@@ -3,6 +3,7 @@
 #include <QString>
 
 class QPushButton;
+class QTreeWidget;
 class QWidget;
 
 // Helpers of the site manager's fixed-layout windows: controls placed in twips as designed, the
@@ -20,4 +21,6 @@ QFont arial(double points);
 QPushButton *button(const char *name, int text, QWidget *parent);
 // The Help button's work: the key F1 sent to the window (its help topic).
 void sendHelpKey(QWidget *window);
+// Each column of the list at least as wide as its header and its widest text.
+void widenColumnsToText(QTreeWidget *list);
 }

@@ -5,6 +5,7 @@
 #include "GeneralSettings.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "WindowDesign.h"
 #include "modModelessMsgBox.h"
 #include <QAction>
 #include <QApplication>
@@ -179,6 +180,7 @@ void frmAuditTrail::fillList(const QList<AuditTrailLog::Message> &messages)
         if (!m.status.isNull() && m.status.toLongLong() == 0)
             pending = true;
     }
+    WindowDesign::widenColumnsToText(lvwAuditTrail);
     if (!messages.isEmpty()) {
         cmdClearThisLog->setEnabled(true);
         if (pending)

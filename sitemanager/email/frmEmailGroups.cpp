@@ -5,6 +5,7 @@
 #include "GeneralSettings.h"
 #include "StringTable.h"
 #include "Twips.h"
+#include "WindowDesign.h"
 #include "frmAddressBook.h"
 #include "modModelessMsgBox.h"
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QStyle>
 #include <QTreeWidget>
@@ -182,8 +184,11 @@ void frmEmailGroups::load()
     lvwContacts->setHeaderLabels({T(2504), T(2503)});
     const int half = int(std::nearbyint(lvwContacts->width() / 2.0));
     lvwContacts->header()->resizeSection(0, half);
-    lvwContacts->header()->resizeSection(1, half + Twips::toPixels(400, this));
+    // The address column fills the rest of the list, room left for its vertical scroll bar.
+    const int inside = lvwContacts->width() - 2 * lvwContacts->frameWidth() - lvwContacts->verticalScrollBar()->sizeHint().width();
+    lvwContacts->header()->resizeSection(1, qMax(inside - half, Twips::toPixels(400, this)));
     GetAddressBookData();
+    WindowDesign::widenColumnsToText(lvwContacts);
     setWindowTitle(T(2613));
     lblContacts->setText(T(2538));
     lblEmailGroups->setText(T(2534));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 
 frmJQXM1MeterMap::frmJQXM1MeterMap(SetupContext &context) : SetupScreen(context, 5228, "frmJQXM1MeterMap")
@@ -36,7 +37,11 @@ frmJQXM1MeterMap::frmJQXM1MeterMap(SetupContext &context) : SetupScreen(context,
     cmdClear->setGeometry(430, 8, 90, 30);
     connect(cmdClear, &QPushButton::clicked, this, &frmJQXM1MeterMap::cmdClear_Click);
     connect(cboTank, &QComboBox::activated, this, [this] { markChanged(); });
-    connect(grdMeterMap, &QTableWidget::cellClicked, this, [this](int r, int c) { moveTo(r, c); });
+    // A click enters its cell; on the cell being edited it leaves the entry as it is.
+    connect(grdMeterMap, &QTableWidget::cellClicked, this, [this](int r, int c) {
+        if (r != m_row || c != m_col) moveTo(r, c);
+        else if (!txtMeterMapInput->isVisible() && !cboTank->isVisible()) enterCell();
+    });
     // The grid's own keys leave and enter cells too: the editor follows the current cell.
     connect(grdMeterMap, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
         if (r >= 0 && c >= 0 && (r != m_row || c != m_col)) moveTo(r, c);
@@ -135,7 +140,9 @@ void frmJQXM1MeterMap::enterCell()
 
 void frmJQXM1MeterMap::moveTo(int row, int col)
 {
-    if (row < 0 || row >= kRows || col < 0 || col > 2) return;
+    // One move at a time: hiding the focused editor must not move the cell again.
+    if (m_moving || row < 0 || row >= kRows || col < 0 || col > 2) return;
+    const QScopedValueRollback<bool> moving(m_moving, true);
     CommitCellEditor();
     txtMeterMapInput->hide();
     cboTank->hide();

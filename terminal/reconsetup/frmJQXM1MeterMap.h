@@ -39,4 +39,5 @@ private:
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString &text);
     int m_row = 0, m_col = 0;
+    bool m_moving = false;
 };

@@ -58,8 +58,11 @@ void JQXInfoProgress::ReceivedResponse()
     if (m_finished) return;
     // A set command the console does not know: the save must not count as done.
     RequestEngine &engine = m_context.engine();
-    if (LoadJQXInfo::IsSetCommand(engine.queue().head().mid(1)) && engine.state().bUnknownCommand)
-        LoadJQXInfo::bSetCommandRefused() = true;
+    const QString command = engine.queue().head().mid(1);
+    if (engine.state().bUnknownCommand) {
+        if (LoadJQXInfo::IsSetCommand(command)) LoadJQXInfo::bSetCommandRefused() = true;
+        else LoadJQXInfo::UnansweredReads() << command;
+    }
     ++m_count;
     ProgressBar1->setValue(qMin(m_count, ProgressBar1->maximum()));
     if (m_count >= LoadJQXInfo::BatchCount()) {

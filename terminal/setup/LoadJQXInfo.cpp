@@ -8,6 +8,7 @@ struct BatchState {
     bool done = false;
     bool readUp = false;
     bool refused = false;
+    QStringList unanswered;
 };
 
 BatchState &state()
@@ -23,6 +24,7 @@ void InitBatch()
     state().commands.clear();
     state().done = false;
     state().refused = false;
+    state().unanswered.clear();
 }
 
 void AddToBatch(const QString &command) { state().commands << command; }
@@ -37,4 +39,5 @@ bool IsSetCommand(const QString &command) { return command.startsWith(QLatin1Cha
 bool &bSetupBatchDone() { return state().done; }
 bool &bLoadingJQXInfoUp() { return state().readUp; }
 bool &bSetCommandRefused() { return state().refused; }
+QStringList &UnansweredReads() { return state().unanswered; }
 }

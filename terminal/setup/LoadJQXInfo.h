@@ -28,4 +28,7 @@ bool &bSetupBatchDone();
 bool &bLoadingJQXInfoUp();
 // A set command of the current batch was answered with the console's unknown-command reply.
 bool &bSetCommandRefused();
+// The read commands of the current batch that the console answered with its unknown-command
+// reply: what they ask for was not sent.
+QStringList &UnansweredReads();
 }

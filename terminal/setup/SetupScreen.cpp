@@ -150,9 +150,10 @@ bool SetupScreen::handOverTo(const QString &name)
 {
     bHandOver = true;
     unload(); // the close prompt may save first
-    // Only a screen whose last batch was done hands over: after a failed save its menu shows
-    // again, and the chain collapses from there.
-    SetupWindow *next = LoadJQXInfo::bSetupBatchDone() ? m_context.screens().create(name, m_context) : nullptr;
+    // Only a screen whose last batch was done hands over: after a failed or refused save its menu
+    // shows again, and the chain collapses from there.
+    const bool saved = LoadJQXInfo::bSetupBatchDone() && !m_context.bSetupBatchCommError();
+    SetupWindow *next = saved ? m_context.screens().create(name, m_context) : nullptr;
     if (!next) {
         SetupWindow::Form_Unload();
         return false;

@@ -7,12 +7,6 @@ namespace TemperatureRules {
 
 QStringList readBatch() { return {QStringLiteral("i50D00"), QStringLiteral("i50E00"), QStringLiteral("i51700")}; }
 
-QString unitText(const QString &tableUnit, qint16 unitsCode)
-{
-    if (!tableUnit.isEmpty()) return tableUnit;
-    return unitsCode == 2 ? QStringLiteral("C") : QStringLiteral("F");
-}
-
 QString fillText(double value, const QLocale &locale)
 {
     const double rounded = std::round(value * 100.0) / 100.0;

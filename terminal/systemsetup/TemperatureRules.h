@@ -11,9 +11,6 @@ namespace TemperatureRules {
 
 QStringList readBatch();
 
-// The unit beside the reference: the units table's [Temperature] text of the units code; with no
-// row there, "C" for the metric code 2 and "F" for any other.
-QString unitText(const QString &tableUnit, qint16 unitsCode);
 // The reference as the fill shows it: whole digits without leading zeros, the separator always,
 // then up to two decimals without trailing zeros ("15.", "15.5", ".25").
 QString fillText(double value, const QLocale &locale);

@@ -29,7 +29,8 @@ bool frmSystemSetupTemp::LoadScreen()
     lblTCRef->setText(LoadResString(4964));
     chkbxPrintTCVolume->setText(LoadResString(4965));
     const qint16 units = m_context.model().units.UnitsCode;
-    lblTCRefUnits->setText(TemperatureRules::unitText(UnitsOfMeasure::GetTemperatureUnit(units), units));
+    // The units table's text; empty without a row (the range is then the Fahrenheit one).
+    lblTCRefUnits->setText(UnitsOfMeasure::GetTemperatureUnit(units));
     return true;
 }
 

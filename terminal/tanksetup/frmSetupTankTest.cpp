@@ -1,5 +1,6 @@
 #include "frmSetupTankTest.h"
 #include "Clock.h"
+#include "LoadJQXInfo.h"
 #include "ConsoleSetupModel.h"
 #include "SetupContext.h"
 #include "StringTable.h"
@@ -93,9 +94,29 @@ bool frmSetupTankTest::LoadScreen() { return TankValuesScreen::FillTankSelector(
 void frmSetupTankTest::FillScreen()
 {
     const auto &schedules = m_context.model().tankSetup.TankTestSchedule;
-    for (int t = 1; t <= kLastTank; ++t) m_entries[size_t(t)] = schedules[size_t(t)];
+    for (int t = 1; t <= kLastTank; ++t) {
+        m_entries[size_t(t)] = schedules[size_t(t)];
+        // The batch just run (the menu's read, or the read-back of a save) tells which were answered.
+        const QString read = TankTestRules::readCommand(t);
+        if (LoadJQXInfo::Batch().contains(read)) m_answered[size_t(t)] = !LoadJQXInfo::UnansweredReads().contains(read);
+    }
     m_edited.fill(false);
     showTank();
+}
+
+QList<int> frmSetupTankTest::tanksToSave() const
+{
+    QList<int> tanks;
+    for (int t = 1; t <= kLastTank; ++t)
+        if (m_edited[size_t(t)]) tanks << t;
+    const int shown = currentTank();
+    if (tanks.isEmpty() && shown != 0 && m_answered[size_t(shown)]) tanks << shown;
+    return tanks;
+}
+
+void frmSetupTankTest::updateSaveButton()
+{
+    if (cmdSave) cmdSave->setEnabled(!tanksToSave().isEmpty());
 }
 
 void frmSetupTankTest::showTank()
@@ -109,8 +130,10 @@ void frmSetupTankTest::showTank()
                                                                                         : QStringLiteral("OFF"));
     udTestDuration->setValue(e.TestDuration);
     // A rate or method the lists do not hold shows no entry and is written back as it came.
-    cmbTestRate->setCurrentIndex(e.TestRate >= 0 && e.TestRate <= 1 ? e.TestRate : -1);
-    cmbDialMethod->setCurrentIndex(e.DialMethod >= 0 && e.DialMethod <= 5 ? e.DialMethod : -1);
+    // A schedule the console did not send shows no entry in the lists.
+    const bool known = m_answered[size_t(t)] || m_edited[size_t(t)];
+    cmbTestRate->setCurrentIndex(known && e.TestRate >= 0 && e.TestRate <= 1 ? e.TestRate : -1);
+    cmbDialMethod->setCurrentIndex(known && e.DialMethod >= 0 && e.DialMethod <= 5 ? e.DialMethod : -1);
     udYear->setValue(e.Year);
     udMonth->setValue(e.Month);
     udDay->setValue(e.Day);
@@ -121,6 +144,7 @@ void frmSetupTankTest::showTank()
     udMinute->setValue(e.Minute);
     showFields();
     bIgnore = wasIgnoring;
+    updateSaveButton();
 }
 
 void frmSetupTankTest::showFields()
@@ -149,6 +173,7 @@ void frmSetupTankTest::edit(const std::function<void(TankTestScheduleEntry &)> &
     change(m_entries[size_t(t)]);
     m_edited[size_t(t)] = true;
     markChanged();
+    updateSaveButton();
 }
 
 void frmSetupTankTest::methodPicked(int method)
@@ -178,11 +203,7 @@ void frmSetupTankTest::methodPicked(int method)
 void frmSetupTankTest::BuildSaveBatch(QStringList &setCommands, QStringList &readBack)
 {
     auto &schedules = m_context.model().tankSetup.TankTestSchedule;
-    QList<int> tanks;
-    for (int t = 1; t <= kLastTank; ++t)
-        if (m_edited[size_t(t)]) tanks << t;
-    if (tanks.isEmpty() && currentTank() != 0) tanks << currentTank();
-    for (int t : tanks) {
+    for (int t : tanksToSave()) {
         TankTestScheduleEntry entry = m_entries[size_t(t)];
         entry.TestRunning = schedules[size_t(t)].TestRunning;
         schedules[size_t(t)] = entry;

@@ -48,7 +48,7 @@ double FullVolume(int t)
 {
     const std::size_t i = std::size_t(t);
     const auto &v = decoders::tank::LiveTankValues();
-    return G::KnownCapacity(TankSetupArrays().TankCapacity[i], v.Volume[i], v.Ullage[i]);
+    return G::KnownCapacity(TankSetupArrays().TankCapacity[i], v.Volume[i], v.Ullage[i], CurrentSite().IsComputerFormat);
 }
 
 void DrawStyle2(QImage &image, int t, int tx, int ty, const QFont &font, const QColor &foreColour)
@@ -58,7 +58,9 @@ void DrawStyle2(QImage &image, int t, int tx, int ty, const QFont &font, const Q
     const TankSetupArrayTable &a = TankSetupArrays();
     const Geometry g = GeometryFor(tx, ty);
     const double f = FullVolume(t);
-    const int level = RowOf(g, decoders::tank::LiveTankValues().Volume[i], f);
+    // A computer-format console's missing capacity: the level below the circle (an empty tank).
+    const bool missing = CurrentSite().IsComputerFormat && a.TankCapacity[i] < 0;
+    const int level = missing ? g.B + 1 : RowOf(g, decoders::tank::LiveTankValues().Volume[i], f);
 
     QPainter p(&image);
     p.save();

@@ -227,18 +227,22 @@ TEST_F(AdvancedCommRoad, PortBarOfATypeDConsole)
 }
 
 // COMM 2 with unsaved dial strings asks the close question; Yes saves first. The serial port
-// screen of port 2 follows only a done save: when the line drops during the save, message 4896
-// and every setup window closes back to the site window.
+// screen of port 2 follows only a done save: when the line drops during the save, or the console
+// answers the set command as unknown, message 4896 and every setup window closes back to the site
+// window.
 TEST_F(AdvancedCommRoad, HandsOverOnlyAfterADoneSave)
 {
-    for (const bool drop : {false, true}) {
-        SCOPED_TRACE(drop ? "line drops" : "save done");
+    enum Outcome { Done, Drops, Refused };
+    for (const Outcome outcome : {Done, Drops, Refused}) {
+        const bool drop = outcome != Done;
+        SCOPED_TRACE(outcome == Done ? "save done" : outcome == Drops ? "line drops" : "set command unknown");
         modemConsole();
         auto *screen = openAdvanced();
         ASSERT_TRUE(screen);
         screen->txtDialIn->setText("ATS0=3");
         const QString setIn = "S88601" + QString("ATS0=3").leftJustified(20, ' ');
-        if (drop) ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), setIn.toLatin1(), "hangup-after 0\n"));
+        if (outcome == Drops) ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), setIn.toLatin1(), "hangup-after 0\n"));
+        else if (outcome == Refused) ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), setIn.toLatin1(), "unknown\n"));
         else takes(setIn);
         takes("S88C01" + QString("ATDT").leftJustified(20, ' '));
         const int before = recorded().size();

@@ -52,11 +52,7 @@ protected:
     // The site window as ombrix_t assembles it, its tick every 20 ms, after the set-up collection.
     void open()
     {
-        parts = std::make_unique<TerminalProgramParts>(windows);
-        window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
-        parts->attach(*window);
-        window->setPauseFunction([](int) {});
-        loadCollected(*window);
+        openProgram(parts, window, windows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(waitFor([&] { return window->cmdDbRpt->isEnabled(); }, 5000));
     }

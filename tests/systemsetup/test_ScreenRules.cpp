@@ -124,7 +124,4 @@ TEST(ScreenRules, TemperatureTextRangeAndUnit)
     EXPECT_EQ(TemperatureRules::saveBatch(1, 15.5), QStringList({"S50D001", "S50E0015.5", "i50D00", "i50E00", "i51700"}));
     EXPECT_EQ(TemperatureRules::saveBatch(0, 15)[0], "S50D000");
     EXPECT_EQ(TemperatureRules::saveBatch(0, 15)[1], "S50E0015");
-    EXPECT_EQ(TemperatureRules::unitText("", 2), "C");
-    EXPECT_EQ(TemperatureRules::unitText("", 1), "F");
-    EXPECT_EQ(TemperatureRules::unitText("deg F", 2), "deg F");
 }

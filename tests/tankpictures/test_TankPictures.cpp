@@ -297,7 +297,7 @@ TEST_F(TankPictures, RoundTankLevel)
         {10000, 0, 10000, false, {56}, kBlue, kBlue},        // empty: the line on the bottom edge
         {0, 5000, 5000, false, {56}, kBlue, kBlue},          // capacity 0
         {-1, 3000, 7000, false, {43, 44}, kBlue, kRed},      // against ullage + volume: 30 %
-        {-1, 3000, 7000, true, {43, 44}, kBlue, kRed},       // the same before a computer-format console sent it
+        {-1, 3000, 7000, true, {}, kBlue, kBlue},            // a computer-format console: no fallback, empty
         {-1, -1, -1, false, {56}, kBlue, kBlue},             // nothing reported: empty, not half full
         {-1, 3000, -1, false, {56}, kBlue, kBlue},
         {1e-300, 5000, 5000, false, {}, kRed, kRed},         // far above the disc

@@ -5,6 +5,7 @@
 #include "SerialPortNames.h"
 #include "SettingsStore.h"
 #include "NativeLinks.h"
+#include "TerminalProgramParts.h"
 #include "TerminalWindows.h"
 #include "frmTankGraphics.h"
 #include "ombrixdb.h"
@@ -91,6 +92,16 @@ bool TerminalRoadTest::openSiteWindow(std::unique_ptr<frmTankGraphics> &window, 
     window->tmrOneSecond.stop();
     window->tmrOneSecAlwaysOn.stop();
     return true;
+}
+
+void TerminalRoadTest::openProgram(std::unique_ptr<TerminalProgramParts> &parts, std::unique_ptr<frmTankGraphics> &window,
+                                   TerminalWindows &windows)
+{
+    parts = std::make_unique<TerminalProgramParts>(windows);
+    window = std::make_unique<frmTankGraphics>(windows, NativeLinks::factory());
+    parts->attach(*window);
+    window->setPauseFunction([](int) {});
+    loadCollected(*window);
 }
 
 void TerminalRoadTest::loadCollected(frmTankGraphics &window)

@@ -5,6 +5,7 @@
 #include <memory>
 
 class TerminalWindows;
+struct TerminalProgramParts;
 class frmTankGraphics;
 
 // Site 17 ("Alpha", console type "1") in the test's database and the console simulator answering
@@ -25,6 +26,10 @@ protected:
     // The site window of the site over the program's native links with `windows`, loaded, its timers
     // stopped (the test ticks it); false when it did not load.
     bool openSiteWindow(std::unique_ptr<frmTankGraphics> &window, TerminalWindows &windows);
+    // The site window with the program's parts as ombrix_t assembles them, loaded as by
+    // loadCollected.
+    void openProgram(std::unique_ptr<TerminalProgramParts> &parts, std::unique_ptr<frmTankGraphics> &window,
+                     TerminalWindows &windows);
     // Waits (processing events) until the condition holds; false on the time-out.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs);
 

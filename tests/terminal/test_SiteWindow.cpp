@@ -9,6 +9,7 @@
 #include "StatusListener.h"
 #include "StringTable.h"
 #include "TankSetupArrays.h"
+#include "decoders/InventoryDecoders.h"
 #include <QDir>
 #include <QTcpServer>
 #include <algorithm>
@@ -402,10 +403,9 @@ TEST_F(SiteWindowTest, LogNamesFromTheLabelStayInTheLogFolder)
     EXPECT_FALSE(QDir(env().base()).exists("x"));
 }
 
-// Start-up without quick connect marks the live values and the tank set-up values (capacity,
-// diameter, the five limits) absent until the console reports them; with quick connect the stored
-// values stay.
-TEST_F(SiteWindowTest, StartUpMarksTheTankSetupValuesAbsentUnlessQuickConnect)
+// Start-up keeps the tank set-up values (capacity, diameter, the five limits) as the site record
+// gave them, with quick connect or without: only the live values wait for the console.
+TEST_F(SiteWindowTest, StartUpKeepsTheTankSetupValuesOfTheSiteRecord)
 {
     addSite("1");
     ASSERT_TRUE(exec("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag], [Capacity], [Diameter],"
@@ -415,14 +415,14 @@ TEST_F(SiteWindowTest, StartUpMarksTheTankSetupValuesAbsentUnlessQuickConnect)
     for (int quick : {0, -1}) {
         SCOPED_TRACE(quick);
         ASSERT_TRUE(exec("UPDATE [Site Setup] SET [QuickConnect] = ?", {quick}));
+        decoders::tank::LiveTankValues().Volume[1] = 4000;
         window.reset();
         ASSERT_TRUE(load());
         const TankSetupArrayTable &a = TankSetupArrays();
         const QList<double> shown{a.TankCapacity[1],      a.TankDiameter[1],      a.TankMaxProduct[1], a.TankHighProduct[1],
                                   a.TankOverfillLimit[1], a.TankDeliveryLimit[1], a.TankLowProduct[1]};
-        if (quick) EXPECT_EQ(shown, QList<double>({12000, 90, 11500, 11000, 11800, 3000, 500}));
-        else EXPECT_EQ(shown, QList<double>(7, -1));
-        if (!quick) EXPECT_EQ(a.TankCapacity[32], -1);
+        EXPECT_EQ(shown, QList<double>({12000, 90, 11500, 11000, 11800, 3000, 500}));
+        EXPECT_EQ(decoders::tank::LiveTankValues().Volume[1], quick ? 4000 : -1);
         EXPECT_EQ(a.TankActiveFlag[1], 2);
     }
 }

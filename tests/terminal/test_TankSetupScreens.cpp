@@ -245,3 +245,40 @@ TEST_F(TankSetupRoad, TankTestSetupWritesTheSchedulesAndReadsThemBack)
     EXPECT_EQ(env().prompts.count(StringTable::text(849)), 0);
     EXPECT_TRUE(waitFor([&] { return shownSetupWindows() == 0 && window->isVisible(); }, 5000));
 }
+
+// The console answers the first tank's "i611" as unknown: the screen shows no schedule for it and
+// SAVE stays off (nothing the console did not send goes back to it) until a value is entered;
+// the second tank, answered, saves as before.
+TEST_F(TankSetupRoad, TankTestSetupWithoutASchedulesAnswerWritesNothingBack)
+{
+    consoleArguments = {QStringLiteral("--setup-state")};
+    consoleWithTanks();
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "i61101", "unknown\n"));
+    openSiteWindow();
+    ASSERT_TRUE(tankMenu());
+    press("cmdTankTestSetUp");
+    auto *screen = qobject_cast<frmSetupTankTest *>(shown());
+    ASSERT_TRUE(screen);
+    ASSERT_EQ(screen->currentTank(), 1);
+    EXPECT_EQ(screen->cmbDialMethod->currentIndex(), -1);
+    EXPECT_EQ(screen->cmbTestRate->currentIndex(), -1);
+    EXPECT_FALSE(screen->cmdSave->isEnabled());
+    const int before = int(recorded().size());
+    press("cmdSave");
+    EXPECT_EQ(recordedFrom(before), QStringList());
+    EXPECT_EQ(env().prompts.count(StringTable::text(4899)), 0);
+    // The answered tank saves without an edit.
+    screen->cboTank->setCurrentIndex(1);
+    EXPECT_EQ(screen->cmbDialMethod->currentText(), "WEEKLY");
+    EXPECT_TRUE(screen->cmdSave->isEnabled());
+    // Back on tank 1, an entered method turns SAVE on and writes only that tank.
+    screen->cboTank->setCurrentIndex(0);
+    EXPECT_FALSE(screen->cmdSave->isEnabled());
+    screen->cmbDialMethod->setCurrentIndex(5);
+    EXPECT_TRUE(screen->cmdSave->isEnabled());
+    press("cmdSave");
+    const QStringList sent = recordedFrom(before);
+    ASSERT_FALSE(sent.isEmpty());
+    EXPECT_TRUE(sent.first().startsWith("s61101")) << sent.join(' ').toStdString();
+    EXPECT_FALSE(sent.join(' ').contains("s61102"));
+}

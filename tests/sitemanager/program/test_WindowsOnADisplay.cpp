@@ -1,17 +1,22 @@
 // The site manager's windows as the program assembles them, on a real X server with a window
 // manager and with the real message boxes: the Add Site dialog's boxes answered by a key and by a
-// click, the web page window's size and place, one Inbound Connections dialog.
+// click, the web page window's size and place, one Inbound Connections dialog, the properties
+// dialog's save while the web application stalls.
 #include "MarkersFixture.h"
 #include "RealDisplay.h"
 #include "SiteManagerAssembly.h"
 #include "SiteManagerController.h"
 #include "SiteManagerWindows.h"
 #include "SiteTreeCommands.h"
+#include "StalledSave.h"
 #include "StringTable.h"
 #include "WebPageView.h"
 #include "frmAddSite.h"
 #include "frmBrowser.h"
 #include "frmDialIn.h"
+#include "frmEmailOverview.h"
+#include "frmNewSite.h"
+#include "frmProperties.h"
 #include "frmModelessMsgbox.h"
 #include "frmSiteSelection.h"
 #include <QAction>
@@ -20,7 +25,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
+#include <cstdio>
 #include <QWindow>
 
 namespace {
@@ -200,4 +208,138 @@ TEST_F(WindowsOnADisplay, ASecondInboundConnectionsClickBringsTheOpenDialogForwa
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::shown(dialog, true); }));
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("inbound-connections-once")).isEmpty());
     dialog->close();
+}
+
+// The site properties' Save while the web application takes the request and never answers: Esc,
+// Close, a second Save and the window manager's close do nothing meanwhile; the failed request's
+// box follows, the dialog is still there, and Close then works and shows the main window again.
+TEST_F(WindowsOnADisplay, ClosingThePropertiesDuringAStalledWebRequestWaitsForItsEnd)
+{
+    StalledWebApplication web;
+    ASSERT_TRUE(web.listen());
+    select("S13");
+    window().cmdProperties->setEnabled(true); // as for a selected site once the program runs
+    EXPECT_TRUE(RealDisplay::click(window().cmdProperties));
+    QPointer<frmProperties> dialog;
+    ASSERT_TRUE(RealDisplay::waitUntil([&] {
+        dialog = shownWindows<frmProperties>().value(0);
+        return dialog && dialog->dialogFilled() && dialog->isEnabled() && RealDisplay::shown(dialog, true);
+    })) << RealDisplay::screenshot(QStringLiteral("site-manager-properties-not-opened")).toStdString();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(RealDisplay::frame(dialog)));
+    expectTheSaveWaited(closeDuringStalledSave(dialog, web, QStringLiteral("site-manager-properties")));
+    EXPECT_TRUE(RealDisplay::waitUntil([&] { return window().isVisible(); }));
+}
+
+namespace {
+QString rectText(const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString screenText()
+{
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+// The list columns narrower than their header or their widest text.
+QStringList cutColumns(const QWidget *window)
+{
+    QStringList cut;
+    for (const QTreeWidget *list : window->findChildren<QTreeWidget *>()) {
+        if (!list->isVisible() || list->header()->isHidden()) continue;
+        for (int c = 0; c < list->columnCount(); ++c) {
+            const int need = qMax(static_cast<const QAbstractItemView *>(list)->sizeHintForColumn(c), list->header()->sectionSizeHint(c));
+            if (list->header()->sectionSize(c) < need) cut << list->objectName() + QStringLiteral(" column ") + QString::number(c);
+        }
+    }
+    return cut;
+}
+}
+
+// The windows of the first steps as the site manager opens them lie whole on the screen, frame
+// included, and their lists show their columns' whole text: the main window, Add Site with its
+// "New Site" hint over the new site's properties, the e-mail set-up with each of its windows.
+TEST_F(WindowsOnADisplay, FirstStepsWindowsLieOnTheScreen)
+{
+    startVorn({});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList faults;
+    const auto check = [&](QWidget *w, const QString &name) {
+        if (!RealDisplay::waitUntil([&] { return RealDisplay::shown(w) && screen.contains(RealDisplay::frame(w)); }, 5000))
+            faults << name + QStringLiteral(" at ") + rectText(RealDisplay::frame(w));
+        for (const QString &c : cutColumns(w)) faults << name + QStringLiteral(": ") + c + QStringLiteral(" cut");
+        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("first-steps-%1-%2").arg(screenText(), name)).isEmpty());
+    };
+    check(&window(), QStringLiteral("main-window"));
+
+    // Add Site, Save and Edit Site Properties: the hint over the properties, then the properties.
+    select("R2");
+    bool hinted = false;
+    RealDisplay::when([] { return qobject_cast<frmAddSite *>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+        auto *dialog = qobject_cast<frmAddSite *>(QApplication::activeModalWidget());
+        check(dialog, QStringLiteral("add-site"));
+        dialog->txtNewName->setText(QStringLiteral("FIRST STEPS"));
+        RealDisplay::when([] { return qobject_cast<frmNewSite *>(QApplication::activeModalWidget()) != nullptr; }, [&] {
+            auto *hint = qobject_cast<frmNewSite *>(QApplication::activeModalWidget());
+            check(hint, QStringLiteral("new-site-hint"));
+            for (frmProperties *p : shownWindows<frmProperties>()) check(p, QStringLiteral("properties-under-the-hint"));
+            hinted = true;
+            EXPECT_TRUE(RealDisplay::click(hint->cmdClose));
+        }, 30000);
+        EXPECT_TRUE(RealDisplay::click(dialog->cmdSaveEdit));
+    });
+    QMetaObject::invokeMethod(&window(), [&] { EXPECT_TRUE(RealDisplay::click(window().cmdAddSite)); }, Qt::QueuedConnection);
+    ASSERT_TRUE(RealDisplay::waitUntil([&] { return hinted && !shownWindows<frmProperties>().isEmpty(); }, 40000))
+        << RealDisplay::screenshot(QStringLiteral("first-steps-no-properties")).toStdString();
+    frmProperties *properties = shownWindows<frmProperties>().first();
+    ASSERT_TRUE(RealDisplay::waitUntil([&] { return properties->dialogFilled() && properties->isEnabled(); }));
+    check(properties, QStringLiteral("properties"));
+    EXPECT_TRUE(RealDisplay::click(properties->cmdClose));
+    ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownWindows<frmProperties>().isEmpty() && window().isVisible(); }));
+
+    // The e-mail set-up and the windows its buttons open, each closed back to it; a box one of
+    // them shows (the audit trail without the sender's log) is answered with its first button.
+    QStringList boxes;
+    QTimer answerBoxes;
+    QObject::connect(&answerBoxes, &QTimer::timeout, [&] {
+        for (frmModelessMsgbox *box : frmModelessMsgbox::openBoxes())
+            if (box->Result == -1 && RealDisplay::shown(box)) {
+                check(box, QStringLiteral("box-") + QString::number(boxes.size()));
+                boxes << box->Prompt;
+                box->Buttons.first()->click();
+            }
+    });
+    answerBoxes.start(50);
+    window().cmdSettings->setEnabled(true);
+    window().cmdSettings->menu()->findChild<QAction *>(QStringLiteral("mnuSettingsEmail"))->trigger();
+    frmEmailOverview *overview = nullptr;
+    ASSERT_TRUE(RealDisplay::waitUntil([&] { return (overview = shownWindows<frmEmailOverview>().value(0)) != nullptr; }));
+    check(overview, QStringLiteral("email-overview"));
+    const struct {
+        QPushButton *frmEmailOverview::*button;
+        const char *name;
+    } buttons[] = {{&frmEmailOverview::cmdSendOptions, "send-options"}, {&frmEmailOverview::cmdAddressBook, "address-book"},
+                   {&frmEmailOverview::cmdAlarmGroups, "alarm-groups"}, {&frmEmailOverview::cmdEmailListGroups, "email-groups"},
+                   {&frmEmailOverview::cmdAssignments, "assignments"},  {&frmEmailOverview::cmdViewLog, "audit-trail"}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.name);
+        ASSERT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::shown(overview); }));
+        QWidget *opened = nullptr;
+        const QList<QWidget *> before = QApplication::topLevelWidgets();
+        EXPECT_TRUE(RealDisplay::click(overview->*b.button));
+        ASSERT_TRUE(RealDisplay::waitUntil([&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w != overview && w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip
+                    && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog) && w != &window())
+                    opened = w;
+            return opened != nullptr;
+        })) << RealDisplay::screenshot(QStringLiteral("first-steps-not-opened-") + QLatin1String(b.name)).toStdString();
+        Q_UNUSED(before);
+        check(opened, QString::fromLatin1(b.name));
+        QPointer<QWidget> open = opened;
+        open->close();
+        RealDisplay::waitUntil([&] { return !open || !open->isVisible(); }, 3000);
+        overview->Show();
+    }
+    answerBoxes.stop();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    if (!boxes.isEmpty()) std::fprintf(stderr, "boxes on the way: %s\n", qPrintable(boxes.join(QStringLiteral(" | "))));
+    overview->close();
 }
