@@ -9,9 +9,10 @@
 // halt timer fires after a failed Connect, or when no client has called within a minute.
 namespace ServerProgram {
 struct Options {
-    enum Action { Serve, Register, Unregister, Usage } action = Usage;
+    enum Action { Serve, Register, Unregister, Usage, Help } action = Usage;
     QString busName;
     QString client;
+    QString fault; // why the arguments are refused (action Usage)
 };
 Options parse(const QStringList &arguments);
 // Runs the server in the running QCoreApplication; returns the process's exit code.

@@ -49,7 +49,13 @@ QVariant clsSenderApi::Disconnect()
 ReturnStatus clsSenderApi::PushAlarm(QString &xmlParams) { return mp::mPackager_PushAlarm(xmlParams); }
 ReturnStatus clsSenderApi::SendPendingMessages() { return mp::mPackager_SendPendingMessages(); }
 ReturnStatus clsSenderApi::ConfigLock() { return mp::mPackager_ConfigLock(); }
-ReturnStatus clsSenderApi::ConfigRelease() { return mp::mPackager_ConfigRelease(); }
+ReturnStatus clsSenderApi::ConfigRelease()
+{
+    // Only the client's own lock: the flag of the sender's own packaging is not the client's to free.
+    if (mp::state().bPackagerLock && !mp::state().bClientLock)
+        return retStat_Failed;
+    return mp::mPackager_ConfigRelease();
+}
 ReturnStatus clsSenderApi::TestServer(const QString &xmlParams) { return mp::mPackager_TestServer(xmlParams); }
 ReturnStatus clsSenderApi::ClearCurrentLog(const QString &xmlParams) { return mp::mPackager_ClearCurrentLog(xmlParams); }
 ReturnStatus clsSenderApi::ClearSelectedEntry(const QString &xmlParams)

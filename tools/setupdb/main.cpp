@@ -104,6 +104,8 @@ int main(int argc, char **argv)
     const QString before = named.value_or(defaultFile);
     const QString target = repoint ? defaultFile : before;
     const bool hadFile = QFileInfo(target).isFile();
+    // A file of 0 bytes holds no database: it is filled from the template, and said so.
+    const bool hadEmptyFile = hadFile && QFileInfo(target).size() == 0;
 
     if (!repoint && named && !sameFile(*named, defaultFile) && !QFileInfo::exists(*named)
         && !QFileInfo(QFileInfo(*named).absolutePath()).isDir()) {
@@ -172,8 +174,10 @@ int main(int argc, char **argv)
         how = QStringLiteral(", re-pointed from %1").arg(before);
     std::printf("Base folder:  %s\n", qPrintable(Paths::baseFolder()));
     std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ini), qPrintable(how));
-    std::printf("Database:     %s (%s)\n", qPrintable(file),
-                hadFile && sameFile(file, target) ? "existing, kept" : "created from the template");
+    const char *made = !hadFile || !sameFile(file, target) ? "created from the template"
+                       : hadEmptyFile ? "existing but empty (0 bytes): created in it from the template"
+                                      : "existing, kept";
+    std::printf("Database:     %s (%s)\n", qPrintable(file), made);
     if (!filled.isEmpty())
         std::printf("              shipped rows added to %s\n", qPrintable(filled.join(QStringLiteral(", "))));
     if (!alarmTypesFile.isEmpty())
