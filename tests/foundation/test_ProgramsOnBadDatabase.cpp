@@ -44,6 +44,16 @@ protected:
                 QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
                 clock.elapsed()};
     }
+    // A folder with the launcher and, as the site manager it starts beside it, a stand-in that only
+    // notes its start.
+    QString launcherWithStandIn()
+    {
+        const QString folder = env().path("launcher");
+        QDir().mkpath(folder);
+        QFile::copy(kBin + "ombrix", folder + "/ombrix");
+        QFile::copy(QStringLiteral(STANDIN_SITEMANAGER_PATH), folder + "/ombrix_s");
+        return folder;
+    }
     static QByteArray bytes(const QString &file)
     {
         QFile f(file);
@@ -107,11 +117,7 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
 // (no data source, no database), so a program that gets past its door refuses with status 1.
 TEST_F(ProgramsOnBadDatabase, EveryProgramAtItsDoor)
 {
-    // The launcher starts the site manager beside it: here a stand-in that only notes its start.
-    const QString launcherFolder = env().path("launcher");
-    ASSERT_TRUE(QDir().mkpath(launcherFolder));
-    ASSERT_TRUE(QFile::copy(kBin + "ombrix", launcherFolder + "/ombrix"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_SITEMANAGER_PATH), launcherFolder + "/ombrix_s"));
+    const QString launcherFolder = launcherWithStandIn();
     const struct {
         QString program;
         QStringList args;
@@ -224,10 +230,7 @@ TEST_F(ProgramsOnBadDatabase, WithoutADisplayTheProgramsRunOffscreenAndSaySo)
         return v.startsWith(QLatin1String("QT_QPA_PLATFORM=")) || v.startsWith(QLatin1String("DISPLAY="))
             || v.startsWith(QLatin1String("WAYLAND_DISPLAY="));
     });
-    const QString launcherFolder = env().path("launcher");
-    ASSERT_TRUE(QDir().mkpath(launcherFolder));
-    ASSERT_TRUE(QFile::copy(kBin + "ombrix", launcherFolder + "/ombrix"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(STANDIN_SITEMANAGER_PATH), launcherFolder + "/ombrix_s"));
+    const QString launcherFolder = launcherWithStandIn();
     const struct {
         QString path, name;
         QStringList args;

@@ -7,6 +7,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
+#include "ProgramArguments.h"
 #include "SetupCommand.h"
 #include "ShippedRows.h"
 #include "TemplateDatabase.h"
@@ -89,10 +90,12 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--import-definitions") && i + 1 < args.size()) {
             definitionsImport = args[++i];
         } else {
-            std::fprintf(stderr, "ombrix_setupdb: %s \"%s\" (see ombrix_setupdb --help)\n",
-                         arg.startsWith(QLatin1String("--import-")) ? "a file name must follow" : "unknown argument",
-                         qPrintable(arg));
-            return 2;
+            return ProgramArguments::usageError(
+                QStringLiteral("ombrix_setupdb"),
+                QStringLiteral("%1 \"%2\"").arg(arg.startsWith(QLatin1String("--import-")) ? QStringLiteral("a file name must follow")
+                                                                                           : QStringLiteral("unknown argument"),
+                                                 arg),
+                kHelp);
         }
     }
 
