@@ -1,4 +1,6 @@
 #include "ServerProgram.h"
+#include "BusNames.h"
+#include "ProgramArguments.h"
 #include "CoTrellonServerExIntf.h"
 #include "ServerRegistration.h"
 #include "StopSignal.h"
@@ -17,38 +19,61 @@
 #include <cstdio>
 
 namespace {
-QString whyNotTaken(QDBusConnection &bus, const QString &name)
-{
-    const QDBusReply<QString> owner = bus.interface()->serviceOwner(name);
-    if (owner.isValid())
-        return QStringLiteral("it is already owned by %1").arg(owner.value());
-    const QString reason = bus.lastError().message();
-    return reason.isEmpty() ? QStringLiteral("the bus refused it") : reason;
-}
+const char *kUsage =
+    "Usage: TrellonServerEx --name <bus name> [--client <bus name>] | /regserver | /unregserver\n"
+    "\n"
+    "The communication server of the Ombrix suite, a service on the session bus: it owns the link\n"
+    "and the protocol of station equipment for the client that started it (the terminal program or\n"
+    "the poller). It is not started by hand.\n"
+    "\n"
+    "  --name <bus name>    the bus name to take and serve under\n"
+    "  --client <bus name>  serve that client alone (a well-known name stands for its owner at start)\n"
+    "  /regserver           install its D-Bus service file; /unregserver removes it\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 ended in order, or the service file written or removed; 1 it cannot serve (no\n"
+    "session bus, the bus name is taken, the client has no owner; the reason is on standard error);\n"
+    "2 a usage error.\n";
 }
 
 namespace ServerProgram {
 Options parse(const QStringList &arguments)
 {
     Options o;
-    bool serve = false;
     for (int i = 1; i < arguments.size(); ++i) {
-        QString a = arguments.at(i);
+        const QString a = arguments.at(i);
         const QString bare = a.toLower().remove(QRegularExpression(QStringLiteral("^(--|-|/)")));
-        if (bare == QLatin1String("regserver")) {
-            o.action = Options::Register;
+        if (bare == QLatin1String("regserver") || bare == QLatin1String("unregserver")) {
+            o.action = bare == QLatin1String("regserver") ? Options::Register : Options::Unregister;
             return o;
         }
-        if (bare == QLatin1String("unregserver")) {
-            o.action = Options::Unregister;
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.action = Options::Help;
             return o;
         }
-        if ((bare == QLatin1String("name") || bare == QLatin1String("client")) && i + 1 < arguments.size()) {
+        if (bare == QLatin1String("name") || bare == QLatin1String("client")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {
+                o.fault = QStringLiteral("%1 needs a bus name after it").arg(a);
+                return o;
+            }
             (bare == QLatin1String("name") ? o.busName : o.client) = arguments.at(++i);
-            serve = true;
+            continue;
         }
+        o.fault = a.startsWith(QLatin1Char('-')) || a.startsWith(QLatin1Char('/'))
+                      ? QStringLiteral("unknown option %1").arg(a)
+                      : QStringLiteral("unexpected argument %1").arg(a);
+        return o;
     }
-    o.action = serve && !o.busName.isEmpty() ? Options::Serve : Options::Usage;
+    if (o.busName.isEmpty()) {
+        o.fault = arguments.size() > 1 ? QStringLiteral("--name <bus name> is needed") : QString();
+        return o;
+    }
+    for (const QString &name : {o.busName, o.client})
+        if (!name.isEmpty() && !BusNames::isValid(name)) {
+            o.fault = BusNames::invalidName(name);
+            return o;
+        }
+    o.action = Options::Serve;
     return o;
 }
 
@@ -67,21 +92,18 @@ int run(const QStringList &arguments)
             return 0;
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
-    case Options::Usage: {
-        // Asked for, the usage goes to standard output and is no failure.
-        const bool asked = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
-        std::fprintf(asked ? stdout : stderr,
-                     "usage: %s --name <bus name> [--client <bus name>] | /regserver | /unregserver\n",
-                     qPrintable(QCoreApplication::applicationName()));
-        return asked ? 0 : 2;
-    }
+    case Options::Help:
+        return ProgramArguments::showHelp(kUsage);
+    case Options::Usage:
+        return ProgramArguments::usageError(QCoreApplication::applicationName(),
+                                            o.fault.isEmpty() ? QStringLiteral("--name <bus name> is needed") : o.fault, kUsage);
     case Options::Serve:
         break;
     }
 
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "no session bus: %s\n", qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(BusNames::noSessionBus(bus)));
         return 1;
     }
     // The client is followed by its unique name: a well-known name stands for its owner at start.
@@ -96,7 +118,7 @@ int run(const QStringList &arguments)
         client = owner.value();
     }
     if (!bus.registerService(o.busName)) {
-        std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName), qPrintable(whyNotTaken(bus, o.busName)));
+        std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName), qPrintable(BusNames::whyNotTaken(bus, o.busName)));
         return 1;
     }
 

@@ -10,9 +10,10 @@
 // SIGINT (exit code 0, after the station's link is closed as Disconnect closes it).
 namespace ServerProgram {
 struct Options {
-    enum Action { Serve, Register, Unregister, Usage } action = Usage;
+    enum Action { Serve, Register, Unregister, Usage, Help } action = Usage;
     QString busName;
     QString client;
+    QString fault; // why the arguments are refused (action Usage)
 };
 Options parse(const QStringList &arguments);
 // Runs the server in the running QCoreApplication; returns the process's exit code.

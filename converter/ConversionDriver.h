@@ -17,9 +17,16 @@ public:
 
     // "Ombrix" and the text of `number`: the title of the converter's error boxes.
     static QString title(int number);
+    // The status line after a run that changed nothing: "The new database was left unchanged: " and
+    // the first line of the reason.
+    static QString leftUnchanged(const QString &why);
+    // Why `newPath` may not be converted into now: it is the data source's database and a site
+    // manager of this base folder is running; empty otherwise.
+    static QString liveDatabaseRefusal(const QString &newPath);
 
 private:
-    bool runSteps(int conversionType, ConversionRun &run, Outcome &outcome);
+    Outcome refuse(Outcome outcome, const QString &message);
+    void runSteps(int conversionType, ConversionRun &run, Outcome &outcome);
     void runMainSteps(ConversionRun &run);
 
     ConversionView &m_view;

@@ -3,7 +3,9 @@
 #include "OldDatabase.h"
 #include "clsModemSettings.h"
 #include "clsTableAttrib.h"
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <memory>
 
@@ -23,7 +25,9 @@ public:
 };
 
 // The state of one press of Convert. All statements run on the new database's connection, inside
-// one transaction: a run that fails is undone as a whole (`failed`).
+// one transaction: a run that fails is undone as a whole (`failed`). No window waits for the
+// operator while the transaction holds the new database: the modem questions are asked before it
+// begins, and its messages are shown once it has ended.
 struct ConversionRun {
     QString strOldDBPath;
     QString strNewDBPath;
@@ -33,17 +37,23 @@ struct ConversionRun {
     std::unique_ptr<OldDatabase> cnOld;
     ConversionView *view = nullptr;
     bool failed = false;
+    QString failure;                   // the message of the first failure
+    QStringList notices;               // messages of steps that go on
+    QHash<qint64, QString> modemNames; // site id -> the modem name found before the transaction
 
     // A statement on the new database.
     qint32 exec(const QString &sql, DbError *error = nullptr, const QVariantList &params = {}, QSqlQuery *rs = nullptr)
     {
         return DBAccess::ExecuteCommand(sql, *cnNew, error, params, rs);
     }
-    // Shows the message and marks the run failed: nothing of it is kept.
+    // Marks the run failed (nothing of it is kept); the message is shown once the transaction has ended.
     void fail(const QString &message)
     {
-        DBAccess::Message(message);
+        if (!failed)
+            failure = message;
         failed = true;
     }
+    // A message of a step that goes on, shown once the transaction has ended.
+    void note(const QString &message) { notices << message; }
     QString oldTable(const QString &table) const { return DBAccess::qualified(cnOld->schema(), table); }
 };

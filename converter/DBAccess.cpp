@@ -55,24 +55,27 @@ QString connectString(const QString &driver, const QString &pathKey, const QStri
     return QStringLiteral("DRIVER=%1;%2=%3;").arg(driver, pathKey, path);
 }
 
-bool OpenConnectString(const QString &text, std::unique_ptr<Connection> &slot)
+bool OpenConnectString(const QString &text, std::unique_ptr<Connection> &slot, DbError *error)
 {
     if (slot)
         return false;
     slot = std::make_unique<Connection>(text);
-    DbError error;
-    if (slot->open(&error))
+    DbError why;
+    if (slot->open(&why))
         return true;
-    Message(error.commaText(), 0, QStringLiteral(""));
+    if (error)
+        *error = why;
+    else
+        Message(why.commaText(), 0, QStringLiteral(""));
     return false;
 }
 
-bool OpenDatabase(const QString &path, std::unique_ptr<Connection> &slot)
+bool OpenDatabase(const QString &path, std::unique_ptr<Connection> &slot, DbError *error)
 {
     QString text = connectString(QStringLiteral("SQLite3"), QStringLiteral("Database"), path);
     if (!text.isEmpty())
         text += QStringLiteral("Timeout=5000;");
-    return OpenConnectString(text, slot);
+    return OpenConnectString(text, slot, error);
 }
 
 void CloseDatabase(std::unique_ptr<Connection> &slot) { slot.reset(); }

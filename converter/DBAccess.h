@@ -30,10 +30,11 @@ QString connectString(const QString &driver, const QString &pathKey, const QStri
 
 // Opens the SQLite database file `path`. False at once, with no message, when the slot already
 // holds a connection; false after the message "number, description" when it cannot be opened
-// (the slot then keeps the unopened connection until CloseDatabase).
-bool OpenDatabase(const QString &path, std::unique_ptr<Connection> &slot);
+// (the slot then keeps the unopened connection until CloseDatabase). With `error` given, the
+// failure goes there instead of a message.
+bool OpenDatabase(const QString &path, std::unique_ptr<Connection> &slot, DbError *error = nullptr);
 // The same for any ODBC connection text.
-bool OpenConnectString(const QString &connectString, std::unique_ptr<Connection> &slot);
+bool OpenConnectString(const QString &connectString, std::unique_ptr<Connection> &slot, DbError *error = nullptr);
 void CloseDatabase(std::unique_ptr<Connection> &slot);
 
 // Runs one statement with its values bound; the error number (0 on success), the error in `error`.

@@ -40,7 +40,7 @@ void MarkOldAlarmsNotToSend(ConversionRun &run)
         if (run.exec(QStringLiteral("UPDATE [Alarm Data] SET [Sent To Email Engine] = 3 "
                                     "WHERE [Sent To Email Engine] = 0 AND [State] = ?"),
                      &error, {QString::fromLatin1(state)})) {
-            DBAccess::Message(error.blankText());
+            run.note(error.blankText());
             return;
         }
     }

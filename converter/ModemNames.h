@@ -9,7 +9,10 @@ namespace ModemNames {
 std::optional<int> portNumber(const QString &commPort);
 // The name of the one installed modem on port `lCOM`; none when no modem or several have it.
 std::optional<QString> onlyModemOn(const QList<clsModemSettings> &modems, int lCOM);
-// For each modem site (connection type '2', not the defaults row): the name of the one installed
-// modem on its port, else the operator's answer, asked once per port and run. The name is stored bound.
+// Before the run's transaction, from the old database: for each modem site (connection type '2',
+// a copied row), the name of the one installed modem on its port, else the operator's answer,
+// asked once per port and run. The answers go into `run.modemNames`; no lock is held meanwhile.
+void AskModemNames(ConversionRun &run);
+// Inside the transaction: each copied modem site gets the name found before (stored bound).
 void AssignModemNames(ConversionRun &run);
 }

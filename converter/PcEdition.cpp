@@ -11,8 +11,10 @@ bool done(qint32 result) { return result == 0 || result == DbError::kTableMissin
 qint32 InsertPcSiteSetup(ConversionRun &run, DbError *error)
 {
     clsTableAttrib table(QStringLiteral("Site Setup"));
-    if (!DBAccess::GetTableFields(table, *run.cnNew, QStringLiteral("main")))
+    if (DbError why; !DBAccess::ReadTableFields(table, *run.cnNew, QStringLiteral("main"), &why)) {
+        run.note(why.commaText());
         return kReported;
+    }
     const QString t = table.fieldsFrom(QStringLiteral("[Type]"));
     return run.exec(QStringLiteral("INSERT INTO [Site Setup] ( [Site Id], Header1, Header2, Header3, Header4, Label, ") + t
                         + QStringLiteral(")  SELECT 2, Header1, Header2, Header3, Header4, 'JQX PC32 Site',") + t
@@ -24,8 +26,10 @@ qint32 InsertPcSiteSetup(ConversionRun &run, DbError *error)
 qint32 InsertPcTankSetup(ConversionRun &run, DbError *error)
 {
     clsTableAttrib table(QStringLiteral("Tank Setup Information"));
-    if (!DBAccess::GetTableFields(table, *run.cnNew, QStringLiteral("main")))
+    if (DbError why; !DBAccess::ReadTableFields(table, *run.cnNew, QStringLiteral("main"), &why)) {
+        run.note(why.commaText());
         return kReported;
+    }
     const QString t = table.fieldsFrom(QStringLiteral("[Product ID]"));
     return run.exec(QStringLiteral("INSERT INTO [Tank Setup Information] ( [Site Id] ,") + t
                         + QStringLiteral(") SELECT 2, ") + t + QStringLiteral(" FROM [Tank Setup Information]"),
@@ -60,13 +64,13 @@ void MoveToSite2(ConversionRun &run)
         if (result == kReported)
             continue;
         if (!done(result)) {
-            DBAccess::Message(error.blankText());
+            run.note(error.blankText());
             continue;
         }
         if (step == 3 && run.exec(QStringLiteral("INSERT INTO [Group Data] ([Group ID], [Parent Group ID], [Site ID]) "
                                                  "VALUES (2, 2, 2)"),
                                   &error))
-            DBAccess::Message(error.blankText());
+            run.note(error.blankText());
     }
 }
 }

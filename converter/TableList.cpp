@@ -63,8 +63,10 @@ bool BuildTableList(QList<clsTableAttrib> &list, ConversionRun &run)
     for (const QString &name : tablesFor(run.sngOldVersion))
         list.append(clsTableAttrib(name));
     for (clsTableAttrib &table : list)
-        if (!DBAccess::GetTableFields(table, *run.cnNew, QStringLiteral("main")))
+        if (DbError error; !DBAccess::ReadTableFields(table, *run.cnNew, QStringLiteral("main"), &error)) {
+            run.fail(error.commaText());
             return false;
+        }
     return true;
 }
 

@@ -33,8 +33,8 @@ bool LoadTableList(const QStringList &names, QList<clsTableAttrib> &list, Conver
     list.clear();
     for (const QString &name : names) {
         list.append(clsTableAttrib(name));
-        if (!DBAccess::GetTableFields(list.last(), *run.cnNew, QStringLiteral("main"))) {
-            run.failed = true;
+        if (DbError error; !DBAccess::ReadTableFields(list.last(), *run.cnNew, QStringLiteral("main"), &error)) {
+            run.fail(error.commaText());
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "frmModem.h"
 #include "modModelessMsgBox.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,8 +108,16 @@ void frmMain::optDBSelect_Click(int index)
     txtOldDBPath->clear();
     strOldDBPath.clear();
     setProgressValue(0);
-    showStatus(QString());
+    // The preset new database is named when it cannot be converted into yet.
+    QString status;
+    if (index == 0 && !QFileInfo::exists(strNewDBPath))
+        status = QStringLiteral("%1 does not exist yet: ombrix_setupdb creates it (or name another new database).").arg(strNewDBPath);
+    else if (index == 0)
+        status = ConversionDriver::liveDatabaseRefusal(strNewDBPath).section(QLatin1Char('\n'), 0, 0);
+    showStatus(status);
 }
+
+QString frmMain::statusText() const { return lblStatus->text(); }
 
 void frmMain::cmdBrowseOldDB_Click()
 {

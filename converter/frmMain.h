@@ -37,6 +37,7 @@ public:
     QList<clsModemSettings> installedModems() const override;
 
     ConversionDriver &driver() { return m_driver; }
+    QString statusText() const;
 
 private:
     void optDBSelect_Click(int index);

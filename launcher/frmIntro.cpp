@@ -1,5 +1,6 @@
 #include "frmIntro.h"
 #include "GeneralFontWidgets.h"
+#include "FixedWindow.h"
 #include "General.h"
 #include "SettingsStore.h"
 #include "StringTable.h"
@@ -18,7 +19,7 @@ QString frmIntro::stepsText()
 }
 
 frmIntro::frmIntro(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
     , picGettingStarted(new QLabel(this))
     , lblTitle(new QLabel(LoadResString(2), this))
     , lblText(new QLabel(stepsText(), this))
@@ -52,6 +53,8 @@ frmIntro::frmIntro(QWidget *parent)
     General::LoadDefaultCharset(false);
     if (General::UseLocalFont)
         General::ApplyLocalFont(this);
+    // A fixed border: no maximise button, and it cannot be moved.
+    FixedWindow::apply(this, FixedWindow::NotMovable);
     raise();
 }
 

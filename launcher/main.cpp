@@ -1,15 +1,45 @@
 // ombrix: the getting-started window, then the site manager.
 #include "LauncherStart.h"
 #include "Paths.h"
-#include "frmIntro.h"
+#include "PlatformNotices.h"
 #include "ProgramApplication.h"
+#include "ProgramArguments.h"
+#include "frmIntro.h"
+#include <cstdio>
+
+namespace {
+const char *kUsage =
+    "Usage: ombrix\n"
+    "\n"
+    "The launcher of the Ombrix suite: shows the getting-started window (until \"Don't show this\n"
+    "again\" is ticked), then starts the site manager ombrix_s from its own folder and ends. Without a\n"
+    "display the window is not shown (as if closed with OK) and the site manager is started. It\n"
+    "takes no arguments.\n"
+    "\n"
+    "  --help  show this text\n"
+    "\n"
+    "Exit status: 0 the site manager was started; 1 it could not be started; 2 a usage error.\n";
+}
 
 int main(int argc, char *argv[])
 {
+    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
+    if (ProgramArguments::asksHelp(arguments))
+        return ProgramArguments::showHelp(kUsage);
+    if (const int refused = ProgramArguments::refuseAny(QStringLiteral("ombrix"), arguments, kUsage))
+        return refused;
+    PlatformNotices::quiet();
     ProgramApplication app(argc, argv, QStringLiteral("ombrix"));
-    LauncherStart::Run(Paths::programFolder(), [] {
+    const bool offscreen = app.offscreen();
+    const bool started = LauncherStart::Run(Paths::programFolder(), [offscreen] {
+        if (offscreen) {
+            // Nobody could close it: its default, OK without the tick, and it is shown next time.
+            std::fputs("ombrix: the getting-started window is not shown without a display (as if closed "
+                       "with OK); the site manager is started\n", stderr);
+            return;
+        }
         frmIntro intro;
         intro.exec();
     });
-    return 0;
+    return started ? 0 : 1;
 }

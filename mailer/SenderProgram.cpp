@@ -1,4 +1,6 @@
 #include "SenderProgram.h"
+#include "BusNames.h"
+#include "ProgramArguments.h"
 #include "SenderApiTypes.h"
 #include "SenderPrompts.h"
 #include "clsSenderApi.h"
@@ -22,35 +24,57 @@ constexpr int kStopRecordMs = 2000;
 }
 
 namespace SenderProgram {
+namespace {
+const char *kUsage =
+    "Usage: ombrix_eMS --name <bus name> [--client <bus name>]\n"
+    "\n"
+    "The e-mail sender of the Ombrix suite, a service on the session bus. The site manager starts its\n"
+    "own sender and hands it the alarms to mail; it is not started by hand.\n"
+    "\n"
+    "  --name <bus name>    the bus name to take and serve under\n"
+    "  --client <bus name>  serve that client alone; the sender ends when it leaves the bus\n"
+    "  --help               show this text\n"
+    "\n"
+    "Exit status: 0 ended in order; 1 it cannot serve (no session bus, the bus name is taken, the\n"
+    "database cannot be used; the reason is on standard error); 2 a usage error.\n";
+}
+
 Options parse(const QStringList &arguments)
 {
     Options o;
-    for (int i = 1; i + 1 < arguments.size(); ++i) {
+    for (int i = 1; i < arguments.size() && o.fault.isEmpty(); ++i) {
         const QString a = arguments.at(i);
-        if (a == QLatin1String("--name"))
-            o.busName = arguments.at(++i);
-        else if (a == QLatin1String("--client"))
-            o.client = arguments.at(++i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            o.help = true;
+        } else if (a == QLatin1String("--name") || a == QLatin1String("--client")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+                o.fault = QStringLiteral("%1 needs a bus name after it").arg(a);
+            else
+                (a == QLatin1String("--name") ? o.busName : o.client) = arguments.at(++i);
+        } else {
+            o.fault = a.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option %1").arg(a)
+                                                     : QStringLiteral("unexpected argument %1").arg(a);
+        }
     }
-    o.serve = !o.busName.isEmpty();
+    if (o.fault.isEmpty() && !o.help && o.busName.isEmpty())
+        o.fault = QStringLiteral("--name <bus name> is needed");
+    for (const QString &name : {o.busName, o.client})
+        if (o.fault.isEmpty() && !name.isEmpty() && !BusNames::isValid(name))
+            o.fault = BusNames::invalidName(name);
+    o.serve = o.fault.isEmpty() && !o.help;
     return o;
 }
 
 int run(const QStringList &arguments)
 {
     const Options o = parse(arguments);
-    if (!o.serve) {
-        // Asked for, the usage goes to standard output and is no failure.
-        const bool asked = arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
-        std::fprintf(asked ? stdout : stderr,
-                     "usage: %s --name <bus name> [--client <bus name>]\n"
-                     "The site manager starts it; it sends the alarm mail on the session bus.\n",
-                     qPrintable(QCoreApplication::applicationName()));
-        return asked ? 0 : 2;
-    }
+    if (o.help)
+        return ProgramArguments::showHelp(kUsage);
+    if (!o.serve)
+        return ProgramArguments::usageError(QStringLiteral("ombrix_eMS"), o.fault, kUsage);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "no session bus: %s\n", qPrintable(bus.lastError().message()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(BusNames::noSessionBus(bus)));
         return 1;
     }
     QString client = o.client;
@@ -86,7 +110,7 @@ int run(const QStringList &arguments)
         }
         if (!bus.registerService(o.busName)) {
             std::fprintf(stderr, "cannot take the bus name %s: %s\n", qPrintable(o.busName),
-                         qPrintable(bus.lastError().message()));
+                         qPrintable(BusNames::whyNotTaken(bus, o.busName)));
             bus.unregisterObject(QString::fromLatin1(SenderApiBus::ObjectPath));
             return 1;
         }

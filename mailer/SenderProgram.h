@@ -8,10 +8,13 @@
 namespace SenderProgram {
 struct Options {
     bool serve = false;
+    bool help = false;
     QString busName;
     QString client;
+    QString fault; // why the arguments are refused; empty when they are not
 };
 Options parse(const QStringList &arguments);
-// Runs the sender in the running QApplication; returns the process's exit code.
+// Runs the sender in the running QApplication; returns the process's exit code. Arguments that ask
+// for the usage, or are refused, need no application object.
 int run(const QStringList &arguments);
 }

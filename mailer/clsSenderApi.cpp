@@ -53,7 +53,15 @@ ReturnStatus clsSenderApi::PushAlarmNamingUnstored(const QString &xmlParams, QLi
 }
 ReturnStatus clsSenderApi::SendPendingMessages() { return mp::mPackager_SendPendingMessages(); }
 ReturnStatus clsSenderApi::ConfigLock() { return mp::mPackager_ConfigLock(); }
-ReturnStatus clsSenderApi::ConfigRelease() { return mp::mPackager_ConfigRelease(); }
+ReturnStatus clsSenderApi::ConfigRelease()
+{
+    // Only the client's own lock: the flag of the sender's own packaging is not the client's to free.
+    if (mp::state().bPackagerLock && !mp::state().bClientLock) {
+        log(QStringLiteral("CONFIG RELEASE FAILED - THE LOCK IS THE SENDER'S OWN WORK"));
+        return retStat_Failed;
+    }
+    return mp::mPackager_ConfigRelease();
+}
 ReturnStatus clsSenderApi::TestServer(const QString &xmlParams) { return mp::mPackager_TestServer(xmlParams); }
 ReturnStatus clsSenderApi::ClearCurrentLog(const QString &xmlParams) { return mp::mPackager_ClearCurrentLog(xmlParams); }
 ReturnStatus clsSenderApi::ClearSelectedEntry(const QString &xmlParams)

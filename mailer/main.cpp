@@ -13,6 +13,8 @@ int main(int argc, char **argv)
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the sender in order
     const QStringList arguments = ProgramArguments::of(argc, argv); // before Qt takes its own
+    if (!SenderProgram::parse(arguments).serve)
+        return SenderProgram::run(arguments); // the usage, before any window platform
     // Its boxes are its own (SenderPrompts); offscreen without a display, and then it says so.
     ProgramApplication app(argc, argv, QStringLiteral("ombrix_eMS"), ProgramApplication::StandardErrorBoxes);
     QApplication::setQuitOnLastWindowClosed(false);

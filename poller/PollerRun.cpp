@@ -86,6 +86,8 @@ bool PollerRun::start()
     parser::context().ParseSiteID = m_siteId;
     m_engine = std::make_unique<RequestEngine>(*this, EngineRules::poller(), m_factory);
     m_engine->state().CurrentPollingItem.ConnectionTypeTag = site.ConnectionType;
+    // Emptied at every start, whatever ends the run; a live run's logs (the lock above) stay its own.
+    m_engine->openLogs();
     QTimer::singleShot(m_startDelayMs, this, &PollerRun::connectStep);
     return true;
 }

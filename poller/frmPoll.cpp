@@ -1,4 +1,6 @@
 #include "frmPoll.h"
+#include "GeneralFontWidgets.h"
+#include "GeneralSettings.h"
 #include "PollerRun.h"
 #include "StringTable.h"
 #include <QApplication>
@@ -26,6 +28,10 @@ frmPoll::frmPoll(qint32 siteId, LinkFactory factory, QWidget *parent)
     connect(cmdClose, &QPushButton::clicked, this, &frmPoll::cmdClose_Click);
     connect(m_run.get(), &PollerRun::captionChanged, this, &frmPoll::UpdateCaption);
     UpdateCaption(m_run->caption());
+    // The language setting (read from the database when unset) picks the local-language font.
+    General::LoadDefaultCharset();
+    if (General::UseLocalFont)
+        General::ApplyLocalFont(this);
 }
 
 frmPoll::~frmPoll() = default;

@@ -2,6 +2,7 @@
 #include "OmbrixADODB.h"
 #include "PlatformNotices.h"
 #include "PollerRun.h"
+#include "ProgramArguments.h"
 #include "ProgramApplication.h"
 #include "SiteSEtupADOR.h"
 #include "StopSignal.h"
@@ -10,18 +11,35 @@
 #include <QPushButton>
 #include <cstdio>
 
+namespace {
+const char *kUsage =
+    "Usage: ombrix_p <site id>\n"
+    "\n"
+    "The poller of the Ombrix suite: polls the site with that id (a number of 1 or more) once. It\n"
+    "connects, collects the site's due data kinds, stores them, moves the site's rows of the polling\n"
+    "queue on and ends. The site manager starts it for each site that is due; started by hand it\n"
+    "polls what is due, and ends at once when nothing is. Its results are rows in the database and\n"
+    "its logs in log/ below the base folder. SIGTERM or SIGINT ends a run in order.\n"
+    "\n"
+    "  --help  show this text\n"
+    "\n"
+    "Exit status: 0 the run ended (a poll that failed is recorded in the database); 1 the database\n"
+    "cannot be used or the site does not exist (the reason is on standard error); 2 a usage error.\n";
+}
+
 int main(int argc, char *argv[])
 {
+    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
+    if (ProgramArguments::asksHelp(arguments)) return ProgramArguments::showHelp(kUsage);
+    const QString program = QStringLiteral("ombrix_p");
+    const qint32 siteId = PollerRun::siteIdFromArguments(arguments);
+    if (const QString why = ProgramArguments::siteIdRefusal(arguments, siteId); !why.isEmpty())
+        return ProgramArguments::usageError(program, why, kUsage);
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the run in order
     // The window is shown where there is a display; without one, or when the display cannot be
     // reached, it lives offscreen and the poll goes on. Its boxes go to standard error.
-    ProgramApplication app(argc, argv, QStringLiteral("ombrix_p"), ProgramApplication::StandardErrorBoxes);
-    const qint32 siteId = PollerRun::siteIdFromArguments(app.arguments().mid(1));
-    if (siteId == 0) {
-        std::fputs("Usage: ombrix_p <site id>  (the number of a site, 1 or more)\n", stderr);
-        return 0;
-    }
+    ProgramApplication app(argc, argv, program, ProgramApplication::StandardErrorBoxes);
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {
         modErrorLog::LogError(QStringLiteral("ombrix_p"), QStringLiteral("Form_Load"),

@@ -15,18 +15,35 @@
 #include "frmTankGraphics.h"
 #include <cstdio>
 
+namespace {
+const char *kUsage =
+    "Usage: ombrix_t <site id>\n"
+    "\n"
+    "The terminal program of the Ombrix suite: opens the site with that id (a number of 1 or more)\n"
+    "in its site window, links to its console and shows its tanks live, with the console's front\n"
+    "panel, its set-up screens and the reports. The site manager starts it (Connect); each one has\n"
+    "a link of its own to the console, so a second one for the same site is a second link. SIGTERM\n"
+    "or SIGINT closes the window as its Close button does.\n"
+    "\n"
+    "  --help  show this text\n"
+    "\n"
+    "Exit status: 0 the window was closed; 1 the database cannot be used or the site does not exist\n"
+    "(the reason is on standard error); 2 a usage error.\n";
+}
+
 int main(int argc, char *argv[])
 {
+    // Read before Qt takes its own; an empty, non-numeric or 0 site id ends at once, before any
+    // window or database.
+    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
+    if (ProgramArguments::asksHelp(arguments)) return ProgramArguments::showHelp(kUsage);
+    const QString program = QStringLiteral("ombrix_t");
+    if (const QString why = ProgramArguments::siteIdRefusal(arguments, SiteWindow::siteIdFromArguments(arguments)); !why.isEmpty())
+        return ProgramArguments::usageError(program, why, kUsage);
     PlatformNotices::quiet();
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and close the site window in order
-    const QStringList arguments = ProgramArguments::of(argc, argv).mid(1); // before Qt takes its own
     // Without a display it runs offscreen and says so; its boxes then go to standard error.
-    ProgramApplication app(argc, argv, QStringLiteral("ombrix_t"));
-    // An empty, non-numeric or 0 site id ends at once, before any window or database.
-    if (SiteWindow::siteIdFromArguments(arguments) == 0) {
-        std::fputs("Usage: ombrix_t <site id>  (the number of a site, 1 or more)\n", stderr);
-        return 0;
-    }
+    ProgramApplication app(argc, argv, program);
     StartFailureBox::install();
     QString error;
     if (!OmbrixADODB::OpenConnection(QString(), &error)) {

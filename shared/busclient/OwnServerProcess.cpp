@@ -1,4 +1,5 @@
 #include "OwnServerProcess.h"
+#include "BusNames.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -28,7 +29,7 @@ bool OwnServerProcess::start(const QString &program, const QString &prefix, cons
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         if (error)
-            *error = QStringLiteral("no session bus");
+            *error = BusNames::noSessionBus(bus);
         return false;
     }
     m_busName = uniqueBusName(prefix);

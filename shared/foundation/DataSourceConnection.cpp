@@ -18,6 +18,35 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// A read-only look at an existing file before the driver opens it (the driver's JournalMode would
+// switch a foreign file to WAL and leave its -wal and -shm files beside it): true when the file is
+// an SQLite database with tables, none of them [Ombrix]. A file it cannot look into is left to the driver.
+bool isForeignDatabase(const QString &file)
+{
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly) || f.read(16) != QByteArray("SQLite format 3\0", 16))
+            return false;
+    }
+    const QString name = QStringLiteral("ombrix.readonly.look");
+    bool foreign = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*), coalesce(sum(name = 'Ombrix' COLLATE NOCASE), 0) FROM sqlite_master "
+                                      "WHERE type = 'table'"))
+                && q.next())
+                foreign = q.value(0).toInt() > 0 && q.value(1).toInt() == 0;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return foreign;
+}
+
 bool hasOmbrixTable(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -37,11 +66,20 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             *error = why;
         return false;
     };
+    auto notSetUp = [&]() {
+        return fail(QStringLiteral("The data source \"%1\" is not set up in %2. To add it with a new database "
+                                   "%3, run:\n    %4")
+                        .arg(dsn, ODBC_DSN::userIniFile(), ODBC_DSN::defaultDatabaseFile(dsn), SetupCommand::line(false)));
+    };
     const QString base = Paths::baseFolder();
     if (!QFileInfo(base).isDir())
         return fail(QStringLiteral("The base folder %1 cannot be created or is not a folder").arg(base));
     // Adding the entry, creating the database file and the driver's first look at both happen under
     // one lock, so that programs started together add one entry and create one database.
+    // A program that never creates the data source, on an account with no data-source file: said
+    // before the lock, whose file would otherwise be left behind for nothing.
+    if (schema.isEmpty() && dsn == kMainDsn && !QFileInfo::exists(ODBC_DSN::userIniFile()))
+        return notSetUp();
     ODBC_DSN::FileLock lock(ODBC_DSN::FileLock::Exclusive);
     if (!lock.isHeld())
         return fail(lock.error());
@@ -54,9 +92,7 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             return fail(QStringLiteral("The data source %1 in %2 names no database file; "
                                        "correct or remove that entry").arg(dsn, ODBC_DSN::userIniFile()));
         if (schema.isEmpty() && dsn == kMainDsn)
-            return fail(QStringLiteral("The data source \"%1\" is not set up in %2. To add it with a new database "
-                                       "%3, run:\n    %4")
-                            .arg(dsn, ODBC_DSN::userIniFile(), defaultFile, SetupCommand::line(false)));
+            return notSetUp();
         if (!ODBC_DSN::CreateDSN(dsn, defaultFile))
             return fail(QStringLiteral("Cannot add the data source %1 to %2").arg(dsn, ODBC_DSN::userIniFile()));
         file = ODBC_DSN::databaseFile(dsn);
@@ -127,6 +163,11 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         return QStringLiteral("\nMove that file away, then have a new Ombrix database created in its place:\n    %1")
             .arg(SetupCommand::line(false));
     };
+    const QString foreignWhy = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
+                                              "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
+                                   .arg(*file, dsn);
+    if (dsn == kMainDsn && !isNew && info.size() > 0 && isForeignDatabase(*file))
+        return closeAndFail(foreignWhy + replaceHint());
     if (!db.open()) {
         if (const QString fault = placeFault(); !fault.isEmpty())
             return closeAndFail(fault);
@@ -162,12 +203,8 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             return fail(QStringLiteral("Cannot create %1 from the template %2: %3").arg(*file, schema, why));
         }
     }
-    if (dsn == kMainDsn && !hasOmbrixTable(db)) {
-        QString why = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
-                                     "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
-                          .arg(*file, dsn);
-        return closeAndFail(why + replaceHint());
-    }
+    if (dsn == kMainDsn && !hasOmbrixTable(db))
+        return closeAndFail(foreignWhy + replaceHint());
     return true;
 }
 }

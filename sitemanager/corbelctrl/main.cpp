@@ -7,8 +7,9 @@
 //   HALT   lets the server go.
 // The server serves the program that ran Start (and any other that ran Start for the same port) and
 // ends when the last of them has let it go or has ended. A port another program holds is left to it.
-// What goes wrong is written to log/Corbelctrl_log.txt. Exit code 0.
+// What goes wrong is written to log/Corbelctrl_log.txt. Exit code 0; 2 for a command it does not know.
 #include "OneNotice.h"
+#include "ProgramArguments.h"
 #include "StandInControl.h"
 #include "StandInServer.h"
 #include "SettingsStore.h"
@@ -23,6 +24,20 @@
 
 namespace {
 const QString kLog = QStringLiteral("Corbelctrl");
+const char *kUsage =
+    "Usage: Corbelctrl Start|Stop|HALT\n"
+    "\n"
+    "The suite's stand-in for the web application's system manager: the site manager runs it as\n"
+    "Vorn\\VornPath/Corbel/Corbelctrl for an installation without a web application.\n"
+    "\n"
+    "  Start  leave a small server on 127.0.0.1 at the web application's port (Vorn\\HTTPPort, 80\n"
+    "         when empty) and send \"VornOK\" to Vorn\\ListenerPort (4444)\n"
+    "  Stop   let the server go and send \"VornSHUTDOWN\"\n"
+    "  HALT   let the server go\n"
+    "  --help show this text\n"
+    "\n"
+    "What goes wrong is written to log/Corbelctrl_log.txt below the base folder.\n"
+    "Exit status: 0 done (also when the server could not be started: see the log); 2 a usage error.\n";
 
 QString vorn(const char *key, const QString &fallback = QString())
 {
@@ -132,6 +147,13 @@ int main(int argc, char **argv)
             StandInControl::ask(*port, withParent("HALT"));
         if (command == QLatin1String("Stop"))
             notify("VornSHUTDOWN");
+    } else if (ProgramArguments::asksHelp(args)) {
+        return ProgramArguments::showHelp(kUsage);
+    } else {
+        return ProgramArguments::usageError(QStringLiteral("Corbelctrl"),
+                                            command.isEmpty() ? QStringLiteral("no command given")
+                                                              : QStringLiteral("unknown command %1").arg(command),
+                                            kUsage);
     }
     return 0;
 }

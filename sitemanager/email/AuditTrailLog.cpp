@@ -15,6 +15,7 @@
 #include <atomic>
 
 namespace {
+constexpr int kOkOnly = 0; // the 2599 box of the audit trail: OK, no icon
 const QString kTitle = QStringLiteral("Ombrix");
 std::atomic<int> g_connections{0};
 
@@ -114,7 +115,7 @@ bool AuditTrailLog::OpenAuditTrailQuery(LogSelection selection)
             return false;
         m_statement = sql;
         return true;
-    });
+    }, kOkOnly);
     if (outcome == EmailConfigLock::Outcome::NoEngine)
         cannotConnect();
     return outcome == EmailConfigLock::Outcome::Done;
@@ -185,7 +186,7 @@ AuditTrailLog::Request AuditTrailLog::request(int refusedText, const std::functi
             modModelessMsgBox::ModelessMsgBox(StringTable::text(refusedText), 0, kTitle);
         }
         return true;
-    });
+    }, kOkOnly);
     switch (outcome) {
     case EmailConfigLock::Outcome::Done: return refused ? Request::Refused : Request::Done;
     case EmailConfigLock::Outcome::Cancelled: return Request::Cancelled;

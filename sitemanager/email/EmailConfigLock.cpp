@@ -10,7 +10,7 @@ void cannotConnect() { modModelessMsgBox::ModelessMsgBox(StringTable::text(2600)
 }
 
 namespace EmailConfigLock {
-Outcome Run(ISenderApi *engine, const std::function<bool()> &work)
+Outcome Run(ISenderApi *engine, const std::function<bool()> &work, int releaseRefusedStyle)
 {
     if (!engine)
         return Outcome::NoEngine;
@@ -24,8 +24,10 @@ Outcome Run(ISenderApi *engine, const std::function<bool()> &work)
         lock = engine->ConfigLock();
     }
     if (lock.failed) {
-        // The lock may or may not have been taken when the call broke: nothing was changed, and a
-        // release here could free another window's lock.
+        // The lock may have been taken when the call broke (a time-out): nothing was changed, and
+        // a release goes after it. The sender takes the calls in their order and frees only a
+        // client's lock, and no other save of this program holds one meanwhile.
+        engine->ConfigReleaseUnanswered();
         cannotConnect();
         return Outcome::Failed;
     }
@@ -39,10 +41,13 @@ Outcome Run(ISenderApi *engine, const std::function<bool()> &work)
         cannotConnect();
         engine->ConfigRelease();
     } else if (release.value == refused) {
-        modModelessMsgBox::ModelessMsgBox(StringTable::text(2599), 16, kTitle);
+        modModelessMsgBox::ModelessMsgBox(StringTable::text(2599), releaseRefusedStyle, kTitle);
     }
     return Outcome::Done;
 }
 
-Outcome Run(const std::function<bool()> &work) { return Run(EmailEngine::object(), work); }
+Outcome Run(const std::function<bool()> &work, int releaseRefusedStyle)
+{
+    return Run(EmailEngine::object(), work, releaseRefusedStyle);
+}
 }

@@ -62,6 +62,7 @@ public:
     Answer SendPendingMessages() override { return answer(m_client.proxy()->SendPendingMessages()); }
     Answer ConfigLock() override { return answer(m_client.proxy()->ConfigLock()); }
     Answer ConfigRelease() override { return answer(m_client.proxy()->ConfigRelease()); }
+    void ConfigReleaseUnanswered() override { m_client.proxy()->ConfigRelease(); }
     Answer TestServer(const QString &xml) override { return answer(m_client.proxy()->TestServer(xml)); }
     Answer ClearCurrentLog(const QString &xml) override { return answer(m_client.proxy()->ClearCurrentLog(xml)); }
     Answer ClearSelectedEntry(const QString &xml) override { return answer(m_client.proxy()->ClearSelectedEntry(xml)); }

@@ -23,6 +23,9 @@ public:
     virtual Answer SendPendingMessages() = 0;
     virtual Answer ConfigLock() = 0;
     virtual Answer ConfigRelease() = 0;
+    // ConfigRelease sent without waiting for its answer: after a lock call that broke, to free a
+    // lock the sender may have taken all the same (it frees only a client's lock).
+    virtual void ConfigReleaseUnanswered() { ConfigRelease(); }
     virtual Answer TestServer(const QString &xmlParams) = 0;
     virtual Answer ClearCurrentLog(const QString &xmlParams) = 0;
     virtual Answer ClearSelectedEntry(const QString &xmlParams) = 0;

@@ -36,7 +36,8 @@ QString LoadNotice::text() const
         text += m_skipped.mid(0, kRowsListed).join(QLatin1Char('\n'));
         if (m_skipped.size() > kRowsListed)
             text += QStringLiteral("\n... and %1 more (the error log lists every one).").arg(m_skipped.size() - kRowsListed);
-        text += QStringLiteral("\nThey are kept as they are: Save neither changes nor deletes them.");
+        text += QStringLiteral("\nSave leaves them as they are; only removing, in this window, the group or contact they "
+                              "belong to (its name compared without regard to letter case) removes them with it.");
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 namespace {
+constexpr int kStop = 16; // the 2599 box of the send options: OK with the stop icon
 const QString kOmbrix = QStringLiteral("Ombrix");
 QString T(int n) { return StringTable::text(n); }
 int say(int text, int style, const QString &title) { return modModelessMsgBox::ModelessMsgBox(T(text), style, title); }
@@ -224,7 +225,7 @@ bool SendOptionsModel::SaveOptions()
     s.EnforceLimits = EmailSettings::OnOff(v.enforceLimits);
     s.FailureNotification = EmailSettings::OnOff(v.emailFailureNotification);
     s.AlarmVerboseDescriptionEnabled = EmailSettings::OnOff(v.verboseAlarmDescriptions);
-    return EmailConfigLock::Run([&s] { return s.Save(); }) == EmailConfigLock::Outcome::Done;
+    return EmailConfigLock::Run([&s] { return s.Save(); }, kStop) == EmailConfigLock::Outcome::Done;
 }
 
 void SendOptionsModel::Save()

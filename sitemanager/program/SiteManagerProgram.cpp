@@ -1,6 +1,7 @@
 #include "SiteManagerProgram.h"
 #include "SiteManagerAssembly.h"
 #include "Paths.h"
+#include "SiteManagerLock.h"
 #include "PlatformNotices.h"
 #include "SiteManagerController.h"
 #include "StartFailureBox.h"
@@ -8,6 +9,7 @@
 #include "StringTable.h"
 #include "frmSiteSelection.h"
 #include "ProgramApplication.h"
+#include "ProgramArguments.h"
 #include "modModelessMsgBox.h"
 #include <QDir>
 #include <QLockFile>
@@ -22,7 +24,10 @@ const char *kUsage =
     "ombrix_setupdb creates it. One site manager runs per base folder ($OMBRIX_HOME, else\n"
     "$XDG_DATA_HOME/Ombrix, else ~/.local/share/Ombrix). SIGTERM or SIGINT closes it in order.\n"
     "\n"
-    "  --help  show this text\n";
+    "  --help  show this text\n"
+    "\n"
+    "Exit status: 0 closed in order; 1 it cannot start (the database, the base folder, another site\n"
+    "manager of the same base folder; the reason is on standard error or in its box); 2 a usage error.\n";
 
 void say(const char *text)
 {
@@ -34,12 +39,11 @@ void say(const char *text)
 namespace SiteManagerProgram {
 int run(int argc, char **argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
+    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
+    if (ProgramArguments::asksHelp(arguments))
+        return ProgramArguments::showHelp(kUsage);
+    if (const int refused = ProgramArguments::refuseAny(QStringLiteral("ombrix_s"), arguments, kUsage))
+        return refused;
     PlatformNotices::quiet();
     // Without a display it runs offscreen and says so; its boxes then go to standard error.
     ProgramApplication app(argc, argv, QStringLiteral("ombrix_s"));
@@ -49,14 +53,14 @@ int run(int argc, char **argv)
 
     // One instance per base folder.
     const QString base = Paths::baseFolder();
-    QLockFile lock(QDir(base).filePath(QStringLiteral("ombrix_s.lock")));
+    QLockFile lock(SiteManagerLock::file());
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
         // Only a lock held by another site manager means one is running; else the folder is at fault.
         const QString fault = lock.error() == QLockFile::LockFailedError
             ? QString() : Paths::writeFault(base, QStringLiteral("The base folder"));
         const QString text = fault.isEmpty() && lock.error() != QLockFile::LockFailedError
-            ? QStringLiteral("The lock file %1 cannot be made.").arg(QDir(base).filePath(QStringLiteral("ombrix_s.lock")))
+            ? QStringLiteral("The lock file %1 cannot be made.").arg(SiteManagerLock::file())
             : fault.isEmpty() ? StringTable::text(4764) : fault + QLatin1Char('.');
         modModelessMsgBox::ModelessMsgBox(text, 0, StringTable::text(1006));
         return 1;

@@ -7,6 +7,7 @@
 #include "TreeImages.h"
 #include "TreeTags.h"
 #include "Twips.h"
+#include "WindowDesign.h"
 #include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QCloseEvent>
@@ -88,6 +89,7 @@ frmPollingQueue::frmPollingQueue(SiteManagerController &controller, QWidget *par
     connect(cmdRemoveItem, &QPushButton::clicked, this, &frmPollingQueue::onRemove);
     connect(trvPollingQueueView, &QTreeWidget::itemClicked, this, &frmPollingQueue::UpdateRemoveButton);
     connect(trvPollingQueueView, &QTreeWidget::currentItemChanged, this, &frmPollingQueue::UpdateRemoveButton);
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { WindowDesign::sendHelpKey(this); });
     connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
 }
 

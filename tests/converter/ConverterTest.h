@@ -3,6 +3,7 @@
 #include "OmbrixFixture.h"
 #include <QHash>
 #include <QVariant>
+#include <functional>
 
 // The converter window's side of a run, recorded; modem questions answered from `answers`.
 class RecordingView : public ConversionView {
@@ -18,9 +19,13 @@ public:
     void setProgressValue(int v) override { value = v; }
     int progressValue() const override { return value; }
     int progressMaximum() const override { return maximum; }
+    // Runs while a question waits for its answer.
+    std::function<void(int lCOM)> whileAsked;
     QString askModem(int lCOM) override
     {
         questions << lCOM;
+        if (whileAsked)
+            whileAsked(lCOM);
         return answers.value(lCOM);
     }
     QList<clsModemSettings> installedModems() const override { return modems; }

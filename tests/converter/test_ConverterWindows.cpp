@@ -43,10 +43,14 @@ TEST_F(ConverterTest, MainWindowChecksPathsAndFollowsTheTypedPathForThePcEdition
     auto *txtOld = child<QLineEdit>(&w, "txtOldDBPath");
     auto *txtNew = child<QLineEdit>(&w, "txtNewDBPath");
     EXPECT_EQ(txtNew->text(), env().base() + "/data/Ombrix.db");
+    // The preset new database that the set-up has not made yet is named at once.
+    EXPECT_EQ(child<QLabel>(&w, "lblStatus")->text(),
+              env().base() + "/data/Ombrix.db does not exist yet: ombrix_setupdb creates it (or name another new database).");
     const QString fresh = freshTemplate();
     txtNew->setText(fresh);
     child<QPushButton>(&w, "cmdConvert")->click();
-    EXPECT_EQ(env().prompts, QStringList{LoadResString(4796) + "\n\nNo file is named."});
+    EXPECT_EQ(env().prompts, QStringList{"No file is named.\n\n" + LoadResString(4796)});
+    EXPECT_EQ(child<QLabel>(&w, "lblStatus")->text(), "The new database was left unchanged: No file is named.");
 
     // Browsing a PC-edition file says so; a plain path typed afterwards is converted as a plain one.
     const QString pc = oldDatabase("old-pc.sql", "JQX-PC.db");

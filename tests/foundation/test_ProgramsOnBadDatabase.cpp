@@ -2,6 +2,7 @@
 // refuses with the reason and the set-up command, and changes nothing.
 #include "ODBC_DSN.h"
 #include "OmbrixFixture.h"
+#include "SettingsStore.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -27,17 +28,31 @@ public:
 protected:
     Result run(const QString &program, const QStringList &args, QStringList environment = {})
     {
+        return runIn(kBin + program, args, environment);
+    }
+    Result runIn(const QString &path, const QStringList &args, QStringList environment = {})
+    {
         QProcess p;
         if (environment.isEmpty())
             environment = env().processEnvironment();
         p.setEnvironment(environment);
         QElapsedTimer clock;
         clock.start();
-        p.start(kBin + program, args);
-        EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString();
+        p.start(path, args);
+        EXPECT_TRUE(p.waitForFinished(60000)) << path.toStdString();
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromLocal8Bit(p.readAllStandardOutput()), QString::fromLocal8Bit(p.readAllStandardError()),
                 clock.elapsed()};
+    }
+    // A folder with the launcher and, as the site manager it starts beside it, a stand-in that only
+    // notes its start.
+    QString launcherWithStandIn()
+    {
+        const QString folder = env().path("launcher");
+        QDir().mkpath(folder);
+        QFile::copy(kBin + "ombrix", folder + "/ombrix");
+        QFile::copy(QStringLiteral(STANDIN_SITEMANAGER_PATH), folder + "/ombrix_s");
+        return folder;
     }
     static QByteArray bytes(const QString &file)
     {
@@ -96,30 +111,79 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
     }
 }
 
-TEST_F(ProgramsOnBadDatabase, UsageLinesAndHelp)
+// Every program at its door: no argument, --help, an unknown option and a bad id (or an argument a
+// program without ids does not take). A usage error is status 2 with the reason on the first line
+// of standard error; --help is the usage on standard output and status 0. Nothing is set up here
+// (no data source, no database), so a program that gets past its door refuses with status 1.
+TEST_F(ProgramsOnBadDatabase, EveryProgramAtItsDoor)
 {
+    const QString launcherFolder = launcherWithStandIn();
     const struct {
         QString program;
         QStringList args;
         int code;
         bool onOut;
-        QString says;
+        QString first; // the start of the first line
     } cases[] = {
-        {"ombrix_p", {}, 0, false, "Usage: ombrix_p <site id>"},
-        {"ombrix_p", {"north"}, 0, false, "Usage: ombrix_p <site id>"},
-        {"ombrix_t", {}, 0, false, "Usage: ombrix_t <site id>"},
-        {"ombrix_t", {"0"}, 0, false, "Usage: ombrix_t <site id>"},
+        {"ombrix_p", {}, 2, false, "ombrix_p: no site id given"},
+        {"ombrix_p", {"--help"}, 0, true, "Usage: ombrix_p <site id>"},
+        {"ombrix_p", {"--bogus"}, 2, false, "ombrix_p: unknown option --bogus"},
+        {"ombrix_p", {"north"}, 2, false, "ombrix_p: north is not a site id (a number of 1 or more)"},
+        {"ombrix_p", {"0"}, 2, false, "ombrix_p: 0 is not a site id"},
+        {"ombrix_p", {"-5"}, 2, false, "ombrix_p: -5 is not a site id"},
+        {"ombrix_p", {"42"}, 1, false, "ombrix_p: The data source \"Ombrix\" is not set up"},
+        {"ombrix_t", {}, 2, false, "ombrix_t: no site id given"},
+        {"ombrix_t", {"--help"}, 0, true, "Usage: ombrix_t <site id>"},
+        {"ombrix_t", {"--bogus"}, 2, false, "ombrix_t: unknown option --bogus"},
+        {"ombrix_t", {"abc"}, 2, false, "ombrix_t: abc is not a site id (a number of 1 or more)"},
+        {"ombrix_t", {"-5"}, 2, false, "ombrix_t: -5 is not a site id"},
+        {"ombrix_s", {}, 1, false, "ombrix_s: "},
         {"ombrix_s", {"--help"}, 0, true, "Usage: ombrix_s [--help]"},
-        {"ombrix_eMS", {"--help"}, 0, true, "usage: ombrix_eMS --name"},
-        {"ombrix_eMS", {}, 2, false, "usage: ombrix_eMS --name"},
-        {"TrellonServerEx", {"--help"}, 0, true, "usage: TrellonServerEx --name"},
+        {"ombrix_s", {"--bogus"}, 2, false, "ombrix_s: unknown option --bogus"},
+        {"ombrix_s", {"7"}, 2, false, "ombrix_s: it takes no argument (7)"},
+        {"ombrix_eMS", {}, 2, false, "ombrix_eMS: --name <bus name> is needed"},
+        {"ombrix_eMS", {"--help"}, 0, true, "Usage: ombrix_eMS --name <bus name>"},
+        {"ombrix_eMS", {"--bogus"}, 2, false, "ombrix_eMS: unknown option --bogus"},
+        {"ombrix_eMS", {"--name", "bad name"}, 2, false, "ombrix_eMS: bad name is no valid bus name"},
+        {"ombrix_eMS", {"--name"}, 2, false, "ombrix_eMS: --name needs a bus name after it"},
+        {"TrellonServerEx", {}, 2, false, "TrellonServerEx: --name <bus name> is needed"},
+        {"TrellonServerEx", {"--help"}, 0, true, "Usage: TrellonServerEx --name <bus name>"},
+        {"TrellonServerEx", {"--bogus"}, 2, false, "TrellonServerEx: unknown option --bogus"},
+        {"TrellonServerEx", {"--name", "ombrix.test.x", "--client", "no name"}, 2, false,
+         "TrellonServerEx: no name is no valid bus name"},
+        {"Dbshift", {}, 1, false, "Dbshift: "},
+        {"Dbshift", {"--help"}, 0, true, "Usage: Dbshift"},
+        {"Dbshift", {"--bogus"}, 2, false, "Dbshift: unknown option --bogus"},
+        {"Dbshift", {"old.mdb"}, 2, false, "Dbshift: it takes no argument (old.mdb)"},
+        {"launcher/ombrix", {}, 0, false, "ombrix: the getting-started window is not shown without a display"},
+        {"ombrix", {"--help"}, 0, true, "Usage: ombrix"},
+        {"ombrix", {"--bogus"}, 2, false, "ombrix: unknown option --bogus"},
+        {"ombrix", {"1"}, 2, false, "ombrix: it takes no argument (1)"},
+        {"vorn/Corbel/Corbelctrl", {}, 2, false, "Corbelctrl: no command given"},
+        {"vorn/Corbel/Corbelctrl", {"--help"}, 0, true, "Usage: Corbelctrl Start|Stop|HALT"},
+        {"vorn/Corbel/Corbelctrl", {"--bogus"}, 2, false, "Corbelctrl: unknown command --bogus"},
+        {"vorn/Corbel/Corbelctrl", {"start"}, 2, false, "Corbelctrl: unknown command start"},
+        {"ombrix_setupdb", {"--help"}, 0, true, "Usage: ombrix_setupdb"},
+        {"ombrix_setupdb", {"--bogus"}, 2, false, "ombrix_setupdb: unknown argument \"--bogus\""},
+        {"ombrix_setupdb", {"--import-alarm-types"}, 2, false, "ombrix_setupdb: a file name must follow"},
+        {"ombrix_setupdb", {}, 0, true, "Base folder:"}, // last: it sets the database up
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((c.program + " " + c.args.join(' ')).toStdString());
-        const Result r = run(c.program, c.args);
-        EXPECT_EQ(r.code, c.code);
-        EXPECT_TRUE((c.onOut ? r.out : r.err).startsWith(c.says)) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
+        const Result r = c.program.startsWith("launcher/") ? runIn(launcherFolder + "/ombrix", c.args) : run(c.program, c.args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        const QString first = (c.onOut ? r.out : r.err).section('\n', 0, 0);
+        EXPECT_TRUE(first.startsWith(c.first)) << first.toStdString() << "\n" << r.err.toStdString();
+        if (c.code == 2)
+            EXPECT_TRUE(r.err.contains("--help says more")) << r.err.toStdString();
+        if (c.code == 0 && c.onOut)
+            EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        if (c.program != "ombrix_setupdb")
+            EXPECT_FALSE(QFileInfo::exists(env().path("data/Ombrix.db")));
+        // A refusal leaves no lock file beside a data-source file that does not exist.
+        if (!QFileInfo::exists(env().odbcIni()))
+            EXPECT_FALSE(QFileInfo::exists(env().odbcIni() + ".lock"));
+        EXPECT_LT(r.ms, 10000);
     }
 }
 
@@ -157,7 +221,8 @@ TEST_F(ProgramsOnBadDatabase, ASiteThatDoesNotExistIsNamed)
 }
 
 // The programs with windows, started with no display and no QT_QPA_PLATFORM, run offscreen and say
-// so (here on the way to their usage line).
+// so (here on the way to their refusal of the missing database); the converter and the launcher,
+// whose windows nobody could work, say so and end at once.
 TEST_F(ProgramsOnBadDatabase, WithoutADisplayTheProgramsRunOffscreenAndSaySo)
 {
     QStringList environment = env().processEnvironment();
@@ -165,11 +230,29 @@ TEST_F(ProgramsOnBadDatabase, WithoutADisplayTheProgramsRunOffscreenAndSaySo)
         return v.startsWith(QLatin1String("QT_QPA_PLATFORM=")) || v.startsWith(QLatin1String("DISPLAY="))
             || v.startsWith(QLatin1String("WAYLAND_DISPLAY="));
     });
-    for (const QString program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t")}) {
-        SCOPED_TRACE(program.toStdString());
-        const Result r = run(program, {}, environment);
-        EXPECT_EQ(r.code, 0);
-        EXPECT_TRUE(r.err.contains(program + ": no display (DISPLAY and WAYLAND_DISPLAY unset): runs offscreen")) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("Usage: " + program)) << r.err.toStdString();
+    const QString launcherFolder = launcherWithStandIn();
+    const struct {
+        QString path, name;
+        QStringList args;
+        int code;
+        QString says;
+    } cases[] = {
+        {kBin + "ombrix_p", "ombrix_p", {"42"}, 1, "ombrix_setupdb"},
+        {kBin + "ombrix_t", "ombrix_t", {"42"}, 1, "ombrix_setupdb"},
+        {kBin + "Dbshift", "Dbshift", {}, 1, "needs a display"},
+        {launcherFolder + "/ombrix", "ombrix", {}, 0, "the getting-started window is not shown"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const Result r = runIn(c.path, c.args, environment);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(c.name + ": no display (DISPLAY and WAYLAND_DISPLAY unset): runs offscreen")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << r.err.toStdString();
+        EXPECT_LT(r.ms, 5000);
     }
+    // The converter names the preset new database that the set-up has not made yet.
+    const Result r = run("Dbshift", {}, environment);
+    EXPECT_TRUE(r.err.contains(env().path("data/Ombrix.db") + " does not exist yet: ombrix_setupdb creates it")) << r.err.toStdString();
+    // The launcher took the window's default: shown again next time.
+    EXPECT_EQ(SettingsStore::GetSetting("Ombrix", "System", "ShowIntro"), "1");
 }

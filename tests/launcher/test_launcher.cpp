@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLayout>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -80,6 +82,35 @@ TEST_F(LauncherTest, ClosingWithoutTheTickKeepsTheWindowForNextTime)
     intro.exec();
     EXPECT_EQ(setting("ShowIntro"), "1");
     EXPECT_TRUE(frmIntro::stepsText().contains("Ombrix"));
+    // A fixed border: a title and a close box, no maximise or minimise button, no resizing (the
+    // window manager is also asked to offer no moving: tests/foundation's display test shows it).
+    const Qt::WindowFlags flags = intro.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_EQ(intro.layout()->sizeConstraint(), QLayout::SetFixedSize);
+}
+
+// Without a display nobody could close the window: the launcher takes its default (OK, shown again
+// next time), says so, starts the site manager and ends, also with no database set up.
+TEST_F(LauncherTest, OffscreenItTakesTheWindowsDefaultAndStartsTheSiteManager)
+{
+    SettingsStore::DeleteSetting("Ombrix", "System", "ShowIntro");
+    const QString folder = programFolder(true);
+    QProcess p;
+    QStringList environment = env().processEnvironment();
+    environment << "QT_QPA_PLATFORM=offscreen";
+    p.setEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    p.start(folder + "/ombrix", {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().startsWith("ombrix: the getting-started window is not shown without a display"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker()), 10000);
+    EXPECT_EQ(setting("ShowIntro"), "1");
 }
 
 TEST_F(LauncherTest, TheProgramGoesStraightToTheSiteManagerWhenShowIntroIsZero)

@@ -397,6 +397,8 @@ void LineFaults::fullDisk()
     const QByteArray logs = errorLogs();
     EXPECT_TRUE(logs.contains("database or disk is full")) << logs.toStdString();
     EXPECT_TRUE(logs.contains("could not be stored")) << logs.toStdString();
+    // What the row does next, as it is: attempts are left (1 of 4), so it keeps its due time.
+    EXPECT_TRUE(logs.contains("The queue row keeps its due time (attempt 1 of 4)")) << logs.toStdString();
 
     ASSERT_TRUE(exec("PRAGMA max_page_count = 1073741823"));
     {

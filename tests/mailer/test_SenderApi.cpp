@@ -100,6 +100,13 @@ TEST_F(SenderApiTest, ConfigLockIsOneFlag)
         EXPECT_EQ((api.get()->*s.call)(), s.result) << s.line;
         EXPECT_EQ(logLines().last(), s.line);
     }
+    // The flag the sender's own packaging holds is not the client's to release (a client's
+    // release after a lock call that broke must not free it).
+    mp::state().bPackagerLock = true;
+    EXPECT_EQ(api->ConfigRelease(), retStat_Failed);
+    EXPECT_TRUE(mp::state().bPackagerLock);
+    EXPECT_EQ(logLines().last(), "CONFIG RELEASE FAILED - THE LOCK IS THE SENDER'S OWN WORK");
+    mp::state().bPackagerLock = false;
 }
 
 TEST_F(SenderApiTest, HeldLockHoldsPackagingBackAndAClientThatLeavesFreesIt)

@@ -1,6 +1,8 @@
 // The poller's one link per run, its pause before the first request, its fresh logs and its
 // window: the real ombrix_p (and its window in this process) against the console simulator.
 #include "ConsoleFixtures.h"
+#include "GeneralFonts.h"
+#include "GeneralSettings.h"
 #include "ODBC_DSN.h"
 #include "PollerRun.h"
 #include "PollerRunFixture.h"
@@ -8,6 +10,7 @@
 #include "SettingsStore.h"
 #include "StringTable.h"
 #include "frmPoll.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -95,24 +98,56 @@ TEST_F(PollerLink, FirstRequestWaitsForTheSetting)
     ASSERT_TRUE(p.waitForFinished(60000));
 }
 
-// Each run starts its trace log and its port log empty.
+// Each run starts its trace log and its port log empty, also one that ends before its link: nothing
+// due, or its serial port reserved by another program.
 TEST_F(PollerLink, EachRunStartsItsLogsEmpty)
 {
     firstReplies();
     startConsole({"--port", "0"});
-    addSite("3", console->tcpPort());
-    ASSERT_TRUE(QDir().mkpath(env().path("log")));
-    for (const char *name : {"log/Alpha Zt.trc", "log/Alpha ComStatus.log"}) {
-        QFile f(env().path(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("left by an earlier run\n");
+    const struct {
+        const char *what;
+        QString connection;
+        bool due;
+        bool portReserved;
+    } cases[] = {
+        {"a poll", "3", true, false},
+        {"nothing due", "3", false, false},
+        {"port reserved", "1", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM [Polling Queue]");
+        exec("DELETE FROM [Site Setup] WHERE [Site ID] = ?", {kSite});
+        exec("UPDATE [OpenPorts] SET [Open] = ? WHERE [Port] = 1", {c.portReserved ? 1 : 0});
+        addSite(c.connection, console->tcpPort());
+        ASSERT_TRUE(QDir().mkpath(env().path("log")));
+        for (const char *name : {"log/Alpha Zt.trc", "log/Alpha ComStatus.log"}) {
+            QFile f(env().path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("left by an earlier run\n");
+        }
+        if (c.due) addRow("1", "0", 3);
+        ASSERT_TRUE(runPoller());
+        const QByteArray trace = fileText(env().path("log/Alpha Zt.trc"));
+        EXPECT_EQ(trace.contains("i11300"), c.due && !c.portReserved);
+        EXPECT_FALSE(trace.contains("earlier run"));
+        EXPECT_FALSE(fileText(env().path("log/Alpha ComStatus.log")).contains("earlier run"));
     }
-    addRow("1", "0", 3);
-    ASSERT_TRUE(runPoller());
-    const QByteArray trace = fileText(env().path("log/Alpha Zt.trc"));
-    EXPECT_TRUE(trace.contains("i11300"));
-    EXPECT_FALSE(trace.contains("earlier run"));
-    EXPECT_FALSE(fileText(env().path("log/Alpha ComStatus.log")).contains("earlier run"));
+    exec("UPDATE [OpenPorts] SET [Open] = 0 WHERE [Port] = 1");
+}
+
+// With the local language (code 11) the window takes the local-language font.
+TEST_F(PollerLink, WindowTakesTheLocalFontWithTheLocalLanguage)
+{
+    addSite("3", 1);
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "System", "defaultCharset", "11"));
+    frmPoll window(kSite);
+    EXPECT_TRUE(General::UseLocalFont);
+    EXPECT_EQ(window.font().family(), General::LocalFontName);
+    EXPECT_EQ(window.cmdClose->font().family(), General::LocalFontName);
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "System", "defaultCharset", "7"));
+    frmPoll plain(kSite);
+    EXPECT_EQ(plain.font().family(), "Arial");
 }
 
 // The window: its caption holds the site label and the status of the request being sent; its

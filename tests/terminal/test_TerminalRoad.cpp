@@ -110,11 +110,13 @@ TEST_F(TerminalRoadTest, SigtermClosesTheProgramInOrder)
 
 TEST_F(TerminalRoadTest, BadCommandLinesEndAtOnce)
 {
+    // A usage error: status 2, before any window or database.
     for (const QStringList &args : {QStringList{}, QStringList{"0"}, QStringList{"abc"}}) {
         QProcess p;
         p.start(SimulatorProcess::programPath("ombrix_t"), args);
         ASSERT_TRUE(p.waitForFinished(10000));
-        EXPECT_EQ(p.exitCode(), 0);
+        EXPECT_EQ(p.exitCode(), 2);
+        EXPECT_TRUE(p.readAllStandardError().startsWith("ombrix_t: "));
     }
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);

@@ -7,6 +7,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
+#include "ProgramArguments.h"
 #include "SetupCommand.h"
 #include "ShippedRows.h"
 #include "TemplateDatabase.h"
@@ -89,10 +90,12 @@ int main(int argc, char **argv)
         } else if (arg == QLatin1String("--import-definitions") && i + 1 < args.size()) {
             definitionsImport = args[++i];
         } else {
-            std::fprintf(stderr, "ombrix_setupdb: %s \"%s\" (see ombrix_setupdb --help)\n",
-                         arg.startsWith(QLatin1String("--import-")) ? "a file name must follow" : "unknown argument",
-                         qPrintable(arg));
-            return 2;
+            return ProgramArguments::usageError(
+                QStringLiteral("ombrix_setupdb"),
+                QStringLiteral("%1 \"%2\"").arg(arg.startsWith(QLatin1String("--import-")) ? QStringLiteral("a file name must follow")
+                                                                                           : QStringLiteral("unknown argument"),
+                                                 arg),
+                kHelp);
         }
     }
 
@@ -104,6 +107,8 @@ int main(int argc, char **argv)
     const QString before = named.value_or(defaultFile);
     const QString target = repoint ? defaultFile : before;
     const bool hadFile = QFileInfo(target).isFile();
+    // A file of 0 bytes holds no database: it is filled from the template, and said so.
+    const bool hadEmptyFile = hadFile && QFileInfo(target).size() == 0;
 
     if (!repoint && named && !sameFile(*named, defaultFile) && !QFileInfo::exists(*named)
         && !QFileInfo(QFileInfo(*named).absolutePath()).isDir()) {
@@ -172,8 +177,10 @@ int main(int argc, char **argv)
         how = QStringLiteral(", re-pointed from %1").arg(before);
     std::printf("Base folder:  %s\n", qPrintable(Paths::baseFolder()));
     std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ini), qPrintable(how));
-    std::printf("Database:     %s (%s)\n", qPrintable(file),
-                hadFile && sameFile(file, target) ? "existing, kept" : "created from the template");
+    const char *made = !hadFile || !sameFile(file, target) ? "created from the template"
+                       : hadEmptyFile ? "existing but empty (0 bytes): created in it from the template"
+                                      : "existing, kept";
+    std::printf("Database:     %s (%s)\n", qPrintable(file), made);
     if (!filled.isEmpty())
         std::printf("              shipped rows added to %s\n", qPrintable(filled.join(QStringLiteral(", "))));
     if (!alarmTypesFile.isEmpty())

@@ -840,7 +840,7 @@ VALUES ('99', '02', 'Communication failure: no complete reply', 2, 29902),
   ('99', '14', 'Errore - Interruzione', 2, 4725),
   ('99', '19', 'Errore - Errore di frame', 2, 4730),
   ('99', '21', 'Errore - Errore di parità', 2, 4733),
-  ('99', '22', 'error, transmit buffer full', 2, 4735),
+  ('99', '22', 'Errore - Buffer di trasmissione pieno', 2, 4735),
   ('99', '24', 'Communication failure: polling attempts used up', 2, 29924);
 
 -- The alarm groups window's master list: the catalogue by device kind, named as the catalogue's

@@ -29,6 +29,15 @@ void RequestEngine::loadSite()
     setPort();
 }
 
+void RequestEngine::openLogs()
+{
+    const SiteSetupRecord &site = CurrentSite();
+    if (site.IsServerSite || site.SiteID == -99) return;
+    if (!m_trace.isOpen())
+        m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), !m_rules.freshLogs);
+    if (!m_comLog.isOpen()) m_comLog.open(site.Label, !m_rules.freshLogs);
+}
+
 ReplyEndStrings RequestEngine::endStrings() const
 {
     ReplyEndStrings e;

@@ -41,6 +41,9 @@ public:
 
     // Reads the current site: security prefix, trace log (native links).
     void loadSite();
+    // The trace and port logs of a site that is not station equipment, opened at once (emptied when
+    // the rules ask for fresh logs); loadSite() keeps logs already open.
+    void openLogs();
 
     // --- queue (one entry per command) ---
     void addRequests(int requestType, const QString &commands) override;

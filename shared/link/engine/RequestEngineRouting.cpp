@@ -207,9 +207,17 @@ void RequestEngine::replyNotStored(const QString &head, const QString &notStored
     if (reason.isEmpty()) reason = QStringLiteral("the database refused the rows");
     const QString text = QStringLiteral("The data of the reply to %1 could not be stored: %2").arg(head.mid(1), reason);
     print(QStringLiteral("*") + text);
-    const QString what = RequestType::isPolling(m_s.CurrentRequestType)
-                             ? QStringLiteral("The queue row keeps its due time; the data kind is collected again by the next poll.")
-                             : QStringLiteral("The reply is not stored.");
+    const PollingQueueItem &item = m_s.CurrentPollingItem;
+    QString what = QStringLiteral("The reply is not stored.");
+    if (RequestType::isPolling(m_s.CurrentRequestType)) {
+        // The attempt of this run is counted already: a row past its retries is recorded at the end.
+        what = item.Attempts <= item.Retries
+                   ? QStringLiteral("The queue row keeps its due time (attempt %1 of %2); the data kind is collected "
+                                    "again by the next poll.").arg(item.Attempts).arg(item.Retries + 1)
+                   : QStringLiteral("The queue row has used up its attempts (%1 of %2): the end of this poll records "
+                                    "failure code 24 for it and starts its schedule again from now, so the data kind "
+                                    "is collected at its next due time.").arg(item.Attempts).arg(item.Retries + 1);
+    }
     modErrorLog::LogError(site.Label, QStringLiteral("ProcessReceivedData"), QStringLiteral("Err: 0 Desc: ") + text, what);
     if (!RequestType::isPolling(m_s.CurrentRequestType)) return;
     const QChar l = itemLetter(m_s.CurrentPollingItem.DataType.toInt());

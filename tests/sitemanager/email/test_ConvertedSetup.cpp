@@ -71,7 +71,7 @@ TEST_F(ConvertedSetup, BothWindowsKeepWhatTheyCouldNotLoadAndDropOnlyWhatWasRemo
         ASSERT_EQ(notices().size(), 1);
         EXPECT_TRUE(notices()[0].startsWith("1 stored row(s)")) << notices()[0].toStdString();
         EXPECT_TRUE(notices()[0].contains("UserDefinedAlarmList (Pumps, 02, 01): its group does not exist"));
-        EXPECT_TRUE(notices()[0].contains("Save neither changes nor deletes them"));
+        EXPECT_TRUE(notices()[0].contains("Save leaves them as they are; only removing, in this window, the group or contact"));
         EXPECT_TRUE(w.cmdSave->toolTip().isEmpty());
         QTreeWidgetItem *tanks = nodeByText(w.trvUserAlarmGroups, "Tanks");
         ASSERT_NE(tanks, nullptr);

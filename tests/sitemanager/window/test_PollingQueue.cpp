@@ -8,6 +8,7 @@
 #include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -339,4 +340,24 @@ TEST_F(QueueWindow, SavedSiteLabelReachesTheTreeOnTheNextTick)
     controller.onTick();
     EXPECT_FALSE(controller.state.bTreeRebuildPending);
     EXPECT_EQ(main.nodeItem(4)->text(0), "West");
+}
+
+// Help sends the key F1 to the window, whose help topic is 26 while it is shown.
+TEST_F(QueueWindow, HelpSendsF1ToTheWindow)
+{
+    struct KeyCount : QObject {
+        int f1 = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            f1 += e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_F1;
+            return false;
+        }
+    } keys;
+    window.installEventFilter(&keys);
+    window.show();
+    controller.RefreshQueue();
+    window.cmdHelp->click();
+    EXPECT_EQ(keys.f1, 1);
+    EXPECT_EQ(window.helpTopic(), 26);
+    window.close();
 }
