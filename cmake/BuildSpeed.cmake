@@ -23,7 +23,7 @@ option(OMBRIX_UNITY "Unity builds for the libraries listed in cmake/BuildSpeed.c
 set(ombrix_speed_targets
   ombrix_terminal:widgets:8
   ombrix_commserver:widgets:8
-  ombrix_link:core:4
+  ombrix_link:core:7
   ombrix_mailer:widgets:6
   ombrix_converter:widgets:6
   ombrix_qv:widgets:6

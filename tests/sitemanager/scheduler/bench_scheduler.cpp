@@ -193,6 +193,7 @@ void PollerLaunch(benchmark::State &state)
         QElapsedTimer wait; // until the poller's slot is free again
         wait.start();
         for (bool busy = true; busy && wait.elapsed() < 10000;) {
+            QCoreApplication::processEvents(); // the child's end reaches its QProcess here
             processes.CleanActiveProcessList();
             busy = false;
             for (int i = 0; i < processes.size(); ++i)
@@ -209,7 +210,7 @@ void PollerLaunch(benchmark::State &state)
     for (auto _ : state) {
         for (int i = 0; i < 100; ++i) {
             if (!launchOne(&launchNs)) {
-                state.SkipWithError("a launch failed");
+                state.SkipWithError("a launch failed (no free slot, or the poller did not start)");
                 break;
             }
             ++launches;
