@@ -168,14 +168,17 @@ void PollingQueueList::RefreshQueue()
         ok[1] = fetch(kWaiting, read[1]);
     }
     ok[2] = fetch(kOpen, read[2]);
+    ++m_fullReads;
+    // A full read starts the count of quick checks again, and its fingerprint is the one they compare.
+    m_unchangedReads = 0;
     // The same rows as last time, with the same labels: the list stands as it was.
     if (ok[2] && read == m_lastRead && !m_labelsChanged) {
+        m_lastSignature = signed_ ? signature : QStringList();
         NumItemsOpen = m_lastOpen;
         SiteIdsWOpenItems = m_lastSites;
         return;
     }
     m_labelsChanged = false;
-    m_unchangedReads = 0;
     m_nodes.clear();
     m_typeLabels.clear();
     addRows(read[0], false);

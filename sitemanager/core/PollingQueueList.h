@@ -32,6 +32,8 @@ public:
     const QList<QueueNode> &nodes() const { return m_nodes; }
     // Advanced each time the nodes were built anew.
     quint64 generation() const { return m_generation; }
+    // How many refreshes ran the list's queries (the others stopped at the quick fingerprint check).
+    quint64 fullReads() const { return m_fullReads; }
     // The site labels changed (the site index was reloaded): the next refresh builds the texts anew.
     void labelsChanged() { m_labelsChanged = true; }
     qint32 NumItemsOpen = 0;
@@ -63,4 +65,5 @@ private:
     bool m_labelsChanged = false;
     int m_unchangedReads = 0;
     quint64 m_generation = 0;
+    quint64 m_fullReads = 0;
 };

@@ -2,15 +2,27 @@
 #include "OmbrixADODB.h"
 #include "OpenPorts.h"
 
+namespace {
+const QString kSnapshot = QStringLiteral(
+    "SELECT [Site Setup].[Site Id], [Site Setup].[Connection Type], [Site Setup].[COM Port],"
+    " [Site Setup].[Modem COM Port] FROM [Site Setup] WHERE [Site Setup].[Remove] = 0");
+}
+
 void clsSiteSettings::Refresh()
+{
+    read(kSnapshot + QStringLiteral(" ORDER BY [Site Setup].[Site Id]"), {});
+}
+
+void clsSiteSettings::Refresh(qint32 siteId)
+{
+    read(kSnapshot + QStringLiteral(" AND [Site Setup].[Site Id] = ?"), {siteId});
+}
+
+void clsSiteSettings::read(const QString &sql, const QVariantList &params)
 {
     m_rows.clear();
     Recordset rs;
-    m_available = OmbrixADODB::ExecuteSqlWRet(
-        QStringLiteral("SELECT [Site Setup].[Site Id], [Site Setup].[Connection Type], [Site Setup].[COM Port],"
-                       " [Site Setup].[Modem COM Port] FROM [Site Setup] WHERE [Site Setup].[Remove] = 0"
-                       " ORDER BY [Site Setup].[Site Id]"),
-        rs);
+    m_available = OmbrixADODB::ExecuteSqlWRet(sql, rs, params);
     if (!m_available)
         return;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

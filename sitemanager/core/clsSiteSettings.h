@@ -1,9 +1,12 @@
 #pragma once
 #include <QHash>
+#include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
-// A read-only snapshot of each active site's link type and serial port, re-read before every
-// launch. A site the snapshot does not hold (removed, or the read failed) gives type 0, port 0.
+// A read-only snapshot of each active site's link type and serial port; a launch re-reads the
+// row of its own site. A site the snapshot does not hold (removed, or the read failed) gives type
+// 0, port 0.
 class clsSiteSettings {
 public:
     clsSiteSettings() = default; // empty until the first Refresh
@@ -16,8 +19,12 @@ public:
     qint32 GetCommPortNumber(qint32 siteId) const;
     // Reads the snapshot again; a failed read leaves it empty (and is tried again next time).
     void Refresh();
+    // Reads one site's row again, and only it: what a launch asks of the snapshot, without
+    // reading the whole fleet.
+    void Refresh(qint32 siteId);
 
 private:
+    void read(const QString &sql, const QVariantList &params);
     struct Row {
         qint16 type = 0;
         qint32 port = 0;

@@ -102,7 +102,7 @@ void ActiveProcessList::ClearProcessList()
 
 int ActiveProcessList::LaunchSiteProgram(const QString &program, qint32 siteId, bool showMessages)
 {
-    m_settings.Refresh();
+    m_settings.Refresh(siteId);
     CleanActiveProcessList();
     const int slot = FindFreeProcessSlot();
     qint32 port = -1;

@@ -4,6 +4,7 @@
 #include "DBAccess.h"
 #include "TemplateDatabase.h"
 #include "modModelessMsgBox.h"
+#include "../support/BenchMain.h"
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -69,11 +70,7 @@ struct World {
     }
 };
 
-World &world()
-{
-    static World w;
-    return w;
-}
+World &world() { return BenchMain::shared<World>(); }
 
 void BM_ConvertOldDatabase(benchmark::State &state)
 {
@@ -98,8 +95,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "OmbrixADODB.h"
 #include "PollDB.h"
+#include "../support/BenchMain.h"
 #include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -93,9 +94,7 @@ BENCHMARK(BM_SitesWithOpenItems)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = BenchMain::run(argc, argv);
     OmbrixADODB::CloseConnection();
-    return 0;
+    return status;
 }

@@ -11,6 +11,7 @@
 #include "ReportPages.h"
 #include "ReportRun.h"
 #include "modModelessMsgBox.h"
+#include "../support/BenchMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -57,7 +58,11 @@ struct World {
             std::fprintf(stderr, "%s\n", qPrintable(prompt));
             return modModelessMsgBox::defaultResult(style);
         });
-        OmbrixADODB::OpenConnection();
+        // The base folder's database is made from the template, as an installation's set-up does.
+        OmbrixADODB::AllowDatabaseCreation(true);
+        QString error;
+        if (!OmbrixADODB::OpenConnection(QString(), &error))
+            qFatal("%s", qPrintable(error));
         OmbrixADODB::CloseConnection();
         // The rows are made by the sqlite3 program, so their making counts nothing in this process.
         const QString sql = QStringLiteral(
@@ -79,20 +84,17 @@ struct World {
         p.write(sql.toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(-1);
-        if (p.exitCode() != 0)
-            std::fprintf(stderr, "%s\n", p.readAllStandardError().constData());
-        OmbrixADODB::OpenConnection();
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            qFatal("sqlite3 could not make the rows: %s", p.readAllStandardError().constData());
+        if (!OmbrixADODB::OpenConnection(QString(), &error))
+            qFatal("%s", qPrintable(error));
         QDir().mkpath(dir.path() + QStringLiteral("/program/reports"));
         QFile(dir.path() + QStringLiteral("/program/reports/Inventor.rpt")).open(QIODevice::WriteOnly);
         strReportDbSuffix() = QStringLiteral("s");
     }
 };
 
-World &world()
-{
-    static World w;
-    return w;
-}
+World &world() { return BenchMain::shared<World>(); }
 
 void run(benchmark::State &state, const char *kind, qint32 node, const PeriodControls &start, const PeriodControls &end)
 {
@@ -181,19 +183,19 @@ struct ViewerWorld {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SELECT count(*) FROM [Inventory Report]"));
         q.next();
-        std::printf("viewer report rows: %lld\n", q.value(0).toLongLong());
+        rows = q.value(0).toLongLong();
+        std::printf("viewer report rows: %lld\n", rows);
     }
+    qint64 rows = 0;
 };
 
-ViewerWorld &viewerWorld()
-{
-    static ViewerWorld w;
-    return w;
-}
+ViewerWorld &viewerWorld() { return BenchMain::shared<ViewerWorld>(); }
 
 void BM_ViewerFirstPage(benchmark::State &state)
 {
     ViewerWorld &w = viewerWorld();
+    if (w.rows == 0)
+        state.SkipWithError("the report has no rows");
     const double before = peakMb();
     for (auto _ : state) {
         ReportPages pages(w.layout, w.db, w.head);
@@ -209,6 +211,8 @@ BENCHMARK(BM_ViewerFirstPage)->Iterations(3)->Unit(benchmark::kMillisecond)->Use
 void BM_ViewerPdf(benchmark::State &state)
 {
     ViewerWorld &w = viewerWorld();
+    if (w.rows == 0)
+        state.SkipWithError("the report has no rows");
     const double before = peakMb();
     qint64 pagesWritten = 0;
     for (auto _ : state) {
@@ -251,8 +255,5 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     printTankListPlan();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "TankPictureText.h"
 #include "TankPicturesWidget.h"
 #include "TankSetupArrays.h"
+#include "../support/BenchMain.h"
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -74,8 +75,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

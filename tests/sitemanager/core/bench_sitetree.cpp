@@ -5,6 +5,7 @@
 #include "SiteManagerController.h"
 #include "VornListener.h"
 #include "frmSiteSelection.h"
+#include "../../support/BenchMain.h"
 #include <QApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -96,8 +97,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

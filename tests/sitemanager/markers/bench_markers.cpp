@@ -12,6 +12,7 @@
 #include "frmAlarms.h"
 #include "modTabulonSupport.h"
 #include "ombrixdb.h"
+#include "../../support/BenchMain.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,11 +108,7 @@ struct World {
     }
 };
 
-World &world()
-{
-    static World w;
-    return w;
-}
+World &world() { return BenchMain::shared<World>(); }
 
 void MarkerPass(benchmark::State &state)
 {
@@ -204,8 +201,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

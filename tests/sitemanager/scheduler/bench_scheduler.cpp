@@ -1,7 +1,8 @@
 // Speed and memory of the scheduler over a large fleet: a normal one-second tick (supervision of
 // four children, tree count, queue refresh with polls running) with 100 due items among 8 queue rows
 // per site, at 1,000 and 10,000 sites; and the queue window showing 10,000 open items, refreshed
-// with and without a change. Reports the time per call and the peak resident memory.
+// with and without a change; and a poller launch at 10,000 and 100,000 sites. Reports the time per
+// call and the peak resident memory.
 #include "ActiveProcessList.h"
 #include "Clock.h"
 #include "OmbrixADODB.h"
@@ -9,13 +10,19 @@
 #include "VornListener.h"
 #include "frmPollingQueue.h"
 #include "frmSiteSelection.h"
+#include "../../support/BenchMain.h"
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QDir>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kRowsPerSite = 8;
@@ -75,6 +82,18 @@ double peakMB()
     rusage ru{};
     getrusage(RUSAGE_SELF, &ru);
     return double(ru.ru_maxrss) / 1024.0;
+}
+
+// Resident memory now (MB), from the kernel's page count.
+double residentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE *f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 struct Manager {
@@ -145,6 +164,68 @@ void QueueListRefresh(benchmark::State &state)
 }
 BENCHMARK(QueueListRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A launch pass starts a poller 6 seconds after the last launch: what the launch itself costs
+// (the site's settings, the supervision, the process start) stretches that spacing. 100 launches of
+// a poller that ends at once, each on a site of its own (the wait for its end is not timed);
+// pollers_per_hour is 3600 / (6 s + the mean launch), memory is read before and after.
+void PollerLaunch(benchmark::State &state)
+{
+    auto fleet = std::make_unique<Fleet>(int(state.range(0)), 100);
+    const QString programs = fleet->dir.path() + QStringLiteral("/programs");
+    QDir().mkpath(programs);
+    QFile poller(programs + QStringLiteral("/ombrix_p"));
+    poller.open(QIODevice::WriteOnly);
+    poller.write("#!/bin/sh\nexit 0\n");
+    poller.close();
+    poller.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("OMBRIX_CHILD_PROGRAM_FOLDER", programs.toLocal8Bit());
+    Manager m;
+    ActiveProcessList &processes = m.controller.processes;
+    qint32 site = 100;
+    const auto launchOne = [&](qint64 *launchNs) {
+        QElapsedTimer t;
+        t.start();
+        const int result = processes.LaunchSiteProgram(ActiveProcessList::PollerPath(), site++, false);
+        if (launchNs)
+            *launchNs += t.nsecsElapsed();
+        if (result != ActiveProcessList::Started)
+            return false;
+        QElapsedTimer wait; // until the poller's slot is free again
+        wait.start();
+        for (bool busy = true; busy && wait.elapsed() < 10000;) {
+            QCoreApplication::processEvents(); // the child's end reaches its QProcess here
+            processes.CleanActiveProcessList();
+            busy = false;
+            for (int i = 0; i < processes.size(); ++i)
+                busy = busy || !processes.slot(i).isFree();
+            if (busy)
+                QThread::msleep(2);
+        }
+        return true;
+    };
+    for (int i = 0; i < 5; ++i) // the first launches load what every launch uses
+        launchOne(nullptr);
+    const double before = residentMB();
+    qint64 launchNs = 0, launches = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 100; ++i) {
+            if (!launchOne(&launchNs)) {
+                state.SkipWithError("a launch failed (no free slot, or the poller did not start)");
+                break;
+            }
+            ++launches;
+        }
+    }
+    const double meanSeconds = launches ? double(launchNs) / double(launches) / 1e9 : 0;
+    state.counters["launch_ms"] = meanSeconds * 1000.0;
+    state.counters["pollers_per_hour"] = 3600.0 / (6.0 + meanSeconds);
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_growth_MB"] = residentMB() - before;
+    state.counters["peak_MB"] = peakMB();
+    qunsetenv("OMBRIX_CHILD_PROGRAM_FOLDER");
+}
+BENCHMARK(PollerLaunch)->Arg(10000)->Arg(100000)->ArgName("sites")->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 BENCHMARK(QueueWindowRefresh)->Arg(0)->Arg(1)->ArgName("changed")->Unit(benchmark::kMillisecond)->Iterations(10);
 }
 
@@ -152,8 +233,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include "VornListener.h"
 #include "frmSiteSelection.h"
 #include "modModelessMsgBox.h"
+#include "../../support/BenchMain.h"
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -112,11 +113,7 @@ struct World : private TreeRefresh {
     }
 };
 
-World &world()
-{
-    static World w;
-    return w;
-}
+World &world() { return BenchMain::shared<World>(); }
 
 void RightClickRoot(benchmark::State &state)
 {
@@ -181,8 +178,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return BenchMain::run(argc, argv);
 }

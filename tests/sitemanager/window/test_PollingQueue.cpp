@@ -310,6 +310,29 @@ TEST_F(QueueWindow, TickRunsAPassEveryRefreshInterval)
     EXPECT_TRUE(main.tmrOneSecond.isActive());
 }
 
+// Two minutes of quiet ticks (the clock moved a second each, nothing due changes): the queue's
+// queries run once at the start and then once every 30 refreshes, the rest stop at the fingerprint.
+TEST_F(QueueWindow, QuietTicksKeepTheQuickCheck)
+{
+    controller.state.bVornReady = true;
+    addLinkSite(5, label(5), 3);
+    addLinkSite(6, label(6), 3);
+    addOpenRow(5, "5", 2);
+    addOpenRow(6, "4", 3);
+    controller.onTick(); // the first tick reads the queue
+    const quint64 first = controller.queue.fullReads();
+    const quint64 built = controller.queue.generation();
+    for (int second = 0; second < 120; ++second) {
+        controller.state.SecondsUntilRefreshQueue = 1000; // no launch pass
+        Clock::advance(1000);
+        controller.onTick();
+    }
+    EXPECT_EQ(controller.queue.fullReads() - first, 4u);
+    EXPECT_EQ(controller.queue.generation(), built);
+    EXPECT_EQ(controller.queue.NumItemsOpen, 2);
+    EXPECT_EQ(controller.queue.strSiteIdsWOpenItems(), "*6**5*");
+}
+
 // A site saved in its properties: with a site node selected, it and every site node of the old
 // label take the new one on the next tick; with the root selected the tree is rebuilt that tick.
 TEST_F(QueueWindow, SavedSiteLabelReachesTheTreeOnTheNextTick)
