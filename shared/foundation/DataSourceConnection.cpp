@@ -166,7 +166,10 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
     const QString foreignWhy = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
                                               "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
                                    .arg(*file, dsn);
-    if (dsn == kMainDsn && !isNew && info.size() > 0 && isForeignDatabase(*file))
+    // A file with a write-ahead log beside it is in WAL mode and in use already: no look (a second
+    // connection of this process closing on a live file disturbs the driver's own).
+    if (dsn == kMainDsn && !isNew && info.size() > 0 && !QFileInfo::exists(*file + QStringLiteral("-wal"))
+        && isForeignDatabase(*file))
         return closeAndFail(foreignWhy + replaceHint());
     if (!db.open()) {
         if (const QString fault = placeFault(); !fault.isEmpty())
