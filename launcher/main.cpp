@@ -23,11 +23,8 @@ const char *kUsage =
 
 int main(int argc, char *argv[])
 {
-    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
-    if (ProgramArguments::asksHelp(arguments))
-        return ProgramArguments::showHelp(kUsage);
-    if (const int refused = ProgramArguments::refuseAny(QStringLiteral("ombrix"), arguments, kUsage))
-        return refused;
+    if (const int status = ProgramArguments::noArgumentsDoor(QStringLiteral("ombrix"), argc, argv, kUsage); status >= 0)
+        return status;
     PlatformNotices::quiet();
     ProgramApplication app(argc, argv, QStringLiteral("ombrix"));
     const bool offscreen = app.offscreen();

@@ -95,4 +95,14 @@ int refuseAny(const QString &program, const QStringList &args, const char *usage
                                     : QStringLiteral("unknown option %1").arg(bad),
                       usage);
 }
+
+int noArgumentsDoor(const QString &program, int argc, char **argv, const char *usage)
+{
+    const QStringList arguments = withoutQtOptions(of(argc, argv).mid(1));
+    if (asksHelp(arguments))
+        return showHelp(usage);
+    if (const int refused = refuseAny(program, arguments, usage))
+        return refused;
+    return -1;
+}
 }

@@ -24,6 +24,9 @@ int showHelp(const char *usage);
 // For a program that takes no arguments: the usage error of the first one ("unknown option ..." or
 // "it takes no argument (...)"), status 2; 0 when there is none.
 int refuseAny(const QString &program, const QStringList &args, const char *usage);
+// The door of a program that takes no arguments, before its application object exists: the usage
+// for --help (0), the usage error of any argument (2), or -1 when the program goes on.
+int noArgumentsDoor(const QString &program, int argc, char **argv, const char *usage);
 // "<program>: <reason>", then the usage's first line and where the rest is, on standard error;
 // returns 2, the exit status of a usage error.
 int usageError(const QString &program, const QString &reason, const char *usage);

@@ -39,11 +39,8 @@ void say(const char *text)
 namespace SiteManagerProgram {
 int run(int argc, char **argv)
 {
-    const QStringList arguments = ProgramArguments::withoutQtOptions(ProgramArguments::of(argc, argv).mid(1));
-    if (ProgramArguments::asksHelp(arguments))
-        return ProgramArguments::showHelp(kUsage);
-    if (const int refused = ProgramArguments::refuseAny(QStringLiteral("ombrix_s"), arguments, kUsage))
-        return refused;
+    if (const int status = ProgramArguments::noArgumentsDoor(QStringLiteral("ombrix_s"), argc, argv, kUsage); status >= 0)
+        return status;
     PlatformNotices::quiet();
     // Without a display it runs offscreen and says so; its boxes then go to standard error.
     ProgramApplication app(argc, argv, QStringLiteral("ombrix_s"));

@@ -12,6 +12,7 @@
 #include "ReportRun.h"
 #include "modModelessMsgBox.h"
 #include "../support/BenchMain.h"
+#include "../support/BenchWorld.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -48,21 +49,11 @@ public:
 };
 
 struct World {
-    QTemporaryDir dir;
+    BenchWorld base; // the private base folder and its database, made as an installation does
     World()
     {
-        qputenv("OMBRIX_HOME", dir.path().toLocal8Bit());
-        qputenv("ODBCINI", (dir.path() + QStringLiteral("/odbc.ini")).toLocal8Bit());
-        qputenv("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toLocal8Bit());
-        modModelessMsgBox::setHandler([](const QString &prompt, int style, const QString &) {
-            std::fprintf(stderr, "%s\n", qPrintable(prompt));
-            return modModelessMsgBox::defaultResult(style);
-        });
-        // The base folder's database is made from the template, as an installation's set-up does.
-        OmbrixADODB::AllowDatabaseCreation(true);
-        QString error;
-        if (!OmbrixADODB::OpenConnection(QString(), &error))
-            qFatal("%s", qPrintable(error));
+        if (!base.isOpen())
+            qFatal("%s", qPrintable(base.error()));
         OmbrixADODB::CloseConnection();
         // The rows are made by the sqlite3 program, so their making counts nothing in this process.
         const QString sql = QStringLiteral(
@@ -86,10 +77,10 @@ struct World {
         p.waitForFinished(-1);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             qFatal("sqlite3 could not make the rows: %s", p.readAllStandardError().constData());
-        if (!OmbrixADODB::OpenConnection(QString(), &error))
+        if (QString error; !OmbrixADODB::OpenConnection(QString(), &error))
             qFatal("%s", qPrintable(error));
-        QDir().mkpath(dir.path() + QStringLiteral("/program/reports"));
-        QFile(dir.path() + QStringLiteral("/program/reports/Inventor.rpt")).open(QIODevice::WriteOnly);
+        QDir().mkpath(base.path() + QStringLiteral("/program/reports"));
+        QFile(base.path() + QStringLiteral("/program/reports/Inventor.rpt")).open(QIODevice::WriteOnly);
         strReportDbSuffix() = QStringLiteral("s");
     }
 };
@@ -102,7 +93,7 @@ void run(benchmark::State &state, const char *kind, qint32 node, const PeriodCon
     ReportState s;
     s.strNodeKind = QString::fromLatin1(kind);
     s.lNodeId = node;
-    s.strBasePath = w.dir.path() + QStringLiteral("/program");
+    s.strBasePath = w.base.path() + QStringLiteral("/program");
     s.strMainDbPath = OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn);
     s.start = start;
     s.end = end;
@@ -168,7 +159,7 @@ struct ViewerWorld {
         ReportState s;
         s.strNodeKind = QStringLiteral("R");
         s.lNodeId = 2;
-        s.strBasePath = w.dir.path() + QStringLiteral("/program");
+        s.strBasePath = w.base.path() + QStringLiteral("/program");
         s.strMainDbPath = OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn);
         s.start = PeriodControls{1, 1, 2026, 12, 0, 1};
         s.end = PeriodControls{1, 3, 2026, 2, 0, 2};
@@ -218,7 +209,7 @@ void BM_ViewerPdf(benchmark::State &state)
     for (auto _ : state) {
         ReportPages pages(w.layout, w.db, w.head);
         pages.open();
-        if (!pages.writePdf(world().dir.path() + QStringLiteral("/report.pdf")))
+        if (!pages.writePdf(world().base.path() + QStringLiteral("/report.pdf")))
             state.SkipWithError("the PDF was not written");
         pagesWritten += pages.pageNumber();
     }
