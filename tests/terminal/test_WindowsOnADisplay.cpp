@@ -193,13 +193,16 @@ QString screenText()
 }
 // The window's frame once the window manager and the program have done placing it (the same
 // twice 400 ms apart).
+// The frame once the window manager is done with it: unchanged over three readings 400 ms apart
+// (a loaded machine may frame and place a window well after it is shown).
 QRect settledFrame(const QWidget *w)
 {
     QRect last = RealDisplay::frame(w);
-    for (int i = 0; i < 12; ++i) {
+    int same = 0;
+    for (int i = 0; i < 25 && same < 2; ++i) {
         RealDisplay::waitUntil([] { return false; }, 400);
         const QRect now = RealDisplay::frame(w);
-        if (now == last) return now;
+        same = now == last ? same + 1 : 0;
         last = now;
     }
     return last;
