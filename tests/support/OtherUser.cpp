@@ -26,8 +26,9 @@ namespace {
         _exit(3);
     if (connect(fd, to, size) != 0)
         _exit(2);
-    if (write(fd, text.constData(), size_t(text.size())) != text.size())
-        _exit(3);
+    // A listener that closes before reading makes the write fail, not a signal end the child.
+    if (send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL) != text.size())
+        _exit(errno == EPIPE || errno == ECONNRESET ? 0 : 3);
     if (closeAtOnce) {
         close(fd);
         _exit(0);
