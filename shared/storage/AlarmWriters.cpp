@@ -136,22 +136,33 @@ bool nextLiteral(QStringView s, qsizetype &at, Literal &out)
 
 // The site's current rows as one text: per row its [ID], [Device ID] as an SQL literal, and
 // [Alarm Category], [Alarm Type] and [State] as quoted texts or NULL, blank-separated (one value to
-// fetch instead of five a row).
-const char *kCurrentRowsText = "SELECT group_concat(printf('%d %s %Q %Q %Q', [ID], quote([Device ID]), [Alarm Category], "
-                               "[Alarm Type], [State]), ' ') FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3'";
+// fetch instead of five a row). With it the connection's data version (it changes when another
+// connection commits) and its total of changed rows (it changes when this one changes a row);
+// when both are the two numbers given, the rows are not read (NULL).
+const char *kCurrentRowsText =
+    "SELECT v.data_version, total_changes(), CASE WHEN v.data_version = ? AND total_changes() = ? THEN NULL ELSE "
+    "(SELECT group_concat(printf('%d %s %Q %Q %Q', [ID], quote([Device ID]), [Alarm Category], [Alarm Type], [State]), ' ') "
+    "FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3') END FROM pragma_data_version() AS v";
 
 enum class RowsText { Read, Failed, Odd };
 
-RowsText readCurrentText(QString &text, ErrorReport::Failure &f)
+struct Versions {
+    qint64 data = -1, changes = -1;
+    bool operator==(const Versions &o) const { return data == o.data && changes == o.changes; }
+};
+
+// `seen` are the versions the caller already holds the rows of; `now` the versions the text is of.
+RowsText readCurrentText(QString &text, ErrorReport::Failure &f, const Versions &seen = {}, Versions *now = nullptr)
 {
     QSqlError e;
-    QSqlQuery *q = PreparedStatements::run(QString::fromLatin1(kCurrentRowsText), {site()}, &e);
+    QSqlQuery *q = PreparedStatements::run(QString::fromLatin1(kCurrentRowsText), {seen.data, seen.changes, site()}, &e);
     if (!q) {
         f = OmbrixADODB::DatabaseFailure(e);
         return RowsText::Failed;
     }
     const bool row = q->next();
-    const QVariant v = row ? q->value(0) : QVariant();
+    const QVariant data = row ? q->value(0) : QVariant(), changes = row ? q->value(1) : QVariant(),
+                   v = row ? q->value(2) : QVariant();
     const QSqlError after = q->lastError();
     q->finish();
     if (after.isValid()) {
@@ -159,6 +170,7 @@ RowsText readCurrentText(QString &text, ErrorReport::Failure &f)
         return RowsText::Failed;
     }
     if (!row) return RowsText::Odd;
+    if (now) *now = Versions{data.toLongLong(), changes.toLongLong()};
     text = v.isNull() ? QString() : v.toString();
     return RowsText::Read;
 }
@@ -296,14 +308,17 @@ CurrentChanges planCurrent(int n, AlarmArray &work, std::vector<StoredAlarm> row
     return c;
 }
 
-// The last reply whose current alarms needed no change: read from the same rows text, with the
-// same reported entries, keys and steps, the next reply needs none either and marks its entries
-// the same way, without the rows worked out again.
+// The last reply whose current alarms needed no change. A reply with the same reported entries,
+// keys and steps needs none either and marks its entries the same way, without the rows worked out
+// again, when the rows are the same: nothing committed since on any connection (the same versions
+// of the same connection), or the same rows text read again.
 struct Unchanged {
     bool valid = false;
+    quint64 connection = 0; // PreparedStatements::generation() when the rows were read
+    Versions versions;
+    QString rows;
     qint32 site = 0;
     int deleteComm = 0, add = 0, sync = 0, m2Mode = 0;
-    QString rows;
     QList<std::array<int, 4>> entries; // Category, AlarmType, DeviceNumber, State of entries 1..n
     QList<qint64> keys;
     QList<bool> known;
@@ -316,16 +331,30 @@ struct Unchanged {
             e[i] = {alarms[i].Category, alarms[i].AlarmType, alarms[i].DeviceNumber, alarms[i].State};
         return e;
     }
-    bool sameAs(const CurrentSteps &s, const QString &text, int n, const AlarmArray &alarms, const CurrentKeys &k) const
+    bool sameInputs(const CurrentSteps &s, int n, const AlarmArray &alarms, const CurrentKeys &k) const
     {
         if (!valid || site != ::site() || deleteComm != s.deleteComm || add != s.add || sync != s.sync
-            || m2Mode != s.m2Mode || entries.size() != n + 1 || rows != text || keys != k.key || known != k.known)
+            || m2Mode != s.m2Mode || entries.size() != n + 1 || keys != k.key || known != k.known)
             return false;
         for (int i = 1; i <= n; ++i) {
             const AlarmRecord &a = alarms[i];
             if (entries[i] != std::array<int, 4>{a.Category, a.AlarmType, a.DeviceNumber, a.State}) return false;
         }
         return true;
+    }
+    void remember(const CurrentSteps &s, int n, const AlarmArray &alarms, const AlarmArray &work, const CurrentKeys &k)
+    {
+        valid = true;
+        site = ::site();
+        deleteComm = s.deleteComm;
+        add = s.add;
+        sync = s.sync;
+        m2Mode = s.m2Mode;
+        entries = entriesOf(n, alarms);
+        keys = k.key;
+        known = k.known;
+        categories = QList<int>(n + 1);
+        for (int i = 1; i <= n; ++i) categories[i] = work[i].Category;
     }
 };
 
@@ -335,10 +364,10 @@ Unchanged &unchanged()
     return u;
 }
 
-// The current-alarm writers of one reply: one read of the site's current rows; when that shows
-// a change, one unit of the access layer (a savepoint of the reply's unit when it runs inside one)
-// that reads them again and makes only the changes. A failure rolls the unit back and is reported
-// once.
+// The current-alarm writers of one reply: one read of the site's current rows (none when nothing
+// was committed since the same reply last needed no change); when that shows a change, one unit of
+// the access layer (a savepoint of the reply's unit when it runs inside one) that reads them again
+// and makes only the changes. A failure rolls the unit back and is reported once.
 void storeCurrent(int count, AlarmArray &alarms, const CurrentSteps &steps, const QString &function)
 {
     if (parser::context().DatabaseUnavailable) return;
@@ -347,32 +376,29 @@ void storeCurrent(int count, AlarmArray &alarms, const CurrentSteps &steps, cons
     ErrorReport::Failure ignored;
     Unchanged &last = unchanged();
     if (OmbrixADODB::TransactionDepth() == 0 && OmbrixADODB::IsOpen()) {
+        const CurrentKeys keys = lookUpKeys(n, alarms);
+        const bool same = last.sameInputs(steps, n, alarms, keys) && last.connection == PreparedStatements::generation();
         QString text;
-        const RowsText read = readCurrentText(text, ignored);
+        Versions now;
+        const RowsText read = readCurrentText(text, ignored, same ? last.versions : Versions{}, &now);
+        if (read == RowsText::Read && same && last.connection == PreparedStatements::generation()
+            && (now == last.versions || text == last.rows)) {
+            last.versions = now;
+            for (int i = 1; i <= n; ++i) alarms[i].Category = last.categories[i];
+            return;
+        }
         if (read != RowsText::Failed) {
-            const CurrentKeys keys = lookUpKeys(n, alarms);
-            if (read == RowsText::Read && last.sameAs(steps, text, n, alarms, keys)) {
-                for (int i = 1; i <= n; ++i) alarms[i].Category = last.categories[i];
-                return;
-            }
             const bool fromText = read == RowsText::Read && rowsOfText(text, rows);
             if (fromText || readCurrentRows(rows, ignored)) {
                 // Nothing to change (the usual repeat of the same list): no write transaction at all.
                 AlarmArray work = alarms;
                 if (planCurrent(n, work, rows, keys, steps).none()) {
-                    last.valid = fromText;
+                    last.valid = false;
                     if (fromText) {
-                        last.site = site();
-                        last.deleteComm = steps.deleteComm;
-                        last.add = steps.add;
-                        last.sync = steps.sync;
-                        last.m2Mode = steps.m2Mode;
+                        last.remember(steps, n, alarms, work, keys);
+                        last.connection = PreparedStatements::generation();
+                        last.versions = now;
                         last.rows = std::move(text);
-                        last.entries = Unchanged::entriesOf(n, alarms);
-                        last.keys = keys.key;
-                        last.known = keys.known;
-                        last.categories = QList<int>(n + 1);
-                        for (int i = 1; i <= n; ++i) last.categories[i] = work[i].Category;
                     }
                     alarms = work;
                     return;

@@ -1,6 +1,7 @@
 #include "AlarmWriters.h"
 #include "StorageFixture.h"
 #include "ODBC_DSN.h"
+#include "OmbrixADODB.h"
 #include <QProcess>
 
 using namespace dbutil;
@@ -31,6 +32,15 @@ protected:
     {
         return count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '3'")
                                                        + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where));
+    }
+    // The sqlite3 program runs `sql` on the same database file: another program's connection.
+    static void other(const QString &sql)
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"),
+                                            ODBC_DSN::defaultDatabaseFile(QStringLiteral("Ombrix")), sql});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
     void storeReply(AlarmArray a)
     {
@@ -128,13 +138,6 @@ TEST_F(AlarmWriters, RowsChangedByAnotherProgramBetweenTwoSameRepliesAreSeen)
         StoreCurrentAlarms(2, a);
         return a;
     };
-    const auto other = [](const QString &sql) {
-        QProcess p;
-        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"),
-                                            ODBC_DSN::defaultDatabaseFile(QStringLiteral("Ombrix")), sql});
-        ASSERT_TRUE(p.waitForFinished(30000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
-    };
     const QString row3 = QStringLiteral("[Device ID] = %1 AND [Alarm Category] = '02' AND [Alarm Type] = '05' AND [State] = '2'").arg(tank3);
     const QString row4 = QStringLiteral("[Device ID] = %1 AND [Alarm Category] = '02' AND [Alarm Type] = '06' AND [State] = '2'").arg(tank4);
     struct Case {
@@ -177,6 +180,38 @@ TEST_F(AlarmWriters, RowsChangedByAnotherProgramBetweenTwoSameRepliesAreSeen)
     store();
     EXPECT_EQ(current(row3), 1);
     EXPECT_EQ(current(row4), 1);
+    // This program's own connection changes a row (a failed poll's communication alarm).
+    store();
+    InsertCurrentAlarm(list({alarm(99, 2, 0)}));
+    store();
+    EXPECT_EQ(current(QStringLiteral("[Alarm Category] = '99'")), 0);
+}
+
+// The same with the connection closed and opened again in between: each connection of its own
+// with the same history (opened, a row changed by another program, the rows read).
+TEST_F(AlarmWriters, RowsChangedAcrossAReopenedConnectionAreSeen)
+{
+    const qint64 tank = addTank(3);
+    const auto store = [] {
+        AlarmArray a = list({alarm(2, 5, 3)});
+        StoreCurrentAlarms(1, a);
+    };
+    const auto reopen = [] {
+        OmbrixADODB::CloseConnection();
+        ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    };
+    reopen();
+    other(QStringLiteral("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Alarm Category], [Alarm Type], [Sensor Category], "
+                         "[State], [Priority Code], [Alarm Viewed]) VALUES (%1, %2, '02', '05', '00', '2', '3', 0)")
+              .arg(kSite)
+              .arg(tank));
+    store();
+    store();
+    ASSERT_EQ(current(), 1);
+    reopen();
+    other(QStringLiteral("UPDATE [Alarm Data] SET [State] = '1'"));
+    store(); // the changed state: the row goes
+    EXPECT_EQ(current(), 0);
 }
 
 TEST_F(AlarmWriters, CommunicationAlarmIsStoredOutsideADispatch)
