@@ -61,6 +61,8 @@ QHash<QString, Cache> &caches()
 }
 
 Cache &cache(const QString &connectionName) { return caches()[connectionName]; }
+
+quint64 g_generation = 0;
 }
 
 namespace PreparedStatements {
@@ -81,6 +83,7 @@ QSqlQuery *run(const QSqlDatabase &db, const QString &sql, const QVariantList &p
     if (c.driver != db.driver() || c.statements.size() >= kMaxStatements) {
         c.statements.clear();
         c.driver = db.driver();
+        ++g_generation;
     }
     std::shared_ptr<Statement> &slot = c.statements[sql];
     if (!slot) {
@@ -112,12 +115,19 @@ QSqlQuery *run(const QSqlDatabase &db, const QString &sql, const QVariantList &p
     return q;
 }
 
-void clear() { caches().clear(); }
+void clear()
+{
+    caches().clear();
+    ++g_generation;
+}
 
 void clear(const QString &connectionName)
 {
     Cache &c = cache(connectionName);
     c.statements.clear();
     c.driver = nullptr;
+    ++g_generation;
 }
+
+quint64 generation() { return g_generation; }
 }

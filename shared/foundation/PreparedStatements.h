@@ -20,4 +20,7 @@ QSqlQuery *run(const QSqlDatabase &connection, const QString &sql, const QVarian
 void clear();
 // Drops the kept statements of the connection named so.
 void clear(const QString &connectionName);
+// A number that changes whenever kept statements are dropped (a connection closed, opened again
+// or replaced): what was read on a connection before is of another connection once it changed.
+quint64 generation();
 }

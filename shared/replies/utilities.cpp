@@ -2,6 +2,7 @@
 #include "DecodingContext.h"
 #include "Clock.h"
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -86,29 +87,53 @@ bool leadingHexIsZero(const char *p, qint32 n)
     return true;
 }
 
-// The local date and time; the replies of one poll carry the same minute, so the last one is kept
-// (with the time zone it was made in) instead of asking the C library for the offset again.
+// Local dates and times. Qt asks the C library for every local value, and with TZ unset the C
+// library looks at the system zone file each time. So the UTC offset of a local day is worked out
+// once, and a minute of a day whose offset holds from two days before it to two days after it is
+// built at that fixed offset: the same instant, date and time of day as the local value, also
+// after a day or so added or taken away. A day nearer to a change of offset takes the local value
+// itself (which also keeps the hour that does not exist invalid). The day is worked out again when
+// TZ changes and at least once a second, so that a change of the system's zone is still seen.
+struct ZoneDay {
+    qint64 day = 0;
+    bool known = false, plain = false;
+    int offset = 0;
+    bool hasZone = false;
+    std::string zone;
+    std::chrono::steady_clock::time_point checked;
+};
+
+// Offsets sampled every day around noon: a change of offset and its undoing within one day of
+// each other is not in any zone's rules.
+bool plainDay(QDate d, int &offset)
+{
+    const QDateTime noon(d, QTime(12, 0));
+    if (!noon.isValid()) return false;
+    offset = noon.offsetFromUtc();
+    const qint64 at = noon.toMSecsSinceEpoch();
+    constexpr qint64 kHour = 3600 * 1000;
+    for (const qint64 h : {-60, -36, -12, 12, 36, 60}) {
+        if (QDateTime::fromMSecsSinceEpoch(at + h * kHour, Qt::LocalTime).offsetFromUtc() != offset) return false;
+    }
+    return true;
+}
+
 QDateTime localDateTime(QDate d, int hour, int minute)
 {
-    struct Last {
-        qint64 day = 0;
-        int hour = -1, minute = -1;
-        bool hasZone = false;
-        std::string zone;
-        QDateTime value;
-    };
-    thread_local Last last;
+    thread_local ZoneDay z;
     const char *zone = std::getenv("TZ");
-    if (last.hour == hour && last.minute == minute && last.day == d.toJulianDay() && last.hasZone == (zone != nullptr)
-        && (!zone || last.zone == zone))
-        return last.value;
-    last.value = QDateTime(d, QTime(hour, minute));
-    last.day = d.toJulianDay();
-    last.hour = hour;
-    last.minute = minute;
-    last.hasZone = zone != nullptr;
-    last.zone = zone ? zone : "";
-    return last.value;
+    const auto now = std::chrono::steady_clock::now();
+    if (!z.known || z.day != d.toJulianDay() || z.hasZone != (zone != nullptr) || (zone && z.zone != zone)
+        || now - z.checked > std::chrono::seconds(1)) {
+        z.plain = plainDay(d, z.offset);
+        z.day = d.toJulianDay();
+        z.known = true;
+        z.hasZone = zone != nullptr;
+        z.zone = zone ? zone : "";
+        z.checked = now;
+    }
+    if (!z.plain) return QDateTime(d, QTime(hour, minute));
+    return QDateTime(d, QTime(hour, minute), Qt::OffsetFromUTC, z.offset);
 }
 
 QDateTime dateSerial(int year, int month, int day, int hour, int minute)

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 using StoreValues::date;
@@ -50,8 +51,8 @@ bool step(const QString &sql, const QVariantList &params, ErrorReport::Failure &
     return true;
 }
 
-// The site's current alarm rows in the order of their [ID].
-bool readCurrent(std::vector<StoredAlarm> &rows, ErrorReport::Failure &f)
+// The site's current alarm rows in the order of their [ID], one value a column.
+bool readCurrentRows(std::vector<StoredAlarm> &rows, ErrorReport::Failure &f)
 {
     rows.clear();
     QSqlError e;
@@ -82,6 +83,136 @@ bool readCurrent(std::vector<StoredAlarm> &rows, ErrorReport::Failure &f)
         return false;
     }
     return true;
+}
+
+// One SQL literal of quote(): NULL, an integer, a text between single quotes (a quote doubled
+// inside), or anything else (a real or a blob), which the caller reads the other way.
+struct Literal {
+    enum Kind { Null, Integer, Text, Other } kind = Other;
+    qint64 integer = 0;
+    QString text;
+};
+
+bool nextLiteral(QStringView s, qsizetype &at, Literal &out)
+{
+    if (at >= s.size()) return false;
+    out.text.clear();
+    if (s[at] == u'\'') {
+        qsizetype i = at + 1;
+        for (;;) {
+            const qsizetype close = s.indexOf(u'\'', i);
+            if (close < 0) return false;
+            out.text += s.sliced(i, close - i);
+            if (close + 1 < s.size() && s[close + 1] == u'\'') {
+                out.text += u'\'';
+                i = close + 2;
+                continue;
+            }
+            at = close + 1;
+            break;
+        }
+        out.kind = Literal::Text;
+    } else {
+        qsizetype end = s.indexOf(u' ', at);
+        if (end < 0) end = s.size();
+        const QStringView word = s.sliced(at, end - at);
+        at = end;
+        bool ok = false;
+        if (word == u"NULL") {
+            out.kind = Literal::Null;
+        } else if (out.integer = word.toLongLong(&ok); ok) {
+            out.kind = Literal::Integer;
+            out.text = word.toString();
+        } else {
+            out.kind = Literal::Other;
+        }
+    }
+    if (at < s.size()) {
+        if (s[at] != u' ') return false;
+        ++at;
+    }
+    return true;
+}
+
+// The site's current rows as one text: per row its [ID], [Device ID] as an SQL literal, and
+// [Alarm Category], [Alarm Type] and [State] as quoted texts or NULL, blank-separated (one value to
+// fetch instead of five a row). With it the connection's data version (it changes when another
+// connection commits) and its total of changed rows (it changes when this one changes a row);
+// when both are the two numbers given, the rows are not read (NULL).
+const char *kCurrentRowsText =
+    "SELECT v.data_version, total_changes(), CASE WHEN v.data_version = ? AND total_changes() = ? THEN NULL ELSE "
+    "(SELECT group_concat(printf('%d %s %Q %Q %Q', [ID], quote([Device ID]), [Alarm Category], [Alarm Type], [State]), ' ') "
+    "FROM [Alarm Data] WHERE [Site ID] = ? AND [Priority Code] = '3') END FROM pragma_data_version() AS v";
+
+enum class RowsText { Read, Failed, Odd };
+
+struct Versions {
+    qint64 data = -1, changes = -1;
+    bool operator==(const Versions &o) const { return data == o.data && changes == o.changes; }
+};
+
+// `seen` are the versions the caller already holds the rows of; `now` the versions the text is of.
+RowsText readCurrentText(QString &text, ErrorReport::Failure &f, const Versions &seen = {}, Versions *now = nullptr)
+{
+    QSqlError e;
+    QSqlQuery *q = PreparedStatements::run(QString::fromLatin1(kCurrentRowsText), {seen.data, seen.changes, site()}, &e);
+    if (!q) {
+        f = OmbrixADODB::DatabaseFailure(e);
+        return RowsText::Failed;
+    }
+    const bool row = q->next();
+    const QVariant data = row ? q->value(0) : QVariant(), changes = row ? q->value(1) : QVariant(),
+                   v = row ? q->value(2) : QVariant();
+    const QSqlError after = q->lastError();
+    q->finish();
+    if (after.isValid()) {
+        f = OmbrixADODB::DatabaseFailure(after);
+        return RowsText::Failed;
+    }
+    if (!row) return RowsText::Odd;
+    if (now) *now = Versions{data.toLongLong(), changes.toLongLong()};
+    text = v.isNull() ? QString() : v.toString();
+    return RowsText::Read;
+}
+
+// The rows of that text, as readCurrentRows reads them; false for a value of another kind than
+// the columns normally hold.
+bool rowsOfText(QStringView s, std::vector<StoredAlarm> &rows)
+{
+    rows.clear();
+    qsizetype at = 0;
+    Literal id, device, category, type, state;
+    const auto text = [](const Literal &l) { return l.kind == Literal::Text || l.kind == Literal::Integer; };
+    while (at < s.size()) {
+        if (!nextLiteral(s, at, id) || !nextLiteral(s, at, device) || !nextLiteral(s, at, category)
+            || !nextLiteral(s, at, type) || !nextLiteral(s, at, state))
+            return false;
+        if (id.kind != Literal::Integer || (device.kind != Literal::Integer && device.kind != Literal::Null)
+            || (!text(category) && category.kind != Literal::Null) || (!text(type) && type.kind != Literal::Null)
+            || (!text(state) && state.kind != Literal::Null))
+            return false;
+        StoredAlarm r;
+        r.id = id.integer;
+        r.complete = device.kind != Literal::Null && category.kind != Literal::Null && type.kind != Literal::Null
+                     && state.kind != Literal::Null;
+        r.hasCategory = category.kind != Literal::Null;
+        r.device = device.kind == Literal::Integer ? device.integer : 0;
+        r.category = category.text;
+        r.type = type.text;
+        r.state = state.text.trimmed().toDouble(&r.stateOk);
+        rows.push_back(std::move(r));
+    }
+    std::sort(rows.begin(), rows.end(), [](const StoredAlarm &a, const StoredAlarm &b) { return a.id < b.id; });
+    return true;
+}
+
+// The site's current alarm rows in the order of their [ID].
+bool readCurrent(std::vector<StoredAlarm> &rows, ErrorReport::Failure &f)
+{
+    QString text;
+    const RowsText read = readCurrentText(text, f);
+    if (read == RowsText::Failed) return false;
+    return (read == RowsText::Read && rowsOfText(text, rows)) || readCurrentRows(rows, f);
 }
 
 struct CurrentSteps {
@@ -177,24 +308,105 @@ CurrentChanges planCurrent(int n, AlarmArray &work, std::vector<StoredAlarm> row
     return c;
 }
 
-// The current-alarm writers of one reply: one read of the site's current rows; when that shows
-// a change, one unit of the access layer (a savepoint of the reply's unit when it runs inside one)
-// that reads them again and makes only the changes. A failure rolls the unit back and is reported
-// once.
+// The last reply whose current alarms needed no change. A reply with the same reported entries,
+// keys and steps needs none either and marks its entries the same way, without the rows worked out
+// again, when the rows are the same: nothing committed since on any connection (the same versions
+// of the same connection), or the same rows text read again.
+struct Unchanged {
+    bool valid = false;
+    quint64 connection = 0; // PreparedStatements::generation() when the rows were read
+    Versions versions;
+    QString rows;
+    qint32 site = 0;
+    int deleteComm = 0, add = 0, sync = 0, m2Mode = 0;
+    QList<std::array<int, 4>> entries; // Category, AlarmType, DeviceNumber, State of entries 1..n
+    QList<qint64> keys;
+    QList<bool> known;
+    QList<int> categories; // Category of entries 1..n afterwards
+
+    static QList<std::array<int, 4>> entriesOf(int n, const AlarmArray &alarms)
+    {
+        QList<std::array<int, 4>> e(n + 1);
+        for (int i = 1; i <= n; ++i)
+            e[i] = {alarms[i].Category, alarms[i].AlarmType, alarms[i].DeviceNumber, alarms[i].State};
+        return e;
+    }
+    bool sameInputs(const CurrentSteps &s, int n, const AlarmArray &alarms, const CurrentKeys &k) const
+    {
+        if (!valid || site != ::site() || deleteComm != s.deleteComm || add != s.add || sync != s.sync
+            || m2Mode != s.m2Mode || entries.size() != n + 1 || keys != k.key || known != k.known)
+            return false;
+        for (int i = 1; i <= n; ++i) {
+            const AlarmRecord &a = alarms[i];
+            if (entries[i] != std::array<int, 4>{a.Category, a.AlarmType, a.DeviceNumber, a.State}) return false;
+        }
+        return true;
+    }
+    void remember(const CurrentSteps &s, int n, const AlarmArray &alarms, const AlarmArray &work, const CurrentKeys &k)
+    {
+        valid = true;
+        site = ::site();
+        deleteComm = s.deleteComm;
+        add = s.add;
+        sync = s.sync;
+        m2Mode = s.m2Mode;
+        entries = entriesOf(n, alarms);
+        keys = k.key;
+        known = k.known;
+        categories = QList<int>(n + 1);
+        for (int i = 1; i <= n; ++i) categories[i] = work[i].Category;
+    }
+};
+
+Unchanged &unchanged()
+{
+    static Unchanged u;
+    return u;
+}
+
+// The current-alarm writers of one reply: one read of the site's current rows (none when nothing
+// was committed since the same reply last needed no change); when that shows a change, one unit of
+// the access layer (a savepoint of the reply's unit when it runs inside one) that reads them again
+// and makes only the changes. A failure rolls the unit back and is reported once.
 void storeCurrent(int count, AlarmArray &alarms, const CurrentSteps &steps, const QString &function)
 {
     if (parser::context().DatabaseUnavailable) return;
     const int n = usable(count, alarms);
     std::vector<StoredAlarm> rows;
     ErrorReport::Failure ignored;
-    if (OmbrixADODB::TransactionDepth() == 0 && OmbrixADODB::IsOpen() && readCurrent(rows, ignored)) {
-        // Nothing to change (the usual repeat of the same list): no write transaction at all.
-        AlarmArray work = alarms;
-        if (planCurrent(n, work, rows, lookUpKeys(n, alarms), steps).none()) {
-            alarms = work;
+    Unchanged &last = unchanged();
+    if (OmbrixADODB::TransactionDepth() == 0 && OmbrixADODB::IsOpen()) {
+        const CurrentKeys keys = lookUpKeys(n, alarms);
+        const bool same = last.sameInputs(steps, n, alarms, keys) && last.connection == PreparedStatements::generation();
+        QString text;
+        Versions now;
+        const RowsText read = readCurrentText(text, ignored, same ? last.versions : Versions{}, &now);
+        if (read == RowsText::Read && same && last.connection == PreparedStatements::generation()
+            && (now == last.versions || text == last.rows)) {
+            last.versions = now;
+            for (int i = 1; i <= n; ++i) alarms[i].Category = last.categories[i];
             return;
         }
+        if (read != RowsText::Failed) {
+            const bool fromText = read == RowsText::Read && rowsOfText(text, rows);
+            if (fromText || readCurrentRows(rows, ignored)) {
+                // Nothing to change (the usual repeat of the same list): no write transaction at all.
+                AlarmArray work = alarms;
+                if (planCurrent(n, work, rows, keys, steps).none()) {
+                    last.valid = false;
+                    if (fromText) {
+                        last.remember(steps, n, alarms, work, keys);
+                        last.connection = PreparedStatements::generation();
+                        last.versions = now;
+                        last.rows = std::move(text);
+                    }
+                    alarms = work;
+                    return;
+                }
+            }
+        }
     }
+    last.valid = false;
     AlarmArray work;
     const bool done = OmbrixADODB::InTransaction(
         function,

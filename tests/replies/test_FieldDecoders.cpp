@@ -5,9 +5,12 @@
 #include "utilities.h"
 #include "decoders/RecordCursor.h"
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <random>
+#include <string>
 
 using namespace utilities;
 
@@ -152,6 +155,81 @@ TEST_F(FieldDecoders, ResponseDates)
     for (const QByteArray &bad : {QByteArray("0501012500"), QByteArray("0501010060"), QByteArray("          "),
                                   QByteArray("05010112"), QByteArray("05AB011200"), QByteArray()})
         EXPECT_EQ(ParseResponseDate(bad), parser::zeroDate()) << bad.constData();
+}
+
+// The zone of the process for one test, and the one before it afterwards.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char *zone)
+    {
+        if (const char *old = std::getenv("TZ")) m_old = old;
+        set(zone);
+    }
+    ~ZoneScope() { set(m_old ? m_old->c_str() : nullptr); }
+    static void set(const char *zone)
+    {
+        if (zone) ::setenv("TZ", zone, 1);
+        else ::unsetenv("TZ");
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// Every minute of the days around a change of offset read as a reply date, against Qt's own local
+// value: the same validity (the hour that does not exist is invalid), date, time, instant and
+// offset (the hour that exists twice takes its first pass), also a day and an hour away.
+TEST_F(FieldDecoders, ResponseDatesAroundAChangeOfOffsetAreTheLocalValues)
+{
+    struct Case {
+        const char *zone;
+        QDate change;
+    };
+    const Case cases[] = {{"Europe/Berlin", QDate(2024, 3, 31)}, {"Europe/Berlin", QDate(2024, 10, 27)},
+                          {"Australia/Lord_Howe", QDate(2024, 4, 7)}, {"Australia/Lord_Howe", QDate(2024, 10, 6)},
+                          {"Europe/Berlin", QDate(2024, 1, 15)}};
+    for (const Case &c : cases) {
+        const ZoneScope zone(c.zone);
+        for (qint64 day = -3; day <= 3; ++day) {
+            const QDate d = c.change.addDays(day);
+            for (int minute = 0; minute < 24 * 60; minute += 7) {
+                const QTime t(minute / 60, minute % 60);
+                const QByteArray text = d.toString(QStringLiteral("yyMMdd")).toLatin1() + t.toString(QStringLiteral("HHmm")).toLatin1();
+                SCOPED_TRACE(std::string(c.zone) + " " + text.toStdString());
+                const QDateTime read = ParseResponseDate(text), local(d, t);
+                ASSERT_EQ(read.isValid(), local.isValid());
+                EXPECT_EQ(read.date(), local.date());
+                EXPECT_EQ(read.time(), local.time());
+                if (!local.isValid()) continue;
+                EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
+                EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc());
+                EXPECT_EQ(read, local);
+                for (const qint64 secs : {-86400, -3600, 3600, 86400}) {
+                    const QDateTime a = read.addSecs(secs), b = local.addSecs(secs);
+                    EXPECT_EQ(a.date(), b.date()) << secs;
+                    EXPECT_EQ(a.time(), b.time()) << secs;
+                }
+                for (const qint64 days : {-1, 1}) {
+                    const QDateTime a = read.addDays(days), b = local.addDays(days);
+                    EXPECT_EQ(a.isValid(), b.isValid()) << days;
+                    if (b.isValid()) EXPECT_EQ(a, b) << days;
+                }
+            }
+        }
+    }
+}
+
+// The same reply date read in another zone gives that zone's local value.
+TEST_F(FieldDecoders, ResponseDatesFollowAChangeOfZone)
+{
+    for (const char *name : {"Europe/Berlin", "America/New_York", "Asia/Kolkata", "UTC"}) {
+        const ZoneScope zone(name);
+        EXPECT_EQ(ParseResponseDate("2401151200").toMSecsSinceEpoch(), QDateTime(QDate(2024, 1, 15), QTime(12, 0)).toMSecsSinceEpoch())
+            << name;
+        EXPECT_EQ(ParseResponseDate("2401151201").offsetFromUtc(), QDateTime(QDate(2024, 1, 15), QTime(12, 1)).offsetFromUtc())
+            << name;
+    }
 }
 
 TEST_F(FieldDecoders, ShortDatesTakeTheYearFromToday)

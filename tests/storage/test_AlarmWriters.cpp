@@ -1,5 +1,8 @@
 #include "AlarmWriters.h"
 #include "StorageFixture.h"
+#include "ODBC_DSN.h"
+#include "OmbrixADODB.h"
+#include <QProcess>
 
 using namespace dbutil;
 
@@ -29,6 +32,15 @@ protected:
     {
         return count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Priority Code] = '3'")
                                                        + (where.isEmpty() ? QString() : QStringLiteral(" AND ") + where));
+    }
+    // The sqlite3 program runs `sql` on the same database file: another program's connection.
+    static void other(const QString &sql)
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"),
+                                            ODBC_DSN::defaultDatabaseFile(QStringLiteral("Ombrix")), sql});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     }
     void storeReply(AlarmArray a)
     {
@@ -113,6 +125,93 @@ TEST_F(AlarmWriters, CurrentAlarmsAreKeptInEveryStorageMode)
     history[1].IsPriority = -1;
     SaveAlarmHistory(1, history, true);
     EXPECT_EQ(count(QStringLiteral("[Alarm Data]")), 0);
+}
+
+// Another program (the sqlite3 program on the same file) changes the site's current rows between
+// two replies of the same list: the second reply's writers work from the rows as they are then.
+TEST_F(AlarmWriters, RowsChangedByAnotherProgramBetweenTwoSameRepliesAreSeen)
+{
+    const qint64 tank3 = addTank(3), tank4 = addTank(4);
+    const AlarmArray reply = list({alarm(2, 5, 3), alarm(2, 6, 4)});
+    const auto store = [&] {
+        AlarmArray a = reply;
+        StoreCurrentAlarms(2, a);
+        return a;
+    };
+    const QString row3 = QStringLiteral("[Device ID] = %1 AND [Alarm Category] = '02' AND [Alarm Type] = '05' AND [State] = '2'").arg(tank3);
+    const QString row4 = QStringLiteral("[Device ID] = %1 AND [Alarm Category] = '02' AND [Alarm Type] = '06' AND [State] = '2'").arg(tank4);
+    struct Case {
+        const char *what;
+        QString sql;
+        int rows;      // current rows after the next reply
+        QString check; // a row that must be there
+    };
+    const QString site = QString::number(kSite);
+    const Case cases[] = {
+        {"a row deleted", QStringLiteral("DELETE FROM [Alarm Data] WHERE [Alarm Type] = '06'"), 2, row4},
+        {"a communication alarm", QStringLiteral("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Alarm Category], [Alarm Type], "
+                                                 "[Sensor Category], [State], [Priority Code], [Alarm Viewed]) "
+                                                 "VALUES (%1, 0, '99', '04', '00', '2', '3', 0)").arg(site), 2, row3},
+        {"a state changed", QStringLiteral("UPDATE [Alarm Data] SET [State] = '1' WHERE [Alarm Type] = '05'"), 1, row4},
+        {"an alarm no reply lists", QStringLiteral("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Alarm Category], [Alarm Type], "
+                                                   "[Sensor Category], [State], [Priority Code], [Alarm Viewed]) "
+                                                   "VALUES (%1, %2, '02', '07', '00', '2', '3', 0)").arg(site).arg(tank3), 2, row3},
+        {"a category emptied", QStringLiteral("UPDATE [Alarm Data] SET [Alarm Category] = NULL WHERE [Alarm Type] = '06'"), 3, row4},
+        {"a row seen", QStringLiteral("UPDATE [Alarm Data] SET [Alarm Viewed] = -1"), 3,
+         QStringLiteral("[Alarm Viewed] = -1 AND ") + row3},
+    };
+    store();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Twice the same list: the second needs no change (the usual repeat).
+        store();
+        const AlarmArray marked = store();
+        EXPECT_EQ(marked[1].Category, 9999);
+        EXPECT_EQ(marked[2].Category, 9999);
+        const int before = current();
+        other(c.sql);
+        store();
+        EXPECT_EQ(current(), c.rows) << "rows before: " << before;
+        EXPECT_EQ(current(c.check), 1);
+        EXPECT_EQ(current(QStringLiteral("[Alarm Category] = '99'")), 0);
+    }
+    // A state change is stored anew by the reply after it; the emptied row stays (it matches nothing
+    // and is in no category the reply looks at).
+    store();
+    EXPECT_EQ(current(row3), 1);
+    EXPECT_EQ(current(row4), 1);
+    // This program's own connection changes a row (a failed poll's communication alarm).
+    store();
+    InsertCurrentAlarm(list({alarm(99, 2, 0)}));
+    store();
+    EXPECT_EQ(current(QStringLiteral("[Alarm Category] = '99'")), 0);
+}
+
+// The same with the connection closed and opened again in between: each connection of its own
+// with the same history (opened, a row changed by another program, the rows read).
+TEST_F(AlarmWriters, RowsChangedAcrossAReopenedConnectionAreSeen)
+{
+    const qint64 tank = addTank(3);
+    const auto store = [] {
+        AlarmArray a = list({alarm(2, 5, 3)});
+        StoreCurrentAlarms(1, a);
+    };
+    const auto reopen = [] {
+        OmbrixADODB::CloseConnection();
+        ASSERT_TRUE(OmbrixADODB::OpenConnection());
+    };
+    reopen();
+    other(QStringLiteral("INSERT INTO [Alarm Data] ([Site ID], [Device ID], [Alarm Category], [Alarm Type], [Sensor Category], "
+                         "[State], [Priority Code], [Alarm Viewed]) VALUES (%1, %2, '02', '05', '00', '2', '3', 0)")
+              .arg(kSite)
+              .arg(tank));
+    store();
+    store();
+    ASSERT_EQ(current(), 1);
+    reopen();
+    other(QStringLiteral("UPDATE [Alarm Data] SET [State] = '1'"));
+    store(); // the changed state: the row goes
+    EXPECT_EQ(current(), 0);
 }
 
 TEST_F(AlarmWriters, CommunicationAlarmIsStoredOutsideADispatch)

@@ -9,8 +9,10 @@ binaries that print their own figures). REFERENCES has one line per figure:
     binary  run-pattern  figure  reference
 
 run-pattern a regular expression over the run names ("-" for a binary that prints its own
-figures), figure a counter or cpu_time / real_time (in the run's own unit), reference either a
-bound ("<= 20", ">= 590"), a bound against another run ("<= 1.5 x bench_storage:BM_Raw"), or a text.
+figures), figure a counter or cpu_time / real_time (in the run's own unit); for a "-" binary a
+regular expression over its output lines, whose group, when it has one ("ratio\\s([0-9.]+)"), is
+the number a bound judges. reference either a bound ("<= 20", ">= 590"), a bound against another
+run ("<= 1.5 x bench_storage:BM_Raw"), or a text.
 Runs without a line are listed with "no reference".
 """
 import json
@@ -71,10 +73,19 @@ def main():
             log = os.path.join(results, binary + '.log')
             if os.path.exists(log):
                 print(f'{binary}: reference {reference}')
+                # A figure with a group in it names the number of the line that the bound judges.
+                bound = BOUND.match(reference) if re.compile(figure).groups else None
                 with open(log, errors='replace') as fh:
                     for line in fh:
-                        if re.search(figure, line):
-                            print('    ' + line.rstrip())
+                        m = re.search(figure, line)
+                        if not m:
+                            continue
+                        verdict = ''
+                        if bound and not bound.group(3):
+                            ok = COMPARE[bound.group(1)](float(m.group(1)), float(bound.group(2)))
+                            verdict = ': met' if ok else ': MISSED'
+                            missed += 0 if ok else 1
+                        print('    ' + line.rstrip() + verdict)
             continue
         for run in find(runs, binary, pattern):
             covered.add((binary, run['name']))
