@@ -196,6 +196,11 @@ SendCycle &sendCycle()
     return c;
 }
 
+void readNextAheadLater()
+{
+    QTimer::singleShot(0, [] { readNextAhead(); });
+}
+
 void resetPackaging()
 {
     closeCycle();
@@ -290,10 +295,8 @@ void mPackager_prepareMessageToPass()
     if (!loaded)
         return deferResult(msgId, 3);
     IEmailProcessor *p = emailProcessor();
-    if (p && p->SendMessage(msgId, recipients, alarms, header, groups)) {
-        QTimer::singleShot(0, [] { readNextAhead(); });
+    if (p && p->SendMessage(msgId, recipients, alarms, header, groups))
         return;
-    }
     if (++c.handOverTries >= kHandOverTries)
         return deferResult(msgId, 3);
     offerAgainLater(msgId);
