@@ -86,7 +86,16 @@ QString EmailProcessorAdapter::GetFailureDetail(qint32 msgId) const { return m_t
 
 bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
 
-void EmailProcessorAdapter::PrepareNextConnection() { m_transport->prepareConnection(settingsFromOptions()); }
+void EmailProcessorAdapter::PrepareNextConnection()
+{
+    // Only where the next message goes is needed here.
+    const clsEmailOptions &o = gEmailOptions();
+    TransportSettings s;
+    s.ServerName = o.ServerName();
+    s.PortNumber = o.PortNumber();
+    s.ServerUsesSSL = EmailSettings::IsOn(o.ServerUsesSSL());
+    m_transport->prepareConnection(s);
+}
 
 void EmailProcessorAdapter::StopSending() { m_transport->stopSending(); }
 

@@ -23,7 +23,7 @@ const QString kPending = QStringLiteral(
     "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR ErrorDescription <> ?) ORDER BY MsgID");
 const QString kAlarms = QStringLiteral(
     "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
-    "a.DeviceID, a.DeviceText, a.AlarmText FROM AuditTrail_Alarms a "
+    "a.DeviceID, a.DeviceText FROM AuditTrail_Alarms a "
     "JOIN [Alarm Type Information] t ON t.[Alarm Category] = a.AlarmCategory AND t.[Alarm Type] = a.AlarmType "
     "LEFT JOIN [Device Type Information] d ON d.[Device Type] = a.DeviceType WHERE a.MsgID = ? ORDER BY a.ID");
 const QString kRecipients =
