@@ -7,8 +7,11 @@ namespace modMessagePackager {
 
 bool markDataEnd(qint32 msgId)
 {
-    return packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
-                       {kDataEndMark, msgId});
+    if (!packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
+                     {kDataEndMark, msgId}))
+        return false;
+    readNextAheadLater();
+    return true;
 }
 
 bool recordUnansweredDataEnds()

@@ -23,13 +23,23 @@ EmailProcessorAdapter::EmailProcessorAdapter(MessageDone done) : m_transport(std
 
 EmailProcessorAdapter::~EmailProcessorAdapter() = default;
 
-TransportSettings EmailProcessorAdapter::settingsFromOptions()
+namespace {
+// Where the messages go: the server, its port and whether the library path takes them.
+TransportSettings destinationFromOptions()
 {
     const clsEmailOptions &o = gEmailOptions();
     TransportSettings s;
     s.ServerName = o.ServerName();
     s.PortNumber = o.PortNumber();
     s.ServerUsesSSL = EmailSettings::IsOn(o.ServerUsesSSL());
+    return s;
+}
+}
+
+TransportSettings EmailProcessorAdapter::settingsFromOptions()
+{
+    const clsEmailOptions &o = gEmailOptions();
+    TransportSettings s = destinationFromOptions();
     s.SenderEmailAddress = o.SenderEmailAddress();
     s.SenderPassword = o.SenderPassword();
     s.ReplyToEmailAddress = o.ReplyToEmailAddress();
@@ -86,7 +96,7 @@ QString EmailProcessorAdapter::GetFailureDetail(qint32 msgId) const { return m_t
 
 bool EmailProcessorAdapter::IsSending() const { return m_transport->isBusy(); }
 
-void EmailProcessorAdapter::PrepareNextConnection() { m_transport->prepareConnection(settingsFromOptions()); }
+void EmailProcessorAdapter::PrepareNextConnection() { m_transport->prepareConnection(destinationFromOptions()); }
 
 void EmailProcessorAdapter::StopSending() { m_transport->stopSending(); }
 

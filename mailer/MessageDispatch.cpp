@@ -9,6 +9,7 @@
 #include "frmEmailErrorsDialog.h"
 #include "modMessagePackager.h"
 #include "modUtilities.h"
+#include <QDateTime>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -23,7 +24,15 @@ const QString kPending = QStringLiteral(
     "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR ErrorDescription <> ?) ORDER BY MsgID");
 const QString kAlarms = QStringLiteral(
     "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
-    "a.DeviceID, a.DeviceText, a.AlarmText FROM AuditTrail_Alarms a "
+    "a.DeviceID, a.DeviceText FROM AuditTrail_Alarms a "
+    "JOIN [Alarm Type Information] t ON t.[Alarm Category] = a.AlarmCategory AND t.[Alarm Type] = a.AlarmType "
+    "LEFT JOIN [Device Type Information] d ON d.[Device Type] = a.DeviceType WHERE a.MsgID = ? ORDER BY a.ID");
+// The same with the texts and the time read as stored text: the driver's conversions of these
+// columns cost more than the rest of the read. A time of another form is read as above.
+const QString kAlarmsAsText = QStringLiteral(
+    "SELECT CAST(t.[Alarm Type Text] AS TEXT) AS [Alarm Type Text], t.[Alarm Text Code], "
+    "CAST(d.[Device Text] AS TEXT) AS [Device Text], CAST(a.AlarmActiveTime AS TEXT) AS AlarmActiveTime, "
+    "a.DeviceType, a.DeviceID, CAST(a.DeviceText AS TEXT) AS DeviceText FROM AuditTrail_Alarms a "
     "JOIN [Alarm Type Information] t ON t.[Alarm Category] = a.AlarmCategory AND t.[Alarm Type] = a.AlarmType "
     "LEFT JOIN [Device Type Information] d ON d.[Device Type] = a.DeviceType WHERE a.MsgID = ? ORDER BY a.ID");
 const QString kRecipients =
@@ -75,6 +84,31 @@ bool readPending(Recordset &rs)
     return true;
 }
 
+// A time in the form the packaging run stores ("yyyy-MM-dd HH:mm:ss"), as the driver reads it;
+// false for any other text.
+bool storedTime(const QString &text, QDateTime &when)
+{
+    if (text.size() != 19)
+        return false;
+    int v[6] = {};
+    const int from[6] = {0, 5, 8, 11, 14, 17}, length[6] = {4, 2, 2, 2, 2, 2};
+    for (int i = 0; i < 6; ++i)
+        for (int k = from[i]; k < from[i] + length[i]; ++k) {
+            const char16_t c = text.at(k).unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            v[i] = v[i] * 10 + (c - u'0');
+        }
+    if (text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u' ' || text.at(13) != u':' || text.at(16) != u':')
+        return false;
+    const QDate day(v[0], v[1], v[2]);
+    const QTime time(v[3], v[4], v[5]);
+    if (!day.isValid() || !time.isValid())
+        return false;
+    when = QDateTime(day, time);
+    return true;
+}
+
 // The message's alarm lines and recipients; false with `f` set when a step failed.
 bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo &recipients, ErrorReport::Failure &f)
 {
@@ -82,11 +116,29 @@ bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo 
     recipients.RemoveAll();
     const bool verbose = verboseAlarms();
     Recordset rs;
-    if (!packagerSql(kAlarms, {msgId}, &rs)) {
+    const auto read = [&](const QString &sql) {
+        if (packagerSql(sql, {msgId}, &rs))
+            return true;
         f = {Paths::programName(), 0, QStringLiteral("The alarms of message %1 could not be read.").arg(msgId)};
         return false;
-    }
+    };
+    bool asText = true;
+    if (!read(kAlarmsAsText))
+        return false;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        QDateTime when;
+        if (asText && !storedTime(rs.text("AlarmActiveTime"), when)) {
+            // A time of another form: the whole message is read again with the driver's conversions.
+            alarms.RemoveAll();
+            asText = false;
+            if (!read(kAlarms))
+                return false;
+            rs.moveFirst();
+            if (rs.eof())
+                break;
+        }
+        if (!asText)
+            when = rs.value("AlarmActiveTime").toDateTime();
         const int textCode = int(rs.integer("Alarm Text Code", 1));
         QString description;
         if (verbose && textCode != 1) {
@@ -103,8 +155,7 @@ bool loadMessage(qint32 msgId, collAlarmListInfo &alarms, collRecepientListInfo 
             idText = QString::number(rs.integer("DeviceID"));
         else if (const QString catalogue = rs.text("Device Text").trimmed(); !catalogue.isEmpty())
             label = catalogue;
-        alarms.Add(rs.text("Alarm Type Text"), rs.value("AlarmActiveTime").toDateTime(), typeText, idText, label,
-                   description);
+        alarms.Add(rs.text("Alarm Type Text"), when, typeText, idText, label, description);
     }
     Recordset to;
     if (!packagerSql(kRecipients, {msgId}, &to)) {
@@ -194,6 +245,11 @@ SendCycle &sendCycle()
 {
     static SendCycle c;
     return c;
+}
+
+void readNextAheadLater()
+{
+    QTimer::singleShot(0, [] { readNextAhead(); });
 }
 
 void resetPackaging()
@@ -290,10 +346,8 @@ void mPackager_prepareMessageToPass()
     if (!loaded)
         return deferResult(msgId, 3);
     IEmailProcessor *p = emailProcessor();
-    if (p && p->SendMessage(msgId, recipients, alarms, header, groups)) {
-        QTimer::singleShot(0, [] { readNextAhead(); });
+    if (p && p->SendMessage(msgId, recipients, alarms, header, groups))
         return;
-    }
     if (++c.handOverTries >= kHandOverTries)
         return deferResult(msgId, 3);
     offerAgainLater(msgId);

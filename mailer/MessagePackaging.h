@@ -56,6 +56,9 @@ bool startSendCycle();
 void deferResult(qint32 msgId, qint32 resultCode);
 // Handles the deferred results once the lock is clear (from the event loop).
 void flushDeferredResults();
+// Reads the cycle's next message from the loop's next turn, while the one in flight waits for the
+// answer to its end (the server's longest step).
+void readNextAheadLater();
 
 // The mark of a message whose final "." is going out: its ErrorDescription while it is pending.
 // An older database takes it as it is; the next result replaces it. A pending row that carries it

@@ -248,8 +248,13 @@ void frmEmailProcessor::apply(const SmtpDialogue::Step &step)
             if (m_markDataEnd && !m_markDataEnd(m_message.MsgID))
                 return apply(m_dialogue.onMarkRefused());
         }
-        m_socket->write(step.send);
+        // The time limit first: the flush below may already run the next step (the final ".").
         m_replyTimer.start(step.dataEnd ? m_settings.dataEndTimeoutMs : m_settings.replyTimeoutMs);
+        m_socket->write(step.send);
+        // On the line now rather than at the loop's next turn: the server's answer waits on it. A
+        // last QUIT is left to dropSocket, which sends it and reads its answer.
+        if (!step.finished && m_socket)
+            m_socket->flush();
     }
     if (step.finished)
         finish(step.result, step.errorText, step.reset);

@@ -11,7 +11,9 @@
 #include "frmSenderView.h"
 #include "modMessagePackager.h"
 #include "modUtilities.h"
+#include "OmbrixADODB.h"
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace mp = modMessagePackager;
@@ -222,10 +224,13 @@ TEST_F(DispatchTest, EachMessageIsHandedItsOwnLinesWhetherReadAheadOrNot)
         push(alarms(12 + i, 17, i + 1, {"02", "05"}));
     packagingRun();
     ASSERT_EQ(scripted->handed.size(), 1);
-    QTest::qWait(20); // the next one is read ahead meanwhile
+    // The end of the message goes out, as a transport marks it: the next one is read ahead meanwhile.
+    ASSERT_TRUE(mp::mPackager_dataEndWriting(scripted->handed[0].msgId));
+    QTest::qWait(20);
     setOption("AlarmVerboseDescriptionEnabled", "False");
     scripted->done(scripted->handed[0].msgId, 0);
     ASSERT_EQ(scripted->handed.size(), 2);
+    ASSERT_TRUE(mp::mPackager_dataEndWriting(scripted->handed[1].msgId));
     QTest::qWait(20);
     scripted->done(scripted->handed[1].msgId, 0);
     ASSERT_EQ(scripted->handed.size(), 3);
@@ -244,6 +249,61 @@ TEST_F(DispatchTest, EachMessageIsHandedItsOwnLinesWhetherReadAheadOrNot)
     EXPECT_EQ(ids.size(), 3);
     scripted->done(scripted->handed[2].msgId, 0);
     EXPECT_EQ(count("AuditTrail", "MsgStatus = 1"), 3);
+}
+
+// Whatever form a stored alarm time has, its line carries the time the database driver reads from
+// it: for the second message read at its turn, for the third read ahead.
+TEST_F(DispatchTest, AlarmTimesReachTheLinesAsTheDriverReadsThem)
+{
+    const QStringList forms{"2026-12-18 07:05:09", "2026-12-18T07:05:09", "2026-12-18 07:05:09.250",
+                            "2026-12-18", "2026-02-30 07:05:09", "2026-12-18 25:05:09", ""};
+    standardWorld();
+    ASSERT_TRUE(addSite(13, 17, "Thirteen"));
+    ASSERT_TRUE(addSite(14, 17, "Fourteen"));
+    push(alarms(12, 17, 1, {"02", "05"}));
+    for (int site : {13, 14})
+        push(alarms(site, 17, int(forms.size()), {"02", "05"}));
+    packagingRun();
+    ASSERT_EQ(scripted->handed.size(), 1);
+    const auto column = [](const QString &sql) {
+        QList<QVariant> values;
+        QSqlQuery q(OmbrixADODB::MainConnection());
+        if (q.exec(sql))
+            while (q.next())
+                values << q.value(0);
+        return values;
+    };
+    const QList<QVariant> messages = column("SELECT MsgID FROM AuditTrail ORDER BY MsgID");
+    ASSERT_EQ(messages.size(), 3);
+    QHash<qint64, QList<QDateTime>> expected;
+    for (int m = 1; m <= 2; ++m) {
+        const qint64 msgId = messages[m].toLongLong();
+        const QList<QVariant> rows =
+            column(QStringLiteral("SELECT ID FROM AuditTrail_Alarms WHERE MsgID = %1 ORDER BY ID").arg(msgId));
+        ASSERT_EQ(rows.size(), forms.size());
+        for (int i = 0; i < rows.size(); ++i)
+            ASSERT_TRUE(exec("UPDATE AuditTrail_Alarms SET AlarmActiveTime = ? WHERE ID = ?",
+                             {forms[i].isEmpty() ? QVariant() : QVariant(forms[i]), rows[i]}));
+        for (const QVariant &t :
+             column(QStringLiteral("SELECT AlarmActiveTime FROM AuditTrail_Alarms WHERE MsgID = %1 ORDER BY ID").arg(msgId)))
+            expected[msgId] << t.toDateTime();
+        EXPECT_EQ(expected[msgId].value(0), QDateTime(QDate(2026, 12, 18), QTime(7, 5, 9)));
+    }
+    scripted->done(scripted->handed[0].msgId, 0); // the second is read now
+    ASSERT_EQ(scripted->handed.size(), 2);
+    ASSERT_TRUE(mp::mPackager_dataEndWriting(scripted->handed[1].msgId)); // the third is read ahead
+    QTest::qWait(20);
+    scripted->done(scripted->handed[1].msgId, 0);
+    ASSERT_EQ(scripted->handed.size(), 3);
+    for (int m = 1; m <= 2; ++m) {
+        SCOPED_TRACE(m == 1 ? "read at its turn" : "read ahead");
+        ASSERT_EQ(scripted->handed[m].msgId, messages[m].toLongLong());
+        const QList<clsAlarmListInfo> lines = scripted->handed[m].alarms;
+        const QList<QDateTime> times = expected.value(messages[m].toLongLong());
+        ASSERT_EQ(lines.size(), times.size());
+        for (int i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].AlarmActiveTime, times[i]) << forms[i].toStdString();
+    }
 }
 
 TEST_F(DispatchTest, TheCycleEndKeepsThe500NewestOfEachFinalStatus)
