@@ -199,13 +199,16 @@ void AlarmWebQuery::send(Connection *c, int count)
         c->deadline->start(m_timeoutMs);
     }
     QByteArray out;
+    {
+        const Batch &b = nextBatch();
+        out.reserve(qsizetype(count) * (b.head.size() + b.tail.size() + 12));
+    }
     for (int i = 0; i < count && hasWaiting(); ++i) {
         const Batch &b = nextBatch();
         if (b.host != c->host || b.port != c->port)
             break;
         Request r = takeWaiting();
         const QByteArray &suffix = b.suffixes.at(r.index);
-        out.reserve(out.size() + b.head.size() + suffix.size() + b.tail.size());
         out += b.head;
         out += suffix;
         out += b.tail;

@@ -75,7 +75,7 @@ private:
     QList<Connection *> m_connections;
     QSet<QString> m_closingServers; // "host:port" of servers that closed after an answer
     int m_maxInFlight = 4;
-    int m_depth = 32;
+    int m_depth = 256;
     int m_timeoutMs = 10000;
     bool m_nextScheduled = false;
 };
