@@ -23,7 +23,8 @@ struct AlarmWebQuery::Connection {
     QString host;
     quint16 port = 0;
     std::deque<Request> sent; // waiting for their answers, in order
-    QByteArray buffer;
+    QByteArray buffer; // answers read and not yet taken; its memory kept for the next ones
+    QByteArray out;    // the questions of one send, its memory kept likewise
     int answered = 0; // answers since the connection was opened
 };
 
@@ -195,10 +196,11 @@ void AlarmWebQuery::send(Connection *c, int count)
 {
     const bool wasIdle = c->sent.empty();
     if (wasIdle) {
-        c->buffer.clear();
+        c->buffer.resize(0);
         c->deadline->start(m_timeoutMs);
     }
-    QByteArray out;
+    QByteArray &out = c->out;
+    out.resize(0);
     {
         const Batch &b = nextBatch();
         out.reserve(qsizetype(count) * (b.head.size() + b.tail.size() + 12));
@@ -221,11 +223,23 @@ void AlarmWebQuery::send(Connection *c, int count)
     c->socket->write(out);
 }
 
+// What the socket holds, added to the connection's buffer.
+void AlarmWebQuery::readAvailable(Connection *c)
+{
+    const qint64 n = c->socket->bytesAvailable();
+    if (n <= 0)
+        return;
+    const qsizetype old = c->buffer.size();
+    c->buffer.resize(old + n);
+    const qint64 got = c->socket->read(c->buffer.data() + old, n);
+    c->buffer.resize(old + qMax<qint64>(got, 0));
+}
+
 void AlarmWebQuery::received(Connection *c)
 {
-    c->buffer += c->socket->readAll();
+    readAvailable(c);
     if (c->sent.empty()) {
-        c->buffer.clear(); // nothing asked: a stray byte on an idle connection
+        c->buffer.resize(0); // nothing asked: a stray byte on an idle connection
         return;
     }
     readAnswers(c, false);
@@ -239,7 +253,7 @@ void AlarmWebQuery::closed(Connection *c)
             c->socket->abort();
         return;
     }
-    c->buffer += c->socket->readAll();
+    readAvailable(c);
     readAnswers(c, true);
 }
 

@@ -62,6 +62,7 @@ private:
     void scheduleNext();
     Connection *connectionFor(const Batch &b, int &room);
     void send(Connection *c, int count);
+    static void readAvailable(Connection *c);
     void received(Connection *c);
     void closed(Connection *c);
     void timedOut(Connection *c);
