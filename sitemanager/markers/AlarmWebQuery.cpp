@@ -82,6 +82,7 @@ void AlarmWebQuery::getEach(const QString &prefix, const QList<QByteArray> &suff
     }
     b->suffixes = suffixes;
     b->done = std::move(done);
+    m_answersPerConnection.clear(); // learnt again in each run
     m_runs.append({std::move(b), 0});
     startNext();
 }
@@ -129,7 +130,12 @@ void AlarmWebQuery::cancelAll()
 
 AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &room)
 {
-    const int depth = m_closingServers.contains(b.server) ? 1 : m_depth;
+    // A server that ends its connections after a number of answers gets no more on one.
+    const int limit = m_closingServers.contains(b.server) ? 1 : m_answersPerConnection.value(b.server, 0);
+    const int depth = limit > 0 ? qMin(limit, m_depth) : m_depth;
+    const auto left = [limit, depth](const Connection *c) {
+        return limit > 0 ? qMin(depth, limit - c->answered) - int(c->sent.size()) : depth - int(c->sent.size());
+    };
     int busy = 0;
     Connection *open = nullptr, *idleOpen = nullptr, *idleClosed = nullptr;
     for (Connection *c : std::as_const(m_connections)) {
@@ -139,12 +145,12 @@ AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &roo
             continue;
         const auto state = c->socket->state();
         if (c->sent.empty()) {
-            if (state == QAbstractSocket::ConnectedState && !idleOpen)
+            if (state == QAbstractSocket::ConnectedState && !idleOpen && left(c) > 0)
                 idleOpen = c;
             else if (state == QAbstractSocket::UnconnectedState && !idleClosed)
                 idleClosed = c;
         } else if (state != QAbstractSocket::UnconnectedState && state != QAbstractSocket::ClosingState
-                   && int(c->sent.size()) <= depth / 2 && (!open || c->sent.size() < open->sent.size())) {
+                   && int(c->sent.size()) <= depth / 2 && left(c) > 0 && (!open || c->sent.size() < open->sent.size())) {
             open = c; // topped up once half its questions are answered
         }
     }
@@ -170,7 +176,7 @@ AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &roo
     }
     if (!c)
         return nullptr;
-    room = depth - int(c->sent.size());
+    room = c->socket->state() == QAbstractSocket::UnconnectedState ? depth : left(c);
     if (c->sent.empty()) {
         // A few questions spread over the free connections; a long queue fills each one.
         int waiting = int(m_again.size());
@@ -283,6 +289,8 @@ void AlarmWebQuery::readAnswers(Connection *c, bool closed)
         if (closed && at >= c->buffer.size() && c->answered > 0) {
             if (c->answered == 1)
                 m_closingServers.insert(server());
+            else
+                m_answersPerConnection.insert(server(), c->answered);
             break;
         }
         const HttpReply r = HttpReply::parse(c->buffer, closed, at);
@@ -302,6 +310,8 @@ void AlarmWebQuery::readAnswers(Connection *c, bool closed)
             // The server ends the connection here: the questions after this one were not read.
             if (c->answered == 1)
                 m_closingServers.insert(server());
+            else if (!c->sent.empty())
+                m_answersPerConnection.insert(server(), c->answered);
             ended = true;
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -75,6 +76,7 @@ private:
     QList<Run> m_runs;
     QList<Connection *> m_connections;
     QSet<QString> m_closingServers; // "host:port" of servers that closed after an answer
+    QHash<QString, int> m_answersPerConnection; // of servers that closed a connection with questions open
     int m_maxInFlight = 4;
     int m_depth = 256;
     int m_timeoutMs = 10000;
