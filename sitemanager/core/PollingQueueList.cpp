@@ -2,6 +2,7 @@
 #include "DataTypeLookup.h"
 #include "OmbrixADODB.h"
 #include "PollDB.h"
+#include "PreparedStatements.h"
 #include "QueueUpkeep.h"
 #include "TreeTags.h"
 #include "QueueSql.h"
@@ -93,23 +94,20 @@ QString PollingQueueList::nodeText(qint32 siteId, const QString &dataType, const
 
 bool PollingQueueList::fetch(const QString &sql, QStringList &packedRows)
 {
-    // Forward-only, straight from the statement.
-    const QVariant limit = OmbrixADODB::sqlValue(QueueSql::dueLimit());
+    // Prepared once and kept (the same few texts run every second), read forward-only straight
+    // from the statement, which is finished at once so that it holds no read lock.
+    const QVariantList limit{QueueSql::dueLimit()};
     return OmbrixADODB::WithRetry(QStringLiteral("ExecuteSqlWRet"), sql, [&](ErrorReport::Failure &f) {
         packedRows.clear();
-        QSqlQuery q(OmbrixADODB::MainConnection());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) {
-            f = OmbrixADODB::DatabaseFailure(q.lastError());
+        QSqlError e;
+        QSqlQuery *q = PreparedStatements::run(sql, limit, &e);
+        if (!q) {
+            f = OmbrixADODB::DatabaseFailure(e);
             return false;
         }
-        q.addBindValue(limit);
-        if (!q.exec()) {
-            f = OmbrixADODB::DatabaseFailure(q.lastError());
-            return false;
-        }
-        while (q.next())
-            packedRows.append(q.value(0).toString());
+        while (q->next())
+            packedRows.append(q->value(0).toString());
+        q->finish();
         return true;
     });
 }

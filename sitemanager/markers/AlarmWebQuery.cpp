@@ -23,7 +23,8 @@ struct AlarmWebQuery::Connection {
     QString host;
     quint16 port = 0;
     std::deque<Request> sent; // waiting for their answers, in order
-    QByteArray buffer;
+    QByteArray buffer; // answers read and not yet taken; its memory kept for the next ones
+    QByteArray out;    // the questions of one send, its memory kept likewise
     int answered = 0; // answers since the connection was opened
 };
 
@@ -81,6 +82,7 @@ void AlarmWebQuery::getEach(const QString &prefix, const QList<QByteArray> &suff
     }
     b->suffixes = suffixes;
     b->done = std::move(done);
+    m_answersPerConnection.clear(); // learnt again in each run
     m_runs.append({std::move(b), 0});
     startNext();
 }
@@ -128,7 +130,12 @@ void AlarmWebQuery::cancelAll()
 
 AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &room)
 {
-    const int depth = m_closingServers.contains(b.server) ? 1 : m_depth;
+    // A server that ends its connections after a number of answers gets no more on one.
+    const int limit = m_closingServers.contains(b.server) ? 1 : m_answersPerConnection.value(b.server, 0);
+    const int depth = limit > 0 ? qMin(limit, m_depth) : m_depth;
+    const auto left = [limit, depth](const Connection *c) {
+        return limit > 0 ? qMin(depth, limit - c->answered) - int(c->sent.size()) : depth - int(c->sent.size());
+    };
     int busy = 0;
     Connection *open = nullptr, *idleOpen = nullptr, *idleClosed = nullptr;
     for (Connection *c : std::as_const(m_connections)) {
@@ -138,12 +145,12 @@ AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &roo
             continue;
         const auto state = c->socket->state();
         if (c->sent.empty()) {
-            if (state == QAbstractSocket::ConnectedState && !idleOpen)
+            if (state == QAbstractSocket::ConnectedState && !idleOpen && left(c) > 0)
                 idleOpen = c;
             else if (state == QAbstractSocket::UnconnectedState && !idleClosed)
                 idleClosed = c;
         } else if (state != QAbstractSocket::UnconnectedState && state != QAbstractSocket::ClosingState
-                   && int(c->sent.size()) <= depth / 2 && (!open || c->sent.size() < open->sent.size())) {
+                   && int(c->sent.size()) <= depth / 2 && left(c) > 0 && (!open || c->sent.size() < open->sent.size())) {
             open = c; // topped up once half its questions are answered
         }
     }
@@ -169,7 +176,7 @@ AlarmWebQuery::Connection *AlarmWebQuery::connectionFor(const Batch &b, int &roo
     }
     if (!c)
         return nullptr;
-    room = depth - int(c->sent.size());
+    room = c->socket->state() == QAbstractSocket::UnconnectedState ? depth : left(c);
     if (c->sent.empty()) {
         // A few questions spread over the free connections; a long queue fills each one.
         int waiting = int(m_again.size());
@@ -195,17 +202,21 @@ void AlarmWebQuery::send(Connection *c, int count)
 {
     const bool wasIdle = c->sent.empty();
     if (wasIdle) {
-        c->buffer.clear();
+        c->buffer.resize(0);
         c->deadline->start(m_timeoutMs);
     }
-    QByteArray out;
+    QByteArray &out = c->out;
+    out.resize(0);
+    {
+        const Batch &b = nextBatch();
+        out.reserve(qsizetype(count) * (b.head.size() + b.tail.size() + 12));
+    }
     for (int i = 0; i < count && hasWaiting(); ++i) {
         const Batch &b = nextBatch();
         if (b.host != c->host || b.port != c->port)
             break;
         Request r = takeWaiting();
         const QByteArray &suffix = b.suffixes.at(r.index);
-        out.reserve(out.size() + b.head.size() + suffix.size() + b.tail.size());
         out += b.head;
         out += suffix;
         out += b.tail;
@@ -218,11 +229,23 @@ void AlarmWebQuery::send(Connection *c, int count)
     c->socket->write(out);
 }
 
+// What the socket holds, added to the connection's buffer.
+void AlarmWebQuery::readAvailable(Connection *c)
+{
+    const qint64 n = c->socket->bytesAvailable();
+    if (n <= 0)
+        return;
+    const qsizetype old = c->buffer.size();
+    c->buffer.resize(old + n);
+    const qint64 got = c->socket->read(c->buffer.data() + old, n);
+    c->buffer.resize(old + qMax<qint64>(got, 0));
+}
+
 void AlarmWebQuery::received(Connection *c)
 {
-    c->buffer += c->socket->readAll();
+    readAvailable(c);
     if (c->sent.empty()) {
-        c->buffer.clear(); // nothing asked: a stray byte on an idle connection
+        c->buffer.resize(0); // nothing asked: a stray byte on an idle connection
         return;
     }
     readAnswers(c, false);
@@ -236,7 +259,7 @@ void AlarmWebQuery::closed(Connection *c)
             c->socket->abort();
         return;
     }
-    c->buffer += c->socket->readAll();
+    readAvailable(c);
     readAnswers(c, true);
 }
 
@@ -266,6 +289,8 @@ void AlarmWebQuery::readAnswers(Connection *c, bool closed)
         if (closed && at >= c->buffer.size() && c->answered > 0) {
             if (c->answered == 1)
                 m_closingServers.insert(server());
+            else
+                m_answersPerConnection.insert(server(), c->answered);
             break;
         }
         const HttpReply r = HttpReply::parse(c->buffer, closed, at);
@@ -285,6 +310,8 @@ void AlarmWebQuery::readAnswers(Connection *c, bool closed)
             // The server ends the connection here: the questions after this one were not read.
             if (c->answered == 1)
                 m_closingServers.insert(server());
+            else if (!c->sent.empty())
+                m_answersPerConnection.insert(server(), c->answered);
             ended = true;
             break;
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -62,6 +63,7 @@ private:
     void scheduleNext();
     Connection *connectionFor(const Batch &b, int &room);
     void send(Connection *c, int count);
+    static void readAvailable(Connection *c);
     void received(Connection *c);
     void closed(Connection *c);
     void timedOut(Connection *c);
@@ -74,8 +76,9 @@ private:
     QList<Run> m_runs;
     QList<Connection *> m_connections;
     QSet<QString> m_closingServers; // "host:port" of servers that closed after an answer
+    QHash<QString, int> m_answersPerConnection; // of servers that closed a connection with questions open
     int m_maxInFlight = 4;
-    int m_depth = 32;
+    int m_depth = 256;
     int m_timeoutMs = 10000;
     bool m_nextScheduled = false;
 };
