@@ -19,6 +19,7 @@
 #include "frmProperties.h"
 #include "frmModelessMsgbox.h"
 #include "frmSiteSelection.h"
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -86,9 +87,11 @@ TEST_F(WindowsOnADisplay, AddSiteWithANameInUseTakesTheAnswerAndGoesOn)
         SCOPED_TRACE(c.shot);
         select("R2");
         QStringList prompts;
-        bool wentOn = false, finished = false;
-        frmAddSite *dialog = nullptr;
+        bool wentOn = false, finished = false, opened = false;
+        // The dialog lives on the stack of the button's handler: gone as soon as it closes.
+        QPointer<frmAddSite> dialog;
         RealDisplay::when([&] { return (dialog = qobject_cast<frmAddSite *>(QApplication::activeModalWidget())) && RealDisplay::shown(dialog); }, [&] {
+            opened = true;
             dialog->txtNewName->setText(QStringLiteral("near")); // "Near" is in use; the label compares without case
             dialog->txtNewName->setFocus();
             RealDisplay::answerBox([&](frmModelessMsgbox *box) {
@@ -100,7 +103,7 @@ TEST_F(WindowsOnADisplay, AddSiteWithANameInUseTakesTheAnswerAndGoesOn)
             RealDisplay::when([&] { return RealDisplay::shown(dialog, true); }, [&] {
                 EXPECT_TRUE(RealDisplay::key(QStringLiteral("Return"))); // Enter in the name box saves
                 RealDisplay::when([&] { return prompts.size() == 1 && frmModelessMsgbox::openBoxes().isEmpty(); }, [&] {
-                    wentOn = QApplication::activeModalWidget() == dialog && dialog->isEnabled();
+                    wentOn = dialog && QApplication::activeModalWidget() == dialog.data() && dialog->isEnabled();
                     RealDisplay::answerBox([&](frmModelessMsgbox *box) {
                         prompts << box->Prompt;
                         EXPECT_TRUE(RealDisplay::click(box->Buttons.at(1))); // No
@@ -112,7 +115,7 @@ TEST_F(WindowsOnADisplay, AddSiteWithANameInUseTakesTheAnswerAndGoesOn)
         QMetaObject::invokeMethod(&window(), [&] {
             EXPECT_TRUE(RealDisplay::click(window().cmdAddSite));
         }, Qt::QueuedConnection);
-        RealDisplay::when([&] { return dialog && !dialog->isVisible(); }, [&] { finished = true; }, 60000);
+        RealDisplay::when([&] { return opened && (!dialog || !dialog->isVisible()); }, [&] { finished = true; }, 60000);
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return finished; }, 70000));
         EXPECT_EQ(prompts, QStringList({T(4674), T(4818)}));
         EXPECT_TRUE(wentOn);
