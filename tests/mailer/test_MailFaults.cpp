@@ -32,6 +32,30 @@ const char *kNotDelivered = "The sender stopped before the end of the message wa
 const char *kUnknown = "Outcome unknown";
 
 QStringList fault(QStringList args) { return args << "--fault-sessions" << "1"; }
+
+// A stop (SIGTERM) and a kill at every stage: the same rows on both roads; `hello` names the
+// greeting command's case.
+std::vector<Case> stoppedAndKilled(const char *hello)
+{
+    return {
+        {"greeting, stopped", fault({"--silent-at", "greeting"}), Stop::Term, "silent greeting", false, 0, 1,
+         kNotDelivered, 0, 1},
+        {hello, fault({"--silent-at", "helo"}), Stop::Term, "silent helo", false, 0, 1, kNotDelivered, 0, 1},
+        {"MAIL, stopped", fault({"--silent-at", "mail"}), Stop::Term, "silent mail", false, 0, 1, kNotDelivered, 0, 1},
+        {"RCPT, stopped", fault({"--silent-at", "rcpt"}), Stop::Term, "silent rcpt", false, 0, 1, kNotDelivered, 0, 1},
+        {"DATA, stopped", fault({"--silent-at", "data"}), Stop::Term, "silent data", false, 0, 1, kNotDelivered, 0, 1},
+        {"text, stopped while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Term,
+         "stop reading in text 8192", true, 0, 1, kNotDelivered, 0, 1},
+        {"dot, stopped while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Term, "silent eod", true, 2, 1,
+         kUnknown, 1, 2},
+        {"QUIT, stopped", fault({"--silent-at", "quit"}), Stop::Term, "silent quit", false, 1, 0, "Sent successfully.", 1, 1},
+
+        {"text, killed while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Kill,
+         "stop reading in text 8192", true, 0, 0, "", 0, 1},
+        {"dot, killed while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Kill, "silent eod", false, 0, 0,
+         "Sending: the end of the message went to the mail server", 1, 2},
+    };
+}
 }
 
 class MailFaultsTest : public MailerEndToEndTest {
@@ -140,7 +164,7 @@ void MailFaultsTest::runCase(const Case &c, Road road)
 
 TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
 {
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"greeting, closed", fault({"--drop-at", "greeting"}), Stop::None, "", false, 0, 1,
          "The connection closed while waiting for the greeting", 0, 1},
         {"HELO, closed", fault({"--drop-at", "helo"}), Stop::None, "", false, 0, 1,
@@ -160,24 +184,8 @@ TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
          "Outcome unknown: Answer to the end of the message: Hello, this is not SMTP", 1, 2},
         {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, "451 Message refused", 0, 1},
         {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
-
-        {"greeting, stopped", fault({"--silent-at", "greeting"}), Stop::Term, "silent greeting", false, 0, 1,
-         kNotDelivered, 0, 1},
-        {"HELO, stopped", fault({"--silent-at", "helo"}), Stop::Term, "silent helo", false, 0, 1, kNotDelivered, 0, 1},
-        {"MAIL, stopped", fault({"--silent-at", "mail"}), Stop::Term, "silent mail", false, 0, 1, kNotDelivered, 0, 1},
-        {"RCPT, stopped", fault({"--silent-at", "rcpt"}), Stop::Term, "silent rcpt", false, 0, 1, kNotDelivered, 0, 1},
-        {"DATA, stopped", fault({"--silent-at", "data"}), Stop::Term, "silent data", false, 0, 1, kNotDelivered, 0, 1},
-        {"text, stopped while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Term,
-         "stop reading in text 8192", true, 0, 1, kNotDelivered, 0, 1},
-        {"dot, stopped while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Term, "silent eod", true, 2, 1,
-         kUnknown, 1, 2},
-        {"QUIT, stopped", fault({"--silent-at", "quit"}), Stop::Term, "silent quit", false, 1, 0, "Sent successfully.", 1, 1},
-
-        {"text, killed while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Kill,
-         "stop reading in text 8192", true, 0, 0, "", 0, 1},
-        {"dot, killed while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Kill, "silent eod", false, 0, 0,
-         "Sending: the end of the message went to the mail server", 1, 2},
     };
+    for (Case &c : stoppedAndKilled("HELO, stopped")) cases.push_back(std::move(c));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         runCase(c, Road::Plain);
@@ -189,7 +197,7 @@ TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
 // the dot recorded at once, and a silence after QUIT that follows a 250 is a message sent.
 TEST_F(MailFaultsTest, EveryStageOnTheEncryptedRoad)
 {
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"greeting, closed", fault({"--drop-at", "greeting"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
         {"RCPT, closed", fault({"--drop-at", "rcpt"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
         {"DATA, closed", fault({"--drop-at", "data"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
@@ -200,24 +208,8 @@ TEST_F(MailFaultsTest, EveryStageOnTheEncryptedRoad)
         {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, nullptr, 0, 1},
         {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
         {"QUIT, silent", fault({"--silent-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
-
-        {"greeting, stopped", fault({"--silent-at", "greeting"}), Stop::Term, "silent greeting", false, 0, 1,
-         kNotDelivered, 0, 1},
-        {"EHLO, stopped", fault({"--silent-at", "helo"}), Stop::Term, "silent helo", false, 0, 1, kNotDelivered, 0, 1},
-        {"MAIL, stopped", fault({"--silent-at", "mail"}), Stop::Term, "silent mail", false, 0, 1, kNotDelivered, 0, 1},
-        {"RCPT, stopped", fault({"--silent-at", "rcpt"}), Stop::Term, "silent rcpt", false, 0, 1, kNotDelivered, 0, 1},
-        {"DATA, stopped", fault({"--silent-at", "data"}), Stop::Term, "silent data", false, 0, 1, kNotDelivered, 0, 1},
-        {"text, stopped while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Term,
-         "stop reading in text 8192", true, 0, 1, kNotDelivered, 0, 1},
-        {"dot, stopped while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Term, "silent eod", true, 2, 1,
-         kUnknown, 1, 2},
-        {"QUIT, stopped", fault({"--silent-at", "quit"}), Stop::Term, "silent quit", false, 1, 0, "Sent successfully.", 1, 1},
-
-        {"text, killed while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Kill,
-         "stop reading in text 8192", true, 0, 0, "", 0, 1},
-        {"dot, killed while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Kill, "silent eod", false, 0, 0,
-         "Sending: the end of the message went to the mail server", 1, 2},
     };
+    for (Case &c : stoppedAndKilled("EHLO, stopped")) cases.push_back(std::move(c));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         runCase(c, Road::Tls);

@@ -185,14 +185,6 @@ TEST_F(TerminalProgramOnADisplay, ATankWithoutCapacityOnAComputerFormatConsoleIs
 }
 
 namespace {
-QString rectText(const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
-QString screenText()
-{
-    const QSize s = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
-// The window's frame once the window manager and the program have done placing it (the same
-// twice 400 ms apart).
 // The frame once the window manager is done with it: unchanged over three readings 400 ms apart
 // (a loaded machine may frame and place a window well after it is shown).
 QRect settledFrame(const QWidget *w)
@@ -229,8 +221,8 @@ TEST_F(TerminalProgramOnADisplay, TheSiteWindowAndTheReportWindowLieOnTheScreen)
         openSite();
         if (HasFatalFailure()) return;
         EXPECT_TRUE(RealDisplay::waitUntil([&] { return screen.contains(RealDisplay::frame(window.get())); }))
-            << rectText(RealDisplay::frame(window.get())).toStdString();
-        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("site-window-on-the-screen-%1-%2").arg(screenText(), QLatin1String(open))).isEmpty());
+            << RealDisplay::rectText(RealDisplay::frame(window.get())).toStdString();
+        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("site-window-on-the-screen-%1-%2").arg(RealDisplay::screenText(), QLatin1String(open))).isEmpty());
         window.reset();
         parts.reset();
         windows = TerminalWindows();
@@ -245,8 +237,8 @@ TEST_F(TerminalProgramOnADisplay, TheSiteWindowAndTheReportWindowLieOnTheScreen)
         return reports && RealDisplay::shown(reports);
     })) << RealDisplay::screenshot(QStringLiteral("report-window-not-opened")).toStdString();
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return screen.contains(RealDisplay::frame(reports)); }))
-        << rectText(RealDisplay::frame(reports)).toStdString();
-    EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("report-window-on-the-screen-") + screenText()).isEmpty());
+        << RealDisplay::rectText(RealDisplay::frame(reports)).toStdString();
+    EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("report-window-on-the-screen-") + RealDisplay::screenText()).isEmpty());
     reports->close();
 }
 
@@ -332,14 +324,14 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         << RealDisplay::screenshot(QStringLiteral("setup-menu-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect first = settledFrame(menu);
-    EXPECT_TRUE(screen.contains(first)) << rectText(first).toStdString();
+    EXPECT_TRUE(screen.contains(first)) << RealDisplay::rectText(first).toStdString();
     auto *systemButton = menu->findChild<QPushButton *>(QStringLiteral("cmdSystemSetUp"));
     ASSERT_NE(systemButton, nullptr);
     EXPECT_TRUE(RealDisplay::click(systemButton));
     SetupWindow *system = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (system = shownSetupWindow()) && system != menu && RealDisplay::shown(system); }));
     const QRect systemFirst = settledFrame(system);
-    EXPECT_TRUE(screen.contains(systemFirst)) << rectText(systemFirst).toStdString();
+    EXPECT_TRUE(screen.contains(systemFirst)) << RealDisplay::rectText(systemFirst).toStdString();
     // The temperature screen read and opened, then BACK: the system menu where it was, each time.
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -348,17 +340,17 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         ASSERT_TRUE(RealDisplay::waitUntil([&] {
             return (screenWindow = shownSetupWindow()) && screenWindow != system && RealDisplay::shown(screenWindow);
         }, 20000));
-        EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << rectText(RealDisplay::frame(screenWindow)).toStdString();
+        EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << RealDisplay::rectText(RealDisplay::frame(screenWindow)).toStdString();
         EXPECT_TRUE(RealDisplay::click(screenWindow->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == system && RealDisplay::shown(system); }));
         EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 3000))
-            << rectText(RealDisplay::frame(system)).toStdString() << " first " << rectText(systemFirst).toStdString();
+            << RealDisplay::rectText(RealDisplay::frame(system)).toStdString() << " first " << RealDisplay::rectText(systemFirst).toStdString();
     }
     // And the main menu after the system menu's BACK.
     EXPECT_TRUE(RealDisplay::click(system->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == menu && RealDisplay::shown(menu); }));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 3000))
-        << rectText(RealDisplay::frame(menu)).toStdString() << " first " << rectText(first).toStdString();
+        << RealDisplay::rectText(RealDisplay::frame(menu)).toStdString() << " first " << RealDisplay::rectText(first).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("setup-menu-shown-again")).isEmpty());
     menu->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();
 }

@@ -19,11 +19,11 @@
 #include "frmProperties.h"
 #include "frmModelessMsgbox.h"
 #include "frmSiteSelection.h"
-#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QHeaderView>
@@ -235,12 +235,6 @@ TEST_F(WindowsOnADisplay, ClosingThePropertiesDuringAStalledWebRequestWaitsForIt
 }
 
 namespace {
-QString rectText(const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
-QString screenText()
-{
-    const QSize s = QGuiApplication::primaryScreen()->size();
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
 // The list columns narrower than their header or their widest text.
 QStringList cutColumns(const QWidget *window)
 {
@@ -266,9 +260,9 @@ TEST_F(WindowsOnADisplay, FirstStepsWindowsLieOnTheScreen)
     QStringList faults;
     const auto check = [&](QWidget *w, const QString &name) {
         if (!RealDisplay::waitUntil([&] { return RealDisplay::shown(w) && screen.contains(RealDisplay::frame(w)); }, 5000))
-            faults << name + QStringLiteral(" at ") + rectText(RealDisplay::frame(w));
+            faults << name + QStringLiteral(" at ") + RealDisplay::rectText(RealDisplay::frame(w));
         for (const QString &c : cutColumns(w)) faults << name + QStringLiteral(": ") + c + QStringLiteral(" cut");
-        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("first-steps-%1-%2").arg(screenText(), name)).isEmpty());
+        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("first-steps-%1-%2").arg(RealDisplay::screenText(), name)).isEmpty());
     };
     check(&window(), QStringLiteral("main-window"));
 

@@ -69,6 +69,17 @@ QList<quint32> property(const QWidget *window, const char *name, xcb_atom_t type
 }
 
 namespace RealDisplay {
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString screenText()
+{
+    const QSize s = QGuiApplication::primaryScreen()->size();
+    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
+}
+
 void setUp(const QString &display)
 {
     g_display = display;

@@ -31,6 +31,9 @@ QStringList allowedActions(const QWidget *window);
 // The window with its frame on the screen (the client area and the frame extents the window
 // manager reports).
 QRect frame(const QWidget *window);
+// "x,y wxh" of a rectangle and "wxh" of the primary screen, for failure messages.
+QString rectText(const QRect &r);
+QString screenText();
 // The client area on the screen, as the X server has it.
 QRect client(const QWidget *window);
 // The whole screen saved as <build>/screenshots/<name>.png; the path, empty when it failed.
