@@ -1,4 +1,5 @@
 #include "GeneralText.h"
+#include "WallClock.h"
 #include <QFile>
 #include <QLocale>
 
@@ -184,7 +185,7 @@ QDateTime ParseReplyDateTime(const QString &text, bool *ok)
         return n;
     };
     const int yy = field(0), mm = field(2), dd = field(4), hh = field(6), mi = field(8);
-    const QDateTime t(QDate(yy >= 90 ? 1900 + yy : 2000 + yy, mm, dd), QTime(hh, mi));
+    const QDateTime t = WallClock::at(QDate(yy >= 90 ? 1900 + yy : 2000 + yy, mm, dd), QTime(hh, mi));
     return result(t, good && t.isValid() && t.time().isValid());
 }
 

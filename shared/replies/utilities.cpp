@@ -1,6 +1,7 @@
 #include "utilities.h"
 #include "DecodingContext.h"
 #include "Clock.h"
+#include "WallClock.h"
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -91,9 +92,10 @@ bool leadingHexIsZero(const char *p, qint32 n)
 // library looks at the system zone file each time. So the UTC offset of a local day is worked out
 // once, and a minute of a day whose offset holds from two days before it to two days after it is
 // built at that fixed offset: the same instant, date and time of day as the local value, also
-// after a day or so added or taken away. A day nearer to a change of offset takes the local value
-// itself (which also keeps the hour that does not exist invalid). The day is worked out again when
-// TZ changes and at least once a second, so that a change of the system's zone is still seen.
+// after a day or so added or taken away. A day nearer to a change of offset takes the clock time
+// as the console sent it (`WallClock::at`, the hour a change skips included). The day is worked
+// out again when TZ changes and at least once a second, so that a change of the system's zone is
+// still seen.
 struct ZoneDay {
     qint64 day = 0;
     bool known = false, plain = false;
@@ -132,7 +134,7 @@ QDateTime localDateTime(QDate d, int hour, int minute)
         z.zone = zone ? zone : "";
         z.checked = now;
     }
-    if (!z.plain) return QDateTime(d, QTime(hour, minute));
+    if (!z.plain) return WallClock::at(d, QTime(hour, minute));
     return QDateTime(d, QTime(hour, minute), Qt::OffsetFromUTC, z.offset);
 }
 

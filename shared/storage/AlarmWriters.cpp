@@ -1,4 +1,5 @@
 #include "AlarmWriters.h"
+#include "StoredText.h"
 #include "CaptureLines.h"
 #include "DecodingContext.h"
 #include "OmbrixADODB.h"
@@ -496,22 +497,22 @@ void SaveAlarmHistory(int count, const AlarmArray &entries, bool historyFlag)
     if (!historyFlag || !ctx.storesRows())
         return;
     const bool priority = entries[1].IsPriority != 0;
-    QDateTime newest(QDate(1899, 12, 30), QTime(0, 0));
+    // Compared as the stored clock texts: an hour that a change of offset skips or repeats on this
+    // computer keeps its place among the console's times.
+    QString newest = StoredText::dateTime(QDate(1899, 12, 30), QTime(0, 0));
     Recordset rs;
-    if (OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT Max([Date & time]) AS [Newest] FROM [Alarm Data] "
+    if (OmbrixADODB::ExecuteSqlWRet(QStringLiteral("SELECT Max([Date & time]) || '' AS [Newest] FROM [Alarm Data] "
                                                    "WHERE [Site ID] = ? AND [Priority Code] = ?"),
                                     rs, {site(), priority ? QStringLiteral("1") : QStringLiteral("2")})
         && !rs.eof()) {
         const QVariant v = rs.value(QStringLiteral("Newest"));
-        QDateTime d = v.toDateTime();
-        if (!d.isValid())
-            d = QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        if (!v.isNull() && d.isValid())
-            newest = d;
+        if (!v.isNull() && !v.toString().isEmpty())
+            newest = v.toString();
     }
     for (int i = 1; i <= n; ++i) {
         const AlarmRecord &a = entries[i];
-        if (date(a.DateTime) <= newest)
+        const QDateTime when = date(a.DateTime);
+        if (StoredText::dateTime(when.date(), when.time()) <= newest)
             continue;
         bool ok = false;
         const qint64 key = ombrixdb::GetDeviceID(site(), a.Category, a.DeviceNumber, &ok);

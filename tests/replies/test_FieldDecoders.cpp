@@ -177,9 +177,10 @@ private:
     std::optional<std::string> m_old;
 };
 
-// Every minute of the days around a change of offset read as a reply date, against Qt's own local
-// value: the same validity (the hour that does not exist is invalid), date, time, instant and
-// offset (the hour that exists twice takes its first pass), also a day and an hour away.
+// Every minute of the days around a change of offset read as a reply date: always the date and
+// time the console sent, the hour that does not exist here included; where the local value exists,
+// that value (instant and offset; the hour that exists twice takes its first pass), also a day and
+// an hour away.
 TEST_F(FieldDecoders, ResponseDatesAroundAChangeOfOffsetAreTheLocalValues)
 {
     struct Case {
@@ -198,9 +199,9 @@ TEST_F(FieldDecoders, ResponseDatesAroundAChangeOfOffsetAreTheLocalValues)
                 const QByteArray text = d.toString(QStringLiteral("yyMMdd")).toLatin1() + t.toString(QStringLiteral("HHmm")).toLatin1();
                 SCOPED_TRACE(std::string(c.zone) + " " + text.toStdString());
                 const QDateTime read = ParseResponseDate(text), local(d, t);
-                ASSERT_EQ(read.isValid(), local.isValid());
-                EXPECT_EQ(read.date(), local.date());
-                EXPECT_EQ(read.time(), local.time());
+                ASSERT_TRUE(read.isValid());
+                EXPECT_EQ(read.date(), d);
+                EXPECT_EQ(read.time(), t);
                 if (!local.isValid()) continue;
                 EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch());
                 EXPECT_EQ(read.offsetFromUtc(), local.offsetFromUtc());

@@ -39,6 +39,7 @@ protected:
             environment.removeIf([](const QString &v) { return v.startsWith(QLatin1String("LC_")) || v.startsWith(QLatin1String("LANG")); });
             environment << QStringLiteral("LC_ALL=") + locale;
         }
+        environment << extraEnvironment;
         p->setEnvironment(environment);
         p->start(QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_replay"), args);
         EXPECT_TRUE(p->waitForStarted(10000));
@@ -63,4 +64,5 @@ protected:
         return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
     }
     std::vector<std::unique_ptr<QProcess>> m_processes;
+    QStringList extraEnvironment; // more NAME=value lines for the processes started after
 };

@@ -6,6 +6,7 @@
 #include "RecordCursor.h"
 #include "SiteSetupSetters.h"
 #include "TankLeakTestDecoders.h"
+#include "WallClock.h"
 #include <QTime>
 
 namespace decoders {
@@ -21,7 +22,7 @@ QDateTime startOn(const QString &text, const QDateTime &report)
     QTime time = QTime::fromString(t, QStringLiteral("H:mm"));
     if (!time.isValid()) time = QTime::fromString(t, QStringLiteral("HHmm"));
     if (!time.isValid()) fail("shift start time is not a time");
-    return QDateTime(report.date(), time);
+    return WallClock::at(report.date(), time);
 }
 
 bool inUse(const QString &text) { return !text.trimmed().isEmpty() && text.trimmed() != QLatin1String("D"); }
@@ -53,7 +54,8 @@ void ShiftDateTime(int shift, const QString &replyDate, const std::array<QString
     const QDateTime report = General::ParseReplyDateTime(replyDate, &ok);
     if (!ok) fail("report date is not a date");
     const QDateTime start = startOn(startTimes[shift], report);
-    opening = report.addMSecs(-qint64(General::TimeOfDayDifference(start, report) * 86400000.0 + 0.5));
+    // Clock times, as the console's: a change of offset between them moves neither.
+    opening = WallClock::addMSecs(report, -qint64(General::TimeOfDayDifference(start, report) * 86400000.0 + 0.5));
     int next = shift;
     for (int k = 1; k < 8; ++k) {
         const int candidate = (shift - 1 + k) % 8 + 1;
@@ -63,8 +65,8 @@ void ShiftDateTime(int shift, const QString &replyDate, const std::array<QString
         }
     }
     const QDateTime nextStart = startOn(startTimes[next], report);
-    closing = report.addMSecs(-qint64(General::TimeOfDayDifference(nextStart, report) * 86400000.0 + 0.5));
-    if (next == shift || General::IsTimeOfDayBetween(start, nextStart, report)) opening = opening.addDays(-1);
+    closing = WallClock::addMSecs(report, -qint64(General::TimeOfDayDifference(nextStart, report) * 86400000.0 + 0.5));
+    if (next == shift || General::IsTimeOfDayBetween(start, nextStart, report)) opening = WallClock::addDays(opening, -1);
 }
 
 // i204: after the reply date, blocks of 111 characters, one per tank and shift:
