@@ -234,9 +234,18 @@ bool ensureMain(ErrorReport::Failure &f)
 }
 }
 
+namespace {
+thread_local int t_writesHeld = 0;
+}
+WritesHeld::WritesHeld() { ++t_writesHeld; }
+WritesHeld::~WritesHeld() { --t_writesHeld; }
+bool AreWritesHeld() { return t_writesHeld > 0; }
+
 bool ExecuteSqlNoRet(const QString &sql, const QVariantList &params)
 {
     t_rowsAffected = -1;
+    if (AreWritesHeld())
+        return false;
     return WithRetry(QStringLiteral("ExecuteSqlNoRet"), sql, [&](ErrorReport::Failure &f) {
         if (!ensureMain(f))
             return false;

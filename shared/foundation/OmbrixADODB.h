@@ -64,6 +64,17 @@ bool WithRetry(const QString &function, const std::optional<QString> &sql,
                const std::function<bool(ErrorReport::Failure &)> &attempt,
                const QString &module = QStringLiteral("OmbrixADODB"));
 
+// While one is alive on this thread, the statements and units that change the database do not run
+// and report nothing (they give false): the work they belong to has failed and was reported once.
+class WritesHeld {
+public:
+    WritesHeld();
+    ~WritesHeld();
+    WritesHeld(const WritesHeld &) = delete;
+    WritesHeld &operator=(const WritesHeld &) = delete;
+};
+bool AreWritesHeld();
+
 // Runs `work` as one unit on the main connection. The outermost unit runs inside BEGIN IMMEDIATE ...
 // COMMIT with the retry rule for the whole unit: a failed step rolls back and the unit is tried
 // again; the tenth failure is reported once (`module`, `function`). A unit started inside a running

@@ -115,6 +115,8 @@ bool ReportAfterUnit(const ErrorReport::Failure &f, const QString &module, const
 bool InTransaction(const QString &function, const std::function<Unit(ErrorReport::Failure &)> &work,
                    const QString &module)
 {
+    if (AreWritesHeld())
+        return false;
     if (g_depth > 0) {
         // Nested: one attempt, one report; the outer unit decides about its own retry.
         ErrorReport::Failure f;
@@ -160,6 +162,8 @@ bool InTransactionOnce(const QString &function, const std::function<void()> &wor
 {
     failure = {};
     ran = false;
+    if (AreWritesHeld())
+        return false;
     bool stepFailed = false;
     const auto body = [&](ErrorReport::Failure &f) {
         const size_t before = g_deferred.size();

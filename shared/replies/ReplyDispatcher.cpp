@@ -148,9 +148,12 @@ void dispatchReply(const PendingReply &r, DispatchOutcome &out)
         },
         ran, failure);
     if (!ran && r.displayFlag) {
+        // Decoded again for the window alone: its failure is reported once, and nothing it
+        // reaches writes to the database.
         PendingReply shown = r;
         shown.storageMode = StorageNone;
         context().DatabaseUnavailable = true;
+        const OmbrixADODB::WritesHeld held;
         dispatch(shown);
     }
     if (stored) {

@@ -83,7 +83,6 @@ void upsert(const Kind &k, const DeviceRecord &r, const QString &label, bool wit
 
 void setSiteFlags(const QString &assignments)
 {
-    if (parser::context().DatabaseUnavailable) return; // the reply's failure is reported already
     OmbrixADODB::ExecuteSqlNoRet(QStringLiteral("UPDATE [Site Setup] SET ") + assignments
                                      + QStringLiteral(" WHERE [Site ID] = ?"),
                                  {site()});

@@ -98,6 +98,8 @@ bool WriterUnit::insertUnlessPresent(const QString &function, const QString &tab
                       + marks + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
                       + where + QLatin1Char(')');
     const QVariantList params = values + whereParams;
+    if (OmbrixADODB::AreWritesHeld())
+        return false;
     if (OmbrixADODB::TransactionDepth() > 0) {
         // Inside a unit: one statement is undone on its own when it fails, so it needs no
         // savepoint; it runs once and a failure is reported once.
