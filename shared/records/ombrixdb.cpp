@@ -132,14 +132,31 @@ void noteTankWithoutRow(qint32 siteId, int tankNumber)
                           QStringLiteral("Its rows are stored under tank key 0, shared by every tank without a row."));
 }
 
+QSet<QString> g_loggedOutOfRange;
+
+// A device number no set-up table can hold: its record is left out, logged once per site and device.
+void noteOutOfRange(const Cache &c, qint32 siteId, int type, int number)
+{
+    const QString kind = c.maxSlot > 0 ? QStringLiteral(" (device type %1)").arg(type) : QString();
+    const QString what = QStringLiteral("%1 %2%3 of site %4").arg(c.numberColumn).arg(number).arg(kind).arg(siteId);
+    if (g_loggedOutOfRange.contains(what))
+        return;
+    g_loggedOutOfRange.insert(what);
+    modErrorLog::LogError(Paths::programName(), QStringLiteral("ombrixdb:GetDeviceID"),
+                          QStringLiteral("Err: 9 Desc: Subscript out of range: ") + what,
+                          QStringLiteral("The console's record of that device is not stored; the reply's other records are."));
+}
+
 qint64 lookup(ombrixdb::KeyCache which, qint32 siteId, int type, int number, bool *ok)
 {
     if (ok)
         *ok = false;
     Cache &c = cache(which);
     const int slot = c.maxSlot > 0 ? jqxhdr::GetDeviceTypeSlot(type) : 0;
-    if (number < 0 || number > c.maxNumber || slot > c.maxSlot)
+    if (number < 0 || number > c.maxNumber || slot > c.maxSlot) {
+        noteOutOfRange(c, siteId, type, number);
         return 0;
+    }
     if (ok)
         *ok = true;
     if ((c.siteId != siteId && !load(c, siteId)) || c.failed)
@@ -250,6 +267,7 @@ void ResetTanksWithoutRow()
     g_tanksWithoutRow.clear();
     g_pendingTanks.clear();
     g_loggedTanks.clear();
+    g_loggedOutOfRange.clear();
 }
 
 qint32 CacheSiteID(KeyCache which) { return cache(which).siteId; }

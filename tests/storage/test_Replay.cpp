@@ -234,3 +234,20 @@ TEST_F(Replay, ABlankPaddedReplyIsStoredWholeAndACutOneSaysWhatWasSkipped)
                                   "(not a decimal field): the rest of the reply is skipped"}));
     EXPECT_EQ(count(QStringLiteral("[Inventory Data]")), 4);
 }
+
+TEST_F(Replay, ADeviceNumberNoSetUpTableHoldsIsLoggedAndTheOtherRecordsStored)
+{
+    exec(QStringLiteral("INSERT INTO [Site Setup] ([Site ID], [Type]) VALUES (66, '3')"));
+    exec(QStringLiteral("INSERT INTO [Tank Setup Information] ([Site ID], [Tank Number], [Active Flag]) VALUES (66, 1, 2)"));
+    // Alarm history of tank 1, tank 40 and tank 1 again.
+    const QByteArray history = computer("i11100", "0200050102" "0403050800" "0200054002" "0403050810" "0200060102" "0403050820");
+    QStringList lines;
+    EXPECT_EQ(finish(start({QStringLiteral("--site"), QStringLiteral("66"), QStringLiteral("--mode"), QStringLiteral("1"),
+                            writeFile(QStringLiteral("h.bin"), history + history)}),
+                     &lines),
+              0)
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(QStringLiteral("[Alarm Data]"), QStringLiteral("[Site ID] = 66")), 2);
+    const QString log = errorLog();
+    EXPECT_EQ(log.count(QStringLiteral("Tank Number 40 of site 66")), 1) << log.toStdString();
+}
