@@ -1,5 +1,6 @@
 #include "utilities.h"
 #include "DecodingContext.h"
+#include "DecodeLog.h"
 #include "Clock.h"
 #include "WallClock.h"
 #include <charconv>
@@ -377,7 +378,7 @@ QString SingleToHex(float value)
 }
 
 namespace {
-QDateTime readResponseDate(QByteArrayView text)
+QDateTime readResponseDateOrZero(QByteArrayView text)
 {
     double f[5];
     for (int i = 0; i < 5; ++i) {
@@ -392,6 +393,16 @@ QDateTime readResponseDate(QByteArrayView text)
     const int yy = int(roundEven(f[0]));
     const int year = yy >= 89 ? 1900 + yy : 2000 + yy;
     return dateSerial(year, int(roundEven(f[1])), int(roundEven(f[2])), int(roundEven(f[3])), int(roundEven(f[4])));
+}
+
+// Date 0 for a field that is no date, and the log names the field.
+QDateTime readResponseDate(QByteArrayView text)
+{
+    const QDateTime when = readResponseDateOrZero(text);
+    if (when.date().year() == 1899) // date 0: no reply date is of that year
+        qCWarning(lcReplies, "the date field \"%s\" of a reply of site %d is no date: it is stored as date 0",
+                  QByteArray(text.data(), text.size()).constData(), int(parser::ParseSiteID()));
+    return when;
 }
 }
 

@@ -1,4 +1,5 @@
 #include "ConsoleSetupModel.h"
+#include "ReplyRoadState.h"
 #include "SetupFixture.h"
 #include "decoders/JQXM1SetUpCommands.h"
 #include <QDir>
@@ -85,6 +86,19 @@ TEST_F(JQXM1Parsers, AutoDialRecordsOfTheChosenPort)
     ASSERT_TRUE(computer("i52705", "0130", 0));
     EXPECT_EQ(model().AutoDialRetries, 5);
     EXPECT_EQ(model().AutoDialRetryDelay, 30);
+}
+
+// A stop at a bad port number is logged under the parser's own name.
+TEST_F(JQXM1Parsers, AStopInAnAutoDialReplyNamesItsParser)
+{
+    const struct {
+        const char *command, *parser;
+    } cases[] = {{"i52305", "ParseAutoDialPhoneNumber"}, {"i52605", "ParseAutoDial526"}, {"i52705", "ParseAutoDial527"}};
+    for (const auto &c : cases) {
+        const parser::DispatchOutcome out = ReplyRoad::outcome(kSite, 0, true, rb::computer(c.command, "X1" + text("1", 20)));
+        ASSERT_EQ(out.stops.size(), 1) << c.command;
+        EXPECT_EQ(out.stops[0].decoder, c.parser) << c.command;
+    }
 }
 
 TEST_F(JQXM1Parsers, DialOutAlarmsOnlyOfTheListedKinds)

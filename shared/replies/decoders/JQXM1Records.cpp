@@ -13,16 +13,20 @@ namespace {
 
 // Records of a port number (2 digits) and a value; the member ends with the value of
 // AutoDialPort, or of the last record when that port is not in the reply.
+// A stop is logged under the calling parser's name.
 template <class F>
-void portRecords(const QByteArray &reply, qint32 endPosition, int valueWidth, F store)
+void portRecords(const QByteArray &reply, qint32 endPosition, int valueWidth, F store,
+                 const char *parser = __builtin_FUNCTION())
 {
-    trapped([&] {
-        for (qint32 pos = 18; pos < endPosition && utilities::CharCodeAt(reply, pos) != '&'; pos += 2 + valueWidth) {
-            const qint16 port = number(reply, pos, 2);
-            store(pos + 2);
-            if (port == model().AutoDialPort) break;
-        }
-    });
+    trapped(
+        [&] {
+            for (qint32 pos = 18; pos < endPosition && utilities::CharCodeAt(reply, pos) != '&'; pos += 2 + valueWidth) {
+                const qint16 port = number(reply, pos, 2);
+                store(pos + 2);
+                if (port == model().AutoDialPort) break;
+            }
+        },
+        parser);
 }
 
 bool isDialOutCategory(int c) { return c == 2 || c == 18 || c == 19 || c == 20; }
