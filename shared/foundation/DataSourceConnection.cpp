@@ -19,9 +19,9 @@ bool sameFile(const QString &a, const QString &b)
 }
 
 // A read-only look at an existing file before the driver opens it (the driver's JournalMode would
-// switch a foreign file to WAL and leave its -wal and -shm files beside it): true when the file is
-// an SQLite database with tables, none of them [Ombrix]. A file it cannot look into is left to the driver.
-bool isForeignDatabase(const QString &file)
+// switch a foreign file to WAL and leave its -wal and -shm files beside it): its tables and whether
+// [Ombrix] is one of them. False when the file is no SQLite database it can look into.
+bool lookAtTables(const QString &file, int &tables, bool &hasOmbrix)
 {
     {
         QFile f(file);
@@ -29,7 +29,7 @@ bool isForeignDatabase(const QString &file)
             return false;
     }
     const QString name = QStringLiteral("ombrix.readonly.look");
-    bool foreign = false;
+    bool looked = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
@@ -38,13 +38,24 @@ bool isForeignDatabase(const QString &file)
             QSqlQuery q(db);
             if (q.exec(QStringLiteral("SELECT count(*), coalesce(sum(name = 'Ombrix' COLLATE NOCASE), 0) FROM sqlite_master "
                                       "WHERE type = 'table'"))
-                && q.next())
-                foreign = q.value(0).toInt() > 0 && q.value(1).toInt() == 0;
+                && q.next()) {
+                tables = q.value(0).toInt();
+                hasOmbrix = q.value(1).toInt() > 0;
+                looked = true;
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return foreign;
+    return looked;
+}
+
+// An SQLite database with tables, none of them [Ombrix]. A file it cannot look into is left to the driver.
+bool isForeignDatabase(const QString &file)
+{
+    int tables = 0;
+    bool hasOmbrix = false;
+    return lookAtTables(file, tables, hasOmbrix) && tables > 0 && !hasOmbrix;
 }
 
 bool hasOmbrixTable(const QSqlDatabase &db)
@@ -56,6 +67,18 @@ bool hasOmbrixTable(const QSqlDatabase &db)
 }
 
 namespace OmbrixADODB {
+bool HoldsNoTables(const QString &file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return false;
+    if (info.size() == 0)
+        return true;
+    int tables = 0;
+    bool hasOmbrix = false;
+    return lookAtTables(file, tables, hasOmbrix) && tables == 0;
+}
+
 // Opens (or re-opens) a named connection on a data source, creating its file from the template.
 // A file that exists is never replaced: an unreadable one fails the open and stays as it is.
 bool openNamedConnection(const QString &dsn, const QString &connName, const QString &schema, QString *error,
@@ -150,9 +173,11 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
         QString fault = Paths::writeFault(info.absolutePath(), QStringLiteral("its folder"));
         if (fault.isEmpty() && QFileInfo(*file).exists() && !QFileInfo(*file).isWritable())
             fault = QStringLiteral("the file is read-only");
-        return fault.isEmpty() ? fault
-                               : QStringLiteral("The database file %1 of the data source %2 cannot be used: %3")
-                                     .arg(*file, dsn, fault);
+        if (fault.isEmpty())
+            return fault;
+        return QStringLiteral("The database file %1 of the data source %2 cannot be used: %3. Make the file and its "
+                              "folder writable for this user, or point the data source at another database:\n    %4")
+            .arg(*file, dsn, fault, SetupCommand::line(true));
     };
     // What mends a file that is not the suite's database: the data source pointed at the default
     // file, or, when it names that already, the file moved away and a new one made.
@@ -166,6 +191,10 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
     const QString foreignWhy = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
                                               "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
                                    .arg(*file, dsn);
+    // The driver's first look would give an empty file a header: refused before it.
+    if (schema.isEmpty() && dsn == kMainDsn && !isNew && info.size() == 0)
+        return closeAndFail(QStringLiteral("The database file %1 of the data source \"%2\" is empty (0 bytes); it was "
+                                           "left unchanged.").arg(*file, dsn) + SetupCommand::missingDatabaseHint(*file));
     // A file with a write-ahead log beside it is in WAL mode and in use already: no look (a second
     // connection of this process closing on a live file disturbs the driver's own).
     if (dsn == kMainDsn && !isNew && info.size() > 0 && !QFileInfo::exists(*file + QStringLiteral("-wal"))
@@ -184,7 +213,7 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             const QString why = probe.lastError().text();
             probe = QSqlQuery();
             if (const QString fault = placeFault(); !fault.isEmpty())
-                return closeAndFail(fault + QStringLiteral(" (%1)").arg(why));
+                return closeAndFail(fault);
             return closeAndFail(QStringLiteral("The file %1 of the data source %2 is not a readable SQLite "
                                                "database (%3); it was left unchanged.").arg(*file, dsn, why)
                                 + (dsn == kMainDsn ? replaceHint() : QString()));
@@ -208,6 +237,12 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
     }
     if (dsn == kMainDsn && !hasOmbrixTable(db))
         return closeAndFail(foreignWhy + replaceHint());
+    // Every program writes the main database: one that opens but cannot be written is refused at
+    // the door, in one sentence, rather than failing statement by statement later.
+    if (dsn == kMainDsn) {
+        if (const QString fault = placeFault(); !fault.isEmpty())
+            return closeAndFail(fault);
+    }
     return true;
 }
 }

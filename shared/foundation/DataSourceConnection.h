@@ -7,6 +7,8 @@ namespace OmbrixADODB {
 // the schema script `schema` (none: a missing file fails), and never replaces an existing file.
 // `pathGiven`: the caller has just pointed the data source at its file, so its folder may be made.
 // False, with `error` saying what is wrong and where, when the connection cannot be opened.
+// True when the file exists and holds no table: 0 bytes, or an SQLite file without tables (a read-only look).
+bool HoldsNoTables(const QString &file);
 bool openNamedConnection(const QString &dsn, const QString &connName, const QString &schema, QString *error,
                          bool pathGiven = false);
 }

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <unistd.h>
 
 namespace {
 struct Result {
@@ -19,6 +20,69 @@ struct Result {
 };
 
 const QString kBin = QStringLiteral(OMBRIX_BINARY_DIR "/bin/");
+
+// A file, or a folder and its files, made read-only for this process's user: by their modes for a
+// user that modes bind, by a read-only bind mount for root, whom modes do not bind.
+class ReadOnlyPlace {
+public:
+    explicit ReadOnlyPlace(const QString &path) : m_path(path)
+    {
+        if (::geteuid() != 0) {
+            setModes(false);
+            m_byMode = m_held = true;
+            return;
+        }
+        if (!mount({"--bind", path, path}))
+            return;
+        m_mounted = true;
+        m_held = mount({"-o", "remount,bind,ro", path});
+    }
+    ~ReadOnlyPlace()
+    {
+        if (m_mounted)
+            mount({m_path}, "umount");
+        if (m_byMode)
+            setModes(true);
+    }
+    bool held() const { return m_held; }
+    QString why() const { return "root, and no read-only bind mount could be made here: " + m_why; }
+
+private:
+    void setModes(bool writable)
+    {
+        const QFileDevice::Permissions file = QFileDevice::ReadOwner | (writable ? QFileDevice::WriteOwner : QFileDevice::Permissions());
+        if (!QFileInfo(m_path).isDir()) {
+            QFile::setPermissions(m_path, file);
+            return;
+        }
+        for (const QFileInfo &f : QDir(m_path).entryInfoList(QDir::Files))
+            QFile::setPermissions(f.filePath(), file);
+        QFile::setPermissions(m_path, file | QFileDevice::ExeOwner);
+    }
+    bool mount(const QStringList &args, const QString &program = "mount")
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, args);
+        const bool ok = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!ok)
+            m_why = QString::fromLocal8Bit(p.readAll()).trimmed();
+        return ok;
+    }
+    QString m_path, m_why;
+    bool m_held = false, m_mounted = false, m_byMode = false;
+};
+
+// The programs that open the database at their start, and what each is started with.
+const QStringList kDoorPrograms = {"ombrix_p", "ombrix_t", "ombrix_s", "ombrix_replay"};
+QStringList doorArguments(const QString &program)
+{
+    if (program == "ombrix_s")
+        return {};
+    if (program == "ombrix_replay")
+        return {"--site", "1", QStringLiteral(OMBRIX_SOURCE_DIR "/tests/foundation/CMakeLists.txt")};
+    return {"1"};
+}
 }
 
 class ProgramsOnBadDatabase : public OmbrixTest {
@@ -63,7 +127,7 @@ protected:
 
 TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithTheReasonAndTheSetUp)
 {
-    enum Setup { MissingFile, NoDataSource, Foreign, Garbage };
+    enum Setup { MissingFile, NoDataSource, Foreign, Garbage, Empty };
     const struct {
         Setup setup;
         QStringList says;
@@ -72,11 +136,12 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
         {NoDataSource, {"is not set up", "ombrix_setupdb"}},
         {Foreign, {"not an Ombrix database", "Ombrix.db", "Move that file away", "ombrix_setupdb"}},
         {Garbage, {"not a readable SQLite database", "Move that file away", "ombrix_setupdb"}},
+        {Empty, {"is empty (0 bytes); it was left unchanged", "ombrix_setupdb"}},
     };
     const QString data = env().path("data");
     const QString defaultFile = data + "/Ombrix.db";
     for (const auto &c : cases) {
-        for (const QString &program : {QStringLiteral("ombrix_p"), QStringLiteral("ombrix_t"), QStringLiteral("ombrix_s")}) {
+        for (const QString &program : kDoorPrograms) {
             SCOPED_TRACE(program.toStdString() + " case " + std::to_string(c.setup));
             ODBC_DSN::RemoveDSN("Ombrix");
             QDir(data).removeRecursively();
@@ -92,11 +157,15 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                 f.write(QByteArray(4096, 'Z'));
             }
-            if (c.setup == Foreign || c.setup == Garbage)
+            if (c.setup == Empty) {
+                QFile f(defaultFile);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            }
+            if (c.setup == Foreign || c.setup == Garbage || c.setup == Empty)
                 ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
             const QByteArray before = bytes(defaultFile);
 
-            const Result r = run(program, program == "ombrix_s" ? QStringList() : QStringList{"1"});
+            const Result r = run(program, doorArguments(program));
             EXPECT_NE(r.code, 0) << r.err.toStdString();
             for (const QString &text : c.says)
                 EXPECT_TRUE(r.err.contains(text)) << text.toStdString() << " not in: " << r.err.toStdString();
@@ -104,6 +173,7 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
             EXPECT_FALSE(r.err.contains("QStandardPaths") || r.err.contains("This plugin")) << r.err.toStdString();
             EXPECT_FALSE(QFileInfo::exists(data + "/Gone.db"));
             EXPECT_EQ(bytes(defaultFile), before);
+            EXPECT_EQ(QFileInfo::exists(defaultFile), c.setup == Foreign || c.setup == Garbage || c.setup == Empty);
             EXPECT_EQ(ODBC_DSN::entryExists("Ombrix"), c.setup != NoDataSource);
             if (c.setup == NoDataSource)
                 EXPECT_FALSE(QFileInfo::exists(env().odbcIni())) << "a refusal leaves no data-source file behind";
@@ -255,4 +325,44 @@ TEST_F(ProgramsOnBadDatabase, WithoutADisplayTheProgramsRunOffscreenAndSaySo)
     EXPECT_TRUE(r.err.contains(env().path("data/Ombrix.db") + " does not exist yet: ombrix_setupdb creates it")) << r.err.toStdString();
     // The launcher took the window's default: shown again next time.
     EXPECT_EQ(SettingsStore::GetSetting("Ombrix", "System", "ShowIntro"), "1");
+}
+
+// A database every program could read but none could write: each refuses it at its start in one
+// sentence that names the file and what to do, and leaves it as it was. The set-up says what it
+// did to a file it found empty.
+TEST_F(ProgramsOnBadDatabase, ADatabaseThatCannotBeWrittenIsRefusedAtEveryDoorInOneSentence)
+{
+    QProcess setup;
+    setup.setEnvironment(env().processEnvironment());
+    const QString file = env().path("data/Ombrix.db");
+    QDir().mkpath(env().path("data"));
+    QFile(file).open(QIODevice::WriteOnly); // 0 bytes
+    setup.start(SETUPDB_PATH, {});
+    ASSERT_TRUE(setup.waitForFinished(30000));
+    ASSERT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().toStdString();
+    const QString said = QString::fromLocal8Bit(setup.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(file + " (existing but empty (no tables): created in it from the template)")) << said.toStdString();
+
+    // The file alone (it still opens, for reading), then its folder too.
+    for (const QString &place : {file, env().path("data")}) {
+        SCOPED_TRACE(place.toStdString());
+        const ReadOnlyPlace readOnly(place);
+        if (!readOnly.held())
+            GTEST_SKIP() << readOnly.why().toStdString();
+        const QByteArray before = bytes(file);
+        for (const QString &program : kDoorPrograms) {
+            SCOPED_TRACE(program.toStdString());
+            const Result r = run(program, doorArguments(program));
+            EXPECT_EQ(r.code, program == "ombrix_replay" ? 2 : 1) << r.err.toStdString(); // the replay tool's database error
+            EXPECT_TRUE(r.err.contains("The database file " + file + " of the data source Ombrix cannot be used"))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("read-only")) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("Make the file and its folder writable for this user")) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains("--repoint")) << r.err.toStdString();
+            EXPECT_FALSE(r.err.contains("[unixODBC]") || r.err.contains("[SQLite]")) << r.err.toStdString();
+            EXPECT_EQ(r.err.count("cannot be used"), 1) << r.err.toStdString();
+            EXPECT_LT(r.ms, 15000);
+            EXPECT_EQ(bytes(file), before);
+        }
+    }
 }

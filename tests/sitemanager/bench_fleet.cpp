@@ -4,8 +4,11 @@
 // takes per second while it runs (its ticks, the marker rounds of the tree every 30 s, the launch
 // passes), the longest stretch its window's thread was kept busy (the CPU of that stretch: one tick
 // or one burst of events the window could not answer in), and its resident memory.
-//   bench_fleet [--sites N,N,...] [--seconds S] [--due N] [--closing] [--programs DIR] [--under CMD] [--log FILE]
-//   (default 1000,10000,100000 sites, 65 s, 100 due)
+// Then, on the first fleet, the pollers it starts an hour, counted: the due items wait for a poll
+// and a stand-in poller notes each start.
+//   bench_fleet [--sites N,N,...] [--seconds S] [--due N] [--poller-seconds S] [--closing] [--programs DIR]
+//               [--under CMD] [--log FILE]
+//   (default 1000,10000,100000 sites, 65 s, 100 due, 120 s of poller starts; 0 leaves them out)
 // --closing: the stand-in closes each connection after its answer (else it keeps them, as a web
 // server does). --programs: the folder of ombrix_s and the programs it starts (default: this build's).
 // --under: a command line the site manager runs under (a profiler), split at blanks. --log: a
@@ -162,7 +165,7 @@ bool fillFleet(const QString &dbFile, int sites)
 // fleet get a due item that polls are at work on, four of them the items being collected, the
 // others waiting in their polls. Every tick then reads the queue with polls running, and no launch
 // pass takes the tick away.
-bool addDueItems(const QString &dbFile, int sites)
+bool addDueItems(const QString &dbFile, int sites, bool inProcess)
 {
     bool ok = false;
     {
@@ -177,10 +180,11 @@ bool addDueItems(const QString &dbFile, int sites)
             for (int i = 0; ok && i < g_due && i * step < sites; ++i) {
                 q.prepare(QStringLiteral("INSERT INTO [Polling Queue] ([Site ID], [Date & time], [Data Type], [Storage Type], [Retries],"
                                          " [Attempts], [Poll in Process], [Current Item Polling], [Last Attempt], [Period])"
-                                         " VALUES (?, ?, '4', '0', 3, 0, 1, ?, ?, '1')"));
+                                         " VALUES (?, ?, '4', '0', 3, 0, ?, ?, ?, '1')"));
                 q.addBindValue(100 + i * step);
                 q.addBindValue(past);
-                q.addBindValue(i < 4 ? 1 : 0);
+                q.addBindValue(inProcess ? 1 : 0);
+                q.addBindValue(inProcess && i < 4 ? 1 : 0);
                 q.addBindValue(past);
                 ok = q.exec();
             }
@@ -191,10 +195,35 @@ bool addDueItems(const QString &dbFile, int sites)
     return ok;
 }
 
-bool runFleet(int sites, int seconds)
+// The starts a run's stand-in poller noted, as seconds since the epoch.
+QList<double> pollerStarts(const QString &file)
+{
+    QList<double> starts;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                starts << line.trimmed().toDouble();
+    return starts;
+}
+
+// countPollers: the due items wait for a poll and the site manager starts a stand-in poller for
+// them, which notes its start and ends at once; the starts an hour are counted from those notes.
+bool runFleet(int sites, int seconds, bool countPollers = false)
 {
     QTemporaryDir dir;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString starts = dir.path() + QStringLiteral("/poller-starts");
+    if (countPollers) {
+        const QString programs = dir.path() + QStringLiteral("/programs");
+        QDir().mkpath(programs);
+        QFile poller(programs + QStringLiteral("/ombrix_p"));
+        poller.open(QIODevice::WriteOnly);
+        poller.write("#!/bin/sh\ndate +%s.%N >> '" + starts.toLocal8Bit() + "'\n");
+        poller.close();
+        poller.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("OMBRIX_CHILD_PROGRAM_FOLDER"), programs);
+    }
     env.insert(QStringLiteral("OMBRIX_HOME"), dir.path());
     env.insert(QStringLiteral("ODBCINI"), dir.path() + QStringLiteral("/odbc.ini"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path() + QStringLiteral("/config"));
@@ -251,7 +280,7 @@ bool runFleet(int sites, int seconds)
         return false;
     }
     const double startup = double(clock.elapsed()) / 1000.0;
-    if (!addDueItems(dir.path() + QStringLiteral("/data/Ombrix.db"), sites)) {
+    if (!addDueItems(dir.path() + QStringLiteral("/data/Ombrix.db"), sites, !countPollers)) {
         std::fprintf(stderr, "the due items could not be added\n");
         return false;
     }
@@ -269,8 +298,18 @@ bool runFleet(int sites, int seconds)
         }
     }
     const double perSecond = (cpuMs(pid) - before) / (double(clock.elapsed()) / 1000.0);
-    std::printf("%8d sites  %4d due  start-up %6.2f s  CPU %7.1f ms/s  longest busy %7.1f ms CPU  resident %6.1f MB\n",
-                sites, g_due, startup, perSecond, double(busy.longestCpu) / 1e6, peakRss);
+    if (countPollers) {
+        // Between the first start and the last: the rate the launch passes keep up.
+        const QList<double> at = pollerStarts(starts);
+        const double span = at.size() > 1 ? at.last() - at.first() : 0;
+        const double perHour = span > 0 ? double(at.size() - 1) * 3600.0 / span : 0;
+        std::printf("%8d sites  %4d due  pollers started %d in %.0f s: pollers an hour %.1f, of the 600 an hour that one "
+                    "start every 6 s allows: ratio %.3f\n",
+                    sites, g_due, int(at.size()), span, perHour, perHour / 600.0);
+    } else {
+        std::printf("%8d sites  %4d due  start-up %6.2f s  CPU %7.1f ms/s  longest busy %7.1f ms CPU  resident %6.1f MB\n",
+                    sites, g_due, startup, perSecond, double(busy.longestCpu) / 1e6, peakRss);
+    }
     std::fflush(stdout);
     if (!g_log.isEmpty()) {
         QFile log(g_log);
@@ -292,7 +331,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QList<int> fleets{1000, 10000, 100000};
-    int seconds = 65;
+    int seconds = 65, pollerSeconds = 120;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--sites")) {
@@ -301,6 +340,8 @@ int main(int argc, char **argv)
                 fleets << n.toInt();
         } else if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--poller-seconds"))
+            pollerSeconds = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--due"))
             g_due = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--programs"))
@@ -314,5 +355,7 @@ int main(int argc, char **argv)
     bool ok = true;
     for (int n : fleets)
         ok = runFleet(n, seconds) && ok;
+    if (pollerSeconds > 0)
+        ok = runFleet(fleets.value(0, 1000), pollerSeconds, true) && ok;
     return ok ? 0 : 1;
 }

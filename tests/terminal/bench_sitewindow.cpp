@@ -1,6 +1,7 @@
 // The site window's cost per one-second tick: a 32-tank site with page 2 shown, the console
 // simulator answering "i20100" for 32 tanks on loopback TCP every tick and the pictures redrawn;
-// then idle ticks. Reports CPU time per tick and peak resident memory (scripts/bench runs it).
+// then idle ticks. Reports CPU time per tick, the busy tick against the pictures drawn alone in the
+// same rounds (the ratio scripts/bench judges) and peak resident memory.
 #include "ConsoleFixtures.h"
 #include "NativeLinks.h"
 #include "OmbrixADODB.h"
@@ -16,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 #include <ctime>
 #include <sys/resource.h>
 
@@ -92,16 +95,19 @@ int main(int argc, char *argv[])
     w.setConnectionListVisible(false);
     w.tankPictures->TanksSlider->setValue(2);
 
-    // Busy: each tick the inventory of 32 tanks comes in and the pictures are redrawn.
+    // Busy: each tick the inventory of 32 tanks comes in and the pictures are redrawn. Each busy
+    // tick is paired with its yardstick in the same round: the pictures drawn and painted alone,
+    // the part of the tick that any window showing them has to do.
     constexpr int kBusy = 60;
-    double cpu = cpuSeconds();
     int answered = 0;
     QEventLoop loop;
     QTimer limit;
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     QObject::connect(&w.logic().engine(), &RequestEngine::replyAssembled, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    std::vector<double> busy, paint, ratios;
     for (int i = 0; i < kBusy; ++i) {
+        double cpu = cpuSeconds();
         w.logic().engine().addRequests(0, QStringLiteral("i20100"));
         w.logic().tick();
         // Sleeps in the event loop until the reply has been handled.
@@ -109,19 +115,23 @@ int main(int argc, char *argv[])
         if (s.bRequestInProcess) loop.exec();
         answered += !s.bRequestInProcess;
         QCoreApplication::processEvents(); // the pictures the reply redrew are painted
-    }
-    const double busyMs = (cpuSeconds() - cpu) * 1000.0 / kBusy;
-    cpu = cpuSeconds();
-    for (int i = 0; i < kBusy; ++i) {
+        busy.push_back((cpuSeconds() - cpu) * 1000.0);
+        cpu = cpuSeconds();
         w.drawTanks();
         QCoreApplication::processEvents();
+        paint.push_back((cpuSeconds() - cpu) * 1000.0);
+        ratios.push_back(paint.back() > 0 ? busy.back() / paint.back() : 0);
     }
-    const double paintMs = (cpuSeconds() - cpu) * 1000.0 / kBusy;
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    const double busyMs = median(busy), paintMs = median(paint), ratio = median(ratios);
 
     // Idle: the link is up and nothing is queued.
     constexpr int kIdle = 2000;
     s.RefreshTickCount = 1; // away from the refresh ticks
-    cpu = cpuSeconds();
+    const double cpu = cpuSeconds();
     for (int i = 0; i < kIdle; ++i) {
         if ((s.RefreshTickCount + 1) % 15 == 0) ++s.RefreshTickCount;
         w.logic().tick();
@@ -134,7 +144,10 @@ int main(int argc, char *argv[])
     std::printf("site window, 32 tanks, page 2: busy tick %.3f ms CPU (%d/%d answered; drawing and painting alone %.3f ms),"
                 " idle tick %.4f ms CPU, peak RSS %.1f MB\n",
                 busyMs, answered, kBusy, paintMs, idleMs, rssMb);
+    std::printf("busy tick against the pictures drawn and painted alone, median of %d paired rounds: ratio %.2f\n", kBusy,
+                ratio);
     console.stop();
-    const bool ok = answered == kBusy && busyMs < 5.0 && idleMs < 0.2 && rssMb < 80.0;
+    // Times are judged by the ratio (scripts/bench); here only what does not depend on the machine.
+    const bool ok = answered == kBusy && rssMb < 80.0;
     return ok ? 0 : 1;
 }

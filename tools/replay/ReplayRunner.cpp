@@ -49,7 +49,8 @@ bool ReplayRunner::prepare(QString *error)
                                                      "(SELECT 1 FROM [Site Setup] WHERE [Site ID] = ?)"),
                                       {m_options.siteId, QStringLiteral("Replay site %1").arg(m_options.siteId),
                                        m_options.consoleType, m_options.siteId})) {
-        *error = QStringLiteral("The site %1 cannot be added").arg(m_options.siteId);
+        *error = QStringLiteral("The site %1 cannot be looked up or added: the database did not take the "
+                                "statement (the error log says why)").arg(m_options.siteId);
         return false;
     }
     CurrentSite() = SiteSEtupADOR::LoadSiteSetup(m_options.siteId);

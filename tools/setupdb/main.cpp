@@ -4,6 +4,7 @@
 // database and a data source that points into a missing folder are reported, not changed.
 #include "AlarmTypeImport.h"
 #include "DefinitionImport.h"
+#include "DataSourceConnection.h"
 #include "ODBC_DSN.h"
 #include "OmbrixADODB.h"
 #include "Paths.h"
@@ -107,8 +108,8 @@ int main(int argc, char **argv)
     const QString before = named.value_or(defaultFile);
     const QString target = repoint ? defaultFile : before;
     const bool hadFile = QFileInfo(target).isFile();
-    // A file of 0 bytes holds no database: it is filled from the template, and said so.
-    const bool hadEmptyFile = hadFile && QFileInfo(target).size() == 0;
+    // A file without tables holds no database: it is filled from the template, and said so.
+    const bool hadEmptyFile = OmbrixADODB::HoldsNoTables(target);
 
     if (!repoint && named && !sameFile(*named, defaultFile) && !QFileInfo::exists(*named)
         && !QFileInfo(QFileInfo(*named).absolutePath()).isDir()) {
@@ -151,8 +152,9 @@ int main(int argc, char **argv)
     OmbrixADODB::CloseConnection();
 
     const QString definitions = QStringLiteral("Trellon");
-    const bool hadDefinitions = ODBC_DSN::databaseFile(definitions).has_value()
-                             && QFileInfo(*ODBC_DSN::databaseFile(definitions)).isFile();
+    const std::optional<QString> definitionsNamed = ODBC_DSN::databaseFile(definitions);
+    const bool hadDefinitions = definitionsNamed && QFileInfo(*definitionsNamed).isFile();
+    const bool hadEmptyDefinitions = definitionsNamed && OmbrixADODB::HoldsNoTables(*definitionsNamed);
     if (!OmbrixADODB::OpenDataSource(definitions, QStringLiteral("setupdb.Trellon"), definitions, &error))
         return refuse(error);
     const QString definitionsFile = OmbrixADODB::GetDSNDatabasePath(definitions);
@@ -178,7 +180,7 @@ int main(int argc, char **argv)
     std::printf("Base folder:  %s\n", qPrintable(Paths::baseFolder()));
     std::printf("Data source:  \"%s\" (user DSN in %s)%s\n", qPrintable(dsn), qPrintable(ini), qPrintable(how));
     const char *made = !hadFile || !sameFile(file, target) ? "created from the template"
-                       : hadEmptyFile ? "existing but empty (0 bytes): created in it from the template"
+                       : hadEmptyFile ? "existing but empty (no tables): created in it from the template"
                                       : "existing, kept";
     std::printf("Database:     %s (%s)\n", qPrintable(file), made);
     if (!filled.isEmpty())
@@ -186,7 +188,9 @@ int main(int argc, char **argv)
     if (!alarmTypesFile.isEmpty())
         std::printf("Alarm types:  %d rows imported from %s\n", imported.imported, qPrintable(alarmTypesFile));
     std::printf("Definitions:  \"%s\", %s (%s)\n", qPrintable(definitions), qPrintable(definitionsFile),
-                hadDefinitions ? "existing, kept" : "created from the template");
+                !hadDefinitions     ? "created from the template"
+                : hadEmptyDefinitions ? "existing but empty (no tables): created in it from the template"
+                                      : "existing, kept");
     if (!definitionsFilled.isEmpty())
         std::printf("              shipped rows added to %s\n", qPrintable(definitionsFilled.join(QStringLiteral(", "))));
     if (!definitionsImport.isEmpty())

@@ -166,8 +166,9 @@ BENCHMARK(QueueListRefresh)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A launch pass starts a poller 6 seconds after the last launch: what the launch itself costs
 // (the site's settings, the supervision, the process start) stretches that spacing. 100 launches of
-// a poller that ends at once, each on a site of its own (the wait for its end is not timed);
-// pollers_per_hour is 3600 / (6 s + the mean launch), memory is read before and after.
+// a poller that ends at once, each on a site of its own (the wait for its end is not timed); memory
+// is read before and after. The pollers an hour are counted from the real site manager's starts
+// (bench_fleet).
 void PollerLaunch(benchmark::State &state)
 {
     auto fleet = std::make_unique<Fleet>(int(state.range(0)), 100);
@@ -218,7 +219,6 @@ void PollerLaunch(benchmark::State &state)
     }
     const double meanSeconds = launches ? double(launchNs) / double(launches) / 1e9 : 0;
     state.counters["launch_ms"] = meanSeconds * 1000.0;
-    state.counters["pollers_per_hour"] = 3600.0 / (6.0 + meanSeconds);
     state.counters["rss_before_MB"] = before;
     state.counters["rss_growth_MB"] = residentMB() - before;
     state.counters["peak_MB"] = peakMB();
