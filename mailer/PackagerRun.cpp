@@ -21,16 +21,26 @@ constexpr qint64 kTypeMismatch = 13;
 
 void log(const QString &line) { modUtilities::WriteSenderLog(line, true); }
 
-const QString kMatching = QStringLiteral(
-    "SELECT n.AlarmCategory, n.AlarmType, n.DeviceType, n.DeviceID, n.AlarmActiveTime, n.SiteID, n.GroupID, "
-    "n.DeviceText, n.AlarmText, a.AlarmGroup, a.EmailGroup, a.SiteOrGroupType "
-    "FROM NewAlarms n "
-    "JOIN UserDefinedAlarmList l ON l.AlarmCategory = n.AlarmCategory AND l.AlarmType = n.AlarmType "
-    "JOIN SiteToAlarmGroupToEmailGroupAssociation a ON a.AlarmGroup = l.AlarmGroup "
-    "WHERE n.ID <= ? AND ((a.SiteOrGroupType = 'S' AND a.SiteOrGroupID = n.SiteID) "
-    "OR (a.SiteOrGroupType = 'G' AND a.SiteOrGroupID IN "
-    "(SELECT t.ParentID FROM Temp_SiteAncestorGroupIdTable t WHERE t.SiteID = n.SiteID))) "
-    "ORDER BY n.SiteID, a.AlarmGroup, a.EmailGroup, n.ID");
+// The alarms with their pairs: those of the site itself, then those of the groups above it. Each
+// branch goes from the waiting alarm to its kinds and to the pairs of its own site or ancestor
+// groups by the pairs' node index, so the work grows with the alarms and the pairs they meet, not
+// with every pair of the alarm group. Ties of one alarm in one message keep the pairs' order.
+const QString kMatchingColumns = QStringLiteral(
+    "SELECT n.AlarmCategory, n.AlarmType, n.DeviceType, n.DeviceID, n.AlarmActiveTime, n.SiteID AS SiteID, n.GroupID, "
+    "n.DeviceText, n.AlarmText, a.AlarmGroup AS AlarmGroup, a.EmailGroup AS EmailGroup, a.SiteOrGroupType, "
+    "n.ID AS AlarmID, a.ID AS PairID "
+    "FROM NewAlarms n CROSS JOIN UserDefinedAlarmList l ");
+const QString kPairs = QStringLiteral(
+    "CROSS JOIN SiteToAlarmGroupToEmailGroupAssociation a INDEXED BY [ix SiteToAlarmGroupToEmailGroupAssociation node] ");
+const QString kMatching = kMatchingColumns + kPairs
+    + QStringLiteral("WHERE n.ID <= ? AND l.AlarmCategory = n.AlarmCategory AND l.AlarmType = n.AlarmType "
+                     "AND a.SiteOrGroupType = 'S' AND a.SiteOrGroupID = n.SiteID AND a.AlarmGroup = l.AlarmGroup "
+                     "UNION ALL ")
+    + kMatchingColumns + QStringLiteral("CROSS JOIN Temp_SiteAncestorGroupIdTable t ") + kPairs
+    + QStringLiteral("WHERE n.ID <= ? AND l.AlarmCategory = n.AlarmCategory AND l.AlarmType = n.AlarmType "
+                     "AND t.SiteID = n.SiteID AND a.SiteOrGroupType = 'G' AND a.SiteOrGroupID = t.ParentID "
+                     "AND a.AlarmGroup = l.AlarmGroup "
+                     "ORDER BY SiteID, AlarmGroup, EmailGroup, AlarmID, PairID");
 const QString kInsertMessage = QStringLiteral(
     "INSERT INTO AuditTrail (MsgStatus, MsgTimeStamp, NumberOfTries, ErrorDescription, SiteID, SiteLabel, "
     "AlarmGroup, Header1, Header2, Header3, Header4, EmailGroup) VALUES (0, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -144,7 +154,7 @@ bool packageNewAlarms()
         if (!packagerSql(QStringLiteral("DELETE FROM Temp_SiteAncestorGroupIdTable")))
             return false;
         Recordset rows;
-        if (mPackager_collectSitesAncestors(lastId) && !packagerSql(kMatching, {lastId}, &rows))
+        if (mPackager_collectSitesAncestors(lastId) && !packagerSql(kMatching, {lastId, lastId}, &rows))
             return false;
         Walk w;
         if (rows.isEmpty()) {
@@ -186,6 +196,8 @@ void emailDisabledRun()
     }
 }
 }
+
+QString mPackager_matchingStatement() { return kMatching; }
 
 QString mPackager_getAncestorGroupIds(qint32 groupId)
 {
@@ -231,14 +243,22 @@ bool mPackager_collectSitesAncestors(qint64 lastAlarmId)
     if (pairs.isEmpty())
         return false;
     QHash<qint32, QString> lists;
+    // One row per site and group, also for a site whose alarms came with two groups.
+    QSet<std::pair<qint64, qint64>> written;
     for (pairs.moveFirst(); !pairs.eof(); pairs.moveNext()) {
         const qint32 group = qint32(pairs.integer("GroupID"));
         if (!lists.contains(group))
             lists.insert(group, mPackager_getAncestorGroupIds(group));
-        for (const QString &id : lists.value(group).split(QLatin1Char(',')))
+        const qint64 site = pairs.integer("SiteID");
+        for (const QString &id : lists.value(group).split(QLatin1Char(','))) {
+            const std::pair<qint64, qint64> row{site, id.toLongLong()};
+            if (written.contains(row))
+                continue;
+            written.insert(row);
             if (!packagerSql(QStringLiteral("INSERT INTO Temp_SiteAncestorGroupIdTable (SiteID, ParentID) VALUES (?, ?)"),
-                             {pairs.integer("SiteID"), id.toLongLong()}))
+                             {row.first, row.second}))
                 return false;
+        }
     }
     return true;
 }

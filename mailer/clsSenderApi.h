@@ -18,7 +18,8 @@ public:
     QVariant Connect();
     QVariant Disconnect();
     ReturnStatus PushAlarm(QString &xmlParams);
-    // PushAlarm naming the alarms the database refused (positions from 0, in document order).
+    // PushAlarm naming the alarms the database refused (positions from 0, in document order); a
+    // document is stored whole (retStat_OK) or not at all (retStat_Failed).
     ReturnStatus PushAlarmNamingUnstored(const QString &xmlParams, QList<qint32> &notStored);
     ReturnStatus SendPendingMessages();
     ReturnStatus ConfigLock();

@@ -57,10 +57,15 @@ void mPackager_reloadOptions();
 ReturnStatus mPackager_SendPendingMessages();
 ReturnStatus mPackager_ConfigLock();
 ReturnStatus mPackager_ConfigRelease();
+// retStat_OK only when every alarm of the document is stored; otherwise none of them is.
 ReturnStatus mPackager_PushAlarm(const QString &xmlParams);
-// The same, naming in `notStored` the alarms (their positions from 0, in document order) that the
-// database refused: the client offers them again. The result stays retStat_OK for them.
+// The same, naming in `notStored` (positions from 0, in document order) the alarms the database
+// refused when it stored none of them (every alarm when it took no write at all). Empty for a
+// document stored, for one that is not read (e-mail off, not a complete document) and for one
+// without alarms.
 ReturnStatus mPackager_PushAlarm(const QString &xmlParams, QList<qint32> &notStored);
+// The packaging run's matching statement; its two values are the last NewAlarms ID it packages.
+QString mPackager_matchingStatement();
 ReturnStatus mPackager_TestServer(const QString &xmlParams);
 ReturnStatus mPackager_ClearCurrentLog(const QString &xmlParams);
 ReturnStatus mPackager_ClearSelectedEntry(const QString &xmlParams);

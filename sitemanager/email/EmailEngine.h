@@ -14,8 +14,9 @@ public:
         bool failed = false;
         qint32 value = 0;
         QString error;
-        // PushAlarm: the alarms of the document (positions from 0) that the sender could not
-        // store; they are offered again.
+        // PushAlarm refused: the alarms of the document (positions from 0) that the sender's
+        // database refused; none of the document was stored. Empty for a refusal that is final
+        // (e-mail off).
         QList<qint32> notStored;
     };
     virtual ~ISenderApi() = default;

@@ -1,4 +1,5 @@
 #include "EmailForwarding.h"
+#include "Clock.h"
 #include "EmailEngine.h"
 #include "EmailForwardingRows.h"
 #include "MailDocuments.h"
@@ -16,6 +17,9 @@ namespace {
 const QString kModule = QStringLiteral("frmSiteSelection");
 constexpr int kAttempts = 10;
 constexpr qint32 kDefaultInterval = 7000;
+// The waits of an alarm the sender could not store before it is offered again, after its first,
+// second, ... refusal; the last one repeats.
+constexpr qint64 kHoldBackMs[] = {5000, 10000, 20000, 40000, 60000};
 
 ErrorReport::Failure failure(const QString &source, qint64 number, const QString &description)
 {
@@ -122,6 +126,56 @@ bool AlarmForwarding::PushAlarmToEmailEngine(const QString &xml, bool &taken, QL
     return true;
 }
 
+void AlarmForwarding::holdBack(qint64 id, qint32 siteId)
+{
+    HeldBack &h = m_heldBack[id];
+    h.siteId = siteId;
+    ++h.refusals;
+    const int step = qMin(h.refusals, int(std::size(kHoldBackMs))) - 1;
+    h.nextOfferMs = Clock::monotonicMsecs() + kHoldBackMs[step];
+}
+
+void AlarmForwarding::forgetHeldBack(qint32 siteId, const QSet<qint64> &unsent)
+{
+    for (auto it = m_heldBack.begin(); it != m_heldBack.end();)
+        it = it->siteId == siteId && !unsent.contains(it.key()) ? m_heldBack.erase(it) : std::next(it);
+}
+
+bool AlarmForwarding::PushRows(MailDocuments::AlarmEvents doc, QList<qint64> ids, Retry &retry)
+{
+    const qint32 site = doc.siteID.toInt();
+    while (!ids.isEmpty()) {
+        const QString xml = MailDocuments::WriteAlarmEvents(doc);
+        bool taken = false;
+        QList<qint32> notStored;
+        if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(xml, taken, notStored, f); }))
+            return false;
+        // Taken: stored whole. Refused without names: not to be offered again (e-mail is off).
+        if (taken || notStored.isEmpty()) {
+            EmailForwardingRows::MarkRows(ids, taken ? SentToEmailEngine::kPushed : SentToEmailEngine::kRefused);
+            for (const qint64 id : ids)
+                m_heldBack.remove(id);
+            return true;
+        }
+        // Nothing of the document was stored: the alarms the database refused keep 0 and wait; the
+        // others are offered again at once without them.
+        std::sort(notStored.begin(), notStored.end(), std::greater<>());
+        notStored.erase(std::unique(notStored.begin(), notStored.end()), notStored.end());
+        const qsizetype before = ids.size();
+        for (const qint32 at : notStored)
+            if (at >= 0 && at < ids.size()) {
+                holdBack(ids.takeAt(at), site);
+                doc.alarms.removeAt(at);
+            }
+        if (ids.size() == before) { // names that fit no alarm: all of them wait
+            for (const qint64 id : ids)
+                holdBack(id, site);
+            return true;
+        }
+    }
+    return true;
+}
+
 void AlarmForwarding::SendNewAlarmsToEmailEngine()
 {
     // 0: the latest call matched no site, so there is no site to serve.
@@ -135,6 +189,16 @@ void AlarmForwarding::SendNewAlarmsToEmailEngine()
     QList<EmailForwardingRows::Row> rows;
     if (!retry.step([&](ErrorReport::Failure &f) { return EmailForwardingRows::SelectUnsentActive(site, rows, f); }))
         return giveUp();
+    QSet<qint64> unsent;
+    for (const EmailForwardingRows::Row &row : rows)
+        unsent.insert(row.id);
+    forgetHeldBack(site, unsent);
+    // Rows held back wait for their time; the others go now.
+    const qint64 now = Clock::monotonicMsecs();
+    rows.removeIf([&](const EmailForwardingRows::Row &row) {
+        const auto held = m_heldBack.constFind(row.id);
+        return held != m_heldBack.constEnd() && held->nextOfferMs > now;
+    });
     if (rows.isEmpty())
         return;
 
@@ -154,21 +218,10 @@ void AlarmForwarding::SendNewAlarmsToEmailEngine()
     qsizetype end = ids.size();
     for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
         end -= part->count;
-        QList<qint64> partIds = ids.mid(end, part->count);
-        bool taken = false;
-        QList<qint32> notStored;
-        if (!retry.step([&](ErrorReport::Failure &f) { return PushAlarmToEmailEngine(part->xml, taken, notStored, f); }))
-            return giveUp();
-        // An alarm the sender could not store keeps 0: the next run offers it again.
-        if (taken) {
-            std::sort(notStored.begin(), notStored.end(), std::greater<>());
-            notStored.erase(std::unique(notStored.begin(), notStored.end()), notStored.end());
-            for (const qint32 at : notStored)
-                if (at >= 0 && at < partIds.size())
-                    partIds.removeAt(at);
-        }
+        MailDocuments::AlarmEvents partDoc{doc.siteID, doc.groupID, doc.alarms.mid(end, part->count)};
         // Only the rows in the document get its mark: a row stored meanwhile keeps 0 for the next run.
-        EmailForwardingRows::MarkRows(partIds, taken ? SentToEmailEngine::kPushed : SentToEmailEngine::kRefused);
+        if (!PushRows(std::move(partDoc), ids.mid(end, part->count), retry))
+            return giveUp();
     }
     EmailForwardingRows::MarkInactiveNeverSend(site);
 }

@@ -3,7 +3,10 @@
 // push, packaging and delivery rates and the sender's peak resident memory; the yardstick sends the
 // same 500 messages through Python's smtplib to the same smtpsink, then both in turn for five
 // rounds (the ratio of their rates per message); a last run stops smtpsink after
-// about 100 deliveries and starts it again, and checks that every message arrives once.
+// about 100 deliveries and starts it again, and checks that every message arrives once. The
+// scaling run packages 500, 1,000, 2,000 and 10,000 sites of 20 alarms each (one alarm group for
+// all) and delivers every message, counted at the sink (the audit trail keeps 500 sent ones); its
+// figure is the packaging time per alarm at 10,000 sites over that at 500 sites in the same run.
 #include "EmailSettings.h"
 #include "MailerWorld.h"
 #include "OmbrixADODB.h"
@@ -28,6 +31,9 @@
 
 namespace {
 constexpr int kSites = 500;
+constexpr int kScaleSites[] = {500, 1000, 2000, 10000};
+// A packaging run of the scaling ladder that takes longer ends it.
+constexpr int kScaleStepLimitMs = 300000;
 constexpr int kPerDocument = 20;
 constexpr int kFirstSite = 1001; // above the sites the database ships
 const QString kSender = QStringLiteral(OMBRIX_BINARY_DIR "/bin/ombrix_eMS");
@@ -83,10 +89,8 @@ struct World {
                && addAlarmGroup(QStringLiteral("High"), {{"02", "05"}})
                && addEmailGroup(QStringLiteral("Ops"), {{"ann@example.test", "Ann"}, {"bob@example.test", "Bob"},
                                                         {"cy@example.test", "Cy"}});
-        for (int s = 1; ok && s <= kSites; ++s)
-            ok = addSite(kFirstSite + s, 5, label(s)) && pair(QLatin1Char('S'), kFirstSite + s, QStringLiteral("High"), QStringLiteral("Ops"));
         QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("COMMIT"));
-        if (!ok) {
+        if (!ok || !ensureSites(kSites)) {
             error = QStringLiteral("cannot seed the database");
             return;
         }
@@ -114,8 +118,21 @@ struct World {
     }
     bool ready() const { return error.isEmpty(); }
 
+    // Sites 1 to n (above kFirstSite) in group 5, each with its own pair of the one alarm group.
+    bool ensureSites(int n)
+    {
+        using namespace MailerWorld;
+        QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("BEGIN"));
+        bool ok = true;
+        for (; ok && m_sites < n; ++m_sites)
+            ok = addSite(kFirstSite + m_sites + 1, 5, label(m_sites + 1))
+              && pair(QLatin1Char('S'), kFirstSite + m_sites + 1, QStringLiteral("High"), QStringLiteral("Ops"));
+        QSqlQuery(OmbrixADODB::MainConnection()).exec(QStringLiteral("COMMIT"));
+        return ok;
+    }
+
     // Pushes every document with the lock held, so that packaging waits; seconds taken, or -1.
-    double pushAll()
+    double pushAll(int sites = kSites)
     {
         SenderApiProxy *p = sender.proxy();
         if (call(p->ConfigLock()) != 1) {
@@ -124,12 +141,22 @@ struct World {
         }
         QElapsedTimer t;
         t.start();
-        for (int s = 1; s <= kSites; ++s)
+        for (int s = 1; s <= sites; ++s)
             if (int r = call(p->PushAlarm(MailerWorld::document(MailerWorld::alarms(kFirstSite + s, 5, kPerDocument, {"02", "05"})))); r != 1) {
                 error = QStringLiteral("PushAlarm answered %1 for site %2").arg(r).arg(kFirstSite + s);
                 return -1;
             }
         return t.nsecsElapsed() / 1e9;
+    }
+    // The messages the sink has spooled (numbered from 1, each an envelope and its text), counted
+    // on from `known`.
+    qsizetype spooled(qsizetype known) const
+    {
+        const QDir spool(sink.spoolFolder());
+        while (QFile::exists(spool.filePath(QStringLiteral("%1.eml").arg(known + 1)))
+               && QFile::exists(spool.filePath(QStringLiteral("%1.envelope").arg(known + 1))))
+            ++known;
+        return known;
     }
     qint64 senderPeakKb()
     {
@@ -141,6 +168,9 @@ struct World {
                 return line.mid(6).trimmed().split(' ').value(0).toLongLong();
         return -1;
     }
+
+private:
+    int m_sites = 0;
 };
 
 // One world for both runs: the settings' folder and the data source are fixed for the process.
@@ -268,6 +298,85 @@ void BM_DeliveryPairedWithSmtplib(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DeliveryPairedWithSmtplib)->Iterations(1)->Unit(benchmark::kSecond);
+
+// One step of the ladder: `sites` sites of 20 alarms pushed with the lock held, packaged, and every
+// message delivered; the packaging seconds (from the tick that the last push set, a second after
+// it, until the messages are stored) and the delivery seconds, or false with the reason.
+bool packageAndDeliver(World &w, int sites, double &packaging, double &delivery, QString &failure)
+{
+    if (!w.ensureSites(sites)) {
+        failure = QStringLiteral("cannot seed %1 sites").arg(sites);
+        return false;
+    }
+    if (call(w.sender.proxy()->ClearCurrentLog(QStringLiteral("<clearFunction><clearLog>All</clearLog></clearFunction>"))) != 1) {
+        failure = QStringLiteral("the audit trail could not be cleared");
+        return false;
+    }
+    const qsizetype baseline = w.spooled(0);
+    if (w.pushAll(sites) < 0) {
+        failure = w.error;
+        return false;
+    }
+    // Each push restarts the sender's one-second new-alarm timer: its run starts a second after the last.
+    QElapsedTimer t;
+    t.start();
+    if (call(w.sender.proxy()->ConfigRelease()) != 1) {
+        failure = QStringLiteral("ConfigRelease refused");
+        return false;
+    }
+    if (!waitUntil([&] { return count("1") == sites; }, kScaleStepLimitMs + 1000)) {
+        failure = QStringLiteral("packaging %1 sites did not end in %2 s").arg(sites).arg(kScaleStepLimitMs / 1000);
+        return false;
+    }
+    packaging = t.nsecsElapsed() / 1e9 - 1.0;
+    t.restart();
+    qsizetype delivered = baseline;
+    if (!waitUntil([&] { return (delivered = w.spooled(delivered)) >= baseline + sites; }, 1800000)) {
+        failure = QStringLiteral("%1 of %2 messages delivered").arg(delivered - baseline).arg(sites);
+        return false;
+    }
+    delivery = t.nsecsElapsed() / 1e9;
+    // The cycle has recorded the last result and ended before the next step clears the trail.
+    if (!waitUntil([] { return count("MsgStatus = 0") == 0; }, 60000)) {
+        failure = QStringLiteral("the last results were not recorded");
+        return false;
+    }
+    if (delivered != baseline + sites) {
+        failure = QStringLiteral("%1 messages delivered for %2").arg(delivered - baseline).arg(sites);
+        return false;
+    }
+    return true;
+}
+
+void BM_PackagingScalesWithTheAlarms(benchmark::State &state)
+{
+    for (auto _ : state) {
+        World &w = world();
+        if (!w.ready())
+            return state.SkipWithError(qPrintable(w.error));
+        double reference = 0; // seconds per 1,000 alarms at the smallest step
+        for (const int sites : kScaleSites) {
+            double packaging = 0, delivery = 0;
+            QString failure;
+            const bool done = packageAndDeliver(w, sites, packaging, delivery, failure);
+            if (!done) {
+                std::fprintf(stderr, "%d sites: %s\n", sites, qPrintable(failure));
+                return state.SkipWithError(qPrintable(failure));
+            }
+            const double perThousand = packaging / (sites * kPerDocument / 1000.0);
+            if (reference == 0)
+                reference = perThousand;
+            const std::string n = std::to_string(sites);
+            state.counters["packaging_s_" + n] = packaging;
+            state.counters["delivered_" + n] = sites;
+            std::fprintf(stderr, "%d sites, %d alarms: packaged in %.2f s (%.3f s per 1,000 alarms, %.2f x the first "
+                                 "step's), %d messages delivered in %.1f s\n",
+                         sites, sites * kPerDocument, packaging, perThousand, perThousand / reference, sites, delivery);
+            state.counters["per_alarm_ratio_" + n] = perThousand / reference;
+        }
+    }
+}
+BENCHMARK(BM_PackagingScalesWithTheAlarms)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_SinkStoppedAndStartedAgain(benchmark::State &state)
 {

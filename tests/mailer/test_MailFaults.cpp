@@ -7,6 +7,7 @@
 #include "DatabaseLock.h"
 #include "SenderRoadFixture.h"
 #include "SignalBurst.h"
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <csignal>
@@ -300,36 +301,59 @@ TEST_F(MailFaultsTest, ASecondProgramHoldingTheDatabase)
     }
 }
 
-// The intake stores every alarm the database takes: one it refuses (a rule of the database) is
-// named and offered again, the others go on; with the database locked none is stored and all are
-// named, and the same document goes in whole once the lock is gone.
-TEST_F(MailFaultsTest, TheIntakeStoresEveryAlarmTheDatabaseTakes)
+// The intake stores a document whole or not at all. One alarm of five that the database refuses
+// (a rule of the database): the answer is a failure naming it, nothing of the document is stored
+// or sent, and the refusal is reported once however often the document is offered. With the
+// database locked every alarm is named. Once the cause is gone the same document goes in whole,
+// and each alarm reaches the recipients once.
+TEST_F(MailFaultsTest, TheIntakeStoresADocumentWholeOrNotAtAll)
 {
     SmtpSinkProcess sink;
     ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
     startSender(sink.port());
     ASSERT_TRUE(exec("CREATE TRIGGER refuse_device_2 BEFORE INSERT ON NewAlarms WHEN CAST(NEW.DeviceID AS INTEGER) = 2 "
                      "BEGIN SELECT RAISE(ABORT, 'device 2 refused'); END"));
-    const QString doc = MailerWorld::document(MailerWorld::alarms(12, 17, 3, {"02", "05"}));
+    const QString doc = MailerWorld::document(MailerWorld::alarms(12, 17, 5, {"02", "05"}));
     auto push = [&] {
         QDBusPendingReply<int, QList<int>> r = sender.proxy()->PushAlarmNamingUnstored(doc);
         r.waitForFinished();
         EXPECT_FALSE(r.isError()) << r.error().message().toStdString();
         return r.isError() ? std::pair<int, QList<int>>{-1, {}} : std::pair{r.argumentAt<0>(), r.argumentAt<1>()};
     };
-    EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {1}})) << "devices 1 and 3 stored, 2 named";
-    EXPECT_EQ(senderLogCount("ALARM NOT STORED: SiteID: 12, DeviceID: 2"), 1);
-    ASSERT_TRUE(sink.waitForDeliveries(1));
-    EXPECT_EQ(count("AuditTrail_Alarms"), 2);
+    // Error-log entries of the sender that name the trigger's refusal.
+    auto reports = [&](const char *text) {
+        int n = 0;
+        for (const QFileInfo &f : QDir(env().path("log")).entryInfoList({"*.txt"}, QDir::Files)) {
+            QFile file(f.filePath());
+            if (f.fileName() != "ombrix_eMS_output.txt" && file.open(QIODevice::ReadOnly))
+                n += int(file.readAll().count(text));
+        }
+        return n;
+    };
+    EXPECT_EQ(push(), (std::pair<int, QList<int>>{0, {1}})) << "device 2 named, none stored";
+    EXPECT_EQ(call(sender.proxy()->PushAlarm(doc)), 0);
+    EXPECT_EQ(push(), (std::pair<int, QList<int>>{0, {1}}));
+    EXPECT_EQ(senderLogCount("ALARM NOT STORED: SiteID: 12, DeviceID: 2"), 3);
+    EXPECT_EQ(senderLogCount("PUSH ALARM HAS FAILED - NONE OF THE 5 ALARMS OF SITE 12 STORED, 1 REFUSED"), 3);
+    EXPECT_EQ(reports("device 2 refused"), 1) << "one report for the three offers";
+    // A packaging run finds nothing: no message, nothing sent.
+    const qsizetype runs = senderLog().count("NO NEW ALARMS");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return call(sender.proxy()->SendPendingMessages()) == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
+    EXPECT_EQ(count("NewAlarms"), 0);
+    EXPECT_EQ(count("AuditTrail"), 0);
+    EXPECT_TRUE(sink.deliveries().isEmpty());
     ASSERT_TRUE(exec("DROP TRIGGER refuse_device_2"));
 
     {
         DatabaseLock lock;
         ASSERT_TRUE(lock.take());
-        EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {0, 1, 2}}));
-        EXPECT_EQ(senderLogCount("3 ALARMS NOT STORED, FROM SiteID: 12, DeviceID: 1"), 1);
+        EXPECT_EQ(push(), (std::pair<int, QList<int>>{0, {0, 1, 2, 3, 4}}));
     }
     EXPECT_EQ(push(), (std::pair<int, QList<int>>{1, {}}));
-    ASSERT_TRUE(sink.waitForDeliveries(2));
+    ASSERT_TRUE(sink.waitForDeliveries(1));
     EXPECT_EQ(count("AuditTrail_Alarms"), 5);
+    EXPECT_EQ(copies(sink), each(1));
+    for (int device = 1; device <= 5; ++device)
+        EXPECT_EQ(sink.deliveries().at(0).content.count(QStringLiteral("Device %1").arg(device).toLatin1()), 1) << device;
 }

@@ -136,7 +136,7 @@ TEST_F(SenderApiTest, HeldLockHoldsPackagingBackAndAClientThatLeavesFreesIt)
     EXPECT_EQ(api->ConfigLock(), retStat_OK);
 }
 
-TEST_F(SenderApiTest, PushAlarmStoresEveryNormalisedRowTheDatabaseTakes)
+TEST_F(SenderApiTest, PushAlarmStoresADocumentWholeOrNone)
 {
     QString doc = MailDocuments::WriteAlarmEvents(threeAlarms());
     EXPECT_EQ(api->PushAlarm(doc), retStat_Failed);
@@ -155,18 +155,40 @@ TEST_F(SenderApiTest, PushAlarmStoresEveryNormalisedRowTheDatabaseTakes)
               QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)));
     EXPECT_TRUE(logLines().contains("New Alarm Rec#: 2"));
 
-    // A row the database refuses in the middle: it alone is left out, reported and named.
+    // A row the database refuses in the middle: nothing of the document is stored, the refused
+    // alarm is named and reported once, however often the document is offered again.
     ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '02' "
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     env().prompts.clear();
-    QList<qint32> notStored;
-    EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_OK);
-    EXPECT_EQ(notStored, QList<qint32>({1}));
-    EXPECT_EQ(count("NewAlarms"), 5);
-    EXPECT_EQ(count("NewAlarms", "AlarmType = '02'"), 1);
+    modUtilities::EnableNewAlarmTimer(false);
+    for (int offer = 1; offer <= 3; ++offer) {
+        QList<qint32> notStored;
+        EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_Failed) << offer;
+        EXPECT_EQ(notStored, QList<qint32>({1})) << offer;
+        EXPECT_EQ(api->PushAlarm(doc), retStat_Failed) << offer;
+        EXPECT_EQ(count("NewAlarms"), 3) << offer;
+        EXPECT_EQ(logLines().last(), "PUSH ALARM HAS FAILED - NONE OF THE 3 ALARMS OF SITE 12 STORED, 1 REFUSED");
+        EXPECT_TRUE(logLines().contains("ALARM NOT STORED: SiteID: 12, DeviceID: 2, Category: 02, Type: 02, Active: "
+                                        + MailDocuments::AlarmActiveTimeText(QDateTime(QDate(2024, 5, 6), QTime(7, 8, 8)))));
+    }
+    EXPECT_FALSE(view()->newAlarmTimer.isActive());
     ASSERT_EQ(env().prompts.size(), 1);
     EXPECT_TRUE(env().prompts[0].contains("refused"));
-    EXPECT_TRUE(logLines().last().startsWith("ALARM NOT STORED: SiteID: 12, DeviceID: ")) << logLines().last().toStdString();
+
+    // The cause gone, the same document goes in whole, once; a new refusal is reported again.
+    ASSERT_TRUE(exec("DROP TRIGGER refuse"));
+    QList<qint32> notStored{7};
+    EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_OK);
+    EXPECT_TRUE(notStored.isEmpty());
+    EXPECT_EQ(count("NewAlarms"), 6);
+    EXPECT_EQ(count("NewAlarms", "AlarmType = '02'"), 2);
+    EXPECT_TRUE(view()->newAlarmTimer.isActive());
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '03' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_Failed);
+    EXPECT_EQ(notStored, QList<qint32>({2}));
+    EXPECT_EQ(env().prompts.size(), 2);
+    EXPECT_EQ(count("NewAlarms"), 6);
 }
 
 TEST_F(SenderApiTest, BadDocumentsAnswerFailedWithTheirReport)

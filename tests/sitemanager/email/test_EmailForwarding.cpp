@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "SiteManagerFakes.h"
 #include "AlarmForwardingControl.h"
+#include "Clock.h"
 #include "OmbrixADODB.h"
 #include "RequestXml.h"
 #include <QDir>
@@ -245,9 +246,10 @@ TEST_F(Forwarding, ARefusedPushMarksTheRowsRefused)
     EXPECT_EQ(mark(loose), 0);
 }
 
-// An alarm the sender cannot store (the database refuses its row) keeps 0 and goes with the next
-// run; the others of the document are stored and marked pushed.
-TEST_F(Forwarding, AnAlarmTheSenderCannotStoreIsOfferedAgain)
+// An alarm the sender cannot store (the database refuses its row) keeps 0 and waits: the sender
+// stores none of that document, so the others go at once in a document of their own and are
+// marked pushed; the refused one is offered again only once its wait is over.
+TEST_F(Forwarding, AnAlarmTheSenderCannotStoreIsHeldBackAndOfferedAgain)
 {
     saveServer("127.0.0.1");
     connectSender();
@@ -261,11 +263,17 @@ TEST_F(Forwarding, AnAlarmTheSenderCannotStoreIsOfferedAgain)
     ASSERT_EQ(EmailEngine::object()->ConfigLock().value, 1); // the rows stay in NewAlarms to be counted
     forwarding.onTimer();
     EXPECT_EQ(QList<int>({mark(a), mark(b), mark(c)}), QList<int>({1, 0, 1}));
-    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms"), QStringList({"01", "05"}));
+    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms ORDER BY AlarmType"), QStringList({"01", "05"}));
     ASSERT_TRUE(exec("DROP TRIGGER refuse_type_03"));
+    forwarding.onTimer(); // still waiting
+    EXPECT_EQ(mark(b), 0);
+    const std::unique_ptr<void, void (*)(void *)> clockBack(this, [](void *) { Clock::reset(); });
+    EXPECT_EQ(count("NewAlarms"), 2);
+    Clock::advance(5000);
     forwarding.onTimer();
     EXPECT_EQ(QList<int>({mark(a), mark(b), mark(c)}), QList<int>({1, 1, 1}));
-    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms"), QStringList({"01", "03", "05"}));
+    EXPECT_EQ(rows("SELECT AlarmType FROM NewAlarms ORDER BY AlarmType"), QStringList({"01", "03", "05"}));
+    EXPECT_TRUE(env().prompts.isEmpty()); // the sender reports the refusal, once
     EXPECT_EQ(EmailEngine::object()->ConfigRelease().value, 1);
 }
 

@@ -3,6 +3,7 @@
 // forwarding timer, the ombrix_eMS the site manager starts, the mail server saved through the
 // send options window, and smtpsink as the mail server. Once with the program assembled in this
 // process (its tick made short), once with the real ombrix_s.
+#include "Clock.h"
 #include "CompanionPrograms.h"
 #include "ConsoleFixtures.h"
 #include "DialInService.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QTreeWidget>
 #include <csignal>
@@ -278,6 +280,74 @@ TEST_F(AlarmRoad, ACallingConsolesActiveAlarmsArriveAsOneMailAndAreMarked)
     ASSERT_TRUE(again.waitForDeliveries(1, 10000));
     EXPECT_EQ(again.deliveries().size(), 1);
     EXPECT_EQ(again.deliveries().at(0).content.count("High Water Alarm"), 1);
+    EXPECT_TRUE(ended.isEmpty());
+}
+
+// The sender's database refuses the low-product alarm of a calling console (a rule of the
+// database): the high-water alarm goes at once, the refused one keeps its 0 and is offered again
+// by the timer the hang-up armed, at growing intervals up to one a minute, with one report in all
+// (the sender's); once the database takes it, it is delivered. The timer's tick is made short and
+// the clock moved on five seconds at each tick.
+TEST_F(AlarmRoad, AnAlarmTheSenderKeepsRefusingIsOfferedLessOftenAndDeliveredOnceTaken)
+{
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    qputenv("QT_LOGGING_RULES", "ombrix.mailer.info=true");
+    load();
+    qunsetenv("QT_LOGGING_RULES");
+    saveMailServer(sink.port());
+    env().prompts.clear();
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse_low BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '03' "
+                     "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    const std::unique_ptr<void, void (*)(void *)> clockBack(this, [](void *) { Clock::reset(); });
+    // The refused offers the sender logged, and the clock at each.
+    const QString output = env().path("log/ombrix_eMS_output.txt");
+    const auto refusals = [&] {
+        QFile f(output);
+        return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("PUSH ALARM HAS FAILED - NONE OF THE")) : 0;
+    };
+    QList<qint64> offers;
+    QTimer &timer = program->forwarding.sendAlarmsToEmailTimer;
+    struct Hook {
+        QMetaObject::Connection c;
+        ~Hook() { QObject::disconnect(c); }
+    } tick{QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        for (int n = refusals(); offers.size() < n;)
+            offers << Clock::monotonicMsecs();
+        if (!offers.isEmpty())
+            Clock::advance(5000);
+    })};
+
+    QList<int> atHangUp;
+    callAndWait(&atHangUp);
+    timer.setInterval(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({1, 0}); }, 10000)) << marks().size();
+    ASSERT_TRUE(sink.waitForDeliveries(1, 20000));
+    EXPECT_EQ(sink.deliveries().at(0).content.count("High Water Alarm"), 1);
+    EXPECT_EQ(sink.deliveries().at(0).content.count("Low Product Alarm"), 0);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offers.size() >= 6; }, 30000)) << offers.size();
+    ASSERT_TRUE(exec("DROP TRIGGER refuse_low"));
+    const qint64 least[] = {5000, 10000, 20000, 40000, 60000};
+    for (int i = 0; i < 5; ++i) {
+        const qint64 gap = offers.at(i + 1) - offers.at(i);
+        EXPECT_GE(gap, least[i]) << i;
+        EXPECT_LT(gap, least[i] + 5000 + 2000) << i; // the next tick after the wait
+    }
+    EXPECT_EQ(marks(), QList<int>({1, 0}));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marks() == QList<int>({1, 1}); }, 20000));
+    ASSERT_TRUE(sink.waitForDeliveries(2, 20000));
+    EXPECT_EQ(sink.deliveries().at(1).content.count("Low Product Alarm"), 1);
+    EXPECT_EQ(sink.deliveries().at(1).content.count("High Water Alarm"), 0);
+    EXPECT_EQ(sink.deliveries().size(), 2);
+    // One report: the sender's, in its error log; none of the site manager's.
+    const QString logs = folderText(env().path("log"));
+    QFile outputFile(output);
+    ASSERT_TRUE(outputFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logs.count("refused by the test") - QString::fromUtf8(outputFile.readAll()).count("refused by the test"), 1);
+    EXPECT_EQ(logs.count("SendNewAlarmsToEmailEngine"), 0);
+    EXPECT_TRUE(env().prompts.isEmpty()) << env().prompts.join('\n').toStdString();
     EXPECT_TRUE(ended.isEmpty());
 }
 
