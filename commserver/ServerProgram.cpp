@@ -3,12 +3,14 @@
 #include "ProgramArguments.h"
 #include "CoTrellonServerExIntf.h"
 #include "ServerRegistration.h"
+#include "ServerStop.h"
 #include "StopSignal.h"
 #include "TrellonServerExDBus.h"
 #include "TrellonServerExMain.h"
 #include "TrellonServerExTypes.h"
 #include "uComManager.h"
 #include "uComThreads.h"
+#include "unt_ComModule.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -140,11 +142,24 @@ int run(const QStringList &arguments)
         auto quit = [] { QCoreApplication::exit(0); };
         front.onRelease = quit;
         form.HaltServer = quit;
-        // SIGTERM, SIGINT: the loop ends, then the station's link is closed while the client still hears it.
-        bool stopSignalled = false;
+        // SIGTERM, SIGINT: the task under way ends, then the station's link is closed while the
+        // client still hears it, and the loop ends.
         StopSignal::onRequest(&front, [&] {
-            stopSignalled = true;
-            quit();
+            ServerStop::request({[] { return TSendThread::RunningCount() > 0 || TSendThread::QueuedCount() > 0; },
+                                 [&] {
+                                     if (GCurrentComModule) {
+                                         GCurrentComModule->SetRequestAbort(false);
+                                         GCurrentComModule->DirectAbort = false;
+                                     }
+                                     form.DisconnectModule();
+                                     quit();
+                                 },
+                                 [] {
+                                     if (GCurrentComModule) {
+                                         GCurrentComModule->DirectAbort = true;
+                                         GCurrentComModule->SetRequestAbort(true);
+                                     }
+                                 }});
         });
 
         // The client leaving the bus releases its object.
@@ -176,10 +191,6 @@ int run(const QStringList &arguments)
         });
 
         exitCode = QCoreApplication::exec();
-        if (stopSignalled) {
-            TSendThread::FinishAll(); // no waiting send starts on a link being closed
-            form.DisconnectModule();
-        }
         front.ClientGone();
         TSendThread::FinishAll();
         form.Manager->DestroyComModule();
