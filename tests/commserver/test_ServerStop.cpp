@@ -100,6 +100,31 @@ protected:
         return server.proxy()->Connect(oIP, "", "127.0.0.1", QString::number(peer.tcpPort()), "", 9600, optNone, 8, 1.0, "");
     }
 
+    void startPeer(SimulatorProcess &peer)
+    {
+        ASSERT_TRUE(peer.start({"--fixtures", fixtures, "--port", "0", "--record", env().path("peer.rec")}))
+            << peer.errorText().toStdString();
+    }
+
+    // The peer and the server, connected to it over TCP.
+    void connectTo(SimulatorProcess &peer, int equipmentType, int packetTimeOut)
+    {
+        ASSERT_NO_FATAL_FAILURE(startPeer(peer));
+        ASSERT_NO_FATAL_FAILURE(startServer(equipmentType, packetTimeOut));
+        QDBusPendingReply<int> connected = connectTcp(peer);
+        ASSERT_TRUE(finish(connected));
+        ASSERT_EQ(connected.value(), 0);
+    }
+
+    // Hands a packet to DirectSend or DirectZtSend; the reply event comes later.
+    void send(bool raw, const QString &packet)
+    {
+        QDBusPendingReply<int> sent = raw ? server.proxy()->DirectSend(packet, int(packet.size()))
+                                          : server.proxy()->DirectZtSend(packet, int(packet.size()));
+        ASSERT_TRUE(finish(sent));
+        ASSERT_EQ(sent.value(), 0);
+    }
+
     bool recorded(const QString &line)
     {
         QFile f(env().path("peer.rec"));
@@ -163,15 +188,9 @@ TEST_F(ServerStopTest, ASlowDirectSendIsAnsweredBeforeTheLinkCloses)
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "i20100", reply));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i20100", "delay-ms 3000\n"));
     SimulatorProcess console{QStringLiteral("consolesim")};
-    ASSERT_TRUE(console.start({"--fixtures", fixtures, "--port", "0", "--record", env().path("peer.rec")})) << console.errorText().toStdString();
-    startServer(oetJQXM5, 6);
-    QDBusPendingReply<int> connected = connectTcp(console);
-    ASSERT_TRUE(finish(connected));
-    ASSERT_EQ(connected.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(connectTo(console, oetJQXM5, 6));
     const qsizetype from = client->events.size();
-    QDBusPendingReply<int> sent = server.proxy()->DirectSend("\x01i20100\r", 8);
-    ASSERT_TRUE(finish(sent));
-    ASSERT_EQ(sent.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(send(true, "\x01i20100\r"));
     QElapsedTimer sinceSend;
     sinceSend.start();
     const qint64 ms = stopWhenRecorded("i20100");
@@ -191,16 +210,10 @@ TEST_F(ServerStopTest, ASlowDirectZtSendToAStationIsAnsweredBeforeTheLinkCloses)
     for (const auto &[command, answer] : answers)
         ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, command, answer));
     SimulatorProcess station{QStringLiteral("nrvsim")};
-    ASSERT_TRUE(station.start({"--fixtures", fixtures, "--port", "0", "--record", env().path("peer.rec")})) << station.errorText().toStdString();
-    startServer(oetNRV5000, 6);
-    QDBusPendingReply<int> connected = connectTcp(station);
-    ASSERT_TRUE(finish(connected));
-    ASSERT_EQ(connected.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(connectTo(station, oetNRV5000, 6));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "2010", "delay-ms 3000\n"));
     const qsizetype from = client->events.size();
-    QDBusPendingReply<int> sent = server.proxy()->DirectZtSend("i20100", 6);
-    ASSERT_TRUE(finish(sent));
-    ASSERT_EQ(sent.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(send(false, "i20100"));
     const qint64 ms = stopWhenRecorded("2010");
     const QStringList events = client->after(from);
     ASSERT_EQ(events.size(), 2) << events.join(" / ").toStdString();
@@ -218,8 +231,8 @@ TEST_F(ServerStopTest, AConnectUnderWaySucceedsThenTheLinkCloses)
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0200", "1.23"));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "0200", "delay-ms 3000\n"));
     SimulatorProcess station{QStringLiteral("nrvsim")};
-    ASSERT_TRUE(station.start({"--fixtures", fixtures, "--port", "0", "--record", env().path("peer.rec")})) << station.errorText().toStdString();
-    startServer(oetNRV5000, 6);
+    ASSERT_NO_FATAL_FAILURE(startPeer(station));
+    ASSERT_NO_FATAL_FAILURE(startServer(oetNRV5000, 6));
     QDBusPendingReply<int> connected = connectTcp(station);
     const qint64 ms = stopWhenRecorded("0200");
     ASSERT_TRUE(connected.isFinished());
@@ -244,14 +257,9 @@ TEST_F(ServerStopTest, ASendThatOutlastsTheLimitIsGivenUpWithTheReason)
 {
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "i20100", "silence\n"));
     SimulatorProcess console{QStringLiteral("consolesim")};
-    ASSERT_TRUE(console.start({"--fixtures", fixtures, "--port", "0", "--record", env().path("peer.rec")})) << console.errorText().toStdString();
-    startServer(oetJQXM5, 120);
-    QDBusPendingReply<int> connected = connectTcp(console);
-    ASSERT_TRUE(finish(connected));
-    ASSERT_EQ(connected.value(), 0);
+    ASSERT_NO_FATAL_FAILURE(connectTo(console, oetJQXM5, 120));
     const qsizetype from = client->events.size();
-    QDBusPendingReply<int> sent = server.proxy()->DirectSend("\x01i20100\r", 8);
-    ASSERT_TRUE(finish(sent));
+    ASSERT_NO_FATAL_FAILURE(send(true, "\x01i20100\r"));
     const qint64 ms = stopWhenRecorded("i20100");
     EXPECT_GE(ms, 9500);
     EXPECT_LT(ms, 15000);
