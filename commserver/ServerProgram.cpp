@@ -10,7 +10,6 @@
 #include "TrellonServerExTypes.h"
 #include "uComManager.h"
 #include "uComThreads.h"
-#include "unt_ComModule.h"
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -147,18 +146,8 @@ int run(const QStringList &arguments)
         StopSignal::onRequest(&front, [&] {
             ServerStop::request({[] { return TSendThread::RunningCount() > 0 || TSendThread::QueuedCount() > 0; },
                                  [&] {
-                                     if (GCurrentComModule) {
-                                         GCurrentComModule->SetRequestAbort(false);
-                                         GCurrentComModule->DirectAbort = false;
-                                     }
                                      form.DisconnectModule();
                                      quit();
-                                 },
-                                 [] {
-                                     if (GCurrentComModule) {
-                                         GCurrentComModule->DirectAbort = true;
-                                         GCurrentComModule->SetRequestAbort(true);
-                                     }
                                  }});
         });
 

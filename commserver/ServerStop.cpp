@@ -38,12 +38,10 @@ void giveUp()
 {
     if (g_closing)
         return;
-    g_givenUp = true;
     const Exception reason(ServerStop::GiveUpText());
     uErrorLog::LogError(0, QStringLiteral("ServerStop"), QStringLiteral("GiveUp"),
                         QStringLiteral("The task under way did not end within %1 s of the stop.").arg(ServerStop::TaskLimitMs / 1000), &reason);
-    if (g_hooks.giveUp)
-        g_hooks.giveUp();
+    g_givenUp = true;
 }
 
 void endNow()
@@ -79,6 +77,12 @@ void request(Hooks hooks)
 
 bool requested() { return g_requested; }
 bool givenUp() { return g_givenUp; }
+
+void throwIfGivenUp()
+{
+    if (g_givenUp)
+        throw EComAbort(GiveUpText());
+}
 
 QString GiveUpText() { return QStringLiteral("The server is stopping: the task under way is given up."); }
 QString RefusalText() { return QStringLiteral("The server is stopping: no new task starts."); }

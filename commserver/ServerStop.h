@@ -6,7 +6,7 @@
 // A stop of the server (SIGTERM, SIGINT) that lets the task under way end: no new task starts,
 // the client's call or the sends being served run to their end with their events answered, then
 // the link is closed from the event loop's top level while the client still hears it. A task
-// still running TaskLimitMs after the stop is given up (its waits end with GiveUpText); a stop
+// still running TaskLimitMs after the stop is given up (its waits throw GiveUpText); a stop
 // that has not ended the process EndLimitMs after it ends it with exit code 1.
 namespace ServerStop {
 constexpr int TaskLimitMs = 10000;
@@ -25,16 +25,16 @@ struct Hooks {
     std::function<bool()> pending;
     // Closes the link and ends the event loop; runs once, at the top level, with nothing pending.
     std::function<void()> close;
-    // Makes the task under way end soon (the module's abort flags).
-    std::function<void()> giveUp;
 };
 
 // Starts the stop; later requests change nothing.
 void request(Hooks hooks);
 bool requested();
-// True from the task limit until the close begins: the task's waits end by throwing.
+// True from the task limit until the close begins.
 bool givenUp();
 QString GiveUpText();
+// For every wait of a task: throws EComAbort with GiveUpText once the task is given up.
+void throwIfGivenUp();
 // Throws when a stop was requested: no new task starts.
 void refuseNewTask();
 QString RefusalText();

@@ -105,8 +105,7 @@ void TdmComModem::pumpUntil(const std::function<bool()> &done)
     QTimer tick;
     tick.start(20);
     while (!done()) {
-        if (ServerStop::givenUp())
-            throw EComAbort(ServerStop::GiveUpText());
+        ServerStop::throwIfGivenUp();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }

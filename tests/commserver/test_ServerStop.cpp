@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <csignal>
 #include <iostream>
@@ -270,7 +271,32 @@ TEST_F(ServerStopTest, ASendThatOutlastsTheLimitIsGivenUpWithTheReason)
     EXPECT_EQ(events.filter("direct").size(), 0) << events.join(" / ").toStdString();
     const QString log = errorLog();
     EXPECT_EQ(log.count("The task under way did not end within 10 s of the stop."), 1) << log.toStdString();
-    EXPECT_EQ(log.count("The server is stopping: the task under way is given up."), 1) << log.toStdString();
+    // The send's own failure names the stop as its reason.
+    EXPECT_TRUE(QRegularExpression("The command was not answered\\.,\"[^\"]*The server is stopping: the task under way is given up\\.")
+                    .match(log).hasMatch()) << log.toStdString();
     expectNoUnansweredEvent();
     report("SIGTERM to end, a send with no reply (given up at the limit)", ms);
+}
+
+// A Connect still waiting for its station at the limit is given up: it returns its failure value.
+TEST_F(ServerStopTest, AConnectThatOutlastsTheLimitIsGivenUpWithItsFailureValue)
+{
+    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0100", "02"));
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "0200", "silence\n"));
+    SimulatorProcess station{QStringLiteral("nrvsim")};
+    ASSERT_NO_FATAL_FAILURE(startPeer(station));
+    ASSERT_NO_FATAL_FAILURE(startServer(oetNRV5000, 120));
+    QDBusPendingReply<int> connected = connectTcp(station);
+    const qint64 ms = stopWhenRecorded("0200");
+    EXPECT_LT(ms, 15000);
+    ASSERT_TRUE(connected.isFinished());
+    ASSERT_FALSE(connected.isError()) << connected.error().message().toStdString();
+    EXPECT_NE(connected.value(), 0);
+    const QString log = errorLog();
+    EXPECT_EQ(log.count("The task under way did not end within 10 s of the stop."), 1) << log.toStdString();
+    // Its failure value, and one line of its own (the module's text: the station's command failed).
+    EXPECT_EQ(log.count("Connect failed."), 1) << log.toStdString();
+    EXPECT_EQ(client->events.last(), QStringLiteral("status %1").arg(occDisconnected)) << client->events.join(" / ").toStdString();
+    expectNoUnansweredEvent();
+    report("SIGTERM to end, Connect with no version answer (given up at the limit)", ms);
 }
