@@ -1,7 +1,7 @@
 #include "ServerStop.h"
 #include "uErrorLog.h"
 #include "uExceptions.h"
-#include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <cstdlib>
 
@@ -11,7 +11,6 @@ int g_handling = 0;
 bool g_known = false; // the application counts them
 bool g_requested = false, g_closing = false, g_givenUp = false;
 ServerStop::Hooks g_hooks;
-QElapsedTimer g_since;
 
 struct Handling {
     Handling() { ++g_handling; }
@@ -58,6 +57,9 @@ Application::Application(int &argc, char **argv) : QCoreApplication(argc, argv) 
 
 bool Application::notify(QObject *receiver, QEvent *event)
 {
+    // Only the main thread's events nest around the server's tasks.
+    if (QThread::currentThread() != thread())
+        return QCoreApplication::notify(receiver, event);
     const Handling handling;
     return QCoreApplication::notify(receiver, event);
 }
@@ -68,7 +70,6 @@ void request(Hooks hooks)
         return;
     g_requested = true;
     g_hooks = std::move(hooks);
-    g_since.start();
     QObject *app = QCoreApplication::instance();
     QTimer::singleShot(TaskLimitMs, Qt::PreciseTimer, app, giveUp);
     QTimer::singleShot(EndLimitMs, Qt::PreciseTimer, app, endNow);
@@ -91,11 +92,5 @@ void refuseNewTask()
 {
     if (g_requested)
         throw Exception(RefusalText());
-}
-
-void reset()
-{
-    g_requested = g_closing = g_givenUp = false;
-    g_hooks = {};
 }
 }

@@ -38,6 +38,4 @@ void throwIfGivenUp();
 // Throws when a stop was requested: no new task starts.
 void refuseNewTask();
 QString RefusalText();
-// Test hook: forgets a stop.
-void reset();
 }
