@@ -165,6 +165,22 @@ protected:
         return ms;
     }
 
+    // Connect to nrvsim, whose version answer behaves as given, stopped once the station has the
+    // version command; gives the milliseconds from the signal to the server's end and Connect's result.
+    void stopDuringConnect(const QByteArray &versionBehaviour, int packetTimeOut, qint64 &ms, int &result)
+    {
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0100", "02"));
+        ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0200", "1.23"));
+        ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "0200", versionBehaviour));
+        ASSERT_NO_FATAL_FAILURE(startPeer(station));
+        ASSERT_NO_FATAL_FAILURE(startServer(oetNRV5000, packetTimeOut));
+        QDBusPendingReply<int> connected = connectTcp(station);
+        ms = stopWhenRecorded("0200");
+        ASSERT_TRUE(connected.isFinished());
+        ASSERT_FALSE(connected.isError()) << connected.error().message().toStdString();
+        result = connected.value();
+    }
+
     void expectNoUnansweredEvent()
     {
         const QString log = errorLog();
@@ -176,6 +192,7 @@ protected:
     static void report(const char *what, qint64 ms) { std::cout << "[ measured ] " << what << ": " << ms << " ms\n"; }
 
     QString fixtures;
+    SimulatorProcess station{QStringLiteral("nrvsim")};
     TrellonServerExClient server;
     std::unique_ptr<Client> client;
 };
@@ -210,7 +227,6 @@ TEST_F(ServerStopTest, ASlowDirectZtSendToAStationIsAnsweredBeforeTheLinkCloses)
         {"2020", "05000.00" "04950.00" "10000.00" "00080.00" "00000.00" "00014.00" "00000.00"}};
     for (const auto &[command, answer] : answers)
         ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, command, answer));
-    SimulatorProcess station{QStringLiteral("nrvsim")};
     ASSERT_NO_FATAL_FAILURE(connectTo(station, oetNRV5000, 6));
     ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "2010", "delay-ms 3000\n"));
     const qsizetype from = client->events.size();
@@ -228,17 +244,10 @@ TEST_F(ServerStopTest, ASlowDirectZtSendToAStationIsAnsweredBeforeTheLinkCloses)
 // status and data-store events were answered, then the link closes.
 TEST_F(ServerStopTest, AConnectUnderWaySucceedsThenTheLinkCloses)
 {
-    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0100", "02"));
-    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0200", "1.23"));
-    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "0200", "delay-ms 3000\n"));
-    SimulatorProcess station{QStringLiteral("nrvsim")};
-    ASSERT_NO_FATAL_FAILURE(startPeer(station));
-    ASSERT_NO_FATAL_FAILURE(startServer(oetNRV5000, 6));
-    QDBusPendingReply<int> connected = connectTcp(station);
-    const qint64 ms = stopWhenRecorded("0200");
-    ASSERT_TRUE(connected.isFinished());
-    ASSERT_FALSE(connected.isError()) << connected.error().message().toStdString();
-    EXPECT_EQ(connected.value(), 0);
+    qint64 ms = 0;
+    int result = -1000;
+    ASSERT_NO_FATAL_FAILURE(stopDuringConnect("delay-ms 3000\n", 6, ms, result));
+    EXPECT_EQ(result, 0);
     const QStringList events = client->events;
     const qsizetype up = events.indexOf(QStringLiteral("status %1").arg(occConnected));
     ASSERT_GE(up, 0) << events.join(" / ").toStdString();
@@ -281,17 +290,11 @@ TEST_F(ServerStopTest, ASendThatOutlastsTheLimitIsGivenUpWithTheReason)
 // A Connect still waiting for its station at the limit is given up: it returns its failure value.
 TEST_F(ServerStopTest, AConnectThatOutlastsTheLimitIsGivenUpWithItsFailureValue)
 {
-    ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures, "0100", "02"));
-    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures, "0200", "silence\n"));
-    SimulatorProcess station{QStringLiteral("nrvsim")};
-    ASSERT_NO_FATAL_FAILURE(startPeer(station));
-    ASSERT_NO_FATAL_FAILURE(startServer(oetNRV5000, 120));
-    QDBusPendingReply<int> connected = connectTcp(station);
-    const qint64 ms = stopWhenRecorded("0200");
+    qint64 ms = 0;
+    int result = 0;
+    ASSERT_NO_FATAL_FAILURE(stopDuringConnect("silence\n", 120, ms, result));
     EXPECT_LT(ms, 15000);
-    ASSERT_TRUE(connected.isFinished());
-    ASSERT_FALSE(connected.isError()) << connected.error().message().toStdString();
-    EXPECT_NE(connected.value(), 0);
+    EXPECT_NE(result, 0);
     const QString log = errorLog();
     EXPECT_EQ(log.count("The task under way did not end within 10 s of the stop."), 1) << log.toStdString();
     // Its failure value, and one line of its own (the module's text: the station's command failed).
