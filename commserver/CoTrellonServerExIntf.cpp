@@ -1,5 +1,6 @@
 #include "CoTrellonServerExIntf.h"
 #include "IEventSink.h"
+#include "ServerStop.h"
 #include "TrellonServerExMain.h"
 #include "uComManager.h"
 #include "uComThreads.h"
@@ -100,6 +101,12 @@ int CoTrellonServerExIntf::Connect(int connectionType, const QString &commResour
                                    const QString &port, const QString &phoneNumber, int baudRate, int parity,
                                    int dataBits, double stopBits, const QString &postConnectPort)
 {
+    if (ServerStop::requested()) {
+        const Exception reason(ServerStop::RefusalText());
+        uErrorLog::LogError(-1, QStringLiteral("TCoTrellonServerExIntf"), QStringLiteral("Connect"),
+                            QStringLiteral("Connect failed."), &reason);
+        return -1;
+    }
     if (m_form.CurrentModule || GCurrentComModule) {
         m_form.Manager->DestroyComModule();
         m_form.CurrentModule = nullptr;
@@ -197,6 +204,7 @@ int CoTrellonServerExIntf::ClearConfigList() { return 0; }
 int CoTrellonServerExIntf::DirectSend(const QString &packet, int)
 {
     return call("procedure", "DirectSend", [&] {
+        ServerStop::refuseNewTask();
         TStatComModule *module = currentStationModule();
         module->DirectAbort = false;
         new TDirectSendThread(packet.toLatin1(), module);
@@ -209,6 +217,7 @@ int CoTrellonServerExIntf::DirectSend(const QString &packet, int)
 int CoTrellonServerExIntf::DirectZtSend(const QString &packet, int)
 {
     return call("procedure", "DirectZtSend", [&] {
+        ServerStop::refuseNewTask();
         TStatComModule *module = currentStationModule();
         module->DirectAbort = false;
         new TDirectZtSendThread(packet.toLatin1(), module);
@@ -230,6 +239,7 @@ int CoTrellonServerExIntf::Disconnect()
 int CoTrellonServerExIntf::GetTime(QDateTime &currentDateTime)
 {
     return call("procedure", "GetTime", [&] {
+        ServerStop::refuseNewTask();
         currentDateTime = currentStationModule()->GetClock();
         return 0;
     });
@@ -238,6 +248,7 @@ int CoTrellonServerExIntf::GetTime(QDateTime &currentDateTime)
 int CoTrellonServerExIntf::SetTime(const QDateTime &currentDateTime)
 {
     return call("procedure", "SetTime", [&] {
+        ServerStop::refuseNewTask();
         currentStationModule()->SetClock(currentDateTime);
         return 0;
     });
@@ -254,6 +265,7 @@ int CoTrellonServerExIntf::SetConfigList(const QString &, const QString &, const
 int CoTrellonServerExIntf::WaitForConnect(const QString &commResource, int waitForConnectEType)
 {
     return call("procedure", "WaitForConnect", [&] {
+        ServerStop::refuseNewTask();
         int equipmentType = 0;
         if (waitForConnectEType == owcQV)
             equipmentType = oetQV;

@@ -3,6 +3,7 @@
 #include "ProgramArguments.h"
 #include "CoTrellonServerExIntf.h"
 #include "ServerRegistration.h"
+#include "ServerStop.h"
 #include "StopSignal.h"
 #include "TrellonServerExDBus.h"
 #include "TrellonServerExMain.h"
@@ -140,11 +141,14 @@ int run(const QStringList &arguments)
         auto quit = [] { QCoreApplication::exit(0); };
         front.onRelease = quit;
         form.HaltServer = quit;
-        // SIGTERM, SIGINT: the loop ends, then the station's link is closed while the client still hears it.
-        bool stopSignalled = false;
+        // SIGTERM, SIGINT: the task under way ends, then the station's link is closed while the
+        // client still hears it, and the loop ends.
         StopSignal::onRequest(&front, [&] {
-            stopSignalled = true;
-            quit();
+            ServerStop::request({[] { return TSendThread::RunningCount() > 0 || TSendThread::QueuedCount() > 0; },
+                                 [&] {
+                                     form.DisconnectModule();
+                                     quit();
+                                 }});
         });
 
         // The client leaving the bus releases its object.
@@ -176,10 +180,6 @@ int run(const QStringList &arguments)
         });
 
         exitCode = QCoreApplication::exec();
-        if (stopSignalled) {
-            TSendThread::FinishAll(); // no waiting send starts on a link being closed
-            form.DisconnectModule();
-        }
         front.ClientGone();
         TSendThread::FinishAll();
         form.Manager->DestroyComModule();

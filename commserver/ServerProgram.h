@@ -7,7 +7,8 @@
 // A well-known client name stands for the unique name that owns it at start; the server refuses to
 // start when it has no owner. It serves one client object and ends when that client releases it or leaves the bus, when the
 // halt timer fires after a failed Connect, when no client has called within a minute, or on SIGTERM or
-// SIGINT (exit code 0, after the station's link is closed as Disconnect closes it).
+// SIGINT: then the task under way ends first (ServerStop), the station's link is closed as
+// Disconnect closes it, and the exit code is 0.
 namespace ServerProgram {
 struct Options {
     enum Action { Serve, Register, Unregister, Usage, Help } action = Usage;

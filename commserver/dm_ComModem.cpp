@@ -1,4 +1,5 @@
 #include "dm_ComModem.h"
+#include "ServerStop.h"
 #include "uComManager.h"
 #include "uErrorLog.h"
 #include "uExceptions.h"
@@ -103,8 +104,10 @@ void TdmComModem::pumpUntil(const std::function<bool()> &done)
 {
     QTimer tick;
     tick.start(20);
-    while (!done())
+    while (!done()) {
+        ServerStop::throwIfGivenUp();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 QString TdmComModem::ProblemText(TModemStatus s)

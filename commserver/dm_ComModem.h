@@ -99,7 +99,7 @@ protected:
     // CONNECT: the text transport takes it as a full connection at once.
     virtual void ModemConnectWord(const QByteArray &line);
     void ModemIsConnected();
-    // Pumps the message queue until done() holds.
+    // Pumps the message queue until done() holds; throws once a stop gives up the task under way.
     static void pumpUntil(const std::function<bool()> &done);
     QTimer m_dialTimer;
     QTimer m_dialCountTimer;

@@ -2,13 +2,13 @@
 // session bus under the name its client passes (see ServerProgram.h).
 #include "ServerProgram.h"
 #include "ServerModules.h"
+#include "ServerStop.h"
 #include "StopSignal.h"
-#include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
     StopSignal::install(); // SIGTERM and SIGINT are kept from here and end the server in order
-    QCoreApplication app(argc, argv);
+    ServerStop::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TrellonServerEx"));
     ServerModules::RegisterAll();
     return ServerProgram::run(app.arguments());

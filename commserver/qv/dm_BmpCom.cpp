@@ -1,5 +1,6 @@
 #include "dm_BmpCom.h"
 #include "Clock.h"
+#include "ServerStop.h"
 #include "dm_ComModem.h"
 #include "uComManager.h"
 #include "uErrorLog.h"
@@ -18,8 +19,10 @@ void pumpWhile(const std::function<bool()> &busy)
 {
     QTimer tick;
     tick.start(20);
-    while (busy())
+    while (busy()) {
+        ServerStop::throwIfGivenUp();
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void pause(int ms)

@@ -11,7 +11,6 @@
 #include "TreeImages.h"
 #include "Twips.h"
 #include "frmSplash.h"
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -192,11 +191,11 @@ void frmSiteSelection::enableStartupButtons()
 
 void frmSiteSelection::setBusy(bool busy)
 {
-    if (busy && !QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else if (!busy)
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
+    // The hourglass of this window alone: another window's busy pointer is that window's to end.
+    if (busy)
+        setCursor(Qt::WaitCursor);
+    else
+        unsetCursor();
 }
 
 void frmSiteSelection::showTree()

@@ -4,11 +4,11 @@
 #include "ProbeComModule.h"
 #include "ServerModules.h"
 #include "ServerProgram.h"
-#include <QCoreApplication>
+#include "ServerStop.h"
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    ServerStop::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("TrellonServerEx"));
     ServerModules::RegisterAll();
     ProbeComModule::Register(QStringLiteral("TQVComModule"));
