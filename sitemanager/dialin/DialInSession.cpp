@@ -252,7 +252,7 @@ void DialInCallSession::dropCall(const QString &why)
 {
     modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:DialInWatchdog"),
                           QStringLiteral("A dial-in call was ended."),
-                          QStringLiteral("Site ID: %1 %2").arg(m_s.nDialInSiteId).arg(why));
+                          QStringLiteral("Caller: %1. Site ID: %2 %3").arg(m_d.sCaller).arg(m_s.nDialInSiteId).arg(why));
     m_d.bDropPending = false;
     m_d.nDialInReplyState = 3;
     if (m_d.nDialInStep <= DialInSteps::kEnd)
