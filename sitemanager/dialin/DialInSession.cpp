@@ -299,8 +299,7 @@ void DialInCallSession::DialInWatchdog()
     if (m_d.nDialInSilenceSeconds > 100) {
         // A socket caller that keeps the line after its hang-up is dropped.
         if (m_d.nDialInLinkType == 1 && m_d.bCallHungUp) {
-            if (m_hooks.socketClosed)
-                m_hooks.socketClosed();
+            dropCall(QStringLiteral("The caller kept the line for 100 silent seconds after its hang-up."));
         } else if (m_hooks.hangup) {
             m_hooks.hangup();
         }

@@ -25,6 +25,7 @@ struct Flooder {
     QByteArray got;      // what this call received
     int start = -1;      // tick at which its call reached the line; -1 while it waits
     int longest = 0;     // ticks of its longest call
+    int ended = 0;       // calls that reached the line and were ended
 };
 
 struct Console {
@@ -34,12 +35,13 @@ struct Console {
     int attempts = 0, ahead = -1, callsAtFirst = 0, callsBefore = -1;
 };
 
-int loggedFor(const QString &log, const QString &caller)
+// Entries of the log that name the caller (and hold `what`), a minute's repeats counted.
+int loggedFor(const QString &log, const QString &caller, const QString &what = QString())
 {
     static const QRegularExpression more(QStringLiteral("\\((\\d+) more times since"));
     int n = 0;
     for (const QString &e : log.split(QStringLiteral("*          ERROR ON:")))
-        if (e.contains(QStringLiteral("Caller: %1.").arg(caller))) {
+        if (e.contains(QStringLiteral("Caller: %1.").arg(caller)) && e.contains(what)) {
             const auto m = more.match(e);
             n += m.hasMatch() ? m.captured(1).toInt() : 1;
         }
@@ -104,8 +106,10 @@ TEST_P(DialInFlood, NineFloodingAddressesKeepNoConsoleOffTheLine)
     const auto flooders = [&] {
         for (Flooder &l : lines) {
             if (l.socket && l.socket->state() == QAbstractSocket::UnconnectedState) {
-                if (l.start >= 0)
+                if (l.start >= 0) {
                     l.longest = qMax(l.longest, ticks - l.start);
+                    ++l.ended;
+                }
                 l.start = -1;
                 l.socket.reset();
             }
@@ -183,9 +187,16 @@ TEST_P(DialInFlood, NineFloodingAddressesKeepNoConsoleOffTheLine)
         if (HasFatalFailure())
             return;
     }
+    // A flooding call the last tick ended is seen ended by its caller.
+    const QDeadlineTimer settle(500);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     for (Flooder &l : lines)
-        if (l.start >= 0)
+        if (l.start >= 0) {
             l.longest = qMax(l.longest, ticks - l.start);
+            if (l.socket->state() == QAbstractSocket::UnconnectedState)
+                ++l.ended;
+        }
     const char *kind = flood == Flood::Unidentified ? "unidentified" : "spoofing";
     for (Console *c : {&known, &fresh}) {
         ASSERT_GT(c->served, 0) << c->label.toStdString() << ": ticks " << ticks << ", flooding calls " << calls;
@@ -213,6 +224,11 @@ TEST_P(DialInFlood, NineFloodingAddressesKeepNoConsoleOffTheLine)
     const QString log = logText("ombrix_s");
     for (const Console *c : {&known, &fresh})
         EXPECT_EQ(loggedFor(log, c->from), c->attempts - 1) << c->label.toStdString() << "\n" << log.left(4000).toStdString();
+    // So is every flooding call the session ended, with its reason.
+    const QString reason = flood == Flood::Unidentified ? "did not name a known site within 120 seconds"
+                                                        : "kept the line for 100 silent seconds after its hang-up";
+    for (const Flooder &l : lines)
+        EXPECT_EQ(loggedFor(log, l.from.toString(), reason), l.ended) << l.from.toString().toStdString();
     EXPECT_LT(log.size(), 256 * 1024);
 }
 
