@@ -2,20 +2,16 @@
 // the sample console calling four times before the site's set-up was collected (each call names
 // no known site and ends after the header lines), then once the set-up is collected: that call is
 // served in full at once, and nothing was refused or cut.
-#include "DialInFixture.h"
-#include "SettingsStore.h"
+#include "DialInProgramTest.h"
 #include "SimulatorProcess.h"
-#include "SiteManagerFakes.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <csignal>
 #include <iostream>
 
 using namespace SiteManagerFakes;
 
-class DialInFirstSteps : public DialInTest {
+class DialInFirstSteps : public DialInProgramTest {
 protected:
     void SetUp() override
     {
@@ -24,21 +20,7 @@ protected:
         addSite(2, QStringLiteral("Harbour"), QStringLiteral("3"), QStringLiteral("20"),
                 {{"Collect Alarm History", -1}, {"Site Set Up Collected", 0}},
                 {"FUEL CO", "STATION 1", "1 HARBOUR ROAD", "SPRINGFIELD"});
-        port = freePort();
-        setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
-        setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
-        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
-        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "NoticePort", QString::number(freePort()));
-        QByteArray out;
-        ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
-    }
-    void TearDown() override
-    {
-        if (sm.state() != QProcess::NotRunning) {
-            ::kill(pid_t(sm.processId()), SIGTERM);
-            EXPECT_TRUE(sm.waitForFinished(30000));
-        }
-        DialInTest::TearDown();
+        startProgram();
     }
     // Step 11: the sample console calls from 127.0.0.1; its requests, and the milliseconds until
     // the first came.
@@ -62,8 +44,6 @@ protected:
             *firstRequestMs = first;
         return readRecord(record);
     }
-    quint16 port = 0;
-    QProcess sm;
 };
 
 TEST_F(DialInFirstSteps, FourEarlyCallsBeforeTheSetUpWasCollectedLeaveTheDialInOpen)

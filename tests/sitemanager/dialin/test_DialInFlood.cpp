@@ -6,13 +6,12 @@
 // the first time. Each is served after at most as many calls as other addresses asked before it,
 // each flooding call within the session's limits; every refusal and cut of a console is logged.
 // The session's clock is the test's: a tick every few milliseconds while a flooder holds the line.
-#include "DialInFixture.h"
+#include "DialInProgramTest.h"
 #include "DialInSession.h"
 #include "SimulatorProcess.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <iostream>
 
@@ -35,18 +34,6 @@ struct Console {
     int attempts = 0, ahead = -1, callsAtFirst = 0, callsBefore = -1;
 };
 
-// Entries of the log that name the caller (and hold `what`), a minute's repeats counted.
-int loggedFor(const QString &log, const QString &caller, const QString &what = QString())
-{
-    static const QRegularExpression more(QStringLiteral("\\((\\d+) more times since"));
-    int n = 0;
-    for (const QString &e : log.split(QStringLiteral("*          ERROR ON:")))
-        if (e.contains(QStringLiteral("Caller: %1.").arg(caller)) && e.contains(what)) {
-            const auto m = more.match(e);
-            n += m.hasMatch() ? m.captured(1).toInt() : 1;
-        }
-    return n;
-}
 }
 
 class DialInFlood : public DialInTest, public ::testing::WithParamInterface<Flood> {

@@ -219,7 +219,7 @@ TEST_F(DialInTcp, AnUnidentifiedCallerIsCutAndAWaitingConsoleIsServedFirst)
         if (consoleCalled < 0 && ticks > 10) {
             consoleCalled = ticks;
             ASSERT_TRUE(call()) << caller.errorText().toStdString();
-            ASSERT_TRUE(caller.waitFor("connected", 20000));
+            ASSERT_TRUE(caller.waitFor("connected", 5000));
         }
         if (consoleServed < 0 && readRecord(record()).contains("i50301")) {
             consoleServed = ticks;

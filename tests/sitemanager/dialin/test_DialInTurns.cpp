@@ -2,9 +2,8 @@
 // listener; the line serves whoever calls when it is free, the waiting in the order their
 // addresses asked, and logs every refusal and cut with the caller's address.
 #include "DialInCallers.h"
-#include "DialInFixture.h"
+#include "DialInProgramTest.h"
 #include "SiteManagerFakes.h"
-#include <QRegularExpression>
 #include <QTcpSocket>
 
 using SiteManagerFakes::waitUntil;
@@ -36,22 +35,6 @@ struct Peer {
     std::unique_ptr<QTcpSocket> socket;
     QByteArray got;
 };
-
-// How many times the log names this caller with this text: entries, and the counts of those
-// written for a minute's repeats.
-int logged(const QString &log, const QString &caller, const QString &what)
-{
-    int n = 0;
-    const QStringList entries = log.split(QStringLiteral("*          ERROR ON:"));
-    static const QRegularExpression more(QStringLiteral("\\((\\d+) more times since"));
-    for (const QString &e : entries) {
-        if (!e.contains(QStringLiteral("Caller: %1.").arg(caller)) || !e.contains(what))
-            continue;
-        const auto m = more.match(e);
-        n += m.hasMatch() ? m.captured(1).toInt() : 1;
-    }
-    return n;
-}
 }
 
 class DialInTurns : public DialInTest {
@@ -144,7 +127,7 @@ TEST_F(DialInTurns, TheLineServesWhoeverCallsWhenFreeAndTheWaitingInTheOrderThey
     e.call(port);
     ASSERT_TRUE(waitUntil([&] { return e.served(); }, 5000));
     const QString log = logText("ombrix_s");
-    EXPECT_EQ(logged(log, "127.0.0.4", "a newer call from its address took its place"), 1) << log.toStdString();
+    EXPECT_EQ(loggedFor(log, "127.0.0.4", "a newer call from its address took its place"), 1) << log.toStdString();
     EXPECT_FALSE(log.contains("was refused")) << log.toStdString();
 }
 
@@ -190,11 +173,11 @@ TEST_F(DialInTurns, ACallerRefusedWhenTheListIsFullGoesAheadOfThoseThatHadATurnS
                                   "127.0.0.20", "127.0.0.2"}));
     // Served after eight calls (127.0.0.3 to .10 waited when it first called; .10 left).
     const QString log = logText("ombrix_s");
-    EXPECT_EQ(logged(log, "127.0.0.20", "was refused"), 1) << log.toStdString();
-    EXPECT_EQ(logged(log, "127.0.0.20", "was cut"), 0);
-    EXPECT_EQ(logged(log, "127.0.0.3", "a caller whose address asked before it took its place"), 1) << log.toStdString();
-    EXPECT_EQ(logged(log, "127.0.0.3", "was refused"), 1);
-    EXPECT_EQ(logged(log, "127.0.0.10", "It sent before it was asked"), 1) << log.toStdString();
+    EXPECT_EQ(loggedFor(log, "127.0.0.20", "was refused"), 1) << log.toStdString();
+    EXPECT_EQ(loggedFor(log, "127.0.0.20", "was cut"), 0);
+    EXPECT_EQ(loggedFor(log, "127.0.0.3", "a caller whose address asked before it took its place"), 1) << log.toStdString();
+    EXPECT_EQ(loggedFor(log, "127.0.0.3", "was refused"), 1);
+    EXPECT_EQ(loggedFor(log, "127.0.0.10", "It sent before it was asked"), 1) << log.toStdString();
 }
 
 // A caller that calls hundreds of times while eight wait is refused each time: the log has its
@@ -218,10 +201,10 @@ TEST_F(DialInTurns, ARefusedFloodIsLoggedWithItsAddressAndCountedOnceAMinute)
             ++refused;
     }
     ASSERT_EQ(refused, kCalls);
-    EXPECT_EQ(logged(logText("ombrix_s"), "127.0.0.20", "was refused"), 1);
+    EXPECT_EQ(loggedFor(logText("ombrix_s"), "127.0.0.20", "was refused"), 1);
     service.reset(); // the program ends: what was counted is written
     const QString log = logText("ombrix_s");
-    EXPECT_EQ(logged(log, "127.0.0.20", "was refused"), kCalls) << log.toStdString();
+    EXPECT_EQ(loggedFor(log, "127.0.0.20", "was refused"), kCalls) << log.toStdString();
     EXPECT_EQ(log.count("Caller: 127.0.0.20."), 2);
     EXPECT_TRUE(log.contains("Caller: 127.0.0.4. It waited for the line. The site manager ends.")) << log.toStdString();
     EXPECT_LT(log.size(), 16 * 1024);
