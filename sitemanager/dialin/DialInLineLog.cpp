@@ -42,22 +42,24 @@ void DialInLineLog::note(const QString &displayed, const QString &caller, const 
         ++m_otherCalls;
         return;
     }
-    m_kinds.insert(key, {displayed, caller, reason, 0});
+    m_kinds.insert(key, {displayed, caller, reason, Clock::now(), 0});
     write(displayed, caller, reason);
 }
 
 void DialInLineLog::flush()
 {
     m_minute.stop();
-    const QString since = m_since.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto time = [](const QDateTime &t) { return t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); };
     for (const Kind &k : std::as_const(m_kinds))
         if (k.more > 0)
-            write(k.displayed, k.caller, QStringLiteral("%1 (%2 more times since %3)").arg(k.reason).arg(k.more).arg(since));
+            write(k.displayed, k.caller, QStringLiteral("%1 (%2 more times since %3)").arg(k.reason).arg(k.more).arg(time(k.since)));
     if (m_otherCalls > 0)
         write(QStringLiteral("Dial-in callers were refused or cut."), QStringLiteral("further addresses"),
-              QStringLiteral("%1 calls of further addresses were refused or cut since %2, for the reasons above.")
+              QStringLiteral("%1 calls were refused or cut since %2 whose addresses are not written (past %3 kinds of "
+                             "entry in a minute).")
                   .arg(m_otherCalls)
-                  .arg(since));
+                  .arg(time(m_since))
+                  .arg(kMaxKinds));
     m_kinds.clear();
     m_otherCalls = 0;
 }

@@ -26,7 +26,8 @@ public:
 private:
     struct Kind {
         QString displayed, caller, reason;
-        int more = 0; // written once; this many since
+        QDateTime since; // written then; `more` of the same kind since
+        int more = 0;
     };
     void note(const QString &displayed, const QString &caller, const QString &reason);
     static void write(const QString &displayed, const QString &caller, const QString &text);

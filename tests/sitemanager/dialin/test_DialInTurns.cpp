@@ -2,6 +2,7 @@
 // listener; the line serves whoever calls when it is free, the waiting in the order their
 // addresses asked, and logs every refusal and cut with the caller's address.
 #include "DialInCallers.h"
+#include "DialInLineLog.h"
 #include "DialInProgramTest.h"
 #include "SiteManagerFakes.h"
 #include <QTcpSocket>
@@ -208,4 +209,21 @@ TEST_F(DialInTurns, ARefusedFloodIsLoggedWithItsAddressAndCountedOnceAMinute)
     EXPECT_EQ(log.count("Caller: 127.0.0.20."), 2);
     EXPECT_TRUE(log.contains("Caller: 127.0.0.4. It waited for the line. The site manager ends.")) << log.toStdString();
     EXPECT_LT(log.size(), 16 * 1024);
+}
+
+// Past the bound of kinds in a minute, further callers are counted in one entry.
+TEST_F(DialInTurns, PastTheBoundOfKindsAMinuteFurtherCallersAreCountedTogether)
+{
+    {
+        DialInLineLog log;
+        for (int i = 0; i < DialInLineLog::kMaxKinds + 76; ++i)
+            log.refused(QStringLiteral("10.0.%1.%2").arg(i / 250).arg(i % 250), QStringLiteral("The line was busy."));
+        log.cut(QStringLiteral("10.0.0.0"), QStringLiteral("The line was busy.")); // another kind: counted too
+    }
+    const QString text = logText("ombrix_s");
+    EXPECT_EQ(text.count("*          ERROR ON:"), DialInLineLog::kMaxKinds + 1);
+    EXPECT_EQ(loggedFor(text, "10.0.0.0", "was refused"), 1);
+    EXPECT_EQ(loggedFor(text, "10.0.4.23"), 1);
+    EXPECT_EQ(loggedFor(text, "10.0.4.24"), 0);
+    EXPECT_TRUE(text.contains("Caller: further addresses. 77 calls were refused or cut since")) << text.right(600).toStdString();
 }
