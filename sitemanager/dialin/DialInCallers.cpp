@@ -1,55 +1,34 @@
 #include "DialInCallers.h"
-#include <algorithm>
 
-namespace {
-bool same(const QHostAddress &a, const QHostAddress &b) { return a.isEqual(b, QHostAddress::ConvertV4MappedToIPv4); }
+QHostAddress DialInCallers::canonical(const QHostAddress &address)
+{
+    bool v4 = false;
+    const quint32 ip = address.toIPv4Address(&v4);
+    return v4 ? QHostAddress(ip) : address;
 }
 
 void DialInCallers::prune(const QDateTime &now)
 {
-    const QDateTime oldest = now.addSecs(-kWindowSeconds);
-    while (!m_unidentified.isEmpty() && m_unidentified.first().end <= oldest)
-        m_unidentified.removeFirst();
+    const QDateTime oldest = now.addSecs(-kKeepSeconds);
+    m_kept.removeIf([&oldest](const Kept &k) { return k.asked <= oldest; });
 }
 
-bool DialInCallers::known(const QHostAddress &address) const
-{
-    return std::any_of(m_known.cbegin(), m_known.cend(), [&address](const QHostAddress &k) { return same(k, address); });
-}
-
-void DialInCallers::ended(const QHostAddress &address, bool identified, qint32 seconds, const QDateTime &now)
-{
-    if (address.isNull())
-        return;
-    prune(now);
-    if (identified) {
-        m_known.removeIf([&address](const QHostAddress &k) { return same(k, address); });
-        m_known.append(address);
-        if (m_known.size() > kMaxKnown)
-            m_known.removeFirst();
-        return;
-    }
-    m_unidentified.append({address, now, qMax<qint32>(seconds, 1)});
-    if (m_unidentified.size() > kMaxCalls)
-        m_unidentified.removeFirst();
-}
-
-bool DialInCallers::barred(const QHostAddress &address, const QDateTime &now)
+quint64 DialInCallers::ask(const QHostAddress &address, const QDateTime &now)
 {
     prune(now);
-    const auto calls = std::count_if(m_unidentified.cbegin(), m_unidentified.cend(),
-                                     [&address](const Call &c) { return same(c.address, address); });
-    return calls >= kMaxUnidentifiedCalls;
+    for (qsizetype i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i].address == address)
+            return m_kept.takeAt(i).ticket;
+    return next();
 }
 
-qint64 DialInCallers::rank(const QHostAddress &address, const QDateTime &now)
+void DialInCallers::keep(const QHostAddress &address, quint64 ticket, const QDateTime &now)
 {
     prune(now);
-    if (known(address))
-        return 0;
-    qint64 seconds = 0;
-    for (const Call &c : std::as_const(m_unidentified))
-        if (same(c.address, address))
-            seconds += c.seconds;
-    return 1 + seconds;
+    for (qsizetype i = 0; i < m_kept.size(); ++i)
+        if (m_kept[i].address == address)
+            ticket = qMin(ticket, m_kept.takeAt(i--).ticket);
+    if (m_kept.size() >= kMaxKept)
+        m_kept.removeFirst();
+    m_kept.append({address, ticket, now});
 }

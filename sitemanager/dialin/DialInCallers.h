@@ -3,36 +3,37 @@
 #include <QHostAddress>
 #include <QList>
 
-// Who goes first on the TCP dial-in line when callers wait, from what their addresses' earlier
-// calls did. An address whose call named a known site goes before every other; the others go in
-// the order of the line time their calls that named no known site took within the last hour
-// (least first). An address with four such calls within the hour is not served until the oldest
-// of them is an hour old. A caller that has not yet called keeps its place behind those that
-// came before it with the same standing.
+// Turns on the TCP dial-in line by address, in the order the addresses asked for it. An address
+// that asks takes a ticket, and the lower ticket goes first. An address keeps its ticket until it
+// has the line, also when it found no place or lost its place and calls again later; once it has
+// had the line, its next call takes a new ticket, behind every address that asked before. Nothing
+// a caller sends changes its ticket.
 class DialInCallers {
 public:
-    static constexpr int kWindowSeconds = 3600;
-    static constexpr int kMaxUnidentifiedCalls = 4;
+    // A ticket kept for an address that is not on the line's list is forgotten this long after the
+    // address last asked; at most this many are kept (the one that asked longest ago goes first).
+    static constexpr qint64 kKeepSeconds = 3600;
+    static constexpr qsizetype kMaxKept = 1024;
 
-    // A call from `address` ended: whether it named a known site, and how long it lasted.
-    void ended(const QHostAddress &address, bool identified, qint32 seconds, const QDateTime &now);
-    // True when the address has used up its calls that name no known site.
-    bool barred(const QHostAddress &address, const QDateTime &now);
-    // Lower goes first.
-    qint64 rank(const QHostAddress &address, const QDateTime &now);
+    // The one form of an address (an IPv4 address mapped into IPv6 is the IPv4 address).
+    static QHostAddress canonical(const QHostAddress &address);
+
+    // The ticket of an address that asks for the line now: the one it kept, else a new one. The
+    // kept ticket is handed over: keep() takes it back when the address finds no place.
+    quint64 ask(const QHostAddress &address, const QDateTime &now);
+    // The address found no place or lost its place without having had the line: it keeps `ticket`.
+    void keep(const QHostAddress &address, quint64 ticket, const QDateTime &now);
+    // A new ticket, behind every one given so far.
+    quint64 next() { return ++m_last; }
 
 private:
-    struct Call {
+    struct Kept {
         QHostAddress address;
-        QDateTime end;
-        qint32 seconds = 0;
+        quint64 ticket = 0;
+        QDateTime asked;
     };
     void prune(const QDateTime &now);
-    bool known(const QHostAddress &address) const;
 
-    QList<QHostAddress> m_known; // most recent last
-    QList<Call> m_unidentified;  // oldest first
-
-    static constexpr qsizetype kMaxKnown = 1024;
-    static constexpr qsizetype kMaxCalls = 4096;
+    QList<Kept> m_kept; // the one that asked longest ago first
+    quint64 m_last = 0;
 };

@@ -153,6 +153,7 @@ void DialInModemLine::received(const QByteArray &chunk)
         m_partialLine.clear();
         m_s.bDialInCallActive = true;
         m_s.nDialInCallPort = comDialIn.CommPort();
+        m_d.sCaller = QStringLiteral("the dial-in modem on COM%1").arg(comDialIn.CommPort());
         m_session.callUp(0);
         if (m_hooks.closeSocket)
             m_hooks.closeSocket();

@@ -8,7 +8,7 @@
 
 bool DialInTcpListener::OpenRelay(const QString &address, quint16 port, int timeoutMs, QString *error)
 {
-    closeSocket();
+    closeSocket(QStringLiteral("The line was taken for a console relay of the web application."));
     auto *socket = new QTcpSocket(this);
     socket->connectToHost(address, port);
     const QDeadlineTimer deadline(timeoutMs);
@@ -20,6 +20,7 @@ bool DialInTcpListener::OpenRelay(const QString &address, quint16 port, int time
     }
     if (socket->state() == QAbstractSocket::ConnectedState) {
         adopt(socket);
+        m_d.sCaller = QStringLiteral("%1 port %2 (console relay)").arg(address).arg(port);
         return true;
     }
     // An address that names no host is a failed connect; a refusal or the time-out is silent.

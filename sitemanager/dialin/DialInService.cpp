@@ -14,7 +14,7 @@ DialInService::DialInService(SiteManagerState &state, std::function<AlarmForward
     , modem(dialIn, state, session,
             DialInModemLine::Hooks{
                 [this] { tcp.InitializeTCPDialIn(); },
-                [this] { tcp.closeSocket(); },
+                [this] { tcp.closeSocket(QStringLiteral("The dial-in modem answered a call.")); },
                 [this] { return tcp.connected(); },
                 [this](const QByteArray &b) { tcp.SendData(b); },
                 [] { frmRptDial::Unload(); },
@@ -32,7 +32,7 @@ DialInService::DialInService(SiteManagerState &state, std::function<AlarmForward
 
 DialInService::~DialInService()
 {
-    tcp.closeSocket();
+    tcp.closeSocket(QStringLiteral("The site manager ends."));
     modem.comDialIn.close();
     frmRptDial::Unload();
 }
@@ -67,7 +67,7 @@ void DialInService::DialInWatchdog()
     applyPendingRestarts();
 }
 
-void DialInService::CloseDialInSocket() { tcp.closeSocket(); }
+void DialInService::CloseDialInSocket() { tcp.closeSocket(QStringLiteral("The site manager ends.")); }
 
 int DialInService::DialInPort() const { return modem.comDialIn.CommPort(); }
 

@@ -252,7 +252,7 @@ void DialInCallSession::dropCall(const QString &why)
 {
     modErrorLog::LogError(QStringLiteral("ombrix_s"), QStringLiteral("frmSiteSelection:DialInWatchdog"),
                           QStringLiteral("A dial-in call was ended."),
-                          QStringLiteral("Site ID: %1 %2").arg(m_s.nDialInSiteId).arg(why));
+                          QStringLiteral("Caller: %1. Site ID: %2 %3").arg(m_d.sCaller).arg(m_s.nDialInSiteId).arg(why));
     m_d.bDropPending = false;
     m_d.nDialInReplyState = 3;
     if (m_d.nDialInStep <= DialInSteps::kEnd)
@@ -299,8 +299,7 @@ void DialInCallSession::DialInWatchdog()
     if (m_d.nDialInSilenceSeconds > 100) {
         // A socket caller that keeps the line after its hang-up is dropped.
         if (m_d.nDialInLinkType == 1 && m_d.bCallHungUp) {
-            if (m_hooks.socketClosed)
-                m_hooks.socketClosed();
+            dropCall(QStringLiteral("The caller kept the line for 100 silent seconds after its hang-up."));
         } else if (m_hooks.hangup) {
             m_hooks.hangup();
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
 // The inbound-call members of the main window, shared by the session, the modem line and the
@@ -20,6 +21,8 @@ struct DialInState {
     bool bDialInAnswering = false;    // the line rang: modem results are watched for a connect
     bool bModemInitialising = false;  // the modem's initialisation dialogue runs
     qint16 nModemInitRetries = 0;     // "ATV0" retries left
+
+    QString sCaller;                  // who is on the line, for the log: an address, the modem
 
     bool bJQXRelayActive = false;     // the socket carries a relay call for the web application
     bool bParsingAlarmQueue = false;  // the web application's alarm queue uses the status box

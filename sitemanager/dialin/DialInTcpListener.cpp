@@ -29,7 +29,7 @@ DialInTcpListener::DialInTcpListener(DialInState &dialIn, SiteManagerState &stat
     connect(m_server, &QTcpServer::newConnection, this, &DialInTcpListener::ConnectionRequest);
 }
 
-DialInTcpListener::~DialInTcpListener() { closeSocket(); }
+DialInTcpListener::~DialInTcpListener() { closeSocket(QStringLiteral("The site manager ends.")); }
 
 bool DialInTcpListener::connected() const { return m_socket && m_socket->state() == QAbstractSocket::ConnectedState; }
 
@@ -41,15 +41,25 @@ void DialInTcpListener::SendData(const QByteArray &bytes)
         m_socket->write(bytes);
 }
 
-void DialInTcpListener::closeSocket()
+void DialInTcpListener::release(QTcpSocket *socket)
+{
+    socket->abort();
+    socket->deleteLater();
+}
+
+void DialInTcpListener::closeSocket(const QString &why)
 {
     m_server->close();
-    for (QTcpSocket *w : std::as_const(m_waiting)) {
-        w->disconnect(this);
-        w->abort();
-        w->deleteLater();
+    const QDateTime now = Clock::now();
+    for (const Waiting &w : std::as_const(m_waiting)) {
+        w.socket->disconnect(this);
+        release(w.socket);
+        m_log.cut(w.address.toString(), QStringLiteral("It waited for the line. ") + why);
+        m_callers.keep(w.address, w.ticket, now);
     }
     m_waiting.clear();
+    if (!m_callPeer.isNull() && m_socket)
+        m_log.cut(m_callPeer.toString(), QStringLiteral("Its call was up. ") + why);
     m_callPeer.clear();
     if (m_socket) {
         m_socket->disconnect(this);
@@ -57,6 +67,14 @@ void DialInTcpListener::closeSocket()
         m_socket->deleteLater();
         m_socket = nullptr;
     }
+}
+
+QList<QHostAddress> DialInTcpListener::waitingCallers() const
+{
+    QList<QHostAddress> out;
+    for (const Waiting &w : m_waiting)
+        out << w.address;
+    return out;
 }
 
 bool DialInTcpListener::listen(QString *error)
@@ -78,10 +96,10 @@ void DialInTcpListener::failStart()
 void DialInTcpListener::InitializeTCPDialIn()
 {
     if (!tcpPathOn()) {
-        closeSocket();
+        closeSocket(QStringLiteral("The TCP dial-in was switched off."));
         return;
     }
-    closeSocket();
+    closeSocket(QStringLiteral("The TCP dial-in was started again."));
     const auto port = General::leadingNumber(read(QStringLiteral("0DialInTCPPort")));
     m_localPort = (port && *port >= 1 && *port <= 65535) ? quint16(*port) : 0;
     QString error;
@@ -92,68 +110,93 @@ void DialInTcpListener::InitializeTCPDialIn()
 void DialInTcpListener::ConnectionRequest()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection())
-        wait(socket);
+        admit(socket);
     serveNext();
 }
 
-void DialInTcpListener::wait(QTcpSocket *socket)
+void DialInTcpListener::admit(QTcpSocket *socket)
 {
-    const QHostAddress peer = socket->peerAddress();
-    const QDateTime now = Clock::now();
-    const bool waitsAlready = std::any_of(m_waiting.cbegin(), m_waiting.cend(), [&peer](const QTcpSocket *w) {
-        return w->peerAddress().isEqual(peer, QHostAddress::ConvertV4MappedToIPv4);
-    });
-    if (waitsAlready || socket->state() != QAbstractSocket::ConnectedState || m_callers.barred(peer, now)) {
-        socket->abort();
-        socket->deleteLater();
+    socket->setParent(this);
+    if (socket->state() != QAbstractSocket::ConnectedState) {
+        release(socket); // gone before it was looked at
         return;
     }
-    if (m_waiting.size() >= kMaxWaiting) {
-        // The last in the order (the latest of equals) makes room for a newcomer that goes before it.
-        QTcpSocket *last = m_waiting.first();
-        for (QTcpSocket *w : std::as_const(m_waiting))
-            if (m_callers.rank(w->peerAddress(), now) >= m_callers.rank(last->peerAddress(), now))
-                last = w;
-        if (m_callers.rank(peer, now) >= m_callers.rank(last->peerAddress(), now)) {
-            socket->abort();
-            socket->deleteLater();
+    const QHostAddress address = DialInCallers::canonical(socket->peerAddress());
+    const QDateTime now = Clock::now();
+    Waiting w{socket, address, m_callers.ask(address, now)};
+    const auto same = std::find_if(m_waiting.begin(), m_waiting.end(), [&address](const Waiting &o) { return o.address == address; });
+    if (same != m_waiting.end()) {
+        // One place an address: the newer call takes it over, with its ticket.
+        w.ticket = same->ticket;
+        same->socket->disconnect(this);
+        release(same->socket);
+        m_waiting.erase(same);
+        m_log.cut(address.toString(), QStringLiteral("It waited for the line; a newer call from its address took its place."));
+    } else if (m_waiting.size() >= kMaxWaiting) {
+        const Waiting last = m_waiting.last();
+        if (last.ticket < w.ticket) {
+            release(socket);
+            m_log.refused(address.toString(),
+                          QStringLiteral("The line was busy and %1 callers waited, each of whose addresses asked before it; "
+                                         "its address keeps its turn for its next call.")
+                              .arg(kMaxWaiting));
+            m_callers.keep(address, w.ticket, now);
             return;
         }
-        dropWaiting(last);
+        m_waiting.removeLast();
+        last.socket->disconnect(this);
+        release(last.socket);
+        m_log.cut(last.address.toString(),
+                  QStringLiteral("It waited for the line; a caller whose address asked before it took its place. "
+                                 "Its address keeps its turn for its next call."));
+        m_callers.keep(last.address, last.ticket, now);
     }
-    socket->setParent(this);
-    m_waiting.append(socket);
-    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { dropWaiting(socket); });
-    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropWaiting(socket); });
+    insertWaiting(w);
 }
 
-void DialInTcpListener::dropWaiting(QTcpSocket *socket)
+void DialInTcpListener::insertWaiting(const Waiting &w)
 {
-    if (!m_waiting.removeOne(socket))
+    const auto at = std::upper_bound(m_waiting.begin(), m_waiting.end(), w.ticket,
+                                     [](quint64 t, const Waiting &o) { return t < o.ticket; });
+    m_waiting.insert(at, w);
+    QTcpSocket *socket = w.socket;
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+        dropWaiting(socket, QStringLiteral("It sent before it was asked, which no console does."));
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { dropWaiting(socket, QString()); });
+}
+
+void DialInTcpListener::dropWaiting(QTcpSocket *socket, const QString &why)
+{
+    const auto it = std::find_if(m_waiting.begin(), m_waiting.end(), [socket](const Waiting &w) { return w.socket == socket; });
+    if (it == m_waiting.end())
         return;
+    const Waiting w = *it;
+    m_waiting.erase(it);
     socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    release(socket);
+    if (!why.isEmpty())
+        m_log.cut(w.address.toString(), QStringLiteral("It waited for the line. ") + why);
+    m_callers.keep(w.address, w.ticket, Clock::now());
 }
 
 void DialInTcpListener::serveNext()
 {
     if (m_socket || m_d.bDialInCallUp || m_waiting.isEmpty())
         return;
-    const QDateTime now = Clock::now();
-    auto next = m_waiting.begin();
-    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it)
-        if (m_callers.rank((*it)->peerAddress(), now) < m_callers.rank((*next)->peerAddress(), now))
-            next = it;
-    QTcpSocket *socket = *next;
-    m_waiting.erase(next);
+    const Waiting w = m_waiting.takeFirst();
+    QTcpSocket *socket = w.socket;
     socket->disconnect(this);
-    adopt(socket);
     if (socket->state() != QAbstractSocket::ConnectedState) {
-        Close();
+        // It left before its turn: its address keeps the turn, and the next one is served.
+        release(socket);
+        m_callers.keep(w.address, w.ticket, Clock::now());
+        serveNext();
         return;
     }
-    m_callPeer = socket->peerAddress();
+    adopt(socket);
+    m_callPeer = w.address;
+    m_d.sCaller = w.address.toString();
     if (m_hooks.modemPortOpen && m_hooks.modemPortOpen() && m_hooks.closeModemPort)
         m_hooks.closeModemPort();
     m_session.callUp(1);
@@ -188,7 +231,14 @@ void DialInTcpListener::DataArrival()
 void DialInTcpListener::Close()
 {
     if (!m_callPeer.isNull()) {
-        m_callers.ended(m_callPeer, m_d.bCallerIdentified, m_d.nCallSeconds, Clock::now());
+        // An address that has had the line goes behind every caller that waits.
+        const auto again = std::find_if(m_waiting.begin(), m_waiting.end(), [this](const Waiting &w) { return w.address == m_callPeer; });
+        if (again != m_waiting.end()) {
+            Waiting w = *again;
+            m_waiting.erase(again);
+            w.ticket = m_callers.next();
+            m_waiting.append(w);
+        }
         m_callPeer.clear();
     }
     if (m_socket) {
@@ -217,7 +267,7 @@ void DialInTcpListener::listenAgain()
 {
     // The listener stays only while the TCP path is on.
     if (!tcpPathOn()) {
-        closeSocket();
+        closeSocket(QStringLiteral("The TCP dial-in was switched off."));
         return;
     }
     if (!m_server->isListening()) {

@@ -1,5 +1,6 @@
 #pragma once
 #include "DialInCallers.h"
+#include "DialInLineLog.h"
 #include "DialInState.h"
 #include <QHostAddress>
 #include <QList>
@@ -13,12 +14,14 @@ class QTcpSocket;
 struct SiteManagerState;
 
 // The TCP dial-in `wskTCPComm`: the listener started and stopped from the Dial-in settings and
-// the socket of a call. It accepts any peer (consoles call from anywhere) but serves one call at a
-// time. Callers that come during a call wait for the line (a few, one an address; a waiting caller
-// that sends before it is asked is no console and is closed), served in the order `DialInCallers`
-// gives; when the list is full a newcomer takes the place of the last in that order if it goes
-// before it. So addresses that keep calling without naming a known site cannot keep a console off
-// the line: a console that named its site before goes first.
+// the socket of a call. It accepts any peer (consoles call from anywhere) and serves one call at a
+// time. A caller that finds the line free and nobody waiting is served at once. Callers that come
+// during a call wait for the line, one place an address and eight at most, and are served by the
+// tickets `DialInCallers` gives: in the order their addresses asked, an address that has just had
+// the line behind every one that waits. When the list is full, a newcomer whose address asked
+// before the last on the list takes that place; any other newcomer is refused and keeps its
+// ticket for its next call. A waiting caller that sends before it is asked is no console and is
+// cut. Every refusal and cut is logged with the caller's address and the reason.
 class DialInTcpListener : public QObject {
     Q_OBJECT
 public:
@@ -36,8 +39,9 @@ public:
     void InitializeTCPDialIn();
     // The Close handler: ends the socket call and listens again (while the TCP path is on).
     void Close();
-    // Closes the listener and any call's socket without further ado (the window's unload, a modem call).
-    void closeSocket();
+    // Closes the listener, the waiting callers and any call's socket without further ado (the
+    // window's unload, a modem call, a relay, a restart); `why` goes into the log for each caller.
+    void closeSocket(const QString &why);
 
     // The Error handler: one entry in the site manager's log; the call is left as it is.
     void Error(int number, const QString &description, const QString &source);
@@ -52,11 +56,22 @@ public:
     void SendData(const QByteArray &bytes);
     bool isListening() const;
     quint16 localPort() const { return m_localPort; }
+    // The addresses that wait for the line, the next first.
+    QList<QHostAddress> waitingCallers() const;
 
 private:
+    struct Waiting {
+        QTcpSocket *socket = nullptr;
+        QHostAddress address;
+        quint64 ticket = 0;
+    };
     void ConnectionRequest();
-    void wait(QTcpSocket *socket);
-    void dropWaiting(QTcpSocket *socket);
+    // A caller asks for the line: it waits, takes the place of the last, or is refused.
+    void admit(QTcpSocket *socket);
+    void insertWaiting(const Waiting &w);
+    // A waiting caller loses its place (`why` empty: it left on its own); its address keeps its ticket.
+    void dropWaiting(QTcpSocket *socket, const QString &why);
+    static void release(QTcpSocket *socket);
     // Starts the call of the next waiting caller when the line is free.
     void serveNext();
     void DataArrival();
@@ -73,9 +88,10 @@ private:
     QTcpServer *m_server;
     QPointer<QTcpSocket> m_socket;
     quint16 m_localPort = 0;
-    QList<QTcpSocket *> m_waiting;
-    QHostAddress m_callPeer; // the caller of the inbound call that is up
+    QList<Waiting> m_waiting; // the lowest ticket first
+    QHostAddress m_callPeer;  // the caller of the inbound call that is up
     DialInCallers m_callers;
+    DialInLineLog m_log;
 
     static constexpr qsizetype kMaxWaiting = 8;
 };

@@ -30,7 +30,13 @@ bool SimulatorProcess::start(const QStringList &arguments, int timeoutMs)
         m_error = QStringLiteral("%1 printed no \"ready\" line (exit code %2)").arg(m_program).arg(m_process.exitCode());
         return false;
     }
+    // Lines printed after "ready" may have come in the same read ("connected", say).
     m_seenLines = m_lines.size();
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (m_lines[i].startsWith("ready")) {
+            m_seenLines = i + 1;
+            break;
+        }
     return true;
 }
 

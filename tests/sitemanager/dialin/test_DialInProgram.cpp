@@ -1,40 +1,21 @@
 // The real site manager serves a console that calls in over TCP: its one-second tick clocks the
 // session through the main window's dial-in part.
-#include "DialInFixture.h"
-#include "SettingsStore.h"
+#include "DialInProgramTest.h"
 #include "SimulatorProcess.h"
-#include "SiteManagerFakes.h"
 #include <QFile>
-#include <QProcess>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <csignal>
 
 using namespace SiteManagerFakes;
 
 // The real site manager with the TCP dial-in on, and a site whose console answers.
-class DialInProgram : public DialInTest {
+class DialInProgram : public DialInProgramTest {
 protected:
     void SetUp() override
     {
         DialInTest::SetUp();
         addSite(12, QStringLiteral("North"), QStringLiteral("3"), QStringLiteral("20"), {{"Collect Alarm History", -1}});
         writeAnswers(answers(headersOf("North")));
-        port = freePort();
-        setSystem(QStringLiteral("0DialInTCPEnabled"), QStringLiteral("1"));
-        setSystem(QStringLiteral("0DialInTCPPort"), QString::number(port));
-        SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "ListenerPort", QString::number(freePort()));
-        QByteArray out;
-        ASSERT_TRUE(startSiteManager(sm, env().processEnvironment(), &out)) << out.toStdString();
-    }
-    void TearDown() override
-    {
-        if (sm.state() != QProcess::NotRunning) {
-            ::kill(pid_t(sm.processId()), SIGTERM);
-            EXPECT_TRUE(sm.waitForFinished(30000));
-            EXPECT_EQ(sm.exitCode(), 0);
-        }
-        DialInTest::TearDown();
+        startProgram();
     }
     // consolesim calls in and is collected in full.
     void expectAConsoleServed()
@@ -49,9 +30,6 @@ protected:
                   "i50301 i50302 i50303 i50304 i90200 i11300 i11100 i11200 S01000");
         EXPECT_EQ(count("[Alarm Data]", "[Site ID] = 12 AND [Sent To Email Engine] = 0"), 1);
     }
-
-    quint16 port = 0;
-    QProcess sm;
 };
 
 TEST_F(DialInProgram, TheSiteManagerAnswersATcpCallAndStoresTheConsolesAlarms)
