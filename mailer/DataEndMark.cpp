@@ -19,7 +19,7 @@ bool recordUnansweredDataEnds()
     if (!writeKeptResults())
         return false;
     Recordset rs;
-    if (!packagerSql(QStringLiteral("SELECT MsgID FROM AuditTrail WHERE MsgStatus = 0 AND ErrorDescription = ? "
+    if (!packagerSql(QStringLiteral("SELECT MsgID, NumberOfTries FROM AuditTrail WHERE MsgStatus = 0 AND ErrorDescription = ? "
                                     "ORDER BY MsgID"),
                      {kDataEndMark}, &rs))
         return false;
@@ -27,11 +27,13 @@ bool recordUnansweredDataEnds()
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const qint32 msgId = qint32(rs.integer("MsgID"));
         modUtilities::WriteSenderLog(QStringLiteral("MsgID: ") + QString::number(msgId)
-                                         + QStringLiteral(" WAS CUT OFF AFTER ITS END WENT OUT - OUTCOME UNKNOWN"),
+                                         + QStringLiteral(" WAS CUT OFF AFTER ITS END WENT OUT - OUTCOME UNKNOWN, IT IS SENT AGAIN "
+                                                        "AND MAY ARRIVE TWICE"),
                                      true);
         const QString why =
             QStringLiteral("The sender ended after the end of the message went to the mail server, before its answer.");
-        written = mPackager_updateAuditTrailMessage(msgId, QStringLiteral("0"), 5, why) && written;
+        written = mPackager_updateAuditTrailMessage(msgId, QStringLiteral("0"), 5, why, int(rs.integer("NumberOfTries", 0)))
+               && written;
     }
     return written;
 }
