@@ -7,8 +7,11 @@ namespace modMessagePackager {
 
 bool markDataEnd(qint32 msgId)
 {
-    if (!packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? WHERE MsgID = ? AND MsgStatus = 0"),
-                     {kDataEndMark, msgId}))
+    // A row that an earlier try may have delivered keeps saying so behind its mark.
+    if (!packagerSql(QStringLiteral("UPDATE AuditTrail SET ErrorDescription = ? || CASE WHEN ErrorDescription LIKE "
+                                    "'Outcome unknown%' OR instr(ErrorDescription, ?) > 0 THEN ? ELSE '' END "
+                                    "WHERE MsgID = ? AND MsgStatus = 0"),
+                     {kDataEndMark, kMayArriveTwice.trimmed(), kMayArriveTwice, msgId}))
         return false;
     readNextAheadLater();
     return true;
@@ -19,9 +22,9 @@ bool recordUnansweredDataEnds()
     if (!writeKeptResults())
         return false;
     Recordset rs;
-    if (!packagerSql(QStringLiteral("SELECT MsgID, NumberOfTries FROM AuditTrail WHERE MsgStatus = 0 AND ErrorDescription = ? "
-                                    "ORDER BY MsgID"),
-                     {kDataEndMark}, &rs))
+    if (!packagerSql(QStringLiteral("SELECT MsgID, NumberOfTries FROM AuditTrail WHERE MsgStatus = 0 AND "
+                                    "substr(ErrorDescription, 1, ?) = ? ORDER BY MsgID"),
+                     {int(kDataEndMark.size()), kDataEndMark}, &rs))
         return false;
     bool written = true;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {

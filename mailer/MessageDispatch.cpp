@@ -28,7 +28,7 @@ void log(const QString &line) { modUtilities::WriteSenderLog(line, true); }
 const QString kPending = QStringLiteral(
     "SELECT MsgID, SiteLabel, Header1, Header2, Header3, Header4, AlarmGroup, EmailGroup, NumberOfTries, "
     "CAST(MsgTimeStamp AS TEXT) AS MsgTimeStamp FROM AuditTrail "
-    "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR ErrorDescription <> ?) ORDER BY MsgID");
+    "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR substr(ErrorDescription, 1, ?) <> ?) ORDER BY MsgID");
 const QString kAlarms = QStringLiteral(
     "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
     "a.DeviceID, a.DeviceText FROM AuditTrail_Alarms a "
@@ -104,7 +104,7 @@ void closeCycle()
 bool readPending(Recordset &rs)
 {
     rs.close();
-    if (!packagerSql(kPending, {kDataEndMark}, &rs))
+    if (!packagerSql(kPending, {int(kDataEndMark.size()), kDataEndMark}, &rs))
         return false;
     rs.moveFirst();
     return true;

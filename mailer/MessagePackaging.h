@@ -62,8 +62,8 @@ void flushDeferredResults();
 // answer to its end (the server's longest step).
 void readNextAheadLater();
 
-// The mark of a message whose final "." is going out: its ErrorDescription while it is pending.
-// An older database takes it as it is; the next result replaces it. A pending row that carries it
+// The mark of a message whose final "." is going out: the start of its ErrorDescription while it
+// is pending. An older database takes it as it is; the next result replaces it. A pending row that carries it
 // is handed over again only once its try is recorded (recordUnansweredDataEnds).
 inline const QString kDataEndMark =
     QStringLiteral("Sending: the end of the message went to the mail server; its answer is awaited.");
@@ -86,6 +86,7 @@ struct MessageResult {
     double maxRetries = 0;
     QString text;             // ErrorDescription
     int triesBefore = -1;     // the row's NumberOfTries when the message went; -1 not known
+    bool earlierRun = false;  // read from the file an earlier run left
 };
 // Writes it in one statement; false (reported, the row unchanged) when the database refused it.
 bool writeResult(const MessageResult &r);

@@ -57,6 +57,7 @@ MessageResult fromJson(const QJsonObject &o)
     r.maxRetries = o.value("maxRetries").toDouble();
     r.triesBefore = o.value("triesBefore").toInt(-1);
     r.text = o.value("text").toString();
+    r.earlierRun = true;
     return r;
 }
 
@@ -153,11 +154,13 @@ const QString kText = QStringLiteral(
     "? || CASE WHEN ? <> 0 AND (ErrorDescription LIKE 'Outcome unknown%' OR instr(ErrorDescription, ?) > 0) "
     "THEN ? ELSE '' END");
 
-// A result applies once: to the row still pending, with the count of tries it had when the
-// message went (when known), so that one written again after a kill counts no second try.
+// A result an earlier run left applies once: to the row still pending, with the count of tries it
+// had when the message went, so that one written again after a kill counts no second try.
+bool guarded(const MessageResult &r) { return r.earlierRun && r.triesBefore >= 0; }
+
 QString guardFor(const MessageResult &r)
 {
-    return r.triesBefore < 0 ? QStringLiteral(" WHERE MsgID = ?")
+    return !guarded(r) ? QStringLiteral(" WHERE MsgID = ?")
                              : QStringLiteral(" WHERE MsgID = ? AND MsgStatus = 0 AND COALESCE(NumberOfTries, 0) = ?");
 }
 
@@ -182,7 +185,7 @@ QVariantList valuesFor(const MessageResult &r)
     if (!r.sent && r.retries)
         v << r.maxRetries;
     v << r.text << (unknown ? 0 : 1) << kMayArriveTwice.trimmed() << kMayArriveTwice << r.msgId;
-    if (r.triesBefore >= 0)
+    if (guarded(r))
         v << r.triesBefore;
     return v;
 }
