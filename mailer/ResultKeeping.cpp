@@ -42,6 +42,13 @@ bool &fileRead()
     return read;
 }
 
+// The file holds what is kept now.
+bool &fileCurrent()
+{
+    static bool current = true;
+    return current;
+}
+
 QJsonObject toJson(const MessageResult &r)
 {
     return {{"msgId", r.msgId}, {"sent", r.sent}, {"retries", r.retries},
@@ -65,10 +72,11 @@ MessageResult fromJson(const QJsonObject &o)
 bool saveKeptFile()
 {
     const QString path = keptFile();
+    fileCurrent() = false;
     if (path.isEmpty())
         return false;
     if (kept().isEmpty())
-        return !QFile::exists(path) || QFile::remove(path);
+        return fileCurrent() = !QFile::exists(path) || QFile::remove(path);
     QJsonArray a;
     for (const MessageResult &r : kept())
         a.append(toJson(r));
@@ -76,7 +84,7 @@ bool saveKeptFile()
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(QJsonDocument(a).toJson(QJsonDocument::Compact));
-    return f.commit();
+    return fileCurrent() = f.commit();
 }
 
 // Once a run: the results an earlier run left, before any of this run's.
@@ -243,7 +251,7 @@ bool hasKeptResults() { return !kept().isEmpty(); }
 bool keptResultsAreSafe()
 {
     readKeptFile();
-    return kept().isEmpty() || saveKeptFile();
+    return kept().isEmpty() || fileCurrent() || saveKeptFile();
 }
 
 bool writeKeptResultsWhileStopping()
@@ -274,6 +282,7 @@ void resetResultKeeping()
 {
     kept().clear();
     fileRead() = false;
+    fileCurrent() = true;
     later() = Later();
     retryTimer().stop();
 }

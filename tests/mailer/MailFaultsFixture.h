@@ -118,6 +118,19 @@ protected:
     {
         return QTest::qWaitFor([&] { return senderLogCount(line) >= atLeast; }, timeoutMs);
     }
+    // An empty audit trail, the sink with its fault, a sender on it, one alarm of site 12 pushed,
+    // and the other program's lock taken once the sink logs `lockAt`.
+    void startLocked(SmtpSinkProcess &sink, SenderApiClient &client, Road road, const QStringList &fault,
+                     const char *lockAt, DatabaseLock &lock)
+    {
+        ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
+                    && exec("DELETE FROM AuditTrail_Recepients"));
+        ASSERT_TRUE(startSink(sink, road, fault)) << sink.errorText().toStdString();
+        start(client, sink, road);
+        ASSERT_EQ(pushSite12(client, 1), "1");
+        ASSERT_TRUE(sink.waitForLogLine(lockAt, 30000)) << sink.sessionLog().join(' ').toStdString();
+        ASSERT_TRUE(lock.take());
+    }
     QString pushSite12(SenderApiClient &client, int alarms)
     {
         return QString::number(call(client.proxy()->PushAlarm(

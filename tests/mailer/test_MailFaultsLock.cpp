@@ -30,18 +30,12 @@ TEST_F(MailFaultsTest, ASecondProgramHoldingTheDatabase)
     for (const Road road : {Road::Plain, Road::Tls}) {
         for (const LockCase &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (road == Road::Tls ? ", encrypted" : ", plain"));
-            ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
-                        && exec("DELETE FROM AuditTrail_Recepients"));
-            SmtpSinkProcess sink;
-            ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
-            SenderApiClient first, next;
-            start(first, sink, road);
             const int released = senderLogCount(c.releaseAt);
             const int results = senderLogCount("Result of Message#: ");
-            ASSERT_EQ(pushSite12(first, 1), "1");
-            ASSERT_TRUE(sink.waitForLogLine(c.lockAt, 30000)) << sink.sessionLog().join(' ').toStdString();
+            SmtpSinkProcess sink;
+            SenderApiClient first, next;
             DatabaseLock lock;
-            ASSERT_TRUE(lock.take());
+            ASSERT_NO_FATAL_FAILURE(startLocked(sink, first, road, c.sink, c.lockAt, lock));
             SenderApiClient *running = &first;
             if (c.killAndRestart) {
                 // The 250 has come and its result waits on the lock: killed there.
@@ -85,18 +79,12 @@ TEST_F(MailFaultsTest, AStopNeverWaitsOnASecondProgram)
     for (const Road road : {Road::Plain, Road::Tls}) {
         for (const StopCase &c : cases) {
             SCOPED_TRACE(std::string(c.name) + (road == Road::Tls ? ", encrypted" : ", plain"));
-            ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
-                        && exec("DELETE FROM AuditTrail_Recepients"));
-            SmtpSinkProcess sink;
-            ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
-            SenderApiClient first, next;
-            start(first, sink, road);
             const int results = senderLogCount(c.stopAt);
             const int keptBefore = senderLogCount("KEPT BY THE LAST RUN");
-            ASSERT_EQ(pushSite12(first, 1), "1");
-            ASSERT_TRUE(sink.waitForLogLine(c.lockAt, 30000)) << sink.sessionLog().join(' ').toStdString();
+            SmtpSinkProcess sink;
+            SenderApiClient first, next;
             DatabaseLock lock;
-            ASSERT_TRUE(lock.take());
+            ASSERT_NO_FATAL_FAILURE(startLocked(sink, first, road, c.sink, c.lockAt, lock));
             if (c.atSink)
                 ASSERT_TRUE(sink.waitForLogLine(c.stopAt, 30000));
             else
