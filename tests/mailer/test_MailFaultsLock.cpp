@@ -106,3 +106,35 @@ TEST_F(MailFaultsTest, AStopNeverWaitsOnASecondProgram)
         }
     }
 }
+
+// The packaging run waits on the other program's lock (the alarm came under the client's
+// configuration lock, the database lock followed, then the configuration was released): SIGTERM
+// ends the sender within 3 s, nothing is packaged, and the next start sends the alarm once.
+TEST_F(MailFaultsTest, AStopEndsAPackagingRunThatWaitsOnASecondProgram)
+{
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    SenderApiClient first, next;
+    start(first, sink, Road::Plain);
+    ASSERT_EQ(call(first.proxy()->ConfigLock()), 1);
+    ASSERT_EQ(pushSite12(first, 1), "1");
+    DatabaseLock lock;
+    ASSERT_TRUE(lock.take());
+    const int released = senderLogCount("CONFIG RELEASE SUCCESS");
+    ASSERT_EQ(call(first.proxy()->ConfigRelease()), 1);
+    ASSERT_TRUE(waitForSenderLog("CONFIG RELEASE SUCCESS", released + 1));
+    QTest::qWait(1500); // the next tick's run waits on the lock by now
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_GT(sendSignalBurst(first.process().processId(), SIGTERM), 0);
+    ASSERT_TRUE(first.process().waitForFinished(8000));
+    EXPECT_LT(clock.elapsed(), 3000) << "the stop waited on the other program";
+    EXPECT_EQ(first.process().exitCode(), 0);
+    lock.release();
+    EXPECT_EQ(count("AuditTrail"), 0);
+    EXPECT_EQ(count("NewAlarms"), 1);
+    start(next, sink, Road::Plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(1, 0); }, 30000)) << trail().toStdString();
+    lastRunChangesNothing(next, sink, 1);
+    EXPECT_TRUE(next.release(10000));
+}
