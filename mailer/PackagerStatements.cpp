@@ -124,6 +124,30 @@ void noteStop(bool on) { g_stopping = on; }
 
 bool stopping() { return g_stopping || StopSignal::requested(); }
 
+namespace {
+// SQLITE_BUSY and SQLITE_LOCKED: another connection holds what the statement needs.
+bool isLockWait(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode().trimmed();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+        || e.text().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
+}
+}
+
+bool waitingOnLocks(const std::function<bool(QSqlError &e)> &attempt, QSqlError &e)
+{
+    const Clock::time_point start = Clock::now();
+    for (;;) {
+        {
+            const Running running;
+            if (attempt(e))
+                return true;
+        }
+        if (!isLockWait(e) || stopping() || Clock::now() - start >= std::chrono::milliseconds(kPatienceMs))
+            return false;
+    }
+}
+
 Running::Running()
 {
     Watch &w = watch();
@@ -147,20 +171,11 @@ Running::~Running()
 #include "OmbrixADODB.h"
 #include "PreparedStatements.h"
 #include "modMessagePackager.h"
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace modMessagePackager {
 namespace {
-// SQLITE_BUSY and SQLITE_LOCKED: another connection holds what the statement needs.
-bool isLockWait(const QSqlError &e)
-{
-    const QString code = e.nativeErrorCode().trimmed();
-    return code == QLatin1String("5") || code == QLatin1String("6")
-        || e.text().contains(QLatin1String("database is locked"), Qt::CaseInsensitive);
-}
-
 void fill(Recordset &rs, QSqlQuery &q)
 {
     QList<QSqlRecord> rows;
@@ -171,7 +186,6 @@ void fill(Recordset &rs, QSqlQuery &q)
 
 bool attempt(const QString &sql, const QVariantList &params, Recordset *rs, QSqlError &e)
 {
-    const PackagerStatements::Running running;
     if (!params.isEmpty()) {
         // The statements of every message are prepared once.
         QSqlQuery *q = PreparedStatements::run(connPackager(), sql, params, &e);
@@ -196,16 +210,11 @@ bool attempt(const QString &sql, const QVariantList &params, Recordset *rs, QSql
 
 bool packagerSql(const QString &sql, const QVariantList &params, Recordset *rs)
 {
-    QElapsedTimer waited;
-    waited.start();
-    for (;;) {
-        QSqlError e;
-        if (attempt(sql, params, rs, e))
-            return true;
-        if (!isLockWait(e) || PackagerStatements::stopping() || waited.elapsed() >= PackagerStatements::kPatienceMs)
-            return ErrorReport::report(OmbrixADODB::DatabaseFailure(e), QStringLiteral("OmbrixADODB"),
-                                       QStringLiteral("ExecuteSQL"), sql);
-    }
+    QSqlError e;
+    if (PackagerStatements::waitingOnLocks([&](QSqlError &last) { return attempt(sql, params, rs, last); }, e))
+        return true;
+    return ErrorReport::report(OmbrixADODB::DatabaseFailure(e), QStringLiteral("OmbrixADODB"), QStringLiteral("ExecuteSQL"),
+                               sql);
 }
 
 bool packagerTransaction(const std::function<bool()> &work)

@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <functional>
+
+class QSqlError;
 
 // The sender's own connection as a stop needs it: a statement that waits on another program's
 // write lock waits in short attempts, each followed by a look at the stop; a statement still
@@ -19,6 +22,11 @@ void release();
 // The sender is stopping (also without a signal): no attempt more, running statements interrupted.
 void noteStop(bool stopping = true);
 bool stopping();
+
+// Runs `attempt` (one statement on the watched connection) again while it fails only because
+// another program holds the lock, for kPatienceMs in all and never after a stop; `e` is the last
+// failure. True once an attempt succeeds.
+bool waitingOnLocks(const std::function<bool(QSqlError &e)> &attempt, QSqlError &e);
 
 // Marks one statement as running on the watched connection while it lives.
 class Running {
