@@ -22,25 +22,6 @@ bool retriesWanted()
 }
 }
 
-bool packagerSql(const QString &sql, const QVariantList &params, Recordset *rs)
-{
-    // The statements of every message are prepared once.
-    if (!params.isEmpty())
-        return OmbrixADODB::ExecuteKeptSQL(sql, connPackager(), rs, params);
-    return OmbrixADODB::ExecuteSQL(sql, connPackager(), rs, params);
-}
-
-bool packagerTransaction(const std::function<bool()> &work)
-{
-    if (!packagerSql(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    if (work() && packagerSql(QStringLiteral("COMMIT")))
-        return true;
-    QSqlQuery rollback(connPackager());
-    rollback.exec(QStringLiteral("ROLLBACK"));
-    return false;
-}
-
 QString packagerText(int number) { return modUtilities::NormaliseText(LoadResString(number)); }
 
 bool deleteMessages(const QString &where, const QVariantList &params)

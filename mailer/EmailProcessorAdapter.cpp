@@ -77,7 +77,16 @@ bool EmailProcessorAdapter::SendMessage(qint32 msgId, const collRecepientListInf
                                         const collAlarmListInfo &alarms, const MessageHeaderRecord &header,
                                         const MessageGroupRecord &groups)
 {
-    return m_transport->SendMessage(settingsFromOptions(), outgoing(msgId, recipients, alarms, header, groups));
+    OutgoingMessage m = outgoing(msgId, recipients, alarms, header, groups);
+    if (m_messageIdOf == msgId)
+        m.messageId = m_messageId;
+    return m_transport->SendMessage(settingsFromOptions(), m);
+}
+
+void EmailProcessorAdapter::SetMessageId(qint32 msgId, const QByteArray &messageId)
+{
+    m_messageIdOf = msgId;
+    m_messageId = messageId;
 }
 
 bool EmailProcessorAdapter::TestServer(const QString &serverAddress, qint32 port)

@@ -21,6 +21,7 @@ public:
     bool IsSending() const override;
     void PrepareNextConnection() override;
     void StopSending() override;
+    void SetMessageId(qint32 msgId, const QByteArray &messageId) override;
 
     frmEmailProcessor &transport() { return *m_transport; }
 
@@ -36,4 +37,6 @@ public:
 
 private:
     std::unique_ptr<frmEmailProcessor> m_transport;
+    qint32 m_messageIdOf = 0; // the message m_messageId is for
+    QByteArray m_messageId;
 };

@@ -17,6 +17,9 @@ public:
     // possibly before SendMessage returns. The transport reads the options itself (gEmailOptions()).
     virtual bool SendMessage(qint32 msgId, const collRecepientListInfo &recipients, const collAlarmListInfo &alarms,
                              const MessageHeaderRecord &header, const MessageGroupRecord &groups) = 0;
+    // The Message-ID the message of that id goes with (the same at each of its tries), told before
+    // its SendMessage; without one a message gets a new Message-ID.
+    virtual void SetMessageId(qint32 msgId, const QByteArray &messageId) { Q_UNUSED(msgId); Q_UNUSED(messageId); }
     // True when a TCP connection to the address and port could be made.
     virtual bool TestServer(const QString &serverAddress, qint32 port) = 0;
     // The last failure text of the outside mail library.

@@ -9,7 +9,13 @@
 #include "frmEmailErrorsDialog.h"
 #include "modMessagePackager.h"
 #include "modUtilities.h"
+#include "MessageHeaders.h"
+#include "MessageText.h"
+#include "OmbrixADODB.h"
+#include "PackagerStatements.h"
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QSysInfo>
 #include <QTimer>
 #include <cmath>
 #include <utility>
@@ -20,8 +26,9 @@ void log(const QString &line) { modUtilities::WriteSenderLog(line, true); }
 
 // A pending row whose final "." went out is never handed over again (see recordUnansweredDataEnds).
 const QString kPending = QStringLiteral(
-    "SELECT MsgID, SiteLabel, Header1, Header2, Header3, Header4, AlarmGroup, EmailGroup FROM AuditTrail "
-    "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR ErrorDescription <> ?) ORDER BY MsgID");
+    "SELECT MsgID, SiteLabel, Header1, Header2, Header3, Header4, AlarmGroup, EmailGroup, NumberOfTries, "
+    "CAST(MsgTimeStamp AS TEXT) AS MsgTimeStamp FROM AuditTrail "
+    "WHERE MsgStatus = 0 AND (ErrorDescription IS NULL OR substr(ErrorDescription, 1, ?) <> ?) ORDER BY MsgID");
 const QString kAlarms = QStringLiteral(
     "SELECT t.[Alarm Type Text], t.[Alarm Text Code], d.[Device Text], a.AlarmActiveTime, a.DeviceType, "
     "a.DeviceID, a.DeviceText FROM AuditTrail_Alarms a "
@@ -38,17 +45,36 @@ const QString kAlarmsAsText = QStringLiteral(
 const QString kRecipients =
     QStringLiteral("SELECT EmailAddress, ContactName FROM AuditTrail_Recepients WHERE MsgID = ? ORDER BY ID");
 
-// Result 5: the server got the whole message but was never heard to accept it.
-const QString kOutcomeUnknownText = QStringLiteral(
-    "Outcome unknown: the mail server did not answer the end of the message. It may have been delivered; "
-    "it is not sent again.");
+// Result 5: the server got the whole message but was never heard to accept it. It is tried again
+// under the failure rule, with the same Message-ID.
+const QString kMayHaveBeenDelivered =
+    QStringLiteral(" It may have been delivered; it is sent again, so it may arrive twice.");
 
 // The stored text of result 5 with the transport's account of it.
 QString outcomeUnknownText(const QString &detail)
 {
-    if (detail.isEmpty())
-        return kOutcomeUnknownText;
-    return QStringLiteral("Outcome unknown: ") + detail + QStringLiteral(" It may have been delivered; it is not sent again.");
+    return QStringLiteral("Outcome unknown: ")
+         + (detail.isEmpty() ? QStringLiteral("the mail server did not answer the end of the message.") : detail)
+         + kMayHaveBeenDelivered;
+}
+
+// The Message-ID of a message, the same at every try: its packaging time and number, and what
+// tells this database on this machine apart from others.
+QByteArray messageIdOf(qint32 msgId, const QString &stamp)
+{
+    static const QByteArray place =
+        QCryptographicHash::hash(QSysInfo::machineUniqueId() + '/'
+                                     + OmbrixADODB::GetDSNDatabasePath(OmbrixADODB::kMainDsn).toUtf8(),
+                                 QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
+    QString digits;
+    for (const QChar c : stamp)
+        if (c.isDigit())
+            digits += c;
+    const QString unique = (digits.isEmpty() ? QStringLiteral("0") : digits) + QLatin1Char('.') + QString::number(msgId)
+                         + QLatin1Char('.') + QString::fromLatin1(place);
+    return MailTransport::StableMessageId(unique, MailTransport::ReplyDomain(gEmailOptions().ReplyToEmailAddress()));
 }
 
 QList<std::pair<qint32, qint32>> &deferred()
@@ -78,7 +104,7 @@ void closeCycle()
 bool readPending(Recordset &rs)
 {
     rs.close();
-    if (!packagerSql(kPending, {kDataEndMark}, &rs))
+    if (!packagerSql(kPending, {int(kDataEndMark.size()), kDataEndMark}, &rs))
         return false;
     rs.moveFirst();
     return true;
@@ -254,6 +280,7 @@ void readNextAheadLater()
 
 void resetPackaging()
 {
+    PackagerStatements::noteStop(false);
     closeCycle();
     resetResultKeeping();
     sendCycle().handOverTries = 0;
@@ -330,6 +357,7 @@ void mPackager_prepareMessageToPass()
     if (c.inFlight != msgId)
         c.handOverTries = 0;
     c.inFlight = msgId;
+    c.inFlightTries = int(rs.integer("NumberOfTries", 0));
     const MessageHeaderRecord header{rs.text("SiteLabel"), rs.text("Header1"), rs.text("Header2"), rs.text("Header3"),
                                      rs.text("Header4")};
     const MessageGroupRecord groups{rs.text("AlarmGroup"), rs.text("EmailGroup")};
@@ -346,8 +374,15 @@ void mPackager_prepareMessageToPass()
     if (!loaded)
         return deferResult(msgId, 3);
     IEmailProcessor *p = emailProcessor();
-    if (p && p->SendMessage(msgId, recipients, alarms, header, groups))
+    const QByteArray messageId = messageIdOf(msgId, rs.text("MsgTimeStamp"));
+    if (p)
+        p->SetMessageId(msgId, messageId);
+    if (p && p->SendMessage(msgId, recipients, alarms, header, groups)) {
+        log(QStringLiteral("MsgID: ") + QString::number(msgId) + QStringLiteral(" GOES AS Message-ID: ")
+            + QString::fromLatin1(messageId) + QStringLiteral(" AFTER ") + QString::number(c.inFlightTries)
+            + QStringLiteral(" FAILED TRIES"));
         return;
+    }
     if (++c.handOverTries >= kHandOverTries)
         return deferResult(msgId, 3);
     offerAgainLater(msgId);
@@ -401,6 +436,8 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         return;
     }
     c.inFlight = 0;
+    const int triesBefore = c.inFlightTries;
+    c.inFlightTries = -1;
     bool recorded = true;
     if (resultCode == MailTransport::resultNotMarked) {
         // Nothing went out and nothing is written: the row stays as it was for a later cycle.
@@ -411,14 +448,14 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         dropReadAhead();
         log(QStringLiteral("Audit Trail Has Been Altered While Still Processing Msgs"));
         if (messageExists(msgId))
-            recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+            recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode, QString(), triesBefore);
         s.bAuditTrailAltered = false;
         readPending(c.rsPendingMessages);
     } else {
         // The next message's server can answer while this result is written.
         if (readAhead().msgId != 0 && !s.bStopping && emailProcessor())
             emailProcessor()->PrepareNextConnection();
-        recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode);
+        recorded = mPackager_updateAuditTrailMessage(msgId, status, resultCode, QString(), triesBefore);
         c.rsPendingMessages.moveNext();
     }
     if (!recorded) {
@@ -439,7 +476,7 @@ void handleMessageDone(qint32 msgId, qint32 resultCode)
         closeCycle();
         failPendingMessages();
     }
-    if (EmailSettings::IsOn(gEmailOptions().EnforceLimits())) {
+    if (EmailSettings::IsOn(gEmailOptions().EnforceLimits()) && !s.bStopping) {
         mPackager_enforceAuditTrailLimit(1, kAuditTrailLimit);
         mPackager_enforceAuditTrailLimit(2, kAuditTrailLimit);
     }
@@ -453,6 +490,7 @@ void mPackager_Stop()
     if (s.bStopping)
         return;
     s.bStopping = true;
+    PackagerStatements::noteStop();
     log(QStringLiteral("STOP REQUESTED - NO NEW MESSAGE STARTS"));
     modUtilities::EnableNewAlarmTimer(false);
     modUtilities::EnableRetriesTimer(false);
@@ -468,10 +506,13 @@ bool mPackager_FinishStop()
         log(QStringLiteral("CONFIG LOCK RELEASED - THE SENDER IS STOPPING"));
         mPackager_ConfigRelease();
     }
-    return writeKeptResultsWhileStopping() && deferred().isEmpty() && !s.bPackagerLock && !(p && p->IsSending());
+    // A result the database does not take now is in the file the next start reads.
+    const bool kept = writeKeptResultsWhileStopping() || keptResultsAreSafe();
+    return kept && deferred().isEmpty() && !s.bPackagerLock && !(p && p->IsSending());
 }
 
-bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode, const QString &detail)
+bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode, const QString &detail,
+                                       int triesBefore)
 {
     QString text;
     IEmailProcessor *processor = emailProcessor();
@@ -499,8 +540,7 @@ bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint
     r.msgId = msgId;
     r.sent = status == QLatin1String("1");
     r.retries = EmailSettings::IsOn(gEmailOptions().MessageRetriesEnabled());
-    // A message that may have been delivered counts its try and is not tried again.
-    r.tryAgain = resultCode != 5;
+    r.triesBefore = triesBefore;
     r.maxRetries = General::numericValue(gEmailOptions().MaxRetries());
     r.text = text;
     if (writeResult(r))

@@ -26,6 +26,7 @@ void resetPackaging();
 struct SendCycle {
     Recordset rsPendingMessages;
     qint32 inFlight = 0;  // the message handed over and waiting for its result, 0 none
+    int inFlightTries = -1; // its NumberOfTries when it was handed over
     int handOverTries = 0; // refused offers of the message in flight
 };
 SendCycle &sendCycle();
@@ -46,8 +47,9 @@ void mPackager_prepareMessageToPass();
 void handleMessageDone(qint32 msgId, qint32 resultCode);
 // `detail`: why it failed, when the transport's own account is not at hand (results 2, 3, 5).
 // True when written (or the row is gone); false when the database refused it: the result is kept.
+// `triesBefore`: the row's NumberOfTries when the message went, when known (see MessageResult).
 bool mPackager_updateAuditTrailMessage(qint32 msgId, const QString &status, qint32 resultCode,
-                                       const QString &detail = QString());
+                                       const QString &detail = QString(), int triesBefore = -1);
 QString mPackager_getMessageResultText(qint32 resultCode);
 QString mPackager_getDeviceTypeText(qint16 code);
 // Opens the cycle on the pending messages and hands the first over; false when none is pending.
@@ -60,16 +62,20 @@ void flushDeferredResults();
 // answer to its end (the server's longest step).
 void readNextAheadLater();
 
-// The mark of a message whose final "." is going out: its ErrorDescription while it is pending.
-// An older database takes it as it is; the next result replaces it. A pending row that carries it
-// is never handed over again.
+// The mark of a message whose final "." is going out: the start of its ErrorDescription while it
+// is pending. An older database takes it as it is; the next result replaces it. A pending row that carries it
+// is handed over again only once its try is recorded (recordUnansweredDataEnds).
 inline const QString kDataEndMark =
     QStringLiteral("Sending: the end of the message went to the mail server; its answer is awaited.");
+// What every later text of a message says once a try of it may have been delivered unheard.
+inline const QString kMayArriveTwice =
+    QStringLiteral(" (An earlier try may have been delivered: this message may arrive twice.)");
 // False when the database refused the mark: the final "." is then held back.
 bool markDataEnd(qint32 msgId);
-// Before a cycle: a pending message still marked was cut off before its answer came, and may have
-// been delivered: it is recorded as of unknown outcome, never sent again. False when the marks
-// could not be read, or a result could not be written (it is kept): no cycle may start then.
+// Before a cycle: a pending message still marked was cut off before its answer came; it may have
+// been delivered, and it is recorded as a failed try of unknown outcome, to be sent again under
+// the failure rule. False when the marks could not be read, or a result could not be written (it
+// is kept): no cycle may start then.
 bool recordUnansweredDataEnds();
 
 // A result as it goes into its AuditTrail row.
@@ -77,9 +83,10 @@ struct MessageResult {
     qint32 msgId = 0;
     bool sent = false;        // status "1"
     bool retries = false;     // MessageRetriesEnabled, for a failure
-    bool tryAgain = true;     // a failure that may be tried again (not result 5)
     double maxRetries = 0;
     QString text;             // ErrorDescription
+    int triesBefore = -1;     // the row's NumberOfTries when the message went; -1 not known
+    bool earlierRun = false;  // read from the file an earlier run left
 };
 // Writes it in one statement; false (reported, the row unchanged) when the database refused it.
 bool writeResult(const MessageResult &r);
@@ -89,6 +96,8 @@ void keepResult(const MessageResult &r);
 // Writes the kept results in order; true when none is left.
 bool writeKeptResults();
 bool hasKeptResults();
+// True when no result is kept, or every kept one is in the file the next start reads.
+bool keptResultsAreSafe();
 // The same for a stop: at most one attempt a second.
 bool writeKeptResultsWhileStopping();
 // A send cycle as soon as the kept results are written (a second from now at the earliest); after

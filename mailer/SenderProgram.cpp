@@ -19,8 +19,8 @@
 namespace {
 // A message under way when a stop comes gets this long to finish by itself; its result and a
 // result a client's lock parked get a little more to be recorded.
-constexpr int kStopGraceMs = 2000;
-constexpr int kStopRecordMs = 2000;
+constexpr int kStopGraceMs = 1500;
+constexpr int kStopRecordMs = 1000;
 }
 
 namespace SenderProgram {

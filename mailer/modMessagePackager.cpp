@@ -1,4 +1,5 @@
 #include "modMessagePackager.h"
+#include "PackagerStatements.h"
 #include "PreparedStatements.h"
 #include "DataSourceConnection.h"
 #include "OmbrixADODB.h"
@@ -201,13 +202,15 @@ void retriesTimerTick()
 
 bool openConnPackager(QString *error)
 {
-    return OmbrixADODB::openNamedConnection(OmbrixADODB::kMainDsn, kConnection, QString(), error);
+    return OmbrixADODB::openNamedConnection(OmbrixADODB::kMainDsn, kConnection, QString(), error)
+        && PackagerStatements::guard(kConnection, OmbrixADODB::kMainDsn, error);
 }
 
 void closeConnPackager()
 {
     if (!QSqlDatabase::contains(kConnection))
         return;
+    PackagerStatements::release();
     PreparedStatements::clear(kConnection);
     QSqlDatabase::database(kConnection, false).close();
     QSqlDatabase::removeDatabase(kConnection);

@@ -73,7 +73,7 @@ void mPackager_startRetriesTimer();
 void mPackager_updateRetriesTimer();
 void mPackager_messageDone(qint32 msgId, qint32 resultCode);
 // The final "." of the message is about to be written: the message is marked so that a sender
-// that ends before its answer records an unknown outcome at its next start, not a second send.
+// that ends before its answer records a try of unknown outcome (it may arrive twice) at its next start.
 // False when the mark could not be stored: the "." must not go out then.
 bool mPackager_dataEndWriting(qint32 msgId);
 // The stop in order (SIGTERM, SIGINT): timers off, no new run or message; the one under way goes on.

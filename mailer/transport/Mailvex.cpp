@@ -26,7 +26,7 @@ struct Options {
     QByteArray charset = "US-ASCII";
     bool authLogin = false;
     bool startTls = false;
-    QByteArray fromName, userName, userPass, caFile;
+    QByteArray fromName, userName, userPass, caFile, messageId;
     long connectMs = 30000, totalMs = 120000;
     long dataEndMs = 10 * 60 * 1000; // the wait for the reply to the end of the data
     QList<Recipient> recipients;
@@ -452,6 +452,13 @@ std::int32_t setCaFile(char *path)
     return 0;
 }
 
+std::int32_t setMessageId(char *messageId)
+{
+    QMutexLocker l(&lock());
+    options().messageId = OneLine(text(messageId)).trimmed();
+    return 0;
+}
+
 std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int32_t dataEndMs)
 {
     QMutexLocker l(&lock());
@@ -533,6 +540,7 @@ std::int32_t send_the_mail(char *from, char *to, char *cc, char *bcc, char *subj
     parts.body = text(body);
     parts.replyTo = OneLine(text(replyTo)).trimmed();
     parts.messageIdDomain = OneLine(text(domain)).trimmed();
+    parts.messageId = o.messageId;
     QList<QByteArray> rcpts;
     auto add = [&](const QByteArray &address, const QByteArray &type) {
         if (address.isEmpty() || rcpts.contains(address))

@@ -19,6 +19,8 @@ std::int32_t setUserPass(char *password);
 // Our additions: the certificates to trust (empty: the system store) and the time limits (ms):
 // the connection, the send up to the end of the data, and the reply to the end of the data.
 std::int32_t setCaFile(char *path);
+// The Message-ID header's value, "<...@...>" (empty: a new one for each message).
+std::int32_t setMessageId(char *messageId);
 std::int32_t setTimeouts(std::int32_t connectMs, std::int32_t totalMs, std::int32_t dataEndMs = 0);
 // What send_the_mail returns when the final "." went out (the server's side took every byte) and
 // no acceptance or refusal of it was heard.

@@ -1,4 +1,5 @@
 #include "MailvexMessage.h"
+#include "LineLimits.h"
 #include "MessageHeaders.h"
 
 namespace Mailvex {
@@ -60,23 +61,31 @@ QByteArray BuildMimeMessage(const MimeParts &parts)
 {
     QByteArray m;
     m += "Date: " + MailTransport::RfcDateTime(parts.date) + "\r\n";
-    m += "Message-ID: " + MailTransport::NewMessageId(QString::fromLatin1(parts.messageIdDomain)) + "\r\n";
-    m += "From: " + Mailbox(parts.fromName, parts.fromAddress) + "\r\n";
+    m += "Message-ID: "
+       + (parts.messageId.isEmpty() ? MailTransport::NewMessageId(QString::fromLatin1(parts.messageIdDomain))
+                                    : OneLine(parts.messageId))
+       + "\r\n";
+    const QByteArray charset = OneLine(parts.charset);
+    m += MailTransport::HeaderField("From", Mailbox(parts.fromName, parts.fromAddress), false, charset);
     if (!parts.to.isEmpty())
-        m += "To: " + joinMailboxes(parts.to) + "\r\n";
+        m += MailTransport::HeaderField("To", joinMailboxes(parts.to), false, charset);
     if (!parts.cc.isEmpty())
-        m += "Cc: " + joinMailboxes(parts.cc) + "\r\n";
+        m += MailTransport::HeaderField("Cc", joinMailboxes(parts.cc), false, charset);
     if (!parts.replyTo.isEmpty())
-        m += "Reply-To: " + Mailbox({}, parts.replyTo) + "\r\n";
-    m += "Subject: " + OneLine(parts.subject) + "\r\n";
+        m += MailTransport::HeaderField("Reply-To", Mailbox({}, parts.replyTo), false, charset);
+    m += MailTransport::HeaderField("Subject", OneLine(parts.subject), true, charset);
     m += "MIME-Version: 1.0\r\n";
-    m += "Content-Type: text/plain; charset=" + OneLine(parts.charset) + "\r\n";
-    m += QByteArray("Content-Transfer-Encoding: ") + (parts.eightBit ? "8bit" : "7bit") + "\r\n";
+    m += "Content-Type: text/plain; charset=" + charset + "\r\n";
+    QByteArray body = crlfLines(parts.body);
+    if (!body.endsWith("\r\n"))
+        body += "\r\n";
+    const bool quoted = MailTransport::HasLongLine(body);
+    if (quoted)
+        body = MailTransport::QuotedPrintable(body);
+    m += QByteArray("Content-Transfer-Encoding: ") + (quoted ? "quoted-printable" : parts.eightBit ? "8bit" : "7bit")
+       + "\r\n";
     m += "\r\n";
-    m += crlfLines(parts.body);
-    if (!m.endsWith("\r\n"))
-        m += "\r\n";
-    return m;
+    return m + body;
 }
 
 } // namespace Mailvex

@@ -18,7 +18,8 @@ struct MimeParts {
     bool eightBit = false;
     QByteArray body;
     QDateTime date;
-    QByteArray messageIdDomain; // the right side of the Message-ID
+    QByteArray messageIdDomain; // the right side of a new Message-ID
+    QByteArray messageId;       // the Message-ID as given; empty: a new one
 };
 
 QByteArray OneLine(const QByteArray &text);

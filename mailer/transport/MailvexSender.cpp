@@ -48,6 +48,7 @@ LibraryOutcome SendThroughMailvex(const TransportSettings &settings, quint16 por
     Mailvex::setUserName(CText(settings.SenderEmailAddress).get());
     Mailvex::setUserPass(CText(settings.SenderPassword).get());
     Mailvex::setCaFile(CText(settings.CaFile).get());
+    Mailvex::setMessageId(CText(QString::fromLatin1(message.messageId)).get());
     Mailvex::setTimeouts(settings.libraryConnectTimeoutMs, settings.libraryTimeoutMs, settings.dataEndTimeoutMs);
     Mailvex::setDataEndCallback(runDataEnd, const_cast<std::function<bool()> *>(&beforeDataEnd));
     for (const RecipientInfo &r : message.recipients)

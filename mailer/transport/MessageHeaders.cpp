@@ -28,19 +28,33 @@ QByteArray RfcDateTime(const QDateTime &when)
         .toLatin1();
 }
 
-QByteArray NewMessageId(const QString &domain)
+namespace {
+// The letters, digits, '-' and '.' of a text as dot-separated labels, none empty ("a..b." is "a.b").
+QString dotAtom(const QString &text)
 {
     QString kept;
-    for (const QChar c : domain)
+    for (const QChar c : text)
         if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
             || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('.'))
             kept += c;
-    // No empty labels: "a..b." becomes "a.b".
-    const QString host = kept.split(QLatin1Char('.'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
+    return kept.split(QLatin1Char('.'), Qt::SkipEmptyParts).join(QLatin1Char('.'));
+}
+}
+
+QByteArray StableMessageId(const QString &unique, const QString &domain)
+{
+    const QString left = dotAtom(unique), host = dotAtom(domain);
+    return ('<' + (left.isEmpty() ? QStringLiteral("0") : left) + QLatin1Char('@')
+            + (host.isEmpty() ? QStringLiteral("ombrix.invalid") : host) + '>')
+        .toLatin1();
+}
+
+QByteArray NewMessageId(const QString &domain)
+{
     const quint64 random = QRandomGenerator::system()->generate64();
     const QString unique = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"))
                          + QLatin1Char('.') + QString::number(random, 16).rightJustified(16, QLatin1Char('0'));
-    return ('<' + unique + QLatin1Char('@') + (host.isEmpty() ? QStringLiteral("ombrix.invalid") : host) + '>').toLatin1();
+    return StableMessageId(unique, domain);
 }
 
 } // namespace MailTransport

@@ -11,5 +11,7 @@ QByteArray RfcDateTime(const QDateTime &when);
 // A new "<unique@domain>"; the domain keeps only the letters, digits, '-' and '.' that a
 // dot-atom allows ("ombrix.invalid" when nothing is left).
 QByteArray NewMessageId(const QString &domain);
+// "<unique@domain>" for a given unique part (letters, digits, '.' and '-' kept), the domain kept as above.
+QByteArray StableMessageId(const QString &unique, const QString &domain);
 
 } // namespace MailTransport

@@ -1,4 +1,5 @@
 #include "MessageText.h"
+#include "LineLimits.h"
 #include "MessageHeaders.h"
 #include <QLocale>
 
@@ -77,20 +78,30 @@ QString BuildAlarmText(const MessageGroupRecord &group, const QList<AlarmInfo> &
 
 QString SendMessageText(const TransportSettings &settings, const OutgoingMessage &message)
 {
+    const QByteArray charset = OneLine(settings.CharsetName).toLatin1();
+    auto field = [&](const char *name, const QString &value, bool unstructured = false) {
+        return QString::fromLatin1(HeaderField(name, value.toLatin1(), unstructured, charset));
+    };
     QString text;
     text += QStringLiteral("Date: ") + QString::fromLatin1(RfcDateTime(message.date)) + crlf;
     const QByteArray id = message.messageId.isEmpty() ? NewMessageId(ReplyDomain(settings.ReplyToEmailAddress))
                                                       : message.messageId;
     text += QStringLiteral("Message-ID: ") + OneLine(QString::fromLatin1(id)) + crlf;
     text += QStringLiteral("MIME-Version: 1.0") + crlf;
-    text += QStringLiteral("From: ") + OneLine(settings.ReplyToEmailAddress) + crlf;
-    text += QStringLiteral("To: ") + BuildToList(message.recipients) + crlf;
-    text += QStringLiteral("Subject: ") + BuildSubject(message.header, message.group) + crlf;
-    text += QStringLiteral("Content-type: text/plain; charset=") + OneLine(settings.CharsetName) + crlf + crlf;
-    text += BuildBodyHead(message.header, settings.GeneratedNotice);
-    text += BuildAlarmText(message.group, message.alarms, settings.AlarmVerboseDescriptionEnabled);
-    text += crlf + crlf;
-    return text;
+    text += field("From", OneLine(settings.ReplyToEmailAddress));
+    text += field("To", BuildToList(message.recipients));
+    text += field("Subject", BuildSubject(message.header, message.group), true);
+    text += QStringLiteral("Content-type: text/plain; charset=") + QString::fromLatin1(charset) + crlf;
+    QByteArray body = NormalizeLineEnds(BuildBodyHead(message.header, settings.GeneratedNotice)
+                                        + BuildAlarmText(message.group, message.alarms,
+                                                         settings.AlarmVerboseDescriptionEnabled)
+                                        + crlf + crlf)
+                          .toLatin1();
+    if (HasLongLine(body)) {
+        text += QStringLiteral("Content-Transfer-Encoding: quoted-printable") + crlf;
+        body = QuotedPrintable(body);
+    }
+    return text + crlf + QString::fromLatin1(body);
 }
 
 QString NormalizeLineEnds(const QString &text)

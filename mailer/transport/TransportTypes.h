@@ -84,7 +84,8 @@ enum ResultCode : qint32 {
     resultStopped = 3, // never produced here
     resultServerError = 4,
     // The data went out but its acceptance was never heard (no reply to the final ".", or the
-    // line closed before it): the message may have been delivered, so it is not sent again.
+    // line closed before it): the message may have been delivered; it counts as a failed try and
+    // is sent again, with the same Message-ID.
     resultOutcomeUnknown = 5,
     // The final "." was held back because the message could not be marked as going out (the
     // database refused the mark): nothing was delivered, and the message stays as it was.

@@ -25,7 +25,8 @@ struct LibraryOutcome;
 // port, a drop or a silence before the final "." was written; 3 a stop before the final "." was
 // written; 4 a server or library refusal, its text in GetLastESMTPErrorMsg(); 5 the final "." was
 // written and no answer to it came (in TransportSettings::dataEndTimeoutMs, or the line closed
-// first, or the answer was neither acceptance nor refusal): the outcome is unknown.
+// first, or the answer was neither acceptance nor refusal): the outcome is unknown, and the
+// message may arrive twice when it is sent again.
 // Right before the final "." goes out, dataEndWriting(message id) is emitted and the mark function
 // runs, on the thread that owns this object, so that the message is marked as possibly delivered
 // before the answer is awaited; when the mark function answers false the "." is held back and the

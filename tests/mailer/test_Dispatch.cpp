@@ -33,7 +33,7 @@ protected:
 TEST_F(DispatchTest, ResultsFollowTheTableAndTheFailureRule)
 {
     const QString kUnknown = QStringLiteral("Outcome unknown: the mail server did not answer the end of the message. "
-                                            "It may have been delivered; it is not sent again.");
+                                            "It may have been delivered; it is sent again, so it may arrive twice.");
     const struct {
         int code;
         const char *retries;
@@ -52,8 +52,8 @@ TEST_F(DispatchTest, ResultsFollowTheTableAndTheFailureRule)
         {9, "True", "3", 0, 0, 1, LoadResString(2605), "Unregistered Msg Result Description State"},
         {2, "False", "3", 0, 2, 0, LoadResString(2604), "Server Connection Error"},
         {2, "True", "999", 254, 2, 255, LoadResString(2604), "Server Connection Error"},
-        // The server may have the message: the try counts and it is not tried again.
-        {5, "True", "3", 0, 2, 1, kUnknown, "Outcome Unknown - No Reply To The End Of The Message"},
+        // The server may have the message: the try counts under the failure rule like any other.
+        {5, "True", "3", 0, 0, 1, kUnknown, "Outcome Unknown - No Reply To The End Of The Message"},
         {5, "False", "3", 0, 2, 0, kUnknown, "Outcome Unknown - No Reply To The End Of The Message"},
     };
     const qint64 id = oneMessage();

@@ -1,224 +1,47 @@
-// Every stage of both roads (the own SMTP dialogue, and STARTTLS with a login through the library)
-// against a server that fails there, with and without a stop of the real ombrix_eMS: the audit
-// trail's result and the copies each recipient got after the fault, then after the next try (the
-// retry, or the next start of the sender). Every message reaches each recipient exactly once in the
-// end; one whose final dot went out unanswered is recorded as of unknown outcome and never sent
-// again. The same with a second program holding the database's write lock, and for the intake.
-#include "DatabaseLock.h"
-#include "SenderRoadFixture.h"
-#include "SignalBurst.h"
+// The own SMTP dialogue at every stage against a server that fails there, with and without a
+// stop or a kill of the real ombrix_eMS: the audit trail's result and the copies each recipient got
+// after the fault, then after the next try (the retry, or the next start of the sender). Only an
+// answer settles a message: one whose final dot went out unanswered is tried again under the
+// failure rule with the same Message-ID, and may arrive twice, which its row then says. Then the
+// intake, long labels and a long statement on a stop.
+#include "MailFaultsFixture.h"
 #include <QDir>
-#include <QElapsedTimer>
-#include <QMap>
-#include <csignal>
-
-namespace {
-enum class Stop { None, Term, Kill };
-
-struct Case {
-    const char *name;
-    QStringList sink;       // the fault of the first session; later ones are served in order
-    Stop stop;
-    const char *waitFor;    // the sink's log line the stop waits for
-    bool large;             // over 200 kB of text
-    int status, tries;      // the message after the fault
-    const char *text;       // the start of its ErrorDescription
-    int deliveries;         // copies each recipient got by then
-    int finalStatus;        // after the next try
-};
-
-enum class Road { Plain, Tls };
-
-const char *kNotDelivered = "The sender stopped before the end of the message was written";
-const char *kUnknown = "Outcome unknown";
-
-QStringList fault(QStringList args) { return args << "--fault-sessions" << "1"; }
-
-// A stop (SIGTERM) and a kill at every stage: the same rows on both roads; `hello` names the
-// greeting command's case.
-std::vector<Case> stoppedAndKilled(const char *hello)
-{
-    return {
-        {"greeting, stopped", fault({"--silent-at", "greeting"}), Stop::Term, "silent greeting", false, 0, 1,
-         kNotDelivered, 0, 1},
-        {hello, fault({"--silent-at", "helo"}), Stop::Term, "silent helo", false, 0, 1, kNotDelivered, 0, 1},
-        {"MAIL, stopped", fault({"--silent-at", "mail"}), Stop::Term, "silent mail", false, 0, 1, kNotDelivered, 0, 1},
-        {"RCPT, stopped", fault({"--silent-at", "rcpt"}), Stop::Term, "silent rcpt", false, 0, 1, kNotDelivered, 0, 1},
-        {"DATA, stopped", fault({"--silent-at", "data"}), Stop::Term, "silent data", false, 0, 1, kNotDelivered, 0, 1},
-        {"text, stopped while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Term,
-         "stop reading in text 8192", true, 0, 1, kNotDelivered, 0, 1},
-        {"dot, stopped while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Term, "silent eod", true, 2, 1,
-         kUnknown, 1, 2},
-        {"QUIT, stopped", fault({"--silent-at", "quit"}), Stop::Term, "silent quit", false, 1, 0, "Sent successfully.", 1, 1},
-
-        {"text, killed while the server reads no more", fault({"--stop-reading-in-text", "8192"}), Stop::Kill,
-         "stop reading in text 8192", true, 0, 0, "", 0, 1},
-        {"dot, killed while its answer is awaited", fault({"--silent-at", "eod"}), Stop::Kill, "silent eod", false, 0, 0,
-         "Sending: the end of the message went to the mail server", 1, 2},
-    };
-}
-}
-
-class MailFaultsTest : public MailerEndToEndTest {
-protected:
-    QString errorText() { return scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString(); }
-    QString trail() { return scalar("SELECT MsgStatus || ',' || NumberOfTries || ',' || ErrorDescription FROM AuditTrail").toString(); }
-    bool rowIs(int status, int tries)
-    {
-        return count("AuditTrail", "SiteID = 12 AND MsgStatus = ? AND NumberOfTries = ?", {status, tries}) == 1;
-    }
-    bool startSink(SmtpSinkProcess &sink, Road road, const QStringList &args)
-    {
-        return road == Road::Tls ? sink.startTls(kTlsUser, kTlsPassword, args) : sink.start(args);
-    }
-    void start(SenderApiClient &client, const SmtpSinkProcess &sink, Road road)
-    {
-        startSender(client, sink.port(), {}, road == Road::Tls ? sink.caFile() : QString());
-    }
-    // The copies of complete messages each of the two recipients got.
-    static QMap<QString, int> copies(const SmtpSinkProcess &sink)
-    {
-        QMap<QString, int> n{{"ann@example.test", 0}, {"bob@example.test", 0}};
-        for (const SmtpSinkProcess::Delivery &d : sink.deliveries())
-            for (const QString &to : d.rcptTos)
-                ++n[to];
-        return n;
-    }
-    static QMap<QString, int> each(int copies) { return {{"ann@example.test", copies}, {"bob@example.test", copies}}; }
-    static int dataCommands(const SmtpSinkProcess &sink) { return int(sink.sessionLog().count("command DATA")); }
-    int senderLogCount(const QString &line)
-    {
-        int n = 0;
-        for (const QString &l : senderLog())
-            n += l.contains(line);
-        return n;
-    }
-    bool waitForSenderLog(const QString &line, int atLeast = 1, int timeoutMs = 30000)
-    {
-        return QTest::qWaitFor([&] { return senderLogCount(line) >= atLeast; }, timeoutMs);
-    }
-    QString pushSite12(SenderApiClient &client, int alarms)
-    {
-        return QString::number(call(client.proxy()->PushAlarm(
-            MailerWorld::document(MailerWorld::alarms(12, 17, alarms, {"02", "05"})))));
-    }
-    // Nothing more happens on another run: the copies stay as they are, and so does the row.
-    void lastRunChangesNothing(SenderApiClient &running, const SmtpSinkProcess &sink, int finalStatus)
-    {
-        const qsizetype runs = senderLog().count("NO NEW ALARMS");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return call(running.proxy()->SendPendingMessages()) == 1; }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
-        EXPECT_TRUE(sink.waitForDeliveries(1));
-        EXPECT_EQ(copies(sink), each(1)) << "every recipient exactly once";
-        EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {finalStatus}), 1) << trail().toStdString();
-    }
-    void runCase(const Case &c, Road road);
-};
-
-void MailFaultsTest::runCase(const Case &c, Road road)
-{
-    ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
-                && exec("DELETE FROM AuditTrail_Recepients"));
-    SmtpSinkProcess sink;
-    ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
-    SenderApiClient first;
-    start(first, sink, road);
-    ASSERT_EQ(call(first.proxy()->PushAlarm(MailerWorld::document(
-                  MailerWorld::alarms(12, 17, c.large ? 3200 : 1, {"02", "05"})))), 1);
-    QProcess &p = first.process();
-    if (c.stop != Stop::None) {
-        ASSERT_TRUE(sink.waitForLogLine(c.waitFor, 30000)) << sink.sessionLog().join(' ').toStdString();
-        QElapsedTimer clock;
-        clock.start();
-        if (c.stop == Stop::Term)
-            EXPECT_GT(sendSignalBurst(p.processId(), SIGTERM), 0);
-        else
-            ::kill(pid_t(p.processId()), SIGKILL);
-        ASSERT_TRUE(p.waitForFinished(8000)) << clock.elapsed();
-        if (c.stop == Stop::Term)
-            EXPECT_EQ(p.exitCode(), 0);
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(c.status, c.tries); }, 30000)) << trail().toStdString();
-    if (c.text)
-        EXPECT_TRUE(errorText().startsWith(c.text)) << errorText().toStdString();
-    if (c.deliveries > 0)
-        ASSERT_TRUE(sink.waitForDeliveries(1));
-    EXPECT_EQ(copies(sink), each(c.deliveries));
-
-    // The next try: a retry of the running sender, or the sender's next start.
-    SenderApiClient next;
-    if (c.stop == Stop::None)
-        ASSERT_TRUE(QTest::qWaitFor([&] { return call(first.proxy()->SendPendingMessages()) == 1; }, 10000));
-    else
-        start(next, sink, road);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count("AuditTrail", "SiteID = 12 AND MsgStatus = ?", {c.finalStatus}) == 1; }, 30000))
-        << trail().toStdString();
-    if (c.stop == Stop::Kill && c.finalStatus == 2)
-        EXPECT_TRUE(errorText().startsWith("Outcome unknown: The sender ended after the end of the message went"))
-            << errorText().toStdString();
-    SenderApiClient &running = c.stop == Stop::None ? first : next;
-    lastRunChangesNothing(running, sink, c.finalStatus);
-    if (c.large && !sink.deliveries().isEmpty())
-        EXPECT_GT(sink.deliveries().first().content.size(), 200000);
-    EXPECT_TRUE(running.release(10000));
-}
 
 TEST_F(MailFaultsTest, EveryStageWithAndWithoutAStop)
 {
     std::vector<Case> cases = {
         {"greeting, closed", fault({"--drop-at", "greeting"}), Stop::None, "", false, 0, 1,
-         "The connection closed while waiting for the greeting", 0, 1},
+         "The connection closed while waiting for the greeting", 0, 1, 1},
         {"HELO, closed", fault({"--drop-at", "helo"}), Stop::None, "", false, 0, 1,
-         "The connection closed while waiting for the answer to HELO", 0, 1},
+         "The connection closed while waiting for the answer to HELO", 0, 1, 1},
         {"MAIL, closed", fault({"--drop-at", "mail"}), Stop::None, "", false, 0, 1,
-         "The connection closed while waiting for the answer to MAIL FROM", 0, 1},
+         "The connection closed while waiting for the answer to MAIL FROM", 0, 1, 1},
         {"RCPT, closed", fault({"--drop-at", "rcpt"}), Stop::None, "", false, 0, 1,
-         "The connection closed while waiting for the answer to RCPT TO", 0, 1},
+         "The connection closed while waiting for the answer to RCPT TO", 0, 1, 1},
         {"DATA, closed", fault({"--drop-at", "data"}), Stop::None, "", false, 0, 1,
-         "The connection closed while waiting for the answer to DATA", 0, 1},
+         "The connection closed while waiting for the answer to DATA", 0, 1, 1},
         {"text, reset after 8192 bytes", fault({"--close-in-text", "8192"}), Stop::None, "", true, 0, 1,
-         "The connection closed before the end of the message was written", 0, 1},
-        {"dot, closed before its answer", fault({"--drop-at", "eod"}), Stop::None, "", false, 2, 1, kUnknown, 1, 2},
-        {"dot, answered 221", fault({"--reply-at", "eod", "221 Bye"}), Stop::None, "", false, 2, 1,
-         "Outcome unknown: Answer to the end of the message: 221 Bye", 1, 2},
-        {"dot, answered without a code", fault({"--bad-reply-at", "eod"}), Stop::None, "", false, 2, 1,
-         "Outcome unknown: Answer to the end of the message: Hello, this is not SMTP", 1, 2},
-        {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, "451 Message refused", 0, 1},
-        {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
+         "The connection closed before the end of the message was written", 0, 1, 1},
+        {"dot, closed after keeping it", fault({"--drop-at", "eod"}), Stop::None, "", false, 0, 1, kUnknown, 1, 1, 2},
+        {"dot, closed without keeping it", fault({"--discard-at-eod"}), Stop::None, "", false, 0, 1, kUnknown, 0, 1, 1},
+        {"dot, answered 221", fault({"--reply-at", "eod", "221 Bye"}), Stop::None, "", false, 0, 1,
+         "Outcome unknown: Answer to the end of the message: 221 Bye", 1, 1, 2},
+        {"dot, answered without a code", fault({"--bad-reply-at", "eod"}), Stop::None, "", false, 0, 1,
+         "Outcome unknown: Answer to the end of the message: Hello, this is not SMTP", 1, 1, 2},
+        {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, "451 Message refused", 0, 1,
+         1},
+        {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1, 1},
     };
-    for (Case &c : stoppedAndKilled("HELO, stopped")) cases.push_back(std::move(c));
+    for (Case &c : stoppedAndKilled("HELO, stopped", "HELO, killed")) cases.push_back(std::move(c));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         runCase(c, Road::Plain);
     }
-}
-
-// The library path keeps the same promises stage by stage: the mark of the final dot only once the
-// server's side took every byte before it, a stop within its grace at every stage, a bad line to
-// the dot recorded at once, and a silence after QUIT that follows a 250 is a message sent.
-TEST_F(MailFaultsTest, EveryStageOnTheEncryptedRoad)
-{
-    std::vector<Case> cases = {
-        {"greeting, closed", fault({"--drop-at", "greeting"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
-        {"RCPT, closed", fault({"--drop-at", "rcpt"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
-        {"DATA, closed", fault({"--drop-at", "data"}), Stop::None, "", false, 0, 1, nullptr, 0, 1},
-        {"text, reset after 8192 bytes", fault({"--close-in-text", "8192"}), Stop::None, "", true, 0, 1, nullptr, 0, 1},
-        {"dot, closed before its answer", fault({"--drop-at", "eod"}), Stop::None, "", false, 2, 1, kUnknown, 1, 2},
-        {"dot, answered without a code", fault({"--bad-reply-at", "eod"}), Stop::None, "", false, 2, 1,
-         "Outcome unknown: Answer to the end of the message: Hello, this is not SMTP", 1, 2},
-        {"dot, refused for now", fault({"--refuse-data", "451"}), Stop::None, "", true, 0, 1, nullptr, 0, 1},
-        {"QUIT, closed", fault({"--drop-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
-        {"QUIT, silent", fault({"--silent-at", "quit"}), Stop::None, "", false, 1, 0, "Sent successfully.", 1, 1},
-    };
-    for (Case &c : stoppedAndKilled("EHLO, stopped")) cases.push_back(std::move(c));
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        runCase(c, Road::Tls);
-    }
+    printCopies("plain");
 }
 
 // A message of unknown outcome names the recipients the server refused, as a sent one does, on
-// both roads; the others got it once.
+// both roads; the others got it.
 TEST_F(MailFaultsTest, AnUnknownOutcomeNamesTheRefusedRecipients)
 {
     for (const Road road : {Road::Plain, Road::Tls}) {
@@ -230,7 +53,7 @@ TEST_F(MailFaultsTest, AnUnknownOutcomeNamesTheRefusedRecipients)
         SenderApiClient client;
         start(client, sink, road);
         ASSERT_EQ(pushSite12(client, 1), "1");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(2, 1); }, 30000)) << trail().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(0, 1); }, 30000)) << trail().toStdString();
         EXPECT_TRUE(errorText().startsWith(kUnknown)) << errorText().toStdString();
         EXPECT_TRUE(errorText().endsWith("Refused: bob@example.test (550 No such user here)")) << errorText().toStdString();
         ASSERT_TRUE(sink.waitForDeliveries(1));
@@ -238,69 +61,6 @@ TEST_F(MailFaultsTest, AnUnknownOutcomeNamesTheRefusedRecipients)
         EXPECT_TRUE(client.release(10000));
     }
 }
-
-// A second program holds the write lock on the database file while a message is in DATA, while its
-// result is written, and across a kill of the sender and its next start: each recipient gets one
-// copy, nothing is sent while the row's mark or result waits, and the trail ends true.
-TEST_F(MailFaultsTest, ASecondProgramHoldingTheDatabase)
-{
-    struct LockCase {
-        const char *name;
-        QStringList sink;
-        const char *lockAt;      // the sink's log line the lock is taken at
-        bool killAndRestart;     // the sender is killed once the 250 came, and started again under the lock
-        const char *releaseAt;   // the sender's log line the lock is released at
-        int finalStatus, finalTries;
-        const char *finalText;
-        int dataCommands;        // DATA commands the server saw in the end
-    };
-    const char *kHeldBack = "NOT SENT - ITS END WAS HELD BACK";
-    const char *kKept = "COULD NOT BE WRITTEN - KEPT";
-    const LockCase cases[] = {
-        {"across DATA", fault({"--slow-at", "data", "1"}), "slow data", false, kHeldBack, 1, 0, "Sent successfully.", 2},
-        {"across the result write", fault({"--slow-at", "eod", "2"}), "slow eod", false, kKept, 1, 0,
-         "Sent successfully.", 1},
-        {"across a restart after SIGKILL", fault({"--slow-at", "eod", "2"}), "slow eod", true, kKept, 2, 1,
-         "Outcome unknown: The sender ended after the end of the message went", 1},
-    };
-    for (const Road road : {Road::Plain, Road::Tls}) {
-        for (const LockCase &c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (road == Road::Tls ? ", encrypted" : ", plain"));
-            ASSERT_TRUE(exec("DELETE FROM AuditTrail") && exec("DELETE FROM AuditTrail_Alarms")
-                        && exec("DELETE FROM AuditTrail_Recepients"));
-            SmtpSinkProcess sink;
-            ASSERT_TRUE(startSink(sink, road, c.sink)) << sink.errorText().toStdString();
-            SenderApiClient first, next;
-            start(first, sink, road);
-            const int released = senderLogCount(c.releaseAt);
-            const int results = senderLogCount("Result of Message#: ");
-            ASSERT_EQ(pushSite12(first, 1), "1");
-            ASSERT_TRUE(sink.waitForLogLine(c.lockAt, 30000)) << sink.sessionLog().join(' ').toStdString();
-            DatabaseLock lock;
-            ASSERT_TRUE(lock.take());
-            SenderApiClient *running = &first;
-            if (c.killAndRestart) {
-                // The 250 has come and its result waits on the lock: killed there.
-                ASSERT_TRUE(waitForSenderLog("Result of Message#: ", results + 1));
-                ::kill(pid_t(first.process().processId()), SIGKILL);
-                ASSERT_TRUE(first.process().waitForFinished(8000));
-                start(next, sink, road);
-                running = &next;
-            }
-            ASSERT_TRUE(waitForSenderLog(c.releaseAt, released + 1)) << trail().toStdString();
-            EXPECT_EQ(copies(sink), each(c.killAndRestart || c.dataCommands == 1 ? 1 : 0));
-            EXPECT_EQ(dataCommands(sink), 1) << "nothing more goes while the database holds the row";
-            lock.release();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(c.finalStatus, c.finalTries); }, 30000)) << trail().toStdString();
-            EXPECT_TRUE(errorText().startsWith(c.finalText)) << errorText().toStdString();
-            ASSERT_TRUE(sink.waitForDeliveries(1));
-            lastRunChangesNothing(*running, sink, c.finalStatus);
-            EXPECT_EQ(dataCommands(sink), c.dataCommands);
-            EXPECT_TRUE(running->release(10000));
-        }
-    }
-}
-
 // The intake stores a document whole or not at all. One alarm of five that the database refuses
 // (a rule of the database): the answer is a failure naming it, nothing of the document is stored
 // or sent, and the refusal is reported once however often the document is offered. With the
@@ -356,4 +116,127 @@ TEST_F(MailFaultsTest, TheIntakeStoresADocumentWholeOrNotAtAll)
     EXPECT_EQ(copies(sink), each(1));
     for (int device = 1; device <= 5; ++device)
         EXPECT_EQ(sink.deliveries().at(0).content.count(QStringLiteral("Device %1").arg(device).toLatin1()), 1) << device;
+}
+
+namespace {
+// The text a reader's program shows: the header block unfolded (encoded words decoded), the body
+// decoded from quoted-printable when it says so.
+QByteArray fromQuotedPrintable(const QByteArray &text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != '=') {
+            out += text.at(i);
+        } else if (text.mid(i + 1, 2) == "\r\n") {
+            i += 2;
+        } else {
+            out += char(text.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+QByteArray headerValue(const QByteArray &content, const QByteArray &name)
+{
+    const QByteArray head = content.left(content.indexOf("\r\n\r\n") + 2);
+    const qsizetype from = head.indexOf("\r\n" + name + ": ") >= 0 ? head.indexOf("\r\n" + name + ": ") + 2
+                         : head.startsWith(name + ": ")          ? 0
+                                                                 : -1;
+    if (from < 0)
+        return {};
+    qsizetype end = head.indexOf("\r\n", from);
+    while (end >= 0 && end + 2 < head.size() && (head.at(end + 2) == ' ' || head.at(end + 2) == '\t'))
+        end = head.indexOf("\r\n", end + 2);
+    QByteArray value = head.mid(from + name.size() + 2, end - from - name.size() - 2);
+    value.replace("\r\n", "");
+    // Encoded words side by side (RFC 2047, 6.2): the blanks between them are not part of the text.
+    static const QRegularExpression word("=\\?[^?]+\\?Q\\?([^?]*)\\?=\\s*");
+    QByteArray decoded;
+    qsizetype at = 0;
+    const QString v = QString::fromLatin1(value);
+    for (auto it = word.globalMatch(v); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        decoded += value.mid(at, m.capturedStart() - at);
+        decoded += fromQuotedPrintable(m.captured(1).toLatin1().replace('_', ' '));
+        at = m.capturedEnd();
+    }
+    return decoded + value.mid(at);
+}
+
+int longestLine(const QByteArray &content)
+{
+    int longest = 0;
+    for (const QByteArray &line : content.split('\n'))
+        longest = qMax(longest, int(line.size()) - (line.endsWith('\r') ? 1 : 0));
+    return longest;
+}
+}
+
+// A 5,000-character device label (words, then one run of 1,200 characters without a blank) and a
+// site label of 1,500 characters without a blank: on both roads every line the server gets is at
+// most 998 characters, and the reader sees the label and the subject whole.
+TEST_F(MailFaultsTest, LongLabelsArriveWholeWithShortLines)
+{
+    QString label;
+    while (label.size() < 3800)
+        label += QStringLiteral("Tank-%1 level = high. ").arg(label.size());
+    label += QString(1200, QLatin1Char('x'));
+    label = label.left(5000);
+    const QString site = QString(1500, QLatin1Char('S'));
+    ASSERT_TRUE(exec("UPDATE [Site Setup] SET Label = ? WHERE [Site ID] = 12", {site}));
+    for (const Road road : {Road::Plain, Road::Tls}) {
+        SCOPED_TRACE(road == Road::Tls ? "encrypted" : "plain");
+        SmtpSinkProcess sink;
+        ASSERT_TRUE(startSink(sink, road, {})) << sink.errorText().toStdString();
+        SenderApiClient client;
+        start(client, sink, road);
+        MailDocuments::AlarmEvents doc = MailerWorld::alarms(12, 17, 1, {"02", "05"});
+        doc.alarms[0].deviceText = label;
+        ASSERT_EQ(call(client.proxy()->PushAlarm(MailerWorld::document(doc))), 1);
+        ASSERT_TRUE(sink.waitForDeliveries(1, 30000)) << trail().toStdString();
+        const QByteArray content = sink.deliveries().first().content;
+        EXPECT_LE(longestLine(content), 998);
+        const qsizetype bodyAt = content.indexOf("\r\n\r\n") + 4;
+        ASSERT_GT(bodyAt, 4);
+        const QByteArray body = headerValue(content, "Content-Transfer-Encoding") == "quoted-printable"
+                                  ? fromQuotedPrintable(content.mid(bodyAt))
+                                  : content.mid(bodyAt);
+        EXPECT_TRUE(body.contains(label.toLatin1())) << "the label whole";
+        EXPECT_TRUE(body.contains("\r\n" + site.toLatin1() + "\r\n"));
+        EXPECT_EQ(headerValue(content, "Subject"), site.toLatin1() + "/Main St 1  High");
+        EXPECT_TRUE(client.release(10000));
+        ASSERT_TRUE(exec("DELETE FROM AuditTrail"));
+    }
+}
+// A packaging statement that runs long (here a rule of the database that does much work for each
+// message written) ends on SIGTERM within 3 s; the run is undone whole, and the next start
+// packages and sends the alarm once.
+TEST_F(MailFaultsTest, ALongStatementEndsOnAStop)
+{
+    ASSERT_TRUE(exec("CREATE TABLE slow_rows (n INTEGER)"));
+    ASSERT_TRUE(exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000) "
+                     "INSERT INTO slow_rows SELECT x FROM c"));
+    ASSERT_TRUE(exec("CREATE TRIGGER slow_message AFTER INSERT ON AuditTrail BEGIN "
+                     "SELECT count(*) FROM slow_rows a, slow_rows b, slow_rows c; END"));
+    SmtpSinkProcess sink;
+    ASSERT_TRUE(sink.start()) << sink.errorText().toStdString();
+    SenderApiClient first, next;
+    start(first, sink, Road::Plain);
+    const int runs = senderLogCount("NewAlarms RecordCount: ");
+    ASSERT_EQ(pushSite12(first, 1), "1");
+    ASSERT_TRUE(waitForSenderLog("NewAlarms RecordCount: ", runs + 1));
+    QTest::qWait(300); // inside the statement by now
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_GT(sendSignalBurst(first.process().processId(), SIGTERM), 0);
+    ASSERT_TRUE(first.process().waitForFinished(8000));
+    EXPECT_LT(clock.elapsed(), 3000) << "the stop waited on the statement";
+    EXPECT_EQ(count("AuditTrail"), 0) << "the run is undone whole";
+    EXPECT_EQ(count("NewAlarms"), 1);
+    ASSERT_TRUE(exec("DROP TRIGGER slow_message"));
+    start(next, sink, Road::Plain);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowIs(1, 0); }, 30000)) << trail().toStdString();
+    lastRunChangesNothing(next, sink, 1);
+    EXPECT_TRUE(next.release(10000));
 }

@@ -105,29 +105,34 @@ TEST_F(MailerEndToEndTest, ARefusedRecipientIsReportedAndTheOthersGetTheMessageO
 }
 
 // No answer to the end of the data (the server has the message, its reply is lost): the sender
-// waits RFC 5321's time (shortened here by its test hook), records that the outcome is unknown
-// and does not send the message a second time.
-TEST_F(MailerEndToEndTest, ALostReplyToTheEndOfTheDataIsRecordedAsUnknownAndNotSentAgain)
+// waits RFC 5321's time (shortened here by its test hook), records a failed try of unknown
+// outcome, and sends the message again with the same Message-ID; its row says it may have
+// arrived twice.
+TEST_F(MailerEndToEndTest, ALostReplyToTheEndOfTheDataIsAFailedTrySentAgainWithTheSameMessageId)
 {
     SmtpSinkProcess sink;
-    ASSERT_TRUE(sink.start({"--silent-at", "eod"})) << sink.errorText().toStdString();
+    ASSERT_TRUE(sink.start({"--silent-at", "eod", "--fault-sessions", "1"})) << sink.errorText().toStdString();
     startSender(sink.port(), {"OMBRIX_TEST_SMTP_DATA_END_MS=1500"});
     ASSERT_EQ(push(12, 1), 1);
-    ASSERT_TRUE(waitFor(12, 2, 1));
+    ASSERT_TRUE(waitFor(12, 0, 1));
     EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().startsWith("Outcome unknown"));
     EXPECT_TRUE(senderLog().filter("Error Code: 5 - Outcome Unknown").size() == 1) << senderLog().join('\n').toStdString();
     ASSERT_TRUE(sink.waitForDeliveries(1));
-    const qsizetype runs = senderLog().count("NO NEW ALARMS");
     ASSERT_TRUE(QTest::qWaitFor([&] { return call(sender.proxy()->SendPendingMessages()) == 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return senderLog().count("NO NEW ALARMS") > runs; }, 10000));
-    EXPECT_EQ(sink.sessionLog().count("connect"), 1);
-    EXPECT_EQ(sink.deliveries().size(), 1);
+    ASSERT_TRUE(waitFor(12, 1, 1));
+    EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().endsWith("may arrive twice.)"));
+    ASSERT_TRUE(sink.waitForDeliveries(2));
+    const QList<SmtpSinkProcess::Delivery> d = sink.deliveries();
+    const QRegularExpression id("\r\nMessage-ID: (<[^>]+>)\r\n");
+    const QString first = id.match(QString::fromLatin1(d.at(0).content)).captured(1);
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(id.match(QString::fromLatin1(d.at(1).content)).captured(1), first);
 }
 
 // SIGTERM while a message is on its way to the server: the sender ends within seconds, of itself,
 // and the audit trail holds what the server can have: a message cut before its final dot went out
-// counts a failed try and stays pending, to go at the next start; one whose final dot went out
-// unanswered is recorded as of unknown outcome and not sent again.
+// counts a failed try and stays pending, to go at the next start; so does one whose final dot went
+// out unanswered, recorded as of unknown outcome.
 class MailerStopTest : public MailerEndToEndTest {
 protected:
     void stopMidSend(const QString &stage)
@@ -159,9 +164,9 @@ TEST_F(MailerStopTest, AMessageCutBeforeItsDataIsAFailedTryAndStaysPending)
     EXPECT_TRUE(sink.deliveries().isEmpty());
 }
 
-TEST_F(MailerStopTest, AMessageWhoseDataWentOutIsRecordedAsOfUnknownOutcome)
+TEST_F(MailerStopTest, AMessageWhoseDataWentOutIsAFailedTryOfUnknownOutcome)
 {
     stopMidSend("eod");
-    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 2 AND NumberOfTries = 1"), 1);
+    EXPECT_EQ(count("AuditTrail", "SiteID = 12 AND MsgStatus = 0 AND NumberOfTries = 1"), 1);
     EXPECT_TRUE(scalar("SELECT ErrorDescription FROM AuditTrail WHERE SiteID = 12").toString().startsWith("Outcome unknown"));
 }

@@ -8,7 +8,7 @@ spool folder as N.envelope (JSON: helo, mail_from, rcpt_tos in order, auth_user,
 
 Stages (for --silent-at, --drop-at, --bad-reply-at, --reply-at): greeting, helo, mail, rcpt, data
 (the reply to DATA), eod (the reply to the end of the data), quit. --drop-at eod closes the line
-after the message was kept, before its reply. --close-in-text and --stop-reading-in-text fail
+after the message was kept, before its reply; --discard-at-eod closes it there without keeping it. --close-in-text and --stop-reading-in-text fail
 inside the message text; with them the sink reads through a small receive buffer, so that a
 client cannot get much more than the text read so far off its hands.
 """
@@ -48,6 +48,8 @@ def parse_args(argv):
                    help="wait this long before replying at this stage")
     p.add_argument("--reply-at", nargs=2, metavar=("STAGE", "LINE"),
                    help="answer this stage with this line instead (221 Bye, 252 Maybe)")
+    p.add_argument("--discard-at-eod", action="store_true",
+                   help="close the line at the end of the data without keeping the message or replying")
     p.add_argument("--close-in-text", type=int, metavar="N",
                    help="reset the connection once N bytes of the message text have been read")
     p.add_argument("--stop-reading-in-text", type=int, metavar="N",
@@ -104,6 +106,8 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if server.faulty and self.opts.refuse_data:
             return "%d Message refused" % self.opts.refuse_data
+        if server.faulty and self.opts.discard_at_eod:
+            return "250 Not kept"  # never sent: the line closes instead
         self.spool.keep({
             "helo": session.host_name,
             "mail_from": envelope.mail_from,
@@ -184,6 +188,11 @@ class SinkSMTP(SMTP):
             return
         if not self.faulty:
             await self._write(text)
+            return
+        if self.opts.discard_at_eod and stage == "eod":
+            self.spool.log("discard eod")
+            self.dropped = True
+            self.transport.close()
             return
         if self.opts.drop_at == stage:
             self.spool.log("drop " + stage)
