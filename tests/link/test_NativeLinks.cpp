@@ -59,7 +59,8 @@ TEST(PieceCollectorTest, HandsOnThroughTheLastEndString)
 }
 
 // Each read is searched once: an end string split over two reads still ends the piece; bytes that
-// never end are held up to the bound of one reply and then go on as they are.
+// never end are held up to the bound of one reply and then go on as they are; a read that passes
+// the bound hands on every complete reply it holds first.
 TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
 {
     PieceCollector c;
@@ -71,15 +72,29 @@ TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
     c.setEnds({QByteArray("\x03")}, false);
     const QByteArray chunk(1000, 'x');
     qsizetype held = 0;
-    QByteArray out;
-    while (out.isEmpty()) {
-        out = c.add(chunk);
+    while (!c.overflowing()) {
+        EXPECT_TRUE(c.add(chunk).isEmpty());
         held += chunk.size();
         ASSERT_LE(held, PieceCollector::kMaxHeld + chunk.size());
     }
+    const QByteArray out = c.flush();
     EXPECT_GT(out.size(), PieceCollector::kMaxHeld);
     EXPECT_FALSE(c.holding());
     EXPECT_EQ(c.add("ab\x03" "c"), QByteArray("ab\x03"));
+    c.flush();
+
+    const QByteArray reply("\x01i20100&&ABCD\x03");
+    const struct {
+        qsizetype before, after; // bytes without an end around the reply
+    } cases[] = {{PieceCollector::kMaxHeld - 10, 100}, {PieceCollector::kMaxHeld + 5, 0}, {10, PieceCollector::kMaxHeld + 5}};
+    for (const auto &k : cases) {
+        PieceCollector d;
+        EXPECT_TRUE(d.add(QByteArray(k.before / 2, 'x')).isEmpty());
+        EXPECT_EQ(d.add(QByteArray(k.before - k.before / 2, 'x') + reply + QByteArray(k.after, 'y')),
+                  QByteArray(k.before, 'x') + reply);
+        EXPECT_EQ(d.overflowing(), k.after > PieceCollector::kMaxHeld);
+        EXPECT_EQ(d.flush(), QByteArray(k.after, 'y'));
+    }
 }
 
 TEST(CommTables, ServerTypesAndTexts)

@@ -40,6 +40,7 @@ void RequestEngine::sendRequest(const QByteArray &s)
         SiteSEtupADOR::SetSiteSetUpCollected();
         return;
     }
+    m_overlongCut = false;
     if (m_s.LinkState == LinkUp) {
         m_host.requestSent(s);
         const QString code = RequestStatusCodes::codeOf(s, m_securityPrefix.size(), site.EquipmentType == QLatin1String("B"));
