@@ -255,35 +255,6 @@ TEST_F(SiteWindowLineFaults, AnAddressThatNeverAnswers)
     EXPECT_TRUE(clockRuns());
 }
 
-// The console ends after the set-up: its hang-up is listed and logged and the link stays up; the
-// next send connects again, and the refused re-connect is reported too; the reply time-out follows
-// with its text and alarm row, and the window goes on (timer, clock).
-TEST_F(SiteWindowLineFaults, ConsoleEndsAfterTheSetUp)
-{
-    startSite("3");
-    const quint16 port = quint16(console->tcpPort());
-    open();
-    ASSERT_TRUE(collected()) << shown();
-    console.reset();
-    ASSERT_TRUE(waitFor([&] { return errorLog().contains("wskTCPComm_Error"); }, 5000)) << shown();
-    EXPECT_EQ(state().LinkState, LinkUp);
-    const QStringList lines = listed();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.contains("  #"); })) << shown();
-    EXPECT_TRUE(listed().contains(detailsLine())) << shown();
-
-    window->cmdAlarmTest->click(); // the next send
-    ASSERT_TRUE(waitFor([&] { return listed().contains(refused(port)); }, 5000)) << shown();
-    expectReported(refused(port), Link::kSocketRefused);
-    expectReconnectLogged(port);
-    ASSERT_TRUE(tickUntil([&] { return state().bCommAlarm; }, 10, 50)) << shown();
-    EXPECT_TRUE(listed().contains(StringTable::text(3696))) << shown();
-    EXPECT_TRUE(listed().contains(refused(port))) << shown();
-    EXPECT_EQ(commAlarmRows(), 1);
-    EXPECT_TRUE(window->tmrOneSecond.isActive());
-    EXPECT_FALSE(state().bTimerStopped);
-    EXPECT_TRUE(clockRuns());
-}
-
 // The console ends while its reply is under way, or stays silent until the reply time-out and
 // ends then: the reply time-out ends the request, the re-connect of the next send is refused and
 // reported, and what it listed stays (the next ticks do not clear the list).
@@ -430,6 +401,7 @@ protected:
             return l.endsWith("  #" + QString::number(Link::kSocketClosedByPeer)) || l.endsWith("  #" + QString::number(Link::kSocketReset));
         });
         ASSERT_NE(hangUp, lines.end()) << shown();
+        EXPECT_TRUE(listed().contains(detailsLine())) << shown();
         EXPECT_TRUE(errorLog().contains(*hangUp)) << errorLog().toStdString();
         EXPECT_TRUE(statusLog().contains("wskTCPComm_Error: " + *hangUp)) << statusLog().toStdString();
         EXPECT_EQ(state().LinkState, LinkUp);
