@@ -204,7 +204,10 @@ private:
     QSet<QString> m_sentCommands; // each text queued, once
     QString m_strippedPollingHead;
     QString m_boxLastReply;
-    bool m_overlongCut = false; // the reply to the request out was cut at its bound
+    // The reply to the request out was cut at its bound: no end string has come since; the cut was
+    // said (once per request sent).
+    bool m_overlongCut = false;
+    bool m_overlongReported = false;
     std::unique_ptr<KelmoOwner> m_boxOwner;
     QString m_boxShownAddress; // what the connection list showed as the box's way
     bool m_boxConnecting = false;

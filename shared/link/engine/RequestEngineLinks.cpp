@@ -266,9 +266,11 @@ void RequestEngine::onLinkError(int number, const QString &text)
 void RequestEngine::onLinkBytes(const QByteArray &piece)
 {
     if (!piece.isEmpty()) m_s.bBoxFirstReplyWatch = false;
+    const bool ends = holdsReplyEnd(piece);
+    if (ends) m_overlongCut = false; // what follows an end string is data again
     // A piece past the bound of a reply without an end string is cut before any reader (one that
-    // ends with an end string holds a reply, however much came before it).
-    if (piece.size() > ReplyAssembly::kMaxReplyBytes && !holdsReplyEnd(piece)) {
+    // holds an end string holds a reply, however much came before it).
+    if (piece.size() > ReplyAssembly::kMaxReplyBytes && !ends) {
         cutOverlongReply();
         return;
     }

@@ -43,8 +43,8 @@ void reportStops(TraceLog &trace, const parser::DispatchOutcome &outcome)
 void RequestEngine::processReceivedData(const QByteArray &piece)
 {
     m_host.setTxLamp(false);
-    // Once the reply was cut at its bound, bytes no longer put its time-out off (a complete reply
-    // still ends the request).
+    // Once the reply was cut at its bound, bytes without an end string no longer put its time-out
+    // off (a complete reply still ends the request).
     if (!m_overlongCut) m_s.SecondsSinceDataReceived = 0;
     if (m_s.AddingToResponse) {
         // A piece that arrives while a reply is handled is kept and handled right after it.
@@ -125,7 +125,7 @@ void RequestEngine::cutOverlongReply()
     // stays in process, so its reply time-out follows. Said once per request: a line that goes on
     // sending is not logged again.
     m_s.ReplyBuffer.clear();
-    if (!m_overlongCut) {
+    if (!m_overlongReported) {
         const QString head = m_queue.head().mid(1);
         const QString text = QStringLiteral("*The reply%1 passed %2 bytes without its end: the line is cut")
                                  .arg(head.isEmpty() ? QString() : QStringLiteral(" to ") + head)
@@ -133,6 +133,7 @@ void RequestEngine::cutOverlongReply()
         if (m_comLog.isOpen()) m_comLog.write(QStringLiteral("ProcessReceivedData:"), text);
         logAndDisplayError(QStringLiteral("ProcessReceivedData"), text);
     }
+    m_overlongReported = true;
     m_overlongCut = true;
     if (m_link && ConnectionKind::isTcp(CurrentSite()) && !CurrentSite().IsServerSite) m_link->close();
 }

@@ -41,6 +41,7 @@ void RequestEngine::sendRequest(const QByteArray &s)
         return;
     }
     m_overlongCut = false;
+    m_overlongReported = false;
     if (m_s.LinkState == LinkUp) {
         m_host.requestSent(s);
         const QString code = RequestStatusCodes::codeOf(s, m_securityPrefix.size(), site.EquipmentType == QLatin1String("B"));
