@@ -24,7 +24,7 @@ int number(QAbstractSocket::SocketError error, bool reset)
     case QAbstractSocket::SocketAddressNotAvailableError: return 10049;
     case QAbstractSocket::SocketResourceError: return 10055;
     // the state does not allow it: the number a refused write shows too
-    case QAbstractSocket::OperationError: return 40006;
+    case QAbstractSocket::OperationError: return Link::kSocketNotConnected;
     // proxy and TLS errors: a plain socket without a proxy never raises them
     default: return int(error);
     }
