@@ -33,6 +33,9 @@ public:
     // Socket failures: no answer in time (or no such host); the peer refused the connection.
     static constexpr int kSocketTimeout = 10060;
     static constexpr int kSocketRefused = 10061;
+    // An established connection ended: the peer reset it, or closed it.
+    static constexpr int kSocketReset = 10054;
+    static constexpr int kSocketClosedByPeer = 10101;
     // Write refusals of the native transports: the serial port is not open; the socket is not
     // connected. A refused write is the link's own error, not a lost link.
     static constexpr int kPortNotOpen = 8018;

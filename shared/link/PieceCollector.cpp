@@ -17,9 +17,7 @@ void PieceCollector::setEnds(const QList<QByteArray> &ends, bool passThrough, bo
 QByteArray PieceCollector::add(const QByteArray &bytes)
 {
     m_held += bytes;
-    // A peer that never sends an end string does not grow the buffer without bound: past the
-    // limit what is held goes on as it is (no reply is that long).
-    if (m_passThrough || m_held.size() > kMaxHeld) return flush();
+    if (m_passThrough) return flush();
     // Only the new bytes are searched (with the tail an end string may straddle): the cost stays
     // linear in the bytes however long a peer goes without an end.
     const qsizetype from = qMax(qsizetype(0), m_scanned - (m_longestEnd - 1));

@@ -42,10 +42,14 @@ void RequestQueue::appendWhole(int requestType, const QString &command)
 int RequestQueue::insertAfterHead(int requestType, const QString &commands)
 {
     const QStringList parts = split(commands);
-    qsizetype at = qMin<qsizetype>(1, m_entries.size());
-    for (const QString &part : parts)
-        m_entries.insert(at++, RequestType::letter(requestType) + part);
+    const qsizetype at = qMin<qsizetype>(1, m_entries.size());
+    for (const QString &part : parts) m_entries.insert(at, RequestType::letter(requestType) + part);
     return int(parts.size());
+}
+
+void RequestQueue::insertWholeAfterHead(int requestType, const QString &command)
+{
+    m_entries.insert(qMin<qsizetype>(1, m_entries.size()), RequestType::letter(requestType) + command);
 }
 
 int RequestQueue::removeAllOf(int requestType)

@@ -15,8 +15,11 @@ public:
     int append(int requestType, const QString &commands);
     // Appends the command as one entry, never split (a setup batch command).
     void appendWhole(int requestType, const QString &command);
-    // Puts the parts back directly behind the head, in their own order.
+    // Puts each part directly behind the head as it is split off, so that several parts end up
+    // behind it in reverse order.
     int insertAfterHead(int requestType, const QString &commands);
+    // Puts the command back directly behind the head as one entry, never split (a retry).
+    void insertWholeAfterHead(int requestType, const QString &command);
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     int size() const { return int(m_entries.size()); }

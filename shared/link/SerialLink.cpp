@@ -150,6 +150,8 @@ void SerialLink::readArrived()
         m_roundCount = 0;
         emit bytesReceived(piece);
     }
+    // A line that never sends an end string is not held beyond the bound of a reply.
+    if (m_collector.overflowing()) emit bytesReceived(m_collector.flush());
     if (m_collector.holding() && !m_rounds.isActive()) {
         m_roundCount = 0;
         m_rounds.start();

@@ -1,5 +1,6 @@
 #include "TcpLink.h"
 #include "ComStatusLog.h"
+#include "SocketErrors.h"
 #include "StringTable.h"
 #include <utility>
 
@@ -12,14 +13,20 @@ TcpLink::TcpLink(QString address, quint16 port, int connectTimeoutSeconds, QObje
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] {
         const QByteArray piece = m_collector.add(m_socket.readAll());
         if (!piece.isEmpty()) emit bytesReceived(piece);
+        // What is held past the bound of a reply goes on as it is (the engine cuts it).
+        if (m_collector.overflowing()) emit bytesReceived(m_collector.flush());
     });
     connect(&m_socket, &QTcpSocket::connected, this, [this] {
         m_connectTimer.stop();
+        m_watch.watch(m_socket.socketDescriptor());
         m_reconnecting = false;
         if (!m_pending.isEmpty()) m_socket.write(std::exchange(m_pending, QByteArray()));
         setStatus(LinkStatus::Open);
     });
-    connect(&m_socket, &QTcpSocket::disconnected, this, [this] { setStatus(LinkStatus::Closed); });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
+        m_watch.release();
+        setStatus(LinkStatus::Closed);
+    });
     connect(&m_socket, &QTcpSocket::errorOccurred, this, &TcpLink::socketError);
 }
 
@@ -57,6 +64,7 @@ void TcpLink::reopen()
     // A socket the peer closed, or one in the error state, is not closed yet in the control's terms.
     if (m_socket.state() != QAbstractSocket::UnconnectedState || !m_closedHere) {
         if (statusLog()) statusLog()->write(QStringLiteral("ConnectToSiteNative:"), QStringLiteral("wskTCPComm closing due to error"));
+        m_watch.release();
         m_socket.abort();
     }
     m_status = LinkStatus::Closed;
@@ -67,6 +75,7 @@ void TcpLink::reopen()
 void TcpLink::close()
 {
     m_connectTimer.stop();
+    m_watch.release();
     m_socket.abort();
     m_collector.flush();
     m_status = LinkStatus::Closed;
@@ -109,17 +118,17 @@ void TcpLink::connectFailed()
 
 void TcpLink::socketError(QAbstractSocket::SocketError error)
 {
+    const int number = SocketErrors::number(error, error == QAbstractSocket::RemoteHostClosedError && m_watch.wasReset());
     QString text;
-    int number = int(error);
-    if (error == QAbstractSocket::ConnectionRefusedError) {
-        number = kSocketRefused;
+    if (number == kSocketRefused) {
         text = StringTable::text(6008) + QStringLiteral("[") + QString::number(m_port) + QStringLiteral("]");
-    } else if (error == QAbstractSocket::HostNotFoundError || error == QAbstractSocket::SocketTimeoutError
-               || error == QAbstractSocket::NetworkError) {
-        number = kSocketTimeout;
+    } else if (number == kSocketTimeout) {
         text = StringTable::text(6009) + QStringLiteral("[") + m_address + QStringLiteral("]");
     } else {
-        text = m_socket.errorString() + QStringLiteral("  #") + QString::number(number);
+        // Qt describes a reset as a close by the peer
+        const QString description = number == kSocketReset ? QStringLiteral("The remote host reset the connection")
+                                                            : m_socket.errorString();
+        text = description + QStringLiteral("  #") + QString::number(number);
     }
     m_connectTimer.stop();
     fail(number, text);
@@ -128,6 +137,7 @@ void TcpLink::socketError(QAbstractSocket::SocketError error)
                            number == kSocketRefused || number == kSocketTimeout ? text + QStringLiteral("  #") + QString::number(number)
                                                                                 : text);
     if (m_socket.state() != QAbstractSocket::UnconnectedState) return;
+    m_watch.release();
     if (m_status == LinkStatus::Opening) connectFailed();
     else setStatus(LinkStatus::Closed);
 }

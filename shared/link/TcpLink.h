@@ -1,6 +1,7 @@
 #pragma once
 #include "Link.h"
 #include "PieceCollector.h"
+#include "SocketErrors.h"
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -36,6 +37,7 @@ private:
     quint16 m_port = 0;
     LinkStatus m_status = LinkStatus::Closed;
     PieceCollector m_collector;
+    SocketWatch m_watch; // how an established connection ended
     QTimer m_connectTimer;
     bool m_reconnecting = false; // the connect under way is a re-connect
     QByteArray m_pending;        // written while connecting

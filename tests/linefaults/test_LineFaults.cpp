@@ -11,6 +11,7 @@
 #include "PollerRun.h"
 #include "PollerRunFixture.h"
 #include "ReplyBuilder.h"
+#include "ReplyAssembly.h"
 #include "RequestType.h"
 #include "SerialPortNames.h"
 #include "SettingsStore.h"
@@ -139,6 +140,7 @@ public:
     void setUpCollectedOnlyAfterCollectData();
     void writeRefused(const char *connectionType, bool poller);
     void lineError(LineError error);
+    void serialBabble(bool poller);
     void modemHangUp();
     void dialTimeout();
     void sigtermOnAModemRun();
@@ -278,6 +280,58 @@ void LineFaults::lineError(LineError error)
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(inProcessRows(), 0);
     EXPECT_GT(dueTime(row), QDateTime::currentDateTime());
+}
+
+// A serial line that streams without an end string (consolesim's babble on a pseudo-terminal):
+// the reply is cut at its bound once, the bytes that keep coming put nothing off, and the reply
+// time-out follows with its alarm row; the error log stays a few lines however long the line
+// babbles. The site window lists the time-out; the poller ends its run with failure 2.
+void LineFaults::serialBabble(bool poller)
+{
+    firstReplies();
+    ASSERT_TRUE(ConsoleFixtures::writeBehaviour(fixtures.path(), "i20100", "babble\nbytes-per-second 1000000\n"));
+    startConsole({"--pty"});
+    ASSERT_TRUE(SerialPortNames::setDeviceName(1, console->ptyPath()));
+    addSite("1");
+    const QByteArray cut = "passed " + QByteArray::number(ReplyAssembly::kMaxReplyBytes) + " bytes without its end";
+    if (poller) {
+        const qint64 row = addRow("5", "0", 0);
+        auto run = pollerHere(200);
+        ASSERT_TRUE(run->start());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return run->isFinished(); }, 30000));
+        EXPECT_EQ(commAlarms(), QStringList({"02"}));
+        EXPECT_EQ(errorLogs().count(cut), 1) << errorLogs().toStdString();
+        EXPECT_GT(dueTime(row), QDateTime::currentDateTime());
+        EXPECT_EQ(inProcessRows(), 0);
+        return;
+    }
+    loadSite();
+    makeEngine();
+    engine->setReplyTimeLimits(5, 5);
+    ASSERT_TRUE(tickUntil([&] { return engine->state().LinkState == LinkUp && idle(); })) << host.lines.join('\n').toStdString();
+    engine->addRequests(RequestType::TankRefresh, "i20100");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorded().contains("i20100"); }, 10000)) << recorded().join(' ').toStdString();
+    ASSERT_NE(engine->link(), nullptr);
+    qint64 received = 0;
+    QObject::connect(engine->link(), &Link::bytesReceived, [&](const QByteArray &b) { received += b.size(); });
+    const QString cutLine = "*The reply to i20100 " + QString::fromLatin1(cut) + ": the line is cut";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.lines.contains(cutLine); }, 20000)) << host.lines.join('\n').toStdString();
+    // The line goes on babbling: ten times the bound, no second line for it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received > 10 * ReplyAssembly::kMaxReplyBytes; }, 30000)) << received;
+    int ticks = 0;
+    while (!engine->state().bCommAlarm && ticks < 20) {
+        engine->tick();
+        ++ticks;
+        QTest::qWait(20);
+    }
+    ASSERT_TRUE(engine->state().bCommAlarm) << host.lines.join('\n').toStdString();
+    EXPECT_LE(ticks, 6);
+    EXPECT_EQ(host.lines.count(cutLine), 1);
+    EXPECT_TRUE(host.lines.contains(StringTable::text(3696))) << host.lines.join('\n').toStdString();
+    EXPECT_EQ(commAlarms(), QStringList({"02"}));
+    EXPECT_EQ(errorLogs().count(cut), 1) << errorLogs().toStdString();
+    EXPECT_LE(engine->state().ReplyBuffer.size(), ReplyAssembly::kMaxReplyBytes);
+    EXPECT_EQ(host.timerStops, 0);
 }
 
 // The modem hang-up at the end of a poll reaches the modem: SOH S01000, then "+++" and ATH0, each
@@ -515,6 +569,8 @@ const FaultCase kCases[] = {
     {"LineError_Framing", [](LineFaults &t) { t.lineError(LineError::Framing); }},
     {"LineError_Parity", [](LineFaults &t) { t.lineError(LineError::Parity); }},
     {"LineError_OverrunNotThePollers", [](LineFaults &t) { t.lineError(LineError::Overrun); }},
+    {"SerialBabble_SiteWindow", [](LineFaults &t) { t.serialBabble(false); }},
+    {"SerialBabble_Poller", [](LineFaults &t) { t.serialBabble(true); }},
     {"FullDisk", [](LineFaults &t) { t.fullDisk(); }},
     {"BadReplyResent_CaptureFile", [](LineFaults &t) { t.captureFileItemRetry("1"); }},
     {"BadReplyResent_Database", [](LineFaults &t) { t.captureFileItemRetry("0"); }},

@@ -4,8 +4,14 @@
 #include "PortSettings.h"
 #include "RequestType.h"
 #include "SiteSetupRecord.h"
+#include "SocketErrors.h"
 #include "StringTable.h"
+#include "TcpLink.h"
 #include "comm.h"
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <sys/socket.h>
 
 TEST(PortSettingsTest, FromTheSiteRecord)
 {
@@ -59,7 +65,8 @@ TEST(PieceCollectorTest, HandsOnThroughTheLastEndString)
 }
 
 // Each read is searched once: an end string split over two reads still ends the piece; bytes that
-// never end are held up to the bound of one reply and then go on as they are.
+// never end are held up to the bound of one reply and then go on as they are; a read that passes
+// the bound hands on every complete reply it holds first.
 TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
 {
     PieceCollector c;
@@ -71,15 +78,29 @@ TEST(PieceCollectorTest, EndsAcrossReadsAndTheBoundOfHeldBytes)
     c.setEnds({QByteArray("\x03")}, false);
     const QByteArray chunk(1000, 'x');
     qsizetype held = 0;
-    QByteArray out;
-    while (out.isEmpty()) {
-        out = c.add(chunk);
+    while (!c.overflowing()) {
+        EXPECT_TRUE(c.add(chunk).isEmpty());
         held += chunk.size();
         ASSERT_LE(held, PieceCollector::kMaxHeld + chunk.size());
     }
+    const QByteArray out = c.flush();
     EXPECT_GT(out.size(), PieceCollector::kMaxHeld);
     EXPECT_FALSE(c.holding());
     EXPECT_EQ(c.add("ab\x03" "c"), QByteArray("ab\x03"));
+    c.flush();
+
+    const QByteArray reply("\x01i20100&&ABCD\x03");
+    const struct {
+        qsizetype before, after; // bytes without an end around the reply
+    } cases[] = {{PieceCollector::kMaxHeld - 10, 100}, {PieceCollector::kMaxHeld + 5, 0}, {10, PieceCollector::kMaxHeld + 5}};
+    for (const auto &k : cases) {
+        PieceCollector d;
+        EXPECT_TRUE(d.add(QByteArray(k.before / 2, 'x')).isEmpty());
+        EXPECT_EQ(d.add(QByteArray(k.before - k.before / 2, 'x') + reply + QByteArray(k.after, 'y')),
+                  QByteArray(k.before, 'x') + reply);
+        EXPECT_EQ(d.overflowing(), k.after > PieceCollector::kMaxHeld);
+        EXPECT_EQ(d.flush(), QByteArray(k.after, 'y'));
+    }
 }
 
 TEST(CommTables, ServerTypesAndTexts)
@@ -190,4 +211,42 @@ TEST_F(EngineTest, LineErrorEndsTheLink)
     EXPECT_EQ(engine->state().LinkState, LinkFailed);
     EXPECT_EQ(host.lines.last(), StringTable::text(4730));
     EXPECT_EQ(host.timerStops, 0); // the redial decision runs
+}
+
+// An established connection that the peer ends: an orderly close and a reset are told apart and
+// carry the socket error numbers of a close by the peer and of a reset.
+TEST(TcpLinkTest, AnEndedConnectionCarriesItsSocketErrorNumber)
+{
+    const struct {
+        bool reset;
+        int number;
+        const char *text;
+    } cases[] = {{false, Link::kSocketClosedByPeer, "The remote host closed the connection  #10101"},
+                 {true, Link::kSocketReset, "The remote host reset the connection  #10054"}};
+    for (const auto &c : cases) {
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        TcpLink link(QStringLiteral("127.0.0.1"), server.serverPort(), 5);
+        QList<int> numbers;
+        QStringList texts;
+        QObject::connect(&link, &Link::errorOccurred, [&](int n, const QString &t) {
+            numbers << n;
+            texts << t;
+        });
+        link.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.status() == LinkStatus::Open && server.hasPendingConnections(); }, 5000));
+        QTcpSocket *peer = server.nextPendingConnection();
+        if (c.reset) {
+            const linger l{1, 0}; // closing sends a reset
+            ASSERT_EQ(::setsockopt(int(peer->socketDescriptor()), SOL_SOCKET, SO_LINGER, &l, sizeof l), 0);
+        }
+        peer->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return link.status() == LinkStatus::Closed; }, 5000)) << c.number;
+        EXPECT_EQ(numbers, QList<int>({c.number}));
+        EXPECT_EQ(texts, QStringList({QString::fromLatin1(c.text)}));
+        EXPECT_EQ(link.lastErrorNumber(), c.number);
+    }
+    EXPECT_EQ(SocketErrors::number(QAbstractSocket::ConnectionRefusedError), Link::kSocketRefused);
+    EXPECT_EQ(SocketErrors::number(QAbstractSocket::SocketTimeoutError), Link::kSocketTimeout);
+    EXPECT_EQ(SocketErrors::number(QAbstractSocket::OperationError), Link::kSocketNotConnected);
 }

@@ -163,3 +163,32 @@ TEST_F(Assembly, TerminalAndReportLines)
         EXPECT_EQ(engine->state().ReplyBuffer, c.left);
     }
 }
+
+// The bound of one reply: a reply that completes, however much came before it in its piece, is
+// kept; bytes past the bound without an end are cut, said once, and what keeps coming without an
+// end string neither puts the reply time-out off nor clears the alarm.
+TEST_F(Assembly, TheBoundOfOneReply)
+{
+    linkUp();
+    const QByteArray inv = inventory();
+    const QByteArray noise(ReplyAssembly::kMaxReplyBytes + 10, 'x');
+    for (const QList<qsizetype> &cuts : {QList<qsizetype>{}, QList<qsizetype>{100}, QList<qsizetype>{ReplyAssembly::kMaxReplyBytes - 5}})
+        EXPECT_EQ(feed(RequestType::ManualCollect, "i20100", noise + inv, cuts), QByteArrayList({inv}))
+            << (cuts.isEmpty() ? 0 : cuts.first());
+    EXPECT_TRUE(host.lines.filter("without its end").isEmpty()) << host.lines.join('\n').toStdString();
+
+    engine->addRequests(RequestType::ManualCollect, "i20100");
+    engine->state().bCommAlarm = true;
+    engine->state().SecondsSinceDataReceived = 7;
+    for (int i = 0; i < 3; ++i) link->deliver(noise);
+    link->deliver(QByteArray(1000, 'y'));
+    EXPECT_EQ(host.lines.filter("*The reply to i20100 passed").size(), 1) << host.lines.join('\n').toStdString();
+    EXPECT_EQ(engine->state().SecondsSinceDataReceived, 7);
+    EXPECT_TRUE(engine->state().bCommAlarm);
+    EXPECT_TRUE(engine->state().bRequestInProcess);
+    EXPECT_LE(engine->state().ReplyBuffer.size(), ReplyAssembly::kMaxReplyBytes);
+    // A complete reply still ends the request.
+    link->deliver(inv);
+    EXPECT_FALSE(engine->state().bRequestInProcess);
+    EXPECT_FALSE(engine->state().bCommAlarm);
+}

@@ -42,16 +42,45 @@ TEST(RequestQueueSplit, RequesterLettersAndOperations)
     EXPECT_EQ(q.entries(), QStringList({"Ai20100", "HFi20200", "JCi11100"}));
 }
 
-// Put back behind the head, several commands keep the order they were given in.
-TEST(RequestQueueSplit, InsertedCommandsKeepTheirOrder)
+// Put back behind the head, each part goes directly behind it as it is split off: several parts
+// end up in reverse order; a retry puts its entry back whole.
+TEST(RequestQueueSplit, InsertedCommandsGoDirectlyBehindTheHead)
 {
-    RequestQueue q;
-    q.append(RequestType::Setup, "h&&z");
-    q.insertAfterHead(RequestType::Setup, "x&&y");
-    EXPECT_EQ(q.entries(), QStringList({"Eh", "Ex", "Ey", "Ez"}));
-    RequestQueue empty;
-    empty.insertAfterHead(RequestType::Setup, "x");
-    EXPECT_EQ(empty.entries(), QStringList({"Ex"}));
+    const struct {
+        const char *queued, *inserted;
+        QStringList entries;
+    } cases[] = {
+        {"h", "x&&y", {"Eh", "Ey", "Ex"}},
+        {"h&&z", "x&&y", {"Eh", "Ey", "Ex", "Ez"}},
+        {"h", "x&&y&&w", {"Eh", "Ew", "Ey", "Ex"}},
+        {"h", "x&&y++dropped", {"Eh", "E++", "Ey", "Ex"}},
+        {"h", "i11300&&&&", {"Eh", "E&&", "Ei11300"}},
+        {"h&&z", "", {"Eh", "Ez"}},
+        {"", "x&&y", {"Ey", "Ex"}},
+    };
+    for (const auto &c : cases) {
+        RequestQueue q;
+        q.append(RequestType::Setup, QString::fromLatin1(c.queued));
+        q.insertAfterHead(RequestType::Setup, QString::fromLatin1(c.inserted));
+        EXPECT_EQ(q.entries(), c.entries) << c.queued << " + " << c.inserted;
+    }
+    RequestQueue retry;
+    retry.appendWhole(RequestType::SetupBatch, "S50301Shell&&Co");
+    retry.appendWhole(RequestType::SetupBatch, "++");
+    retry.insertWholeAfterHead(RequestType::SetupBatch, "S50301Shell&&Co");
+    EXPECT_EQ(retry.entries(), QStringList({"NS50301Shell&&Co", "NS50301Shell&&Co", "N++"}));
+}
+
+// The engine's insert does not send and marks the next send as a retry.
+TEST_F(EngineTest, InsertRequestsAfterHeadReversesAndDoesNotSend)
+{
+    linkUp();
+    engine->addRequests(RequestType::Setup, "h");
+    ASSERT_EQ(link->written.size(), 1);
+    engine->insertRequestsAfterHead(RequestType::Setup, "x&&y");
+    EXPECT_EQ(engine->queue().entries(), QStringList({"Eh", "Ey", "Ex"}));
+    EXPECT_EQ(link->written.size(), 1);
+    EXPECT_TRUE(engine->state().bRequeuedRequest);
 }
 
 TEST(RequestTypeLetters, DataTypeLetters)

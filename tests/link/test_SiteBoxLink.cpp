@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <algorithm>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,4 +251,36 @@ TEST_F(SiteBoxEngine, WithoutAStatusPortNothingIsAsked)
     EXPECT_EQ(chost.timerStops, 1);
     EXPECT_TRUE(servlets().isEmpty());
     EXPECT_EQ(engine->state().LinkState, LinkNone);
+}
+
+// The console socket behind the box is refused at its first connect: the socket's own error is
+// listed once and logged under "wskTCPComm_Error" (with its status-log line), and the connect
+// ends there with the timer stopped; no link.
+TEST_F(SiteBoxEngine, ARefusedConsoleSocketIsReportedOnceAndStopsTheTimer)
+{
+    CurrentSite().CollectDCAlarmHistory = CurrentSite().CollectDCRegulatory = CurrentSite().CollectDCFlow = 0;
+    start({});
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 dead = probe.serverPort();
+    probe.close();
+    setVorn("KelmoJQXPort", QString::number(dead));
+    engine->tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chost.timerStops > 0; }, 20000)) << chost.lines.join('/').toStdString();
+    const QString refused = StringTable::text(6008) + "[" + QString::number(dead) + "]";
+    EXPECT_EQ(chost.lines.count(refused), 1) << chost.lines.join('/').toStdString();
+    EXPECT_FALSE(chost.lines.contains("*" + refused));
+    EXPECT_EQ(chost.timerStops, 1);
+    EXPECT_NE(engine->state().LinkState, LinkUp);
+    QFile log(QDir(qEnvironmentVariable("OMBRIX_HOME")).filePath("log/Alpha_log.txt"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray logged = log.readAll();
+    EXPECT_TRUE(logged.contains("wskTCPComm_Error")) << logged.toStdString();
+    EXPECT_EQ(logged.count(refused.toUtf8()), 1) << logged.toStdString();
+    QFile status(engine->statusLog().fileName());
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    const QString lines = QString::fromUtf8(status.readAll());
+    EXPECT_TRUE(lines.contains(QStringLiteral("ConnectToSiteKelmo: wskTCPComm Connecting to [127.0.0.1] via port [%1]").arg(dead)))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains("wskTCPComm_Error: " + refused + "  #10061")) << lines.toStdString();
 }

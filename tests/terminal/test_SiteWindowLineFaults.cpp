@@ -2,12 +2,17 @@
 // program's native links and real sockets: a port where nothing listens, a listener that takes no
 // connection, the console simulator ended after the set-up and while it answers, a re-connect
 // refused after a reply time-out, and a peer that streams without an end. Each socket error is
-// listed, written to the error log and to the status log; the clock goes on.
+// listed, written to the error log and to the status log; the clock goes on. A site behind a site
+// box (the web application's stand-in vornsim, the console simulator on the box's console port)
+// takes the same road as a native TCP site when its console ends after the set-up.
 #include "ConsoleFixtures.h"
 #include "NativeLinks.h"
+#include "VornSimProcess.h"
+#include "modKelmo.h"
 #include "OmbrixADODB.h"
 #include "ReplyAssembly.h"
 #include "SettingsStore.h"
+#include "SiteSetupRecord.h"
 #include "SiteWindowFactory.h"
 #include "StringTable.h"
 #include "TerminalRoadFixture.h"
@@ -116,9 +121,18 @@ private:
 
 class SiteWindowLineFaults : public TerminalRoadTest {
 protected:
+    void SetUp() override
+    {
+        TerminalRoadTest::SetUp();
+        modKelmo::resetState();
+        modKelmo::setDatabaseUpdatePause(50);
+    }
     void TearDown() override
     {
         window.reset();
+        vorn.reset();
+        modKelmo::resetState();
+        modKelmo::setDatabaseUpdatePause(5000);
         TerminalRoadTest::TearDown();
     }
     // The program's own window; the test ticks it. The one-second timer stays armed (a long
@@ -200,6 +214,7 @@ protected:
     SiteWindowFactory windows;
     std::unique_ptr<frmTankGraphics> window;
     QList<int> pauses;
+    std::unique_ptr<VornSimProcess> vorn;
 };
 
 // A port where nothing listens: the connect line, then the refusal with the port, listed and
@@ -237,35 +252,6 @@ TEST_F(SiteWindowLineFaults, AnAddressThatNeverAnswers)
     const QString text = StringTable::text(6009) + "[127.0.0.1]";
     EXPECT_EQ(listed(), QStringList({StringTable::text(3673), text, detailsLine()}));
     expectReported(text, Link::kSocketTimeout);
-    EXPECT_TRUE(clockRuns());
-}
-
-// The console ends after the set-up: its hang-up is listed and logged and the link stays up; the
-// next send connects again, and the refused re-connect is reported too; the reply time-out follows
-// with its text and alarm row, and the window goes on (timer, clock).
-TEST_F(SiteWindowLineFaults, ConsoleEndsAfterTheSetUp)
-{
-    startSite("3");
-    const quint16 port = quint16(console->tcpPort());
-    open();
-    ASSERT_TRUE(collected()) << shown();
-    console.reset();
-    ASSERT_TRUE(waitFor([&] { return errorLog().contains("wskTCPComm_Error"); }, 5000)) << shown();
-    EXPECT_EQ(state().LinkState, LinkUp);
-    const QStringList lines = listed();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString &l) { return l.contains("  #"); })) << shown();
-    EXPECT_TRUE(listed().contains(detailsLine())) << shown();
-
-    window->cmdAlarmTest->click(); // the next send
-    ASSERT_TRUE(waitFor([&] { return listed().contains(refused(port)); }, 5000)) << shown();
-    expectReported(refused(port), Link::kSocketRefused);
-    expectReconnectLogged(port);
-    ASSERT_TRUE(tickUntil([&] { return state().bCommAlarm; }, 10, 50)) << shown();
-    EXPECT_TRUE(listed().contains(StringTable::text(3696))) << shown();
-    EXPECT_TRUE(listed().contains(refused(port))) << shown();
-    EXPECT_EQ(commAlarmRows(), 1);
-    EXPECT_TRUE(window->tmrOneSecond.isActive());
-    EXPECT_FALSE(state().bTimerStopped);
     EXPECT_TRUE(clockRuns());
 }
 
@@ -356,3 +342,127 @@ TEST_F(SiteWindowLineFaults, APeerStreamingWithoutAnEndIsCut)
     EXPECT_TRUE(window->tmrOneSecond.isActive());
     EXPECT_TRUE(clockRuns());
 }
+
+namespace {
+struct SiteKind {
+    const char *name;
+    bool box;
+};
+const SiteKind kKinds[] = {{"NativeTcpSite", false}, {"BoxSite", true}};
+}
+
+// A native TCP site and a box site whose console ends after the set-up: the hang-up listed and
+// logged with its socket error number, the link kept up, the next send connecting again and its
+// refusal reported, the reply time-out with its text, alarm row and status; then either the
+// console comes back and the next send reaches it, or the third time-out hangs up and the connect
+// that follows is refused in the connection view, controls off and the timer stopped.
+class ConsoleSocketFaults : public SiteWindowLineFaults, public ::testing::WithParamInterface<SiteKind> {
+protected:
+    bool box() const { return GetParam().box; }
+    // The site, its console on loopback TCP; a box site reaches it through the box.
+    void startKind()
+    {
+        ASSERT_TRUE(vornFolder.isValid());
+        startSite("3");
+        port = quint16(console->tcpPort());
+        if (!box()) return;
+        ASSERT_TRUE(exec("UPDATE [Site Setup] SET [DispType] = '1', [TCPAddress] = '10.20.30.40', [TCPPort] = 1"));
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(port)));
+        vorn = std::make_unique<VornSimProcess>();
+        QString error;
+        ASSERT_TRUE(vorn->start(vornFolder.path(), {}, &error)) << error.toStdString();
+    }
+    // The console again on the same port.
+    void restartConsole()
+    {
+        console = std::make_unique<SimulatorProcess>(QStringLiteral("consolesim"));
+        ASSERT_TRUE(console->start({"--fixtures", fixtures.path(), "--record", fixtures.filePath("record.txt"), "--port",
+                                    QString::number(port)}))
+            << console->errorText().toStdString();
+    }
+    // The connect line of the connection view (a box site names the site's own address).
+    QString connectLine() const { return StringTable::text(3673) + (box() ? QStringLiteral(" 10.20.30.40") : QString()); }
+    // Collected over the socket, then the console ends: its hang-up listed and logged with the
+    // number of a close by the peer or a reset; the link and the controls stay up. The next send
+    // connects again and is refused; the reply time-out follows with its text, alarm row and status.
+    void hangUpThenRefusedThenTimeout()
+    {
+        startKind();
+        if (HasFatalFailure()) return;
+        open();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(CurrentSite().IsKelmoSite, box());
+        ASSERT_TRUE(collected()) << shown();
+        ASSERT_EQ(state().LinkState, LinkUp);
+        console.reset();
+        ASSERT_TRUE(waitFor([&] { return errorLog().contains("wskTCPComm_Error"); }, 5000)) << shown();
+        const QStringList lines = listed();
+        const auto hangUp = std::find_if(lines.begin(), lines.end(), [](const QString &l) {
+            return l.endsWith("  #" + QString::number(Link::kSocketClosedByPeer)) || l.endsWith("  #" + QString::number(Link::kSocketReset));
+        });
+        ASSERT_NE(hangUp, lines.end()) << shown();
+        EXPECT_TRUE(listed().contains(detailsLine())) << shown();
+        EXPECT_TRUE(errorLog().contains(*hangUp)) << errorLog().toStdString();
+        EXPECT_TRUE(statusLog().contains("wskTCPComm_Error: " + *hangUp)) << statusLog().toStdString();
+        EXPECT_EQ(state().LinkState, LinkUp);
+        EXPECT_TRUE(window->cmdAlarmTest->isEnabled());
+
+        window->cmdAlarmTest->click(); // the next send
+        ASSERT_TRUE(waitFor([&] { return listed().contains(refused(port)); }, 5000)) << shown();
+        expectReported(refused(port), Link::kSocketRefused);
+        expectReconnectLogged(port);
+        ASSERT_TRUE(tickUntil([&] { return state().bCommAlarm; }, 10, 50)) << shown();
+        EXPECT_TRUE(listed().contains(StringTable::text(3696))) << shown();
+        EXPECT_TRUE(errorLog().contains(StringTable::text(3696)));
+        EXPECT_EQ(commAlarmRows(), 1);
+        tick(50);
+        EXPECT_EQ(window->lblStatus->text(), StringTable::text(3697)); // "Allarme Comm"
+        EXPECT_TRUE(window->tmrOneSecond.isActive());
+        EXPECT_EQ(state().LinkState, LinkUp);
+        EXPECT_TRUE(clockRuns());
+    }
+
+    QTemporaryDir vornFolder;
+    quint16 port = 0;
+};
+
+// The console comes back: the next send of the request connects again and reaches it; its reply
+// ends the alarm.
+TEST_P(ConsoleSocketFaults, TheConsoleEndsThenComesBack)
+{
+    hangUpThenRefusedThenTimeout();
+    if (HasFatalFailure()) return;
+    restartConsole();
+    if (HasFatalFailure()) return;
+    const int before = int(recorded().size());
+    ASSERT_TRUE(tickUntil([&] { return !state().bCommAlarm && int(recorded().size()) > before; }, 10, 2000)) << shown();
+    EXPECT_EQ(state().LinkState, LinkUp);
+    EXPECT_LT(state().ReplyTimeoutCount, 3); // no hang-up
+    tick(50);
+    EXPECT_NE(window->lblStatus->text(), StringTable::text(3697));
+    EXPECT_TRUE(window->cmdAlarmTest->isEnabled());
+    EXPECT_TRUE(window->tmrOneSecond.isActive());
+}
+
+// The console stays away: the request goes again at each time-out; the third hangs up with
+// string 6268, and the connect of the next tick is refused in the connection view: the controls
+// off, the timer stopped, the clock still running.
+TEST_P(ConsoleSocketFaults, TheConsoleStaysAway)
+{
+    hangUpThenRefusedThenTimeout();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(tickUntil([&] { return state().ReplyTimeoutCount == 3; }, 20, 50)) << shown();
+    EXPECT_TRUE(listed().contains(StringTable::text(6268))) << shown();
+    EXPECT_EQ(commAlarmRows(), 1);
+    EXPECT_EQ(state().LinkState, LinkNone);
+    ASSERT_TRUE(tickUntil([&] { return state().bTimerStopped; }, 3, 5000)) << shown();
+    EXPECT_EQ(listed(), QStringList({connectLine(), refused(port), detailsLine()}));
+    EXPECT_FALSE(window->lstConnect->isHidden());
+    for (QPushButton *b : {window->cmdAlarmTest, window->cmdCollectData, window->cmdConsole, window->cmdTerminal})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(window->tmrOneSecond.isActive());
+    EXPECT_TRUE(clockRuns());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, ConsoleSocketFaults, ::testing::ValuesIn(kKinds),
+                         [](const ::testing::TestParamInfo<SiteKind> &info) { return std::string(info.param.name); });

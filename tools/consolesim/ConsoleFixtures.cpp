@@ -72,6 +72,8 @@ bool parseBehaviour(const QByteArray &text, Behaviour *b, QString *error)
             b->unknown = true;
         else if (key == "refuse")
             b->refuse = true;
+        else if (key == "babble")
+            b->babble = true;
         else if (key == "delay-ms")
             ok = readNumber(value, &b->delayMs);
         else if (key == "pause-ms")

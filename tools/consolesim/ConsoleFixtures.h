@@ -18,6 +18,7 @@ struct Behaviour {
     int hangUpAfter = -1;      // hang up after this many bytes; -1 = never
     bool unknown = false;      // the unknown-command answer in place of the reply
     bool refuse = false;       // with --setup-state: a set command is answered but changes nothing
+    bool babble = false;       // in place of the reply: bytes without an end, while the line is open
 };
 
 // File name stem of a command: its bytes, with '%', '/', '.' and bytes outside printable

@@ -21,6 +21,8 @@ public:
     QString slaveName() const { return m_name; }
 
     void write(const QByteArray &bytes);
+    // Bytes written that the pseudo-terminal has not taken yet.
+    qsizetype pendingBytes() const { return m_pending.size(); }
     // Waits (blocking, at most timeoutMs) until everything written has been read by the client.
     bool waitDrained(int timeoutMs);
 

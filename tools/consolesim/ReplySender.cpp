@@ -29,6 +29,19 @@ void ReplySender::abort()
 void ReplySender::step()
 {
     if (!m_busy) return;
+    if (m_behaviour.babble) {
+        // Digits without an end character or line end, at the line's speed, until the line goes
+        // or an ESC stops it; nothing more while the client has not read what was written.
+        const int bps = m_behaviour.bytesPerSecond > 0 ? m_behaviour.bytesPerSecond : 100000;
+        if (!m_channel->backlogged()) {
+            QByteArray digits(std::max(1, bps / 100), '0');
+            for (qsizetype i = 0; i < digits.size(); ++i) digits[i] = char('0' + (m_sent + i) % 10);
+            m_sent += digits.size();
+            m_channel->write(digits);
+        }
+        m_timer.start(10);
+        return;
+    }
     const int bps = m_behaviour.bytesPerSecond;
     qsizetype size = m_limit - m_sent;
     int gapMs = 0;

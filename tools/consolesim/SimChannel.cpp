@@ -17,6 +17,8 @@ void TcpChannel::write(const QByteArray &bytes)
     if (m_socket->state() == QAbstractSocket::ConnectedState) m_socket->write(bytes);
 }
 
+bool TcpChannel::backlogged() const { return m_socket->bytesToWrite() > 64 * 1024; }
+
 void TcpChannel::hangUp()
 {
     // Writes what is pending, then closes; "disconnected" follows.
@@ -31,6 +33,8 @@ PtyChannel::PtyChannel(PtyPort *port, QObject *parent) : SimChannel(parent), m_p
 }
 
 void PtyChannel::write(const QByteArray &bytes) { m_port->write(bytes); }
+
+bool PtyChannel::backlogged() const { return m_port->pendingBytes() > 64 * 1024; }
 
 void PtyChannel::hangUp()
 {

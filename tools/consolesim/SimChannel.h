@@ -13,6 +13,8 @@ public:
     virtual void write(const QByteArray &bytes) = 0;
     // Ends the line once the bytes written so far have reached the client.
     virtual void hangUp() = 0;
+    // Much of what was written has not reached the client yet.
+    virtual bool backlogged() const { return false; }
 
 signals:
     void received(const QByteArray &bytes);
@@ -26,6 +28,7 @@ public:
     explicit TcpChannel(QTcpSocket *socket, QObject *parent = nullptr);
     void write(const QByteArray &bytes) override;
     void hangUp() override;
+    bool backlogged() const override;
 
 private:
     QTcpSocket *m_socket;
@@ -37,6 +40,7 @@ public:
     explicit PtyChannel(PtyPort *port, QObject *parent = nullptr);
     void write(const QByteArray &bytes) override;
     void hangUp() override;
+    bool backlogged() const override;
 
 private:
     PtyPort *m_port;

@@ -24,7 +24,8 @@ void RequestEngine::loadSite()
     m_trace.setSecurityCode(site.SecurityCode.trimmed().isEmpty() ? QByteArray() : site.SecurityCode.toLatin1());
     if (!site.IsServerSite && site.SiteID != -99 && !m_trace.isOpen())
         m_trace.open(site.Label, Clock::now().toString(QStringLiteral("yyyyMMddHHmmss")), !m_rules.freshLogs);
-    if (ConnectionKind::isNative(site) && site.SiteID != -99 && !m_comLog.isOpen())
+    // The status log of the engine's own links (a box site's console socket among them).
+    if ((ConnectionKind::isNative(site) || site.IsKelmoSite) && site.SiteID != -99 && !m_comLog.isOpen())
         m_comLog.open(site.Label, !m_rules.freshLogs);
     setPort();
 }

@@ -154,6 +154,9 @@ signals:
 
 private:
     void handlePiece(const QByteArray &piece);
+    void assemble(const QByteArray &piece);
+    // The piece holds one of the site's end strings (or a modem's line end).
+    bool holdsReplyEnd(const QByteArray &piece) const;
     void terminalLines(const QByteArray &piece);
     // A reply past its bound: dropped, the peer cut, the reason logged.
     void cutOverlongReply();
@@ -176,8 +179,8 @@ private:
     void onLinkBytes(const QByteArray &piece);
     void onLineError(LineError error);
     void onLinkError(int number, const QString &text);
-    // The site window's native TCP socket: its errors and its closing are reported and leave
-    // LinkState as it is.
+    // The site window's own TCP socket (a native TCP site's, a box site's console link): its
+    // errors and its closing are reported and leave LinkState as it is.
     bool socketKeepsLinkState() const;
     // A request the transport would not send (other than by being gone).
     void writeRefused();
@@ -201,6 +204,10 @@ private:
     QSet<QString> m_sentCommands; // each text queued, once
     QString m_strippedPollingHead;
     QString m_boxLastReply;
+    // The reply to the request out was cut at its bound: no end string has come since; the cut was
+    // said (once per request sent).
+    bool m_overlongCut = false;
+    bool m_overlongReported = false;
     std::unique_ptr<KelmoOwner> m_boxOwner;
     QString m_boxShownAddress; // what the connection list showed as the box's way
     bool m_boxConnecting = false;

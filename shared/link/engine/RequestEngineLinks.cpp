@@ -182,6 +182,10 @@ void RequestEngine::linkOpenFailed()
             return;
         }
         text = QStringLiteral("*") + m_link->lastErrorText();
+    } else if (socketKeepsLinkState()) {
+        // A box site's console socket: its error event has listed and logged why; the box's
+        // connect step ends the attempt.
+        return;
     } else if (ConnectionKind::isNative(site) && number == Link::kSettingsRefused) {
         m_s.bPortReady = true;
         text = StringTable::text(3696);
@@ -246,7 +250,7 @@ void RequestEngine::onLinkState(LinkStatus status)
 bool RequestEngine::socketKeepsLinkState() const
 {
     const SiteSetupRecord &site = CurrentSite();
-    return m_rules.siteWindowLinkRules && ConnectionKind::isNative(site) && ConnectionKind::isTcp(site);
+    return m_rules.siteWindowLinkRules && (ConnectionKind::isNative(site) || site.IsKelmoSite) && ConnectionKind::isTcp(site);
 }
 
 void RequestEngine::onLinkError(int number, const QString &text)
@@ -262,9 +266,11 @@ void RequestEngine::onLinkError(int number, const QString &text)
 void RequestEngine::onLinkBytes(const QByteArray &piece)
 {
     if (!piece.isEmpty()) m_s.bBoxFirstReplyWatch = false;
-    // A piece past the bound of a reply held no end string: the peer is cut before any reader.
-    if (piece.size() > ReplyAssembly::kMaxReplyBytes) {
-        m_s.SecondsSinceDataReceived = 0;
+    const bool ends = holdsReplyEnd(piece);
+    if (ends) m_overlongCut = false; // what follows an end string is data again
+    // A piece past the bound of a reply without an end string is cut before any reader (one that
+    // holds an end string holds a reply, however much came before it).
+    if (piece.size() > ReplyAssembly::kMaxReplyBytes && !ends) {
         cutOverlongReply();
         return;
     }

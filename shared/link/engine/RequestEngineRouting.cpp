@@ -43,10 +43,12 @@ void reportStops(TraceLog &trace, const parser::DispatchOutcome &outcome)
 void RequestEngine::processReceivedData(const QByteArray &piece)
 {
     m_host.setTxLamp(false);
-    m_s.SecondsSinceDataReceived = 0;
+    // Once the reply was cut at its bound, bytes without an end string no longer put its time-out
+    // off (a complete reply still ends the request).
+    if (!m_overlongCut) m_s.SecondsSinceDataReceived = 0;
     if (m_s.AddingToResponse) {
         // A piece that arrives while a reply is handled is kept and handled right after it.
-        m_s.bCommAlarm = false;
+        if (!m_overlongCut) m_s.bCommAlarm = false;
         m_pendingPieces << piece;
         return;
     }
@@ -54,19 +56,31 @@ void RequestEngine::processReceivedData(const QByteArray &piece)
     while (!m_pendingPieces.isEmpty() && !m_s.AddingToResponse) handlePiece(m_pendingPieces.takeFirst());
 }
 
+bool RequestEngine::holdsReplyEnd(const QByteArray &piece) const
+{
+    const ReplyEndStrings ends = endStrings();
+    return piece.contains(ends.computer) || piece.contains(ends.display)
+           || (m_s.LinkState != LinkUp && piece.contains('\r'));
+}
+
 void RequestEngine::handlePiece(const QByteArray &raw)
 {
-    AddingGuard guard(m_s.AddingToResponse);
+    {
+        AddingGuard guard(m_s.AddingToResponse);
+        assemble(raw);
+    }
+    // Nothing completed: the reply passed its bound without its end.
+    if (m_s.ReplyBuffer.size() > ReplyAssembly::kMaxReplyBytes) cutOverlongReply();
+}
+
+void RequestEngine::assemble(const QByteArray &raw)
+{
     QByteArray piece = raw;
     piece.replace('\n', QByteArray());
     if (!CurrentSite().IsServerSite) m_trace.received(piece);
     m_s.ReplyBuffer += piece;
-    m_s.bCommAlarm = false;
+    if (!m_overlongCut) m_s.bCommAlarm = false;
     m_host.setRxLamp(true);
-    if (m_s.ReplyBuffer.size() > ReplyAssembly::kMaxReplyBytes) {
-        cutOverlongReply();
-        return;
-    }
 
     if (m_s.LinkState != LinkUp) {
         if (!m_s.ReplyBuffer.contains('\r')) return;
@@ -108,14 +122,19 @@ void RequestEngine::handlePiece(const QByteArray &raw)
 void RequestEngine::cutOverlongReply()
 {
     // The bytes are dropped and a socket is closed (the next send connects it again); the request
-    // stays in process, so its reply time-out follows.
-    const QString head = m_queue.head().mid(1);
-    const QString text = QStringLiteral("*The reply%1 passed %2 bytes without its end: the line is cut")
-                             .arg(head.isEmpty() ? QString() : QStringLiteral(" to ") + head)
-                             .arg(ReplyAssembly::kMaxReplyBytes);
+    // stays in process, so its reply time-out follows. Said once per request: a line that goes on
+    // sending is not logged again.
     m_s.ReplyBuffer.clear();
-    if (m_comLog.isOpen()) m_comLog.write(QStringLiteral("ProcessReceivedData:"), text);
-    logAndDisplayError(QStringLiteral("ProcessReceivedData"), text);
+    if (!m_overlongReported) {
+        const QString head = m_queue.head().mid(1);
+        const QString text = QStringLiteral("*The reply%1 passed %2 bytes without its end: the line is cut")
+                                 .arg(head.isEmpty() ? QString() : QStringLiteral(" to ") + head)
+                                 .arg(ReplyAssembly::kMaxReplyBytes);
+        if (m_comLog.isOpen()) m_comLog.write(QStringLiteral("ProcessReceivedData:"), text);
+        logAndDisplayError(QStringLiteral("ProcessReceivedData"), text);
+    }
+    m_overlongReported = true;
+    m_overlongCut = true;
     if (m_link && ConnectionKind::isTcp(CurrentSite()) && !CurrentSite().IsServerSite) m_link->close();
 }
 
@@ -305,8 +324,8 @@ void RequestEngine::route(const QByteArray &reply)
             --m_s.RequestRetriesLeft;
             QString command = head.mid(1);
             if (RequestType::isPolling(type)) command.prepend(itemLetter(d));
-            // the retry must not lose its place, however its text splits
-            m_queue.insertAfterHead(type, command);
+            // the same entry again, whatever "&&" or "++" a batch command holds
+            m_queue.insertWholeAfterHead(type, command);
             m_s.bRequeuedRequest = true;
         } else if (RequestType::isPolling(type) || type == RequestType::SetupBatch) {
             if (isUnknownCommandAnswer(reply)) {

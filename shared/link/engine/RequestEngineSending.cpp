@@ -40,6 +40,8 @@ void RequestEngine::sendRequest(const QByteArray &s)
         SiteSEtupADOR::SetSiteSetUpCollected();
         return;
     }
+    m_overlongCut = false;
+    m_overlongReported = false;
     if (m_s.LinkState == LinkUp) {
         m_host.requestSent(s);
         const QString code = RequestStatusCodes::codeOf(s, m_securityPrefix.size(), site.EquipmentType == QLatin1String("B"));

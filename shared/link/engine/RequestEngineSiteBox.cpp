@@ -58,8 +58,12 @@ void RequestEngine::connectToSiteKelmo()
     SiteSetupRecord &site = CurrentSite();
     if (!k.BoxOwnerForm) k.BoxOwnerForm = &boxOwner();
     KelmoOwner &owner = *k.BoxOwnerForm;
-    // The console link was lost while the box stays on line: only the console link again.
+    // The console link was dropped (a reply time-out's hang-up) while the box stays on line: only
+    // the console link again, in the connection view as at the first connect.
     if (k.bBoxOnline && !k.bBoxAbort && ConnectionKind::isTcp(site) && site.TCPAddress == k.BoxAddress) {
+        m_s.RedialCount = 0;
+        m_host.showConnectionView();
+        m_host.clearConnectionList();
         openBoxConsoleLink();
         return;
     }
@@ -223,7 +227,7 @@ bool RequestEngine::openBoxConsoleLink()
         openLink();
         KelmoWait::until([this] { return !m_linkOpening; }, 30);
         if (m_link->status() != LinkStatus::Open) {
-            m_s.LinkState = LinkFailed;
+            // The socket's error is listed; the window stays as it is, its timer stopped.
             stopTimer();
             return false;
         }
