@@ -2,10 +2,12 @@
 // unit or none, so that a caller told of a failure can offer the same document again.
 #include "MailDocuments.h"
 #include "OmbrixADODB.h"
+#include "PackagerStatements.h"
 #include "Paths.h"
 #include "modMessagePackager.h"
 #include "modUtilities.h"
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace modMessagePackager {
@@ -93,8 +95,17 @@ void refusedWhole(const MailDocuments::AlarmEvents &doc, const ErrorReport::Fail
 bool storeAll(const MailDocuments::AlarmEvents &doc, QList<qint32> &notStored)
 {
     QSqlQuery q(connPackager());
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        refusedWhole(doc, OmbrixADODB::DatabaseFailure(q.lastError()), QStringLiteral("BEGIN IMMEDIATE"), notStored);
+    // Another program's lock is waited for as by every statement of the sender (never past a stop).
+    QSqlError begun;
+    if (!PackagerStatements::waitingOnLocks(
+            [&](QSqlError &e) {
+                if (q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                    return true;
+                e = q.lastError();
+                return false;
+            },
+            begun)) {
+        refusedWhole(doc, OmbrixADODB::DatabaseFailure(begun), QStringLiteral("BEGIN IMMEDIATE"), notStored);
         return false;
     }
     bool whole = false;
