@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -236,6 +237,18 @@ bool frmModelessMsgbox::eventFilter(QObject *watched, QEvent *event)
     // a second close of a window whose close is still asking, and destroy its native window.
     if (event->type() == QEvent::Close && Result == -1) {
         event->ignore();
+        return true;
+    }
+    // Nor is it activated (its activation handling would enable it again): the window manager's
+    // focus on it passes to the box.
+    if (event->type() == QEvent::ActivationChange && Result == -1 && watched == ParentForm.data()) {
+        if (ParentForm->isActiveWindow())
+            QTimer::singleShot(0, this, [this] {
+                if (Result != -1 || !isVisible())
+                    return;
+                raise();
+                activateWindow();
+            });
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -9,8 +9,8 @@ class QLabel;
 class QPushButton;
 
 // The suite's message box: one new instance per message, not modal; its parent window is held
-// until the answer: disabled, and every close of it refused, from the program or the window
-// manager (as a disabled window cannot be closed). Lengths are the design twips at 15 twips a pixel.
+// until the answer: disabled, not activated, and every close of it refused, from the program or
+// the window manager (as a disabled window cannot be closed). Lengths are the design twips at 15 twips a pixel.
 class frmModelessMsgbox : public QDialog {
     Q_OBJECT
 public:
