@@ -1,0 +1,124 @@
+// SIGTERM at the real programs on a real X server with a window manager while a question or the
+// start-up error box waits for the user: each program ends in order all the same.
+#include "RealDisplay.h"
+#include "SettingsStore.h"
+#include "SignalBurst.h"
+#include "SimulatorProcess.h"
+#include "SiteManagerLock.h"
+#include "StringTable.h"
+#include "TerminalRoadFixture.h"
+#include "TitleBar.h"
+#include <QLockFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <csignal>
+
+namespace {
+// A program on the test's display, its output kept.
+struct Program {
+    QProcess process;
+    explicit Program(const QString &name, const QStringList &args, const QProcessEnvironment &env)
+    {
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(SimulatorProcess::programPath(name), args);
+    }
+    ~Program()
+    {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    QString output()
+    {
+        text += QString::fromLocal8Bit(process.readAll());
+        return text;
+    }
+    QString text;
+};
+
+// A window of the process whose title matches, once it is on the screen.
+quint32 shownWindow(qint64 pid, const QString &title, int ms = 30000)
+{
+    quint32 id = 0;
+    RealDisplay::waitUntil([&] {
+        const QList<quint32> ids = TitleBar::windowsOf(pid, title);
+        id = ids.isEmpty() ? 0 : ids.last();
+        return id != 0 && !TitleBar::frame(id).isEmpty();
+    }, ms);
+    return id;
+}
+
+QString exactly(const QString &title) { return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'); }
+}
+
+class StopOnADisplay : public TerminalRoadTest {
+protected:
+    void SetUp() override
+    {
+        TerminalRoadTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        REQUIRE_REAL_DISPLAY();
+    }
+    // SIGTERM: the process ends of itself, normally, within 10 s.
+    static void expectEndsOnSigterm(Program &p, int code)
+    {
+        EXPECT_GT(sendSignalBurst(p.process.processId(), SIGTERM, 3, 200000), 0);
+        ASSERT_TRUE(p.process.waitForFinished(10000)) << "still running after SIGTERM";
+        EXPECT_EQ(p.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.process.exitCode(), code) << p.output().toStdString();
+    }
+};
+
+// ombrix_t with its closing question up (its close box clicked while the link is up): SIGTERM ends
+// it in order, the port free and the connected site cleared.
+TEST_F(StopOnADisplay, TheTerminalProgramEndsInOrderWithItsClosingQuestionUp)
+{
+    startSite("1");
+    if (HasFatalFailure()) return;
+    Program p(QStringLiteral("ombrix_t"), {QString::number(kSite)}, QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(p.process.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return portOpen(1) == 1 && recorded().contains("i20100"); }, 45000))
+        << recorded().join(' ').toStdString();
+    const quint32 site = shownWindow(p.process.processId(), exactly(QStringLiteral("Ombrix [ Alpha ]")));
+    ASSERT_NE(site, 0u);
+    ASSERT_TRUE(TitleBar::clickCloseBox(site));
+    ASSERT_NE(shownWindow(p.process.processId(), exactly(StringTable::text(219))), 0u)
+        << RealDisplay::screenshot(QStringLiteral("stop-terminal-no-question")).toStdString();
+    EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-terminal-question-up")).isEmpty());
+    expectEndsOnSigterm(p, 0);
+    EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
+              "0");
+}
+
+// The start-up boxes: ombrix_t without a data source, ombrix_s while another site manager holds
+// the base folder's lock (its box "already running"). SIGTERM ends each with status 1.
+TEST_F(StopOnADisplay, ProgramsEndWithTheirStartUpBoxUp)
+{
+    QLockFile lock(SiteManagerLock::file());
+    ASSERT_TRUE(lock.tryLock(0));
+    QProcessEnvironment noDataSource = QProcessEnvironment::systemEnvironment();
+    noDataSource.insert(QStringLiteral("ODBCINI"), env().path(QStringLiteral("nowhere/odbc.ini")));
+    const struct {
+        QString program;
+        QStringList args;
+        QProcessEnvironment env;
+        QString says;
+    } cases[] = {
+        {QStringLiteral("ombrix_t"), {QStringLiteral("12")}, noDataSource, QStringLiteral("is not set up")},
+        {QStringLiteral("ombrix_s"), {}, QProcessEnvironment::systemEnvironment(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        Program p(c.program, c.args, c.env);
+        ASSERT_TRUE(p.process.waitForStarted(10000));
+        ASSERT_NE(shownWindow(p.process.processId(), QString()), 0u)
+            << RealDisplay::screenshot(QStringLiteral("stop-no-start-box-") + c.program).toStdString() << p.output().toStdString();
+        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-start-box-") + c.program).isEmpty());
+        expectEndsOnSigterm(p, 1);
+        EXPECT_TRUE(p.output().contains(c.says)) << p.output().toStdString();
+        EXPECT_TRUE(TitleBar::windowsOf(p.process.processId()).isEmpty());
+    }
+}
