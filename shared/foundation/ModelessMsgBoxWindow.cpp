@@ -6,9 +6,14 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
+// The window the box answered last held, until the program's events run again: the focus goes back
+// to it, and a box its caller shows at once (a refused save after "save the changes?") holds it too.
+QPointer<QWidget> g_focusReturnsTo;
+
 bool canShowWindows()
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -60,6 +65,10 @@ int showBox(const QString &prompt, int style, const QString &title)
     if (!box)
         return modModelessMsgBox::stopResult(style);
     const int result = box->Result;
+    if (box->ParentForm) {
+        g_focusReturnsTo = box->ParentForm;
+        QTimer::singleShot(0, [] { g_focusReturnsTo = nullptr; });
+    }
     delete box.data();
     return result == -1 ? modModelessMsgBox::stopResult(style) : result;
 }
@@ -72,6 +81,8 @@ QWidget *GetForegroundForm()
 {
     if (!canShowWindows())
         return nullptr;
-    return QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return g_focusReturnsTo;
 }
 }

@@ -138,7 +138,8 @@ TEST_F(ClosingOnADisplay, ASecondCloseWhileTheSiteWindowAsksIsRefusedAndNoKeepsI
 
 // The properties dialog's close box with the name edited: question 849, and a second click on the
 // close box meanwhile is refused. No closes it without saving; Yes with a name another site has
-// refuses the save, and after its OK the dialog is still on the screen.
+// refuses the save (a click on the close box during that box refused too), and after its OK the
+// dialog is still on the screen.
 TEST_F(ClosingOnADisplay, TheCloseBoxDuringThePropertiesQuestionIsRefused)
 {
     ASSERT_TRUE(exec("INSERT INTO [Site Setup] ([Site ID], [Label], [Type], [Connection Type]) VALUES (18, 'Beta', '1', '1')"));
@@ -189,6 +190,12 @@ TEST_F(ClosingOnADisplay, TheCloseBoxDuringThePropertiesQuestionIsRefused)
             }, [&] {
                 frmModelessMsgbox *refusal = frmModelessMsgbox::openBoxes().first();
                 prompts << refusal->Prompt;
+                EXPECT_TRUE(refusal->ParentForm == dialog.data());
+                // The close box once more, while the refusal is up: refused as well.
+                const int before = closes.count;
+                EXPECT_TRUE(TitleBar::clickCloseBox(quint32(dialog->winId())));
+                EXPECT_TRUE(RealDisplay::waitUntil([&] { return closes.count > before; }, 10000));
+                EXPECT_TRUE(dialog && dialog->windowHandle()->handle() && !dialog->isEnabled());
                 EXPECT_FALSE(RealDisplay::screenshot(shot + QStringLiteral("-refusal")).isEmpty());
                 EXPECT_TRUE(RealDisplay::click(refusal->Buttons.at(0)));
             });

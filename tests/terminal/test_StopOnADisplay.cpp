@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTcpServer>
 #include <csignal>
 
 namespace {
@@ -38,16 +39,22 @@ struct Program {
     QString text;
 };
 
-// A window of the process whose title matches, once it is on the screen.
+// A window of the process whose title matches, once it is on the screen in its frame.
 quint32 shownWindow(qint64 pid, const QString &title, int ms = 30000)
 {
     quint32 id = 0;
     RealDisplay::waitUntil([&] {
         const QList<quint32> ids = TitleBar::windowsOf(pid, title);
         id = ids.isEmpty() ? 0 : ids.last();
-        return id != 0 && !TitleBar::frame(id).isEmpty();
+        return id != 0 && !TitleBar::closeBox(id).isNull();
     }, ms);
     return id;
+}
+
+quint16 freePort()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
 }
 
 QString exactly(const QString &title) { return QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$'); }
@@ -89,6 +96,27 @@ TEST_F(StopOnADisplay, TheTerminalProgramEndsInOrderWithItsClosingQuestionUp)
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-terminal-question-up")).isEmpty());
     expectEndsOnSigterm(p, 0);
     EXPECT_EQ(portOpen(1), 0);
+    EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
+              "0");
+}
+
+// ombrix_s with its closing question up (its close box clicked once it runs): SIGTERM ends it in
+// order, status 0 and the connected site cleared.
+TEST_F(StopOnADisplay, TheSiteManagerEndsInOrderWithItsClosingQuestionUp)
+{
+    for (const char *key : {"ListenerPort", "HTTPPort", "NoticePort"})
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", key, QString::number(freePort())));
+    Program p(QStringLiteral("ombrix_s"), {}, QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(p.process.waitForStarted(10000));
+    ASSERT_TRUE(waitFor([&] { return p.output().contains("ombrix_s: running") || p.output().contains("ombrix_s: waiting"); }, 30000))
+        << p.output().toStdString();
+    const quint32 main = shownWindow(p.process.processId(), exactly(QStringLiteral("Ombrix")));
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(TitleBar::clickCloseBox(main));
+    ASSERT_NE(shownWindow(p.process.processId(), exactly(StringTable::text(226))), 0u)
+        << RealDisplay::screenshot(QStringLiteral("stop-site-manager-no-question")).toStdString();
+    EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-site-manager-question-up")).isEmpty());
+    expectEndsOnSigterm(p, 0);
     EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
               "0");
 }

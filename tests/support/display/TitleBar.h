@@ -9,7 +9,8 @@
 namespace TitleBar {
 // The window with its frame on the screen; empty when the X server does not know the window.
 QRect frame(quint32 window);
-// The middle of the title bar's close box (the last button on the right).
+// The middle of the title bar's close box (the last button on the right); null while the window
+// manager has not framed the window.
 QPoint closeBox(quint32 window);
 // `clicks` left clicks on the close box, `gapMs` apart (two at 120 ms: a double click).
 bool clickCloseBox(quint32 window, int clicks = 1, int gapMs = 120);
