@@ -101,7 +101,7 @@ protected:
 };
 
 // Two clicks 120 ms apart on the close box, or Close and then one click on the close box: one
-// question, both closes reach the window and the second is refused; No keeps the window and its
+// question, both closes reach the window and the second is refused, as is the program's close(); No keeps the window and its
 // tick; a later Close and Yes end the program.
 TEST_F(ClosingOnADisplay, ASecondCloseWhileTheSiteWindowAsksIsRefusedAndNoKeepsIt)
 {
@@ -116,6 +116,7 @@ TEST_F(ClosingOnADisplay, ASecondCloseWhileTheSiteWindowAsksIsRefusedAndNoKeepsI
             prompts << box->Prompt;
             parentHeld = box->ParentForm == window.get() && !window->isEnabled();
             if (closeButtonFirst) EXPECT_TRUE(TitleBar::clickCloseBox(quint32(window->winId())));
+            window->close(); // nor from the program
             // The window manager has sent both closes before the answer.
             EXPECT_TRUE(RealDisplay::waitUntil([&] { return closes.count >= 2; }, 10000)) << closes.count;
             EXPECT_FALSE(window->isEnabled()); // clicked, activated, and still held
