@@ -1,6 +1,7 @@
 #include "TitleBar.h"
 #include <QGuiApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <xcb/xcb.h>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,26 @@ QList<quint32> cardinals(xcb_connection_t *c, xcb_window_t window, const char *n
     }
     std::free(r);
     return out;
+}
+
+// The window's title (_NET_WM_NAME).
+QString name(xcb_window_t window)
+{
+    xcb_connection_t *c = connection();
+    if (!c) return QString();
+    const auto intern = [c](const char *n) {
+        xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(n), n), nullptr);
+        const xcb_atom_t atom = a ? a->atom : XCB_ATOM_NONE;
+        std::free(a);
+        return atom;
+    };
+    xcb_get_property_reply_t *r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, intern("_NET_WM_NAME"), intern("UTF8_STRING"), 0, 1024), nullptr);
+    const QString text = r && r->format == 8
+        ? QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(r)), xcb_get_property_value_length(r))
+        : QString();
+    std::free(r);
+    return text;
 }
 
 bool xdotool(const QStringList &args, QByteArray *out = nullptr)
@@ -85,13 +106,15 @@ bool clickCloseBox(quint32 window, int clicks, int gapMs)
 
 QList<quint32> windowsOf(qint64 pid, const QString &title)
 {
-    QStringList args{QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)};
-    if (!title.isEmpty()) args << QStringLiteral("--name") << title;
     QByteArray out;
-    xdotool(args, &out); // status 1 when nothing matches
+    // Status 1 when nothing matches. The title is matched here: xdotool takes a window of either.
+    xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)}, &out);
+    const QRegularExpression pattern(title);
     QList<quint32> ids;
-    for (const QByteArray &line : out.split('\n'))
-        if (const quint32 id = line.trimmed().toUInt(); id != 0) ids << id;
+    for (const QByteArray &line : out.split('\n')) {
+        const quint32 id = line.trimmed().toUInt();
+        if (id != 0 && (title.isEmpty() || pattern.match(name(id)).hasMatch())) ids << id;
+    }
     return ids;
 }
 }
