@@ -69,11 +69,11 @@ protected:
         if (HasFatalFailure() || IsSkipped()) return;
         REQUIRE_REAL_DISPLAY();
     }
-    // SIGTERM: the process ends of itself, normally, within 10 s.
-    static void expectEndsOnSigterm(Program &p, int code)
+    // SIGTERM (or SIGINT): the process ends of itself, normally, within 10 s.
+    static void expectEndsOnSignal(Program &p, int code, int signal = SIGTERM)
     {
-        EXPECT_GT(sendSignalBurst(p.process.processId(), SIGTERM, 3, 200000), 0);
-        ASSERT_TRUE(p.process.waitForFinished(10000)) << "still running after SIGTERM";
+        EXPECT_GT(sendSignalBurst(p.process.processId(), signal, 3, 200000), 0);
+        ASSERT_TRUE(p.process.waitForFinished(10000)) << "still running after signal " << signal;
         EXPECT_EQ(p.process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p.process.exitCode(), code) << p.output().toStdString();
     }
@@ -95,13 +95,13 @@ TEST_F(StopOnADisplay, TheTerminalProgramEndsInOrderWithItsClosingQuestionUp)
     ASSERT_NE(shownWindow(p.process.processId(), exactly(StringTable::text(219))), 0u)
         << RealDisplay::screenshot(QStringLiteral("stop-terminal-no-question")).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-terminal-question-up")).isEmpty());
-    expectEndsOnSigterm(p, 0);
+    expectEndsOnSignal(p, 0);
     EXPECT_EQ(portOpen(1), 0);
     EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
               "0");
 }
 
-// ombrix_s with its closing question up (its close box clicked once it runs): SIGTERM ends it in
+// ombrix_s with its closing question up (its close box clicked once it runs): SIGINT ends it in
 // order, status 0 and the connected site cleared.
 TEST_F(StopOnADisplay, TheSiteManagerEndsInOrderWithItsClosingQuestionUp)
 {
@@ -121,7 +121,7 @@ TEST_F(StopOnADisplay, TheSiteManagerEndsInOrderWithItsClosingQuestionUp)
     }, 30000))
         << RealDisplay::screenshot(QStringLiteral("stop-site-manager-no-question")).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-site-manager-question-up")).isEmpty());
-    expectEndsOnSigterm(p, 0);
+    expectEndsOnSignal(p, 0, SIGINT);
     EXPECT_EQ(QSettings(QSettings::IniFormat, QSettings::UserScope, "Ombrix", "Ombrix").value("System/ConnectedSite").toString(),
               "0");
 }
@@ -150,7 +150,7 @@ TEST_F(StopOnADisplay, ProgramsEndWithTheirStartUpBoxUp)
         ASSERT_NE(shownWindow(p.process.processId(), QString()), 0u)
             << RealDisplay::screenshot(QStringLiteral("stop-no-start-box-") + c.program).toStdString() << p.output().toStdString();
         EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-start-box-") + c.program).isEmpty());
-        expectEndsOnSigterm(p, 1);
+        expectEndsOnSignal(p, 1);
         EXPECT_TRUE(p.output().contains(c.says)) << p.output().toStdString();
         EXPECT_TRUE(TitleBar::windowsOf(p.process.processId()).isEmpty());
     }
