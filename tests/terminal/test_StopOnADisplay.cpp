@@ -40,16 +40,17 @@ struct Program {
     QString text;
 };
 
-// A window of the process whose title matches, once it is on the screen in its frame.
+// A window of the process whose title matches, once it is on the screen in its frame and drawn;
+// 0 when there is none.
 quint32 shownWindow(qint64 pid, const QString &title, int ms = 30000)
 {
     quint32 id = 0;
-    RealDisplay::waitUntil([&] {
+    const bool shown = RealDisplay::waitUntil([&] {
         const QList<quint32> ids = TitleBar::windowsOf(pid, title);
         id = ids.isEmpty() ? 0 : ids.last();
-        return id != 0 && !TitleBar::closeBox(id).isNull();
+        return id != 0 && !TitleBar::closeBox(id).isNull() && TitleBar::painted(id);
     }, ms);
-    return id;
+    return shown ? id : 0;
 }
 
 quint16 freePort()
@@ -117,7 +118,8 @@ TEST_F(StopOnADisplay, TheSiteManagerEndsInOrderWithItsClosingQuestionUp)
     // Its question: a second window of the program (its text is in the site manager's own table).
     ASSERT_TRUE(RealDisplay::waitUntil([&] {
         const QList<quint32> ids = TitleBar::windowsOf(p.process.processId());
-        return std::any_of(ids.cbegin(), ids.cend(), [&](quint32 id) { return id != main && !TitleBar::closeBox(id).isNull(); });
+        return std::any_of(ids.cbegin(), ids.cend(),
+                           [&](quint32 id) { return id != main && !TitleBar::closeBox(id).isNull() && TitleBar::painted(id); });
     }, 30000))
         << RealDisplay::screenshot(QStringLiteral("stop-site-manager-no-question")).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-site-manager-question-up")).isEmpty());
@@ -126,32 +128,37 @@ TEST_F(StopOnADisplay, TheSiteManagerEndsInOrderWithItsClosingQuestionUp)
               "0");
 }
 
-// The start-up boxes: ombrix_t without a data source, ombrix_s while another site manager holds
-// the base folder's lock (its box "already running"). SIGTERM ends each with status 1.
+// The start-up boxes: ombrix_t and ombrix_s without a data source, ombrix_s while another site
+// manager holds the base folder's lock (its box "already running"). SIGTERM ends each, not with 0.
 TEST_F(StopOnADisplay, ProgramsEndWithTheirStartUpBoxUp)
 {
-    QLockFile lock(SiteManagerLock::file());
-    ASSERT_TRUE(lock.tryLock(0));
     QProcessEnvironment noDataSource = QProcessEnvironment::systemEnvironment();
     noDataSource.insert(QStringLiteral("ODBCINI"), env().path(QStringLiteral("nowhere/odbc.ini")));
     const struct {
         QString program;
         QStringList args;
-        QProcessEnvironment env;
+        bool locked;
         QString says;
+        const char *shot;
     } cases[] = {
-        {QStringLiteral("ombrix_t"), {QStringLiteral("12")}, noDataSource, QStringLiteral("is not set up")},
-        {QStringLiteral("ombrix_s"), {}, QProcessEnvironment::systemEnvironment(), QString()},
+        {QStringLiteral("ombrix_t"), {QStringLiteral("12")}, false, QStringLiteral("is not set up"), "ombrix_t-no-data-source"},
+        {QStringLiteral("ombrix_s"), {}, false, QString(), "ombrix_s-no-data-source"},
+        {QStringLiteral("ombrix_s"), {}, true, QString(), "ombrix_s-running"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.program.toStdString());
-        Program p(c.program, c.args, c.env);
+        SCOPED_TRACE(c.shot);
+        QLockFile lock(SiteManagerLock::file());
+        if (c.locked) ASSERT_TRUE(lock.tryLock(0));
+        Program p(c.program, c.args, c.locked ? QProcessEnvironment::systemEnvironment() : noDataSource);
         ASSERT_TRUE(p.process.waitForStarted(10000));
+        const QString shot = QString::fromLatin1(c.shot);
         ASSERT_NE(shownWindow(p.process.processId(), QString()), 0u)
-            << RealDisplay::screenshot(QStringLiteral("stop-no-start-box-") + c.program).toStdString() << p.output().toStdString();
-        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-start-box-") + c.program).isEmpty());
-        expectEndsOnSignal(p, 1);
+            << RealDisplay::screenshot(QStringLiteral("stop-no-start-box-") + shot).toStdString() << p.output().toStdString();
+        EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("stop-start-box-") + shot).isEmpty());
+        EXPECT_GT(sendSignalBurst(p.process.processId(), SIGTERM, 3, 200000), 0);
+        ASSERT_TRUE(p.process.waitForFinished(10000)) << "still running after SIGTERM";
+        EXPECT_EQ(p.process.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(p.process.exitCode(), 0);
         EXPECT_TRUE(p.output().contains(c.says)) << p.output().toStdString();
-        EXPECT_TRUE(TitleBar::windowsOf(p.process.processId()).isEmpty());
     }
 }

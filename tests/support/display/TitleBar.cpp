@@ -1,5 +1,8 @@
 #include "TitleBar.h"
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <xcb/xcb.h>
@@ -102,6 +105,21 @@ bool clickCloseBox(quint32 window, int clicks, int gapMs)
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
                     QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"), QString::number(gapMs),
                     QStringLiteral("1")});
+}
+
+bool painted(quint32 window)
+{
+    QRect client = frame(window);
+    xcb_connection_t *c = connection();
+    if (const QList<quint32> e = c ? cardinals(c, window, "_NET_FRAME_EXTENTS") : QList<quint32>(); e.size() == 4)
+        client.adjust(int(e[0]), int(e[2]), -int(e[1]), -int(e[3]));
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (client.isEmpty() || !screen) return false;
+    const QImage image = screen->grabWindow(0, client.x(), client.y(), client.width(), client.height()).toImage();
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+    return false;
 }
 
 QList<quint32> windowsOf(qint64 pid, const QString &title)

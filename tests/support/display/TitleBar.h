@@ -14,6 +14,8 @@ QRect frame(quint32 window);
 QPoint closeBox(quint32 window);
 // `clicks` left clicks on the close box, `gapMs` apart (two at 120 ms: a double click).
 bool clickCloseBox(quint32 window, int clicks = 1, int gapMs = 120);
+// Whether the window's client area on the screen shows more than one colour (its program drew it).
+bool painted(quint32 window);
 // The visible top-level windows of a process whose title matches the regular expression, newest
 // last; empty while there is none.
 QList<quint32> windowsOf(qint64 pid, const QString &title = QString());
