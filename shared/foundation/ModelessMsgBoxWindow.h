@@ -9,6 +9,7 @@ namespace modModelessMsgBox {
 // A program with windows calls it once at its start.
 void InstallWindow();
 
-// The program's window that is active (the system's foreground window), or null.
+// The program's window that is active (the system's foreground window), or null. Right after a box
+// was answered, until the window system has moved the focus, the window that box held.
 QWidget *GetForegroundForm();
 }

@@ -1,5 +1,7 @@
 #include "StartFailureBox.h"
 #include "StartFailure.h"
+#include "StopSignal.h"
+#include "modModelessMsgBox.h"
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -88,7 +90,13 @@ void StartFailureBox::install()
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     StartFailure::setPresenter([](const QString &text, const QString &title) {
+        // SIGTERM or SIGINT ends the box (and the program, which cannot start, then ends).
+        if (StopSignal::requested()) {
+            modModelessMsgBox::writeToStandardError(text, title);
+            return;
+        }
         StartFailureBox box(text, title);
+        StopSignal::onRequestAnswer(&box, [&box] { box.reject(); });
         box.exec();
     });
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 constexpr int px(int twips) { return twips / 15; }
@@ -61,7 +63,11 @@ frmModelessMsgbox::frmModelessMsgbox(QWidget *owner)
         General::ApplyLocalFont(this);
 }
 
-frmModelessMsgbox::~frmModelessMsgbox() { g_open.removeAll(this); }
+frmModelessMsgbox::~frmModelessMsgbox()
+{
+    holdParent(false);
+    g_open.removeAll(this);
+}
 
 QList<frmModelessMsgbox *> frmModelessMsgbox::openBoxes() { return g_open; }
 
@@ -83,6 +89,7 @@ void frmModelessMsgbox::ShowIt()
     if (ParentForm) {
         ParentWasEnabled = ParentForm->isEnabled();
         ParentForm->setEnabled(false);
+        holdParent(true);
     }
     ButtonMargin = cmdButton[0]->x();
     ButtonWidth = cmdButton[0]->width();
@@ -187,10 +194,64 @@ QPushButton *frmModelessMsgbox::cancelButton() const
 
 void frmModelessMsgbox::cmdButton_Click(QPushButton *button)
 {
+    if (Result != -1)
+        return;
     Result = button->property("tag").toInt();
+    holdParent(false);
     if (ParentForm)
         ParentForm->setEnabled(ParentWasEnabled);
     emit answered(Result);
+}
+
+void frmModelessMsgbox::answer(int resultCode)
+{
+    for (QPushButton *b : Buttons) {
+        if (b->property("tag").toInt() == resultCode) {
+            cmdButton_Click(b);
+            return;
+        }
+    }
+}
+
+void frmModelessMsgbox::holdParent(bool held)
+{
+    for (const QPointer<QObject> &o : std::as_const(m_held)) {
+        if (o)
+            o->removeEventFilter(this);
+    }
+    m_held.clear();
+    if (!held || !ParentForm)
+        return;
+    // The window manager's close reaches the parent's window; the program's close() goes through it
+    // too, and only a parent without a window takes it directly.
+    m_held << ParentForm.data();
+    if (QWindow *window = ParentForm->windowHandle())
+        m_held << window;
+    for (const QPointer<QObject> &o : std::as_const(m_held))
+        o->installEventFilter(this);
+}
+
+bool frmModelessMsgbox::eventFilter(QObject *watched, QEvent *event)
+{
+    // While the box waits its parent takes no close: the answer decides. Without this Qt would take
+    // a second close of a window whose close is still asking, and destroy its native window.
+    if (event->type() == QEvent::Close && Result == -1) {
+        event->ignore();
+        return true;
+    }
+    // Nor is it activated (its activation handling would enable it again): the window manager's
+    // focus on it passes to the box.
+    if (event->type() == QEvent::ActivationChange && Result == -1 && watched == ParentForm.data()) {
+        if (ParentForm->isActiveWindow())
+            QTimer::singleShot(0, this, [this] {
+                if (Result != -1 || !isVisible())
+                    return;
+                raise();
+                activateWindow();
+            });
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmModelessMsgbox::keyPressEvent(QKeyEvent *event)

@@ -8,8 +8,9 @@
 class QLabel;
 class QPushButton;
 
-// The suite's message box: one new instance per message, not modal; its parent window is
-// disabled while it is open. Lengths are the design twips at 15 twips a pixel.
+// The suite's message box: one new instance per message, not modal; its parent window is held
+// until the answer: disabled, not activated, and every close of it refused, from the program or
+// the window manager (as a disabled window cannot be closed). Lengths are the design twips at 15 twips a pixel.
 class frmModelessMsgbox : public QDialog {
     Q_OBJECT
 public:
@@ -37,6 +38,8 @@ public:
     void ArrangeButtons();
     // The button that answers Esc, or null.
     QPushButton *cancelButton() const;
+    // Answers as its button of that code does (a stop of the program answers this way).
+    void answer(int resultCode);
 
     // The boxes shown and not yet answered and unloaded, oldest first.
     static QList<frmModelessMsgbox *> openBoxes();
@@ -48,8 +51,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void cmdButton_Click(QPushButton *button);
+    void holdParent(bool held);
     QPushButton *buttonElement(int index);
+    QList<QPointer<QObject>> m_held; // the parent form and its window while the box holds them
 };

@@ -1,5 +1,7 @@
 #include "modModelessMsgBox.h"
+#include <QCoreApplication>
 #include <QList>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -14,6 +16,13 @@ modModelessMsgBox::Handler &presenter()
     static modModelessMsgBox::Handler p;
     return p;
 }
+
+std::atomic<int> g_waiting{0};
+
+struct Waiting {
+    Waiting() { ++g_waiting; }
+    ~Waiting() { --g_waiting; }
+};
 }
 
 namespace modModelessMsgBox {
@@ -37,8 +46,28 @@ int defaultResult(int style)
     return codes[0];
 }
 
+int stopResult(int style)
+{
+    switch (style & 7) {
+    case 1:
+    case 3: return vbCancel;
+    case 4: return vbNo;
+    default: return vbOK;
+    }
+}
+
+int waiting() { return g_waiting; }
+
+void writeToStandardError(const QString &prompt, const QString &title)
+{
+    std::fprintf(stderr, "%s: %s%s%s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(title),
+                 title.isEmpty() ? "" : ": ", qPrintable(prompt));
+    std::fflush(stderr);
+}
+
 int ModelessMsgBox(const QString &prompt, int style, const QString &title)
 {
+    const Waiting counted;
     if (Handler h = current())
         return h(prompt, style, title);
     if (Handler p = presenter()) {

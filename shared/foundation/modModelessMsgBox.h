@@ -26,4 +26,11 @@ void setPresenter(Handler presenter);
 
 // The code of the button the style makes the default.
 int defaultResult(int style);
+// The answer that changes nothing, given to a box when the program is asked to stop: Cancel where
+// the box has it, else No, else OK.
+int stopResult(int style);
+// Writes the box to standard error as "<program>: <title>: <prompt>".
+void writeToStandardError(const QString &prompt, const QString &title);
+// How many ModelessMsgBox calls are waiting for their answer (nested ones counted).
+int waiting();
 }

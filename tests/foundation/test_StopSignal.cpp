@@ -1,7 +1,11 @@
 // SIGTERM as a request to end in order: the program's stop runs once, from its event loop, whether
-// the signal came before or after the stop was wired.
+// the signal came before or after the stop was wired, and after a waiting box has its answer.
 #include "StopSignal.h"
+#include "modModelessMsgBox.h"
+#include <QEventLoop>
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 #include <QTest>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -43,5 +47,33 @@ TEST(StopSignal, AnyNumberOfSignalsGiveOneStopAndNeverBlock)
         ::raise(SIGTERM);
     QTest::qWait(50);
     EXPECT_EQ(stops, 1);
+    StopSignal::setRequested(false);
+}
+
+// A box waiting for its answer when the signal comes: it is answered first, and the program's stop
+// runs only once the box's caller has its answer back; a box asked after that is not waited for.
+TEST(StopSignal, AWaitingBoxIsAnsweredBeforeTheProgramsStopRuns)
+{
+    ASSERT_GE(StopSignal::install(), 0);
+    QStringList order;
+    QObject program;
+    ASSERT_TRUE(StopSignal::onRequest(&program, [&] { order << "stop"; }));
+    modModelessMsgBox::setHandler([&](const QString &prompt, int style, const QString &) {
+        QEventLoop wait;
+        QObject box;
+        StopSignal::onRequestAnswer(&box, [&] {
+            order << "answered " + prompt;
+            wait.quit();
+        });
+        QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+        wait.exec();
+        return modModelessMsgBox::stopResult(style);
+    });
+    const int answer = modModelessMsgBox::ModelessMsgBox("Close?", 292);
+    order << "returned";
+    modModelessMsgBox::setHandler(nullptr);
+    EXPECT_EQ(answer, modModelessMsgBox::vbNo);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return order.contains("stop"); }, 5000));
+    EXPECT_EQ(order, QStringList({"answered Close?", "returned", "stop"}));
     StopSignal::setRequested(false);
 }
