@@ -95,10 +95,15 @@ protected:
         case QEvent::Show:
             if (QWidget *w = window(watched, event)) {
                 w->setProperty(kPending, true);
-                // Back where it was hidden, unless the program placed it anew meanwhile.
-                const QVariant at = w->property(kHiddenAt);
+                // At the place the program gave it before it was framed; else back where it was
+                // hidden, unless the program placed it anew meanwhile.
+                const QVariant at = w->property(kHiddenAt), placed = w->property(kPlaceAt);
                 w->setProperty(kHiddenAt, QVariant());
-                w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
+                w->setProperty(kPlaceAt, QVariant());
+                if (placed.isValid() && w->pos() == placed.toPoint())
+                    w->setProperty(kReturnTo, placed);
+                else
+                    w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
             }
             break;
         case QEvent::Move:
@@ -123,6 +128,12 @@ protected:
 private:
     static constexpr const char *kFramed = "ombrixFramed", *kHiddenAt = "ombrixHiddenAt", *kPending = "ombrixPending",
                                 *kReturnTo = "ombrixReturnTo";
+
+public:
+    static constexpr const char *kPlaceAt = "ombrixPlaceAt";
+    static inline bool watching = false;
+
+private:
 
     // A top-level window or dialog shown or hidden by the program (not by the window manager).
     static QWidget *window(QObject *watched, QEvent *event)
@@ -182,7 +193,13 @@ void moveTo(QWidget *window, const QPoint &framePos)
 {
     window->move(framePos);
     keepOnScreen(window);
-    if (!window->isVisible())
+    if (window->isVisible())
+        return;
+    // Its frame is known only once it is framed: then its frame goes to the place asked for, whole on
+    // the screen.
+    if (AllWindows::watching)
+        window->setProperty(AllWindows::kPlaceAt, window->pos());
+    else
         new OnFirstExpose(window, window->geometry());
 }
 
@@ -195,6 +212,7 @@ void watchAll()
         return;
     watcher = new AllWindows(qApp);
     qApp->installEventFilter(watcher);
+    AllWindows::watching = true;
 }
 
 void place(QWidget *window, const QRect &client)

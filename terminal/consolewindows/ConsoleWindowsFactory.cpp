@@ -1,4 +1,5 @@
 #include "ConsoleWindowsFactory.h"
+#include "WindowPlacement.h"
 #include "frmConsole.h"
 #include "frmTankGraphics.h"
 #include "frmTerminal.h"
@@ -43,7 +44,7 @@ bool ConsoleWindowsFactory::openTerminal()
     if (!m_terminal) {
         m_terminal = new frmTerminal(m_siteWindow->logic().engine());
         m_terminal->showCommWindow = [this] { showCommWindow(); };
-        m_terminal->move(m_siteWindow->pos());
+        WindowPlacement::moveTo(m_terminal, m_siteWindow->pos());
         m_terminal->Form_Load();
     }
     m_terminal->setWindowState(Qt::WindowNoState);
