@@ -130,7 +130,11 @@ private:
                                 *kReturnTo = "ombrixReturnTo";
 
 public:
-    static constexpr const char *kPlaceAt = "ombrixPlaceAt";
+    static constexpr const char *kPlaceAt = "ombrixPlaceAt", *kCheckAgain = "ombrixCheckAgain";
+    static bool settling(const QWidget *w)
+    {
+        return w->isVisible() && (!w->property(kFramed).toBool() || w->property(kPending).toBool() || w->property(kCheckAgain).toBool());
+    }
     static inline bool watching = false;
 
 private:
@@ -179,9 +183,13 @@ private:
             p->setProperty(kFramed, true);
             p->setProperty(kPending, false);
             // The window manager may still place it after it was framed: once more a little later.
+            p->setProperty(kCheckAgain, true);
             QTimer::singleShot(300, p, [p] {
-                if (p && p->isVisible())
+                if (!p)
+                    return;
+                if (p->isVisible())
                     keep(p, p->geometry());
+                p->setProperty(kCheckAgain, false);
             });
         });
     }
@@ -224,4 +232,6 @@ void place(QWidget *window, const QRect &client)
 }
 
 void keepOnScreen(QWidget *window) { keep(window, window->geometry()); }
+
+bool settling(const QWidget *window) { return AllWindows::watching && AllWindows::settling(window); }
 }

@@ -21,4 +21,7 @@ void moveTo(QWidget *window, const QPoint &framePos);
 // had. A program calls it once, after its
 // application object is made; offscreen it does nothing.
 void watchAll();
+// While watchAll watches: the window is shown and its placement is still to come (not yet framed
+// and placed, or its last check after that pending).
+bool settling(const QWidget *window);
 }

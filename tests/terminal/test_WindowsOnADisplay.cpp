@@ -22,6 +22,7 @@
 #include "ConsoleFixtures.h"
 #include "SystemSetupRoadFixture.h"
 #include "frmJQXM1MeterMap.h"
+#include "WindowPlacement.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTableWidget>
@@ -185,19 +186,13 @@ TEST_F(TerminalProgramOnADisplay, ATankWithoutCapacityOnAComputerFormatConsoleIs
 }
 
 namespace {
-// The frame once the window manager is done with it: unchanged over three readings 400 ms apart
-// (a loaded machine may frame and place a window well after it is shown).
+// The frame once the window manager and the program's placement are done with it (a loaded machine
+// may frame and place a window well after it is shown).
 QRect settledFrame(const QWidget *w)
 {
-    QRect last = RealDisplay::frame(w);
-    int same = 0;
-    for (int i = 0; i < 25 && same < 2; ++i) {
-        RealDisplay::waitUntil([] { return false; }, 400);
-        const QRect now = RealDisplay::frame(w);
-        same = now == last ? same + 1 : 0;
-        last = now;
-    }
-    return last;
+    EXPECT_TRUE(RealDisplay::waitUntil([w] { return RealDisplay::shown(w) && !WindowPlacement::settling(w); }, 20000));
+    EXPECT_TRUE(RealDisplay::windowManagerDone());
+    return RealDisplay::frame(w);
 }
 
 SetupWindow *shownSetupWindow()
@@ -280,7 +275,8 @@ TEST_F(SetupScreensOnADisplay, MeterMapRowsEnteredByClicksAndByKeysAreSaved)
     const auto typed = [&](QWidget *editor, const QString &keys) {
         if (!RealDisplay::waitUntil([&] { return editor->isVisible() && editor->hasFocus(); })) return false;
         for (const QString &k : keys.split(QLatin1Char(' '))) if (!RealDisplay::key(k)) return false;
-        return RealDisplay::waitUntil([] { return false; }, 100) || true;
+        RealDisplay::sync();
+        return true;
     };
     // Row 2 by clicks: fueling position 2, meter 1, tank 2 from the list.
     ASSERT_TRUE(clickCell(w, 1, 0));
@@ -343,13 +339,13 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << RealDisplay::rectText(RealDisplay::frame(screenWindow)).toStdString();
         EXPECT_TRUE(RealDisplay::click(screenWindow->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == system && RealDisplay::shown(system); }));
-        EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 3000))
+        EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 20000))
             << RealDisplay::rectText(RealDisplay::frame(system)).toStdString() << " first " << RealDisplay::rectText(systemFirst).toStdString();
     }
     // And the main menu after the system menu's BACK.
     EXPECT_TRUE(RealDisplay::click(system->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == menu && RealDisplay::shown(menu); }));
-    EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 3000))
+    EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 20000))
         << RealDisplay::rectText(RealDisplay::frame(menu)).toStdString() << " first " << RealDisplay::rectText(first).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("setup-menu-shown-again")).isEmpty());
     menu->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();

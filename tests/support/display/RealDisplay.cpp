@@ -110,6 +110,62 @@ bool clickAt(const QWidget *widget, const QPoint &local)
                     QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void sync()
+{
+    if (xcb_connection_t *c = connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool drag(const QPoint &from, const QPoint &to, const std::function<bool()> &arrived, int ms)
+{
+    const auto at = [](const QPoint &p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
+    // Pressed, then moved in steps as a hand does (a window manager takes motions that come at once
+    // as one).
+    QStringList args = at(from) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int i = 1; i <= 8; ++i) args << at(from + (to - from) * i / 8) << QStringLiteral("sleep") << QStringLiteral("0.02");
+    bool ok = xdotool(args);
+    // Held at the end, moved by a pixel now and then, until the window manager has moved the window.
+    if (ok && arrived) {
+        int n = 0;
+        ok = waitUntil([&] {
+            if (arrived()) return true;
+            xdotool(at(to + QPoint(++n % 2, 0)));
+            return false;
+        }, ms);
+        xdotool(at(to));
+    }
+    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && ok;
+}
+
+QPoint titleBar(const QWidget *window)
+{
+    const QRect f = frame(window), c = client(window);
+    return QPoint(f.center().x(), f.top() + (c.top() - f.top()) / 2);
+}
+
+bool windowManagerDone(int ms)
+{
+    static QWidget *sentinel = nullptr;
+    if (!sentinel) {
+        sentinel = new QWidget(nullptr, Qt::Window);
+        sentinel->setWindowTitle(QStringLiteral("sentinel"));
+        sentinel->setFixedSize(120, 40);
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    sentinel->move(screen.left() + 10, screen.bottom() - 120);
+    sentinel->show();
+    sentinel->raise();
+    const QDeadlineTimer deadline(ms);
+    if (!waitUntil([] { return shown(sentinel) && frame(sentinel) != client(sentinel); }, ms)) return false;
+    // Its frame moved by the drag: what came before the drag was handled first.
+    const QRect before = frame(sentinel);
+    const QPoint from = titleBar(sentinel);
+    const bool moved = drag(from, from + QPoint(40, -20), [&] { return frame(sentinel).topLeft() != before.topLeft(); },
+                            int(qMax<qint64>(1, deadline.remainingTime())));
+    sentinel->hide();
+    return moved;
+}
+
 QStringList allowedActions(const QWidget *window)
 {
     QStringList names;
