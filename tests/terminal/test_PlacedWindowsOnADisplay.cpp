@@ -27,14 +27,6 @@ QWidget *shownWindow(const char *name)
     return nullptr;
 }
 
-// The frame once the window manager and the program have placed the window.
-QRect placedFrame(const QWidget *w)
-{
-    EXPECT_TRUE(RealDisplay::waitUntil([w] { return RealDisplay::shown(w) && !WindowPlacement::settling(w); }, 20000));
-    EXPECT_TRUE(RealDisplay::windowManagerDone());
-    return RealDisplay::frame(w);
-}
-
 // Counts the moves of a window.
 class MoveCount : public QObject {
 public:
@@ -61,7 +53,7 @@ protected:
         openProgram(parts, window, windows);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(RealDisplay::waitUntil([this] { return RealDisplay::shown(window.get()); }));
-        siteFrame = placedFrame(window.get());
+        siteFrame = RealDisplay::placed(window.get());
         screen = QGuiApplication::primaryScreen()->availableGeometry();
     }
     void TearDown() override
@@ -69,24 +61,6 @@ protected:
         window.reset();
         parts.reset();
         TerminalRoadTest::TearDown();
-    }
-    // A fixed window: the window manager offers no moving, resizing or maximising (minimising only
-    // where it is given), and a drag of its title bar leaves it where it is.
-    void expectFixed(QWidget *w, bool minimise, const QString &shot)
-    {
-        SCOPED_TRACE(shot.toStdString());
-        const QRect before = placedFrame(w);
-        const QStringList actions = RealDisplay::allowedActions(w);
-        EXPECT_TRUE(actions.contains("CLOSE")) << actions.join(' ').toStdString();
-        for (const char *denied : {"MOVE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
-            EXPECT_FALSE(actions.contains(denied)) << denied << " in " << actions.join(' ').toStdString();
-        EXPECT_EQ(actions.contains("MINIMIZE"), minimise) << actions.join(' ').toStdString();
-        const QPoint title = RealDisplay::titleBar(w);
-        EXPECT_TRUE(RealDisplay::drag(title, title + QPoint(-150, 90)));
-        EXPECT_TRUE(RealDisplay::windowManagerDone());
-        EXPECT_EQ(RealDisplay::frame(w), before) << RealDisplay::rectText(RealDisplay::frame(w)).toStdString() << " was "
-                                                 << RealDisplay::rectText(before).toStdString();
-        EXPECT_FALSE(RealDisplay::screenshot(shot).isEmpty());
     }
     // Clicks the site window's button and waits for the window of that name.
     QWidget *open(QPushButton *button, const char *name)
@@ -128,7 +102,7 @@ TEST_F(PlacedWindowsOnADisplay, TheFrontPanelBesideTheScreenEdgeIsPlacedOnceAndK
         window->cmdConsole->click();
     QWidget *panel = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (panel = shownWindow("frmConsole")) != nullptr; }, 20000));
-    const QRect first = placedFrame(panel);
+    const QRect first = RealDisplay::placed(panel);
     EXPECT_TRUE(screen.contains(first)) << RealDisplay::rectText(first).toStdString();
     EXPECT_EQ(first.topLeft(), QPoint(screen.right() + 1 - first.width(), dragged.top())) << RealDisplay::rectText(first).toStdString();
     // 5 s without a move.
@@ -141,7 +115,7 @@ TEST_F(PlacedWindowsOnADisplay, TheFrontPanelBesideTheScreenEdgeIsPlacedOnceAndK
     EXPECT_EQ(seen.size(), 1) << RealDisplay::rectText(seen.last()).toStdString();
     EXPECT_EQ(count.moves, 0);
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("front-panel-beside-the-screen-edge")).isEmpty());
-    expectFixed(panel, true, QStringLiteral("front-panel-dragged"));
+    RealDisplay::expectFixed(panel, true, QStringLiteral("front-panel-dragged"));
     // The window menu (Alt+Space), its Move (M) and three steps right: the panel stays.
     EXPECT_TRUE(RealDisplay::click(panel->findChild<QWidget *>(QStringLiteral("lblLine1"))));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::shown(panel, true); }, 20000));
@@ -172,7 +146,7 @@ TEST_F(PlacedWindowsOnADisplay, FixedWindowsKeepTheirPlaceUnderATitleBarDrag)
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return window->isVisible() && RealDisplay::shown(window.get()); }, 20000));
         QWidget *w = open(c.button, c.name);
         if (!w) continue;
-        expectFixed(w, c.minimise, QStringLiteral("fixed-") + QLatin1String(c.name));
+        RealDisplay::expectFixed(w, c.minimise, QStringLiteral("fixed-") + QLatin1String(c.name));
         w->close();
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return !w->isVisible(); }));
     }
@@ -183,7 +157,7 @@ TEST_F(PlacedWindowsOnADisplay, FixedWindowsKeepTheirPlaceUnderATitleBarDrag)
         dialog = parts->properties->dialog();
         return dialog && dialog->dialogFilled() && RealDisplay::shown(dialog);
     }, 20000));
-    expectFixed(dialog, true, QStringLiteral("fixed-frmProperties"));
+    RealDisplay::expectFixed(dialog, true, QStringLiteral("fixed-frmProperties"));
     EXPECT_TRUE(RealDisplay::click(dialog->cmdClose));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return !dialog || !dialog->isVisible(); }, 20000));
 }
@@ -198,8 +172,8 @@ TEST_F(PlacedWindowsOnADisplay, TheTankDetailWindowOpensAtTheSiteWindowsCornerAn
     bool done = false;
     RealDisplay::when([&] { return qobject_cast<frmTankDetail *>(QApplication::activeModalWidget()) != nullptr; }, [&] {
         auto *detail = qobject_cast<frmTankDetail *>(QApplication::activeModalWidget());
-        at = placedFrame(detail);
-        expectFixed(detail, false, QStringLiteral("tank-detail-at-the-corner"));
+        at = RealDisplay::placed(detail);
+        RealDisplay::expectFixed(detail, false, QStringLiteral("tank-detail-at-the-corner"));
         EXPECT_TRUE(RealDisplay::click(detail->cmdClose));
         done = true;
     }, 20000);

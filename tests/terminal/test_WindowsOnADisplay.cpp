@@ -22,7 +22,6 @@
 #include "ConsoleFixtures.h"
 #include "SystemSetupRoadFixture.h"
 #include "frmJQXM1MeterMap.h"
-#include "WindowPlacement.h"
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QTableWidget>
@@ -186,15 +185,6 @@ TEST_F(TerminalProgramOnADisplay, ATankWithoutCapacityOnAComputerFormatConsoleIs
 }
 
 namespace {
-// The frame once the window manager and the program's placement are done with it (a loaded machine
-// may frame and place a window well after it is shown).
-QRect settledFrame(const QWidget *w)
-{
-    EXPECT_TRUE(RealDisplay::waitUntil([w] { return RealDisplay::shown(w) && !WindowPlacement::settling(w); }, 20000));
-    EXPECT_TRUE(RealDisplay::windowManagerDone());
-    return RealDisplay::frame(w);
-}
-
 SetupWindow *shownSetupWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -319,14 +309,14 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (menu = shownSetupWindow()) && RealDisplay::shown(menu); }))
         << RealDisplay::screenshot(QStringLiteral("setup-menu-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect first = settledFrame(menu);
+    const QRect first = RealDisplay::placed(menu);
     EXPECT_TRUE(screen.contains(first)) << RealDisplay::rectText(first).toStdString();
     auto *systemButton = menu->findChild<QPushButton *>(QStringLiteral("cmdSystemSetUp"));
     ASSERT_NE(systemButton, nullptr);
     EXPECT_TRUE(RealDisplay::click(systemButton));
     SetupWindow *system = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (system = shownSetupWindow()) && system != menu && RealDisplay::shown(system); }));
-    const QRect systemFirst = settledFrame(system);
+    const QRect systemFirst = RealDisplay::placed(system);
     EXPECT_TRUE(screen.contains(systemFirst)) << RealDisplay::rectText(systemFirst).toStdString();
     // The temperature screen read and opened, then BACK: the system menu where it was, each time.
     for (int round = 0; round < 3; ++round) {

@@ -1,4 +1,5 @@
 #include "RealDisplay.h"
+#include "WindowPlacement.h"
 #include "frmModelessMsgbox.h"
 #include "modModelessMsgBox.h"
 #include <QPointer>
@@ -164,6 +165,29 @@ bool windowManagerDone(int ms)
                             int(qMax<qint64>(1, deadline.remainingTime())));
     sentinel->hide();
     return moved;
+}
+
+QRect placed(const QWidget *window)
+{
+    EXPECT_TRUE(waitUntil([window] { return shown(window) && !WindowPlacement::settling(window); }, 20000));
+    EXPECT_TRUE(windowManagerDone());
+    return frame(window);
+}
+
+void expectFixed(const QWidget *window, bool minimise, const QString &shot)
+{
+    SCOPED_TRACE(shot.toStdString());
+    const QRect before = placed(window);
+    const QStringList actions = allowedActions(window);
+    EXPECT_TRUE(actions.contains("CLOSE")) << actions.join(' ').toStdString();
+    for (const char *denied : {"MOVE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+        EXPECT_FALSE(actions.contains(denied)) << denied << " in " << actions.join(' ').toStdString();
+    EXPECT_EQ(actions.contains("MINIMIZE"), minimise) << actions.join(' ').toStdString();
+    const QPoint title = titleBar(window);
+    EXPECT_TRUE(drag(title, title + QPoint(-150, 90)));
+    EXPECT_TRUE(windowManagerDone());
+    EXPECT_EQ(frame(window), before) << rectText(frame(window)).toStdString() << " was " << rectText(before).toStdString();
+    EXPECT_FALSE(screenshot(shot).isEmpty());
 }
 
 QStringList allowedActions(const QWidget *window)

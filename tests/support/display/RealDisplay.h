@@ -38,6 +38,13 @@ QPoint titleBar(const QWidget *window);
 // the test's own, which the window manager moves after all that came first); false when it did not
 // within `ms`.
 bool windowManagerDone(int ms = 20000);
+// The frame once the window manager and the program's placement are done with the window (a loaded
+// machine may frame and place a window well after it is shown).
+QRect placed(const QWidget *window);
+// A fixed window (a test's expectations): the window manager offers no moving, resizing or
+// maximising, minimising only where `minimise` says, and a drag of its title bar leaves it where it
+// is; then a screenshot `shot`.
+void expectFixed(const QWidget *window, bool minimise, const QString &shot);
 // The window's actions the window manager offers (_NET_WM_ALLOWED_ACTIONS, without the prefix:
 // "MOVE", "MINIMIZE", ...).
 QStringList allowedActions(const QWidget *window);
