@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#ifdef OMBRIX_HAVE_XCB
+#include <xcb/xcb.h>
+#include <cstdlib>
+#endif
 
 namespace {
 // The client area moved (and first made smaller) so that it stays, with its frame, in `free`.
@@ -25,6 +29,31 @@ QMargins frameOf(const QWidget *window)
 {
     const QWindow *w = window->windowHandle();
     return w ? w->frameMargins() : QMargins();
+}
+
+// Where the window's frame stands on the screen as the window system has it: the program's own idea
+// (frameGeometry) can lag behind the window manager's placement, on a loaded machine for long.
+QPoint frameTopLeft(const QWidget *window)
+{
+#ifdef OMBRIX_HAVE_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && window->windowHandle() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        xcb_connection_t *c = x11->connection();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        if (const xcb_setup_t *setup = xcb_get_setup(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+            xcb_translate_coordinates_reply_t *t =
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+            if (t) {
+                const QMargins m = frameOf(window);
+                const QPoint at(t->dst_x - m.left(), t->dst_y - m.top());
+                std::free(t);
+                return at;
+            }
+        }
+    }
+#endif
+    return window->frameGeometry().topLeft();
 }
 
 void keep(QWidget *window, const QRect &client)
@@ -89,21 +118,24 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Hide:
-            if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool())
-                w->setProperty(kHiddenAt, w->frameGeometry().topLeft());
+            if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool()) {
+                w->setProperty(kHiddenAt, frameTopLeft(w));
+                w->setProperty(kHiddenPos, w->pos());
+            }
             break;
         case QEvent::Show:
             if (QWidget *w = window(watched, event)) {
                 w->setProperty(kPending, true);
                 // At the place the program gave it before it was framed; else back where it was
                 // hidden, unless the program placed it anew meanwhile.
-                const QVariant at = w->property(kHiddenAt), placed = w->property(kPlaceAt);
+                const QVariant at = w->property(kHiddenAt), hiddenPos = w->property(kHiddenPos), placed = w->property(kPlaceAt);
                 w->setProperty(kHiddenAt, QVariant());
+                w->setProperty(kHiddenPos, QVariant());
                 w->setProperty(kPlaceAt, QVariant());
                 if (placed.isValid() && w->pos() == placed.toPoint())
                     w->setProperty(kReturnTo, placed);
                 else
-                    w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
+                    w->setProperty(kReturnTo, at.isValid() && w->pos() == hiddenPos.toPoint() ? at : QVariant());
             }
             break;
         case QEvent::Move:
@@ -127,7 +159,7 @@ protected:
 
 private:
     static constexpr const char *kFramed = "ombrixFramed", *kHiddenAt = "ombrixHiddenAt", *kPending = "ombrixPending",
-                                *kReturnTo = "ombrixReturnTo";
+                                *kReturnTo = "ombrixReturnTo", *kHiddenPos = "ombrixHiddenPos";
 
 public:
     static constexpr const char *kPlaceAt = "ombrixPlaceAt", *kCheckAgain = "ombrixCheckAgain";
@@ -177,8 +209,10 @@ private:
             }
             const QVariant back = p->property(kReturnTo);
             p->setProperty(kReturnTo, QVariant());
-            if (back.isValid() && p->frameGeometry().topLeft() != back.toPoint())
-                p->move(back.toPoint());
+            // Set through the native window: the program's idea of the place may be the one asked
+            // for while the window system has the frame elsewhere.
+            if (back.isValid() && frameTopLeft(p) != back.toPoint())
+                p->windowHandle()->setFramePosition(back.toPoint());
             keep(p, p->geometry());
             p->setProperty(kFramed, true);
             p->setProperty(kPending, false);

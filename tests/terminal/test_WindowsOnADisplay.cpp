@@ -325,7 +325,7 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         SetupWindow *screenWindow = nullptr;
         ASSERT_TRUE(RealDisplay::waitUntil([&] {
             return (screenWindow = shownSetupWindow()) && screenWindow != system && RealDisplay::shown(screenWindow);
-        }, 20000));
+        }, 20000)) << RealDisplay::screenshot(QStringLiteral("setup-screen-not-opened")).toStdString();
         EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << RealDisplay::rectText(RealDisplay::frame(screenWindow)).toStdString();
         EXPECT_TRUE(RealDisplay::click(screenWindow->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == system && RealDisplay::shown(system); }));
