@@ -144,7 +144,7 @@ protected:
             if (QWidget *w = window(watched, event); w && w->isVisible() && w->property(kFramed).toBool()
                                                      && !w->property(kPending).toBool()) {
                 w->setProperty(kPending, true);
-                settle(w, 1);
+                settle(w, 1, true);
             }
             break;
         case QEvent::Expose:
@@ -187,16 +187,34 @@ private:
             if (w->windowHandle() != handle || !w->property(kPending).toBool())
                 continue;
             w->setProperty(kPending, false);
-            settle(w, 0);
+            settle(w, 0, false);
         }
     }
 
+    // The frame from `from` (its top left) whole on the screen's free area, set through the native
+    // window where the window system has it elsewhere.
+    static void placeFrame(QWidget *p, const QPoint &from)
+    {
+        const QScreen *screen = p->screen();
+        if (!screen || p->isMaximized() || p->isFullScreen() || !p->windowHandle())
+            return;
+        const QMargins m = frameOf(p);
+        const QRect client = bounded(QRect(from + QPoint(m.left(), m.top()), p->size()), m, screen->availableGeometry());
+        if (client.size() != p->size())
+            p->resize(client.size());
+        const QPoint to = client.topLeft() - QPoint(m.left(), m.top());
+        if (frameTopLeft(p) != to)
+            p->windowHandle()->setFramePosition(to);
+    }
+
     // Once the window manager has framed the window (its frame is known, or it gives none after a
-    // while): back at its place, then whole on the screen.
-    static void settle(QWidget *w, int tries)
+    // while): at the place asked for (or where the program moved it, or where the window system put
+    // it), whole on the screen. The program's own idea of the place serves only for its own moves: it
+    // can lag behind the window system's.
+    static void settle(QWidget *w, int tries, bool programMoved)
     {
         QPointer<QWidget> p = w;
-        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries] {
+        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries, programMoved] {
             if (!p)
                 return;
             if (!p->isVisible()) {
@@ -204,16 +222,12 @@ private:
                 return;
             }
             if (frameOf(p).isNull() && tries < 10) {
-                settle(p, tries + 1);
+                settle(p, tries + 1, programMoved);
                 return;
             }
             const QVariant back = p->property(kReturnTo);
             p->setProperty(kReturnTo, QVariant());
-            // Set through the native window: the program's idea of the place may be the one asked
-            // for while the window system has the frame elsewhere.
-            if (back.isValid() && frameTopLeft(p) != back.toPoint())
-                p->windowHandle()->setFramePosition(back.toPoint());
-            keep(p, p->geometry());
+            placeFrame(p, back.isValid() ? back.toPoint() : programMoved ? p->frameGeometry().topLeft() : frameTopLeft(p));
             p->setProperty(kFramed, true);
             p->setProperty(kPending, false);
             // The window manager may still place it after it was framed: once more a little later.
@@ -222,7 +236,7 @@ private:
                 if (!p)
                     return;
                 if (p->isVisible())
-                    keep(p, p->geometry());
+                    placeFrame(p, frameTopLeft(p));
                 p->setProperty(kCheckAgain, false);
             });
         });
@@ -266,6 +280,8 @@ void place(QWidget *window, const QRect &client)
 }
 
 void keepOnScreen(QWidget *window) { keep(window, window->geometry()); }
+
+QPoint framePosition(const QWidget *window) { return frameTopLeft(window); }
 
 bool settling(const QWidget *window) { return AllWindows::watching && AllWindows::settling(window); }
 }

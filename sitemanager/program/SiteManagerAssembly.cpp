@@ -38,7 +38,7 @@ SiteManagerAssembly::SiteManagerAssembly()
         window.raise();
     };
     QObject::connect(window.cmdViewQueue, &QPushButton::clicked, &window, [this] {
-        WindowPlacement::moveTo(queueWindow.get(), window.pos());
+        WindowPlacement::moveTo(queueWindow.get(), WindowPlacement::framePosition(&window));
         window.hide();
         queueWindow->show();
     });

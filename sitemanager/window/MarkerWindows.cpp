@@ -31,7 +31,7 @@ void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, Sit
     alarms->showBrowser = [&windows](const QString &url, qint32 site, std::function<void()> closed) {
         windows.OpenBrowser(site, url, std::move(closed));
     };
-    WindowPlacement::moveTo(alarms, window.pos());
+    WindowPlacement::moveTo(alarms, WindowPlacement::framePosition(&window));
     window.hide();
     alarms->Load();
 }
@@ -87,7 +87,7 @@ void ShowTabulonStatus(frmSiteSelection &window, SiteManagerController &controll
     status->nCurrentSiteId = siteId;
     status->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     status->showCommWindow = [&window] { showMain(window); };
-    WindowPlacement::moveTo(status, window.pos());
+    WindowPlacement::moveTo(status, WindowPlacement::framePosition(&window));
     window.hide();
     status->Load();
 }

@@ -12,7 +12,7 @@ bool ConsoleReportsPart::openConsoleReports()
     frmTankGraphics *site = m_siteWindow;
     auto *w = new frmJqxReports(site->logic().engine(), site);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    WindowPlacement::moveTo(w, site->pos());
+    WindowPlacement::moveTo(w, WindowPlacement::framePosition(site));
     w->openAdjust = [this](QWidget *over) { if (openAdjust) openAdjust(over); };
     w->openDensity = [this](QWidget *over) { if (openDensity) openDensity(over); };
     // The caption flashes while the console's last alarm list lit its LED or sounded its beeper.

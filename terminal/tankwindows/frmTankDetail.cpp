@@ -158,7 +158,7 @@ void frmTankDetail::Open(QWidget *siteWindow, RequestEngine &engine, int tank, s
     frmTankDetail detail(siteWindow, engine);
     detail.drawSiteTanks = std::move(drawSiteTanks);
     detail.open50PointChart = std::move(open50PointChart);
-    WindowPlacement::moveTo(&detail, siteWindow->frameGeometry().topLeft());
+    WindowPlacement::moveTo(&detail, WindowPlacement::framePosition(siteWindow));
     detail.Form_Load();
     detail.exec();
 }

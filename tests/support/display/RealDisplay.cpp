@@ -146,25 +146,33 @@ QPoint titleBar(const QWidget *window)
 
 bool windowManagerDone(int ms)
 {
-    static QWidget *sentinel = nullptr;
-    if (!sentinel) {
-        sentinel = new QWidget(nullptr, Qt::Window);
-        sentinel->setWindowTitle(QStringLiteral("sentinel"));
-        sentinel->setFixedSize(120, 40);
+    // A window of the test's own, never mapped: the window manager answers a request for its frame
+    // extents after all that came before.
+    xcb_connection_t *c = connection();
+    if (!c) return false;
+    static xcb_window_t probe = 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!probe) {
+        probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
     }
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    sentinel->move(screen.left() + 10, screen.bottom() - 120);
-    sentinel->show();
-    sentinel->raise();
-    const QDeadlineTimer deadline(ms);
-    if (!waitUntil([] { return shown(sentinel) && frame(sentinel) != client(sentinel); }, ms)) return false;
-    // Its frame moved by the drag: what came before the drag was handled first.
-    const QRect before = frame(sentinel);
-    const QPoint from = titleBar(sentinel);
-    const bool moved = drag(from, from + QPoint(40, -20), [&] { return frame(sentinel).topLeft() != before.topLeft(); },
-                            int(qMax<qint64>(1, deadline.remainingTime())));
-    sentinel->hide();
-    return moved;
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(c, probe, extents);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = probe;
+    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(c);
+    return waitUntil([&] {
+        xcb_get_property_reply_t *r = xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool set = r && r->format == 32 && xcb_get_property_value_length(r) == 16;
+        std::free(r);
+        return set;
+    }, ms);
 }
 
 QRect placed(const QWidget *window)

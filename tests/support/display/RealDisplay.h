@@ -34,9 +34,8 @@ void sync();
 bool drag(const QPoint &from, const QPoint &to, const std::function<bool()> &arrived = {}, int ms = 20000);
 // The middle of the window's title bar on the screen (its frame above its client area).
 QPoint titleBar(const QWidget *window);
-// Returns once the window manager has handled every input sent before (a drag of a small window of
-// the test's own, which the window manager moves after all that came first); false when it did not
-// within `ms`.
+// Returns once the window manager has handled every input sent before (it answers a request of the
+// test after all that came first); false when it did not within `ms`.
 bool windowManagerDone(int ms = 20000);
 // The frame once the window manager and the program's placement are done with the window (a loaded
 // machine may frame and place a window well after it is shown).
