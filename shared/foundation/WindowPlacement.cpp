@@ -8,6 +8,10 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#ifdef OMBRIX_HAVE_XCB
+#include <xcb/xcb.h>
+#include <cstdlib>
+#endif
 
 namespace {
 // The client area moved (and first made smaller) so that it stays, with its frame, in `free`.
@@ -25,6 +29,31 @@ QMargins frameOf(const QWidget *window)
 {
     const QWindow *w = window->windowHandle();
     return w ? w->frameMargins() : QMargins();
+}
+
+// Where the window's frame stands on the screen as the window system has it: the program's own idea
+// (frameGeometry) can lag behind the window manager's placement, on a loaded machine for long.
+QPoint frameTopLeft(const QWidget *window)
+{
+#ifdef OMBRIX_HAVE_XCB
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection() && window->windowHandle() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        xcb_connection_t *c = x11->connection();
+        const xcb_window_t id = xcb_window_t(window->winId());
+        if (const xcb_setup_t *setup = xcb_get_setup(c)) {
+            const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
+            xcb_translate_coordinates_reply_t *t =
+                xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, root, 0, 0), nullptr);
+            if (t) {
+                const QMargins m = frameOf(window);
+                const QPoint at(t->dst_x - m.left(), t->dst_y - m.top());
+                std::free(t);
+                return at;
+            }
+        }
+    }
+#endif
+    return window->frameGeometry().topLeft();
 }
 
 void keep(QWidget *window, const QRect &client)
@@ -89,16 +118,24 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Hide:
-            if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool())
-                w->setProperty(kHiddenAt, w->frameGeometry().topLeft());
+            if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool()) {
+                w->setProperty(kHiddenAt, frameTopLeft(w));
+                w->setProperty(kHiddenPos, w->pos());
+            }
             break;
         case QEvent::Show:
             if (QWidget *w = window(watched, event)) {
                 w->setProperty(kPending, true);
-                // Back where it was hidden, unless the program placed it anew meanwhile.
-                const QVariant at = w->property(kHiddenAt);
+                // At the place the program gave it before it was framed; else back where it was
+                // hidden, unless the program placed it anew meanwhile.
+                const QVariant at = w->property(kHiddenAt), hiddenPos = w->property(kHiddenPos), placed = w->property(kPlaceAt);
                 w->setProperty(kHiddenAt, QVariant());
-                w->setProperty(kReturnTo, at.isValid() && w->pos() == at.toPoint() ? at : QVariant());
+                w->setProperty(kHiddenPos, QVariant());
+                w->setProperty(kPlaceAt, QVariant());
+                if (placed.isValid() && w->pos() == placed.toPoint())
+                    w->setProperty(kReturnTo, placed);
+                else
+                    w->setProperty(kReturnTo, at.isValid() && w->pos() == hiddenPos.toPoint() ? at : QVariant());
             }
             break;
         case QEvent::Move:
@@ -107,7 +144,7 @@ protected:
             if (QWidget *w = window(watched, event); w && w->isVisible() && w->property(kFramed).toBool()
                                                      && !w->property(kPending).toBool()) {
                 w->setProperty(kPending, true);
-                settle(w, 1);
+                settle(w, 1, true);
             }
             break;
         case QEvent::Expose:
@@ -122,7 +159,17 @@ protected:
 
 private:
     static constexpr const char *kFramed = "ombrixFramed", *kHiddenAt = "ombrixHiddenAt", *kPending = "ombrixPending",
-                                *kReturnTo = "ombrixReturnTo";
+                                *kReturnTo = "ombrixReturnTo", *kHiddenPos = "ombrixHiddenPos";
+
+public:
+    static constexpr const char *kPlaceAt = "ombrixPlaceAt", *kCheckAgain = "ombrixCheckAgain";
+    static bool settling(const QWidget *w)
+    {
+        return w->isVisible() && (!w->property(kFramed).toBool() || w->property(kPending).toBool() || w->property(kCheckAgain).toBool());
+    }
+    static inline bool watching = false;
+
+private:
 
     // A top-level window or dialog shown or hidden by the program (not by the window manager).
     static QWidget *window(QObject *watched, QEvent *event)
@@ -140,16 +187,34 @@ private:
             if (w->windowHandle() != handle || !w->property(kPending).toBool())
                 continue;
             w->setProperty(kPending, false);
-            settle(w, 0);
+            settle(w, 0, false);
         }
     }
 
+    // The frame from `from` (its top left) whole on the screen's free area, set through the native
+    // window where the window system has it elsewhere.
+    static void placeFrame(QWidget *p, const QPoint &from)
+    {
+        const QScreen *screen = p->screen();
+        if (!screen || p->isMaximized() || p->isFullScreen() || !p->windowHandle())
+            return;
+        const QMargins m = frameOf(p);
+        const QRect client = bounded(QRect(from + QPoint(m.left(), m.top()), p->size()), m, screen->availableGeometry());
+        if (client.size() != p->size())
+            p->resize(client.size());
+        const QPoint to = client.topLeft() - QPoint(m.left(), m.top());
+        if (frameTopLeft(p) != to)
+            p->windowHandle()->setFramePosition(to);
+    }
+
     // Once the window manager has framed the window (its frame is known, or it gives none after a
-    // while): back at its place, then whole on the screen.
-    static void settle(QWidget *w, int tries)
+    // while): at the place asked for (or where the program moved it, or where the window system put
+    // it), whole on the screen. The program's own idea of the place serves only for its own moves: it
+    // can lag behind the window system's.
+    static void settle(QWidget *w, int tries, bool programMoved)
     {
         QPointer<QWidget> p = w;
-        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries] {
+        QTimer::singleShot(tries == 0 ? 0 : 50, w, [p, tries, programMoved] {
             if (!p)
                 return;
             if (!p->isVisible()) {
@@ -157,20 +222,22 @@ private:
                 return;
             }
             if (frameOf(p).isNull() && tries < 10) {
-                settle(p, tries + 1);
+                settle(p, tries + 1, programMoved);
                 return;
             }
             const QVariant back = p->property(kReturnTo);
             p->setProperty(kReturnTo, QVariant());
-            if (back.isValid() && p->frameGeometry().topLeft() != back.toPoint())
-                p->move(back.toPoint());
-            keep(p, p->geometry());
+            placeFrame(p, back.isValid() ? back.toPoint() : programMoved ? p->frameGeometry().topLeft() : frameTopLeft(p));
             p->setProperty(kFramed, true);
             p->setProperty(kPending, false);
             // The window manager may still place it after it was framed: once more a little later.
+            p->setProperty(kCheckAgain, true);
             QTimer::singleShot(300, p, [p] {
-                if (p && p->isVisible())
-                    keep(p, p->geometry());
+                if (!p)
+                    return;
+                if (p->isVisible())
+                    placeFrame(p, frameTopLeft(p));
+                p->setProperty(kCheckAgain, false);
             });
         });
     }
@@ -182,7 +249,13 @@ void moveTo(QWidget *window, const QPoint &framePos)
 {
     window->move(framePos);
     keepOnScreen(window);
-    if (!window->isVisible())
+    if (window->isVisible())
+        return;
+    // Its frame is known only once it is framed: then its frame goes to the place asked for, whole on
+    // the screen.
+    if (AllWindows::watching)
+        window->setProperty(AllWindows::kPlaceAt, window->pos());
+    else
         new OnFirstExpose(window, window->geometry());
 }
 
@@ -195,6 +268,7 @@ void watchAll()
         return;
     watcher = new AllWindows(qApp);
     qApp->installEventFilter(watcher);
+    AllWindows::watching = true;
 }
 
 void place(QWidget *window, const QRect &client)
@@ -206,4 +280,8 @@ void place(QWidget *window, const QRect &client)
 }
 
 void keepOnScreen(QWidget *window) { keep(window, window->geometry()); }
+
+QPoint framePosition(const QWidget *window) { return frameTopLeft(window); }
+
+bool settling(const QWidget *window) { return AllWindows::watching && AllWindows::settling(window); }
 }

@@ -12,6 +12,9 @@ namespace WindowPlacement {
 void place(QWidget *window, const QRect &client);
 // The whole window within its screen's free area: made smaller first, then moved.
 void keepOnScreen(QWidget *window);
+// Where the window's frame stands on the screen as the window system has it (the program's own idea,
+// QWidget::pos, can lag behind the window manager's placement).
+QPoint framePosition(const QWidget *window);
 // The window with its frame's top left at `framePos` (as QWidget::move), kept on the screen now and
 // once more when it is first shown on a display.
 void moveTo(QWidget *window, const QPoint &framePos);
@@ -21,4 +24,7 @@ void moveTo(QWidget *window, const QPoint &framePos);
 // had. A program calls it once, after its
 // application object is made; offscreen it does nothing.
 void watchAll();
+// While watchAll watches: the window is shown and its placement is still to come (not yet framed
+// and placed, or its last check after that pending).
+bool settling(const QWidget *window);
 }

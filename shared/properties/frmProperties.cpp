@@ -1,5 +1,6 @@
 // The dialog's life cycle: load, activation, closing, and the wiring of its controls.
 #include "frmProperties.h"
+#include "FixedWindow.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
 #include "PropertiesControls.h"
@@ -56,6 +57,7 @@ frmProperties::frmProperties(PropertiesOpener &opener, PropertiesPrompts *prompt
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_opener(opener), m_prompts(prompts)
 {
+    FixedWindow::apply(this, FixedWindow::NotMovable);
     m_fetcher.setBlocksInput(true);
     if (!m_prompts) {
         m_ownPrompts = std::make_unique<WidgetPrompts>(this);

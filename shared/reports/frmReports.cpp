@@ -1,4 +1,5 @@
 #include "frmReports.h"
+#include "FixedWindow.h"
 #include "Clock.h"
 #include "General.h"
 #include "GeneralFontWidgets.h"
@@ -75,8 +76,8 @@ void frmReports::build()
 {
     setObjectName(QStringLiteral("frmReports"));
     setFixedSize(640, 480); // 9600 by 7200 twips
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::WindowMinimizeButtonHint);
+    setWindowFlags(Qt::Window);
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::Minimise);
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(9);
     setFont(f);

@@ -1,4 +1,5 @@
 #include "SiteManagerAssembly.h"
+#include "WindowPlacement.h"
 #include "DialInService.h"
 #include "MarkerWindows.h"
 #include "SiteManagerController.h"
@@ -37,7 +38,7 @@ SiteManagerAssembly::SiteManagerAssembly()
         window.raise();
     };
     QObject::connect(window.cmdViewQueue, &QPushButton::clicked, &window, [this] {
-        queueWindow->move(window.pos());
+        WindowPlacement::moveTo(queueWindow.get(), WindowPlacement::framePosition(&window));
         window.hide();
         queueWindow->show();
     });

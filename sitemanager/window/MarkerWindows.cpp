@@ -2,6 +2,7 @@
 #include "SiteManagerController.h"
 #include "SiteManagerWindows.h"
 #include "TreeMarkers.h"
+#include "WindowPlacement.h"
 #include "TreeTags.h"
 #include "frmAlarms.h"
 #include "frmSiteSelection.h"
@@ -30,7 +31,7 @@ void ShowAlarms(frmSiteSelection &window, SiteManagerController &controller, Sit
     alarms->showBrowser = [&windows](const QString &url, qint32 site, std::function<void()> closed) {
         windows.OpenBrowser(site, url, std::move(closed));
     };
-    alarms->move(window.pos());
+    WindowPlacement::moveTo(alarms, WindowPlacement::framePosition(&window));
     window.hide();
     alarms->Load();
 }
@@ -86,7 +87,7 @@ void ShowTabulonStatus(frmSiteSelection &window, SiteManagerController &controll
     status->nCurrentSiteId = siteId;
     status->checkForAlarmsAndWarnings = [&controller] { controller.CheckForAlarmsAndWarnings(); };
     status->showCommWindow = [&window] { showMain(window); };
-    status->move(window.pos());
+    WindowPlacement::moveTo(status, WindowPlacement::framePosition(&window));
     window.hide();
     status->Load();
 }

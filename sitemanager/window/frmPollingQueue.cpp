@@ -1,4 +1,5 @@
 #include "frmPollingQueue.h"
+#include "FixedWindow.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralFonts.h"
 #include "GeneralSettings.h"
@@ -38,10 +39,11 @@ struct BusyPointer {
 }
 
 frmPollingQueue::frmPollingQueue(SiteManagerController &controller, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window)
     , trvPollingQueueView(new QTreeWidget(this))
     , m_controller(controller)
 {
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::Minimise);
     setObjectName(QStringLiteral("frmPollingQueue"));
     setWindowTitle(QStringLiteral("Ombrix [ ") + T(608) + QStringLiteral(" ]"));
     setFont(QFont(QStringLiteral("Arial"), 9));

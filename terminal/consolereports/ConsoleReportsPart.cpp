@@ -1,4 +1,5 @@
 #include "ConsoleReportsPart.h"
+#include "WindowPlacement.h"
 #include "RequestEngine.h"
 #include "frmJqxReports.h"
 #include "frmTankGraphics.h"
@@ -11,7 +12,7 @@ bool ConsoleReportsPart::openConsoleReports()
     frmTankGraphics *site = m_siteWindow;
     auto *w = new frmJqxReports(site->logic().engine(), site);
     w->setAttribute(Qt::WA_DeleteOnClose);
-    w->move(site->pos());
+    WindowPlacement::moveTo(w, WindowPlacement::framePosition(site));
     w->openAdjust = [this](QWidget *over) { if (openAdjust) openAdjust(over); };
     w->openDensity = [this](QWidget *over) { if (openDensity) openDensity(over); };
     // The caption flashes while the console's last alarm list lit its LED or sounded its beeper.

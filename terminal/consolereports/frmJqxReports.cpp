@@ -1,4 +1,5 @@
 #include "frmJqxReports.h"
+#include "FixedWindow.h"
 #include "ConsoleReportTables.h"
 #include "ConsoleReportsText.h"
 #include "ConsoleSetupModel.h"
@@ -35,10 +36,9 @@ ReportSite currentReportSite()
 }
 
 frmJqxReports::frmJqxReports(RequestEngine &engine, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowMinimizeButtonHint),
-      m_engine(engine)
+    : QWidget(parent, Qt::Window), m_engine(engine)
 {
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::Minimise);
     setObjectName(QStringLiteral("frmJqxReports"));
     setFont(QFont(QStringLiteral("Arial"), 9));
     auto label = [this](QLabel *&l, const char *name, const char *caption, QRect r) {

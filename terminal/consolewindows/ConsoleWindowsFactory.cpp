@@ -1,4 +1,5 @@
 #include "ConsoleWindowsFactory.h"
+#include "WindowPlacement.h"
 #include "frmConsole.h"
 #include "frmTankGraphics.h"
 #include "frmTerminal.h"
@@ -30,7 +31,7 @@ bool ConsoleWindowsFactory::openFrontPanel()
         m_panel->Form_Load();
     }
     m_panel->setWindowState(m_panel->windowState() & ~Qt::WindowMinimized);
-    m_panel->placeAt(m_siteWindow->pos());
+    m_panel->placeAt(WindowPlacement::framePosition(m_siteWindow));
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();
@@ -43,7 +44,7 @@ bool ConsoleWindowsFactory::openTerminal()
     if (!m_terminal) {
         m_terminal = new frmTerminal(m_siteWindow->logic().engine());
         m_terminal->showCommWindow = [this] { showCommWindow(); };
-        m_terminal->move(m_siteWindow->pos());
+        WindowPlacement::moveTo(m_terminal, WindowPlacement::framePosition(m_siteWindow));
         m_terminal->Form_Load();
     }
     m_terminal->setWindowState(Qt::WindowNoState);

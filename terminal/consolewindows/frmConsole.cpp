@@ -1,4 +1,5 @@
 #include "frmConsole.h"
+#include "FixedWindow.h"
 #include "FrontPanelKeys.h"
 #include "GeneralFontWidgets.h"
 #include "GeneralSettings.h"
@@ -7,13 +8,13 @@
 #include "SiteSEtupADOR.h"
 #include "SiteSetupRecord.h"
 #include "StringTable.h"
+#include "WindowPlacement.h"
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMoveEvent>
 #include <QPushButton>
 
 namespace {
@@ -38,8 +39,7 @@ QLabel *lampLabel(QWidget *parent, const char *name, int top)
 frmConsole::frmConsole(RequestEngine &engine, QWidget *parent) : QWidget(parent, Qt::Window), m_engine(engine)
 {
     setObjectName(QStringLiteral("frmConsole"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::Minimise);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Arial"), 9));
     QFont courier(QStringLiteral("Courier New"));
@@ -114,21 +114,7 @@ frmConsole::frmConsole(RequestEngine &engine, QWidget *parent) : QWidget(parent,
     connect(&tmrOneSecond, &QTimer::timeout, this, &frmConsole::tmrOneSecond_Timer);
 }
 
-void frmConsole::placeAt(const QPoint &topLeft)
-{
-    m_place = topLeft;
-    move(topLeft);
-}
-
-void frmConsole::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // A move the program did not make is undone once the window system has finished it.
-    if (isVisible() && pos() != m_place)
-        QTimer::singleShot(0, this, [this] {
-            if (pos() != m_place) move(m_place);
-        });
-}
+void frmConsole::placeAt(const QPoint &topLeft) { WindowPlacement::moveTo(this, topLeft); }
 
 int frmConsole::pictureOf(const QLabel *picture) { return picture ? picture->property("picture").toInt() : 0; }
 

@@ -38,7 +38,7 @@ public:
     // The picture (1-based) a key or lamp shows.
     static int pictureOf(const QLabel *picture);
 
-    // The panel stands where the program places it; the user cannot move it.
+    // The panel's frame at that place, taken once and whole on the screen; the user cannot move it.
     void placeAt(const QPoint &topLeft);
 
     // Brings the site window back when the panel closes (tankgrph.ShowCommWindow).
@@ -46,7 +46,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -57,6 +56,5 @@ private:
     RequestEngine &m_engine;
     FrontPanelDisplay m_display;
     bool m_unloaded = false;
-    QPoint m_place; // where placeAt put the panel
     QString m_doubleClicked; // the key whose double click ends with the next release
 };

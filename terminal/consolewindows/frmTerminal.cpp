@@ -1,4 +1,5 @@
 #include "frmTerminal.h"
+#include "FixedWindow.h"
 #include "ConsoleSetupModel.h"
 #include "CustomCommandStore.h"
 #include "GeneralFontWidgets.h"
@@ -44,8 +45,7 @@ frmTerminal::frmTerminal(RequestEngine &engine, QWidget *parent)
     : QWidget(parent, Qt::Window), m_engine(engine), m_bar(kListPlace, kButtonHeight)
 {
     setObjectName(QStringLiteral("frmTerminal"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::Minimise);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Arial"), 9));
     setFixedSize(twips(0, 0, 9480, 6795).size());

@@ -12,8 +12,9 @@ class UpDownCell;
 // TANK TEST SETUP: quick mode and the leak test schedule of each configured tank of 1 to 6, one
 // tank at a time; refuses to open without one. SAVE writes the schedule of every tank that was
 // edited (the tank shown when none was) with "s611" and reads it back with "i611". A tank whose
-// "i611" the console did not answer shows no schedule and is written only once edited (SAVE is off
-// until then).
+// "i611" the console did not answer shows no value: each cell and list stays empty (the test time
+// box undecided) until the user enters it, and SAVE stays off until every value its method writes
+// was entered (duration, rate, method and the method's own fields).
 class frmSetupTankTest : public SetupScreen {
     Q_OBJECT
 public:
@@ -42,8 +43,15 @@ private:
     void showTank();
     // The fields of the schedule's method are shown, the others hidden.
     void showFields();
-    // An edit of the shown tank's schedule.
-    void edit(const std::function<void(TankTestScheduleEntry &)> &change);
+    // The values of a schedule, as bits: those the console sent or the user entered.
+    enum Known : unsigned {
+        Duration = 1, Rate = 2, Method = 4, Year = 8, Month = 16, Day = 32, Week = 64, DayOfWeek = 128,
+        TestTime = 256, Hour = 512, Minute = 1024, AllKnown = 2047
+    };
+    // What the tank's "s611" needs entered: duration, rate, method and the method's fields.
+    static unsigned needed(const TankTestScheduleEntry &entry);
+    // An edit of the shown tank's schedule: the values `entered` are now the user's.
+    void edit(unsigned entered, const std::function<void(TankTestScheduleEntry &)> &change);
     void methodPicked(int method);
     // The tanks SAVE writes; SAVE is enabled only when there is one.
     QList<int> tanksToSave() const;
@@ -54,4 +62,6 @@ private:
     std::array<bool, kLastTank + 1> m_edited{};
     // The console answered the tank's last "i611".
     std::array<bool, kLastTank + 1> m_answered{};
+    // Known bits of each tank's schedule.
+    std::array<unsigned, kLastTank + 1> m_known{};
 };

@@ -1,4 +1,5 @@
 #include "frmTankDetail.h"
+#include "WindowPlacement.h"
 #include "FixedWindow.h"
 #include "ConsoleSetupModel.h"
 #include "GeneralFontWidgets.h"
@@ -27,7 +28,7 @@ frmTankDetail::frmTankDetail(QWidget *siteWindow, RequestEngine &engine)
     : QDialog(nullptr), m_siteWindow(siteWindow), m_engine(engine)
 {
     setObjectName(QStringLiteral("frmTankDetail"));
-    FixedWindow::apply(this, FixedWindow::NotMovable);
+    FixedWindow::apply(this, FixedWindow::NotMovable, FixedWindow::NoMinimise);
     setFont(QFont(QStringLiteral("Arial"), 9));
     const double dpiX = logicalDpiX() > 0 ? logicalDpiX() : 96, dpiY = logicalDpiY() > 0 ? logicalDpiY() : 96;
     m_tx = qMax(1, TankPictureGeometry::RoundEven(1440.0 / dpiX));
@@ -157,7 +158,7 @@ void frmTankDetail::Open(QWidget *siteWindow, RequestEngine &engine, int tank, s
     frmTankDetail detail(siteWindow, engine);
     detail.drawSiteTanks = std::move(drawSiteTanks);
     detail.open50PointChart = std::move(open50PointChart);
-    detail.move(siteWindow->frameGeometry().topLeft());
+    WindowPlacement::moveTo(&detail, WindowPlacement::framePosition(siteWindow));
     detail.Form_Load();
     detail.exec();
 }

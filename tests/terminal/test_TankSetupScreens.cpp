@@ -247,8 +247,8 @@ TEST_F(TankSetupRoad, TankTestSetupWritesTheSchedulesAndReadsThemBack)
 }
 
 // The console answers the first tank's "i611" as unknown: the screen shows no schedule for it and
-// SAVE stays off (nothing the console did not send goes back to it) until a value is entered;
-// the second tank, answered, saves as before.
+// SAVE stays off (nothing the console did not send goes back to it) until every value the daily
+// schedule writes is entered; the second tank, answered, saves as before.
 TEST_F(TankSetupRoad, TankTestSetupWithoutASchedulesAnswerWritesNothingBack)
 {
     consoleArguments = {QStringLiteral("--setup-state")};
@@ -262,6 +262,8 @@ TEST_F(TankSetupRoad, TankTestSetupWithoutASchedulesAnswerWritesNothingBack)
     ASSERT_EQ(screen->currentTank(), 1);
     EXPECT_EQ(screen->cmbDialMethod->currentIndex(), -1);
     EXPECT_EQ(screen->cmbTestRate->currentIndex(), -1);
+    EXPECT_EQ(screen->udTestDuration->label()->text(), QString());
+    EXPECT_EQ(screen->chkbxTestTime->checkState(), Qt::PartiallyChecked);
     EXPECT_FALSE(screen->cmdSave->isEnabled());
     const int before = int(recorded().size());
     press("cmdSave");
@@ -271,14 +273,27 @@ TEST_F(TankSetupRoad, TankTestSetupWithoutASchedulesAnswerWritesNothingBack)
     screen->cboTank->setCurrentIndex(1);
     EXPECT_EQ(screen->cmbDialMethod->currentText(), "WEEKLY");
     EXPECT_TRUE(screen->cmdSave->isEnabled());
-    // Back on tank 1, an entered method turns SAVE on and writes only that tank.
+    // Back on tank 1: SAVE waits for each value of a daily test (method, duration, rate, test time
+    // and its hour and minute), then writes only that tank, with the values entered.
     screen->cboTank->setCurrentIndex(0);
     EXPECT_FALSE(screen->cmdSave->isEnabled());
-    screen->cmbDialMethod->setCurrentIndex(5);
+    const std::vector<std::pair<const char *, std::function<void()>>> entries{
+        {"method", [&] { screen->cmbDialMethod->setCurrentIndex(5); }},
+        {"duration", [&] { screen->udTestDuration->press(1); }},
+        {"rate", [&] { screen->cmbTestRate->setCurrentIndex(1); }},
+        {"test time", [&] { screen->chkbxTestTime->click(); }},
+        {"hour", [&] { screen->udHour->press(1); }},
+        {"minute", [&] { screen->udMinute->press(1); }},
+    };
+    for (const auto &[what, enter] : entries) {
+        EXPECT_FALSE(screen->cmdSave->isEnabled()) << "before " << what;
+        enter();
+    }
+    EXPECT_TRUE(screen->chkbxTestTime->isChecked());
     EXPECT_TRUE(screen->cmdSave->isEnabled());
     press("cmdSave");
     const QStringList sent = recordedFrom(before);
     ASSERT_FALSE(sent.isEmpty());
-    EXPECT_TRUE(sent.first().startsWith("s61101")) << sent.join(' ').toStdString();
+    EXPECT_EQ(sent.first(), "s611010115000000010100") << sent.join(' ').toStdString();
     EXPECT_FALSE(sent.join(' ').contains("s61102"));
 }

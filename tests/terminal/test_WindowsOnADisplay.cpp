@@ -185,21 +185,6 @@ TEST_F(TerminalProgramOnADisplay, ATankWithoutCapacityOnAComputerFormatConsoleIs
 }
 
 namespace {
-// The frame once the window manager is done with it: unchanged over three readings 400 ms apart
-// (a loaded machine may frame and place a window well after it is shown).
-QRect settledFrame(const QWidget *w)
-{
-    QRect last = RealDisplay::frame(w);
-    int same = 0;
-    for (int i = 0; i < 25 && same < 2; ++i) {
-        RealDisplay::waitUntil([] { return false; }, 400);
-        const QRect now = RealDisplay::frame(w);
-        same = now == last ? same + 1 : 0;
-        last = now;
-    }
-    return last;
-}
-
 SetupWindow *shownSetupWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -280,7 +265,8 @@ TEST_F(SetupScreensOnADisplay, MeterMapRowsEnteredByClicksAndByKeysAreSaved)
     const auto typed = [&](QWidget *editor, const QString &keys) {
         if (!RealDisplay::waitUntil([&] { return editor->isVisible() && editor->hasFocus(); })) return false;
         for (const QString &k : keys.split(QLatin1Char(' '))) if (!RealDisplay::key(k)) return false;
-        return RealDisplay::waitUntil([] { return false; }, 100) || true;
+        RealDisplay::sync();
+        return true;
     };
     // Row 2 by clicks: fueling position 2, meter 1, tank 2 from the list.
     ASSERT_TRUE(clickCell(w, 1, 0));
@@ -323,14 +309,14 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (menu = shownSetupWindow()) && RealDisplay::shown(menu); }))
         << RealDisplay::screenshot(QStringLiteral("setup-menu-not-opened")).toStdString();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect first = settledFrame(menu);
+    const QRect first = RealDisplay::placed(menu);
     EXPECT_TRUE(screen.contains(first)) << RealDisplay::rectText(first).toStdString();
     auto *systemButton = menu->findChild<QPushButton *>(QStringLiteral("cmdSystemSetUp"));
     ASSERT_NE(systemButton, nullptr);
     EXPECT_TRUE(RealDisplay::click(systemButton));
     SetupWindow *system = nullptr;
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return (system = shownSetupWindow()) && system != menu && RealDisplay::shown(system); }));
-    const QRect systemFirst = settledFrame(system);
+    const QRect systemFirst = RealDisplay::placed(system);
     EXPECT_TRUE(screen.contains(systemFirst)) << RealDisplay::rectText(systemFirst).toStdString();
     // The temperature screen read and opened, then BACK: the system menu where it was, each time.
     for (int round = 0; round < 3; ++round) {
@@ -339,17 +325,17 @@ TEST_F(SetupScreensOnADisplay, SetupMenusShownAgainKeepTheirPlace)
         SetupWindow *screenWindow = nullptr;
         ASSERT_TRUE(RealDisplay::waitUntil([&] {
             return (screenWindow = shownSetupWindow()) && screenWindow != system && RealDisplay::shown(screenWindow);
-        }, 20000));
+        }, 20000)) << RealDisplay::screenshot(QStringLiteral("setup-screen-not-opened")).toStdString();
         EXPECT_TRUE(screen.contains(RealDisplay::frame(screenWindow))) << RealDisplay::rectText(RealDisplay::frame(screenWindow)).toStdString();
         EXPECT_TRUE(RealDisplay::click(screenWindow->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
         ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == system && RealDisplay::shown(system); }));
-        EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 3000))
+        EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(system) == systemFirst; }, 20000))
             << RealDisplay::rectText(RealDisplay::frame(system)).toStdString() << " first " << RealDisplay::rectText(systemFirst).toStdString();
     }
     // And the main menu after the system menu's BACK.
     EXPECT_TRUE(RealDisplay::click(system->findChild<QPushButton *>(QStringLiteral("cmdBack"))));
     ASSERT_TRUE(RealDisplay::waitUntil([&] { return shownSetupWindow() == menu && RealDisplay::shown(menu); }));
-    EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 3000))
+    EXPECT_TRUE(RealDisplay::waitUntil([&] { return RealDisplay::frame(menu) == first; }, 20000))
         << RealDisplay::rectText(RealDisplay::frame(menu)).toStdString() << " first " << RealDisplay::rectText(first).toStdString();
     EXPECT_FALSE(RealDisplay::screenshot(QStringLiteral("setup-menu-shown-again")).isEmpty());
     menu->findChild<QPushButton *>(QStringLiteral("cmdClose"))->click();

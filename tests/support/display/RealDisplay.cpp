@@ -1,4 +1,5 @@
 #include "RealDisplay.h"
+#include "WindowPlacement.h"
 #include "frmModelessMsgbox.h"
 #include "modModelessMsgBox.h"
 #include <QPointer>
@@ -108,6 +109,93 @@ bool clickAt(const QWidget *widget, const QPoint &local)
     const QPoint at = client(window).topLeft() + widget->mapTo(window, local);
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void sync()
+{
+    if (xcb_connection_t *c = connection()) std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+bool drag(const QPoint &from, const QPoint &to, const std::function<bool()> &arrived, int ms)
+{
+    const auto at = [](const QPoint &p) { return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())}; };
+    // Pressed, then moved in steps as a hand does (a window manager takes motions that come at once
+    // as one).
+    QStringList args = at(from) << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (int i = 1; i <= 8; ++i) args << at(from + (to - from) * i / 8) << QStringLiteral("sleep") << QStringLiteral("0.02");
+    bool ok = xdotool(args);
+    // Held at the end, moved by a pixel now and then, until the window manager has moved the window.
+    if (ok && arrived) {
+        int n = 0;
+        ok = waitUntil([&] {
+            if (arrived()) return true;
+            xdotool(at(to + QPoint(++n % 2, 0)));
+            return false;
+        }, ms);
+        xdotool(at(to));
+    }
+    return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}) && ok;
+}
+
+QPoint titleBar(const QWidget *window)
+{
+    const QRect f = frame(window), c = client(window);
+    return QPoint(f.center().x(), f.top() + (c.top() - f.top()) / 2);
+}
+
+bool windowManagerDone(int ms)
+{
+    // A window of the test's own, never mapped: the window manager answers a request for its frame
+    // extents after all that came before.
+    xcb_connection_t *c = connection();
+    if (!c) return false;
+    static xcb_window_t probe = 0;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!probe) {
+        probe = xcb_generate_id(c);
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+    }
+    const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+    xcb_delete_property(c, probe, extents);
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = probe;
+    request.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&request));
+    xcb_flush(c);
+    return waitUntil([&] {
+        xcb_get_property_reply_t *r = xcb_get_property_reply(c, xcb_get_property(c, 0, probe, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        const bool set = r && r->format == 32 && xcb_get_property_value_length(r) == 16;
+        std::free(r);
+        return set;
+    }, ms);
+}
+
+QRect placed(const QWidget *window)
+{
+    EXPECT_TRUE(waitUntil([window] { return shown(window) && !WindowPlacement::settling(window); }, 20000));
+    EXPECT_TRUE(windowManagerDone());
+    return frame(window);
+}
+
+void expectFixed(const QWidget *window, bool minimise, const QString &shot)
+{
+    SCOPED_TRACE(shot.toStdString());
+    const QRect before = placed(window);
+    const QStringList actions = allowedActions(window);
+    EXPECT_TRUE(actions.contains("CLOSE")) << actions.join(' ').toStdString();
+    for (const char *denied : {"MOVE", "RESIZE", "MAXIMIZE_HORZ", "MAXIMIZE_VERT"})
+        EXPECT_FALSE(actions.contains(denied)) << denied << " in " << actions.join(' ').toStdString();
+    EXPECT_EQ(actions.contains("MINIMIZE"), minimise) << actions.join(' ').toStdString();
+    const QPoint title = titleBar(window);
+    EXPECT_TRUE(drag(title, title + QPoint(-150, 90)));
+    EXPECT_TRUE(windowManagerDone());
+    EXPECT_EQ(frame(window), before) << rectText(frame(window)).toStdString() << " was " << rectText(before).toStdString();
+    EXPECT_FALSE(screenshot(shot).isEmpty());
 }
 
 QStringList allowedActions(const QWidget *window)

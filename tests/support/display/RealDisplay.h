@@ -25,6 +25,25 @@ bool key(const QString &keysym);
 // A left click at the middle of the widget (or at `at` in it), the pointer moved there first.
 bool click(const QWidget *widget);
 bool clickAt(const QWidget *widget, const QPoint &at);
+// Returns once the program has handled what the X server sent it so far (keys and clicks sent
+// before): a round trip to the X server, then the events that came before its answer.
+void sync();
+// A left-button drag through the X server: pressed at `from`, moved in steps to `to` (screen
+// pixels) and released; with `arrived`, held at `to` until it holds (false when it did not within
+// `ms`).
+bool drag(const QPoint &from, const QPoint &to, const std::function<bool()> &arrived = {}, int ms = 20000);
+// The middle of the window's title bar on the screen (its frame above its client area).
+QPoint titleBar(const QWidget *window);
+// Returns once the window manager has handled every input sent before (it answers a request of the
+// test after all that came first); false when it did not within `ms`.
+bool windowManagerDone(int ms = 20000);
+// The frame once the window manager and the program's placement are done with the window (a loaded
+// machine may frame and place a window well after it is shown).
+QRect placed(const QWidget *window);
+// A fixed window (a test's expectations): the window manager offers no moving, resizing or
+// maximising, minimising only where `minimise` says, and a drag of its title bar leaves it where it
+// is; then a screenshot `shot`.
+void expectFixed(const QWidget *window, bool minimise, const QString &shot);
 // The window's actions the window manager offers (_NET_WM_ALLOWED_ACTIONS, without the prefix:
 // "MOVE", "MINIMIZE", ...).
 QStringList allowedActions(const QWidget *window);

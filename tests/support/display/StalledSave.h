@@ -62,11 +62,12 @@ inline StalledSaveOutcome closeDuringStalledSave(QPointer<frmProperties> dialog,
     }, shot + QStringLiteral("-box"), 15000);
     EXPECT_TRUE(RealDisplay::click(dialog->cmdSave));
     EXPECT_TRUE(RealDisplay::waitUntil([&] { return acted && !out.prompts.isEmpty() && frmModelessMsgbox::openBoxes().isEmpty(); }, 20000));
-    // Whatever was still queued has been handled by now.
-    RealDisplay::waitUntil([] { return false; }, 500);
+    // Whatever the window manager and the program still had queued is handled.
+    EXPECT_TRUE(RealDisplay::windowManagerDone());
+    RealDisplay::sync();
     out.requests = web.connections();
     if (dialog && dialog->isVisible()) {
-        RealDisplay::waitUntil([&] { return RealDisplay::shown(dialog, true); }, 3000);
+        RealDisplay::waitUntil([&] { return RealDisplay::shown(dialog, true); }, 10000);
         EXPECT_TRUE(RealDisplay::click(dialog->cmdClose));
         out.closedAfterwards = RealDisplay::waitUntil([&] { return !dialog || !dialog->isVisible(); }, 5000);
     }
