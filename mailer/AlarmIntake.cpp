@@ -91,7 +91,8 @@ void refusedWhole(const MailDocuments::AlarmEvents &doc, const ErrorReport::Fail
 }
 
 // One insert per alarm inside one unit: committed when every alarm went in, else rolled back.
-// `notStored` then names the alarms the database refused (every alarm when it took no write at all).
+// `notStored` then names the first alarm the database refused (every alarm when it took no write
+// at all).
 bool storeAll(const MailDocuments::AlarmEvents &doc, QList<qint32> &notStored)
 {
     QSqlQuery q(connPackager());
@@ -131,6 +132,9 @@ bool storeAll(const MailDocuments::AlarmEvents &doc, QList<qint32> &notStored)
         reportOnce(named(doc, a), f, kInsert);
         log(QStringLiteral("ALARM NOT STORED: ") + named(doc, a));
         notStored.append(i);
+        // A refusal may have ended the transaction (a rule that rolls back): a later insert would
+        // then be stored on its own. The document fails here; the caller offers the rest again.
+        break;
     }
     q.finish();
     if (notStored.isEmpty()) {

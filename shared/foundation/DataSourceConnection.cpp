@@ -175,9 +175,12 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
             fault = QStringLiteral("the file is read-only");
         if (fault.isEmpty())
             return fault;
-        return QStringLiteral("The database file %1 of the data source %2 cannot be used: %3. Make the file and its "
-                              "folder writable for this user, or point the data source at another database:\n    %4")
-            .arg(*file, dsn, fault, SetupCommand::line(true));
+        const QString mend = fault.contains(QLatin1String(" is full "))
+                                 ? QStringLiteral("Free some space there")
+                                 : QStringLiteral("Make the file and its folder writable for this user");
+        return QStringLiteral("The database file %1 of the data source %2 cannot be used: %3. %4, or point the data "
+                              "source at another database:\n    %5")
+            .arg(*file, dsn, fault, mend, SetupCommand::line(true));
     };
     // What mends a file that is not the suite's database: the data source pointed at the default
     // file, or, when it names that already, the file moved away and a new one made.
@@ -191,10 +194,15 @@ bool openNamedConnection(const QString &dsn, const QString &connName, const QStr
     const QString foreignWhy = QStringLiteral("the database file %1 of the data source \"%2\" is an SQLite database but "
                                               "not an Ombrix database (it has no [Ombrix] table); it was left unchanged.")
                                    .arg(*file, dsn);
-    // The driver's first look would give an empty file a header: refused before it.
-    if (schema.isEmpty() && dsn == kMainDsn && !isNew && info.size() == 0)
-        return closeAndFail(QStringLiteral("The database file %1 of the data source \"%2\" is empty (0 bytes); it was "
-                                           "left unchanged.").arg(*file, dsn) + SetupCommand::missingDatabaseHint(*file));
+    // The driver's first look would write into a file without tables (a header, WAL mode): refused
+    // before it.
+    // (A file with a write-ahead log beside it is in use: its tables may be in the log.)
+    if (schema.isEmpty() && dsn == kMainDsn && !isNew
+        && (info.size() == 0 || !QFileInfo::exists(*file + QStringLiteral("-wal"))) && HoldsNoTables(*file))
+        return closeAndFail(QStringLiteral("The database file %1 of the data source \"%2\" is empty (%3); it was "
+                                           "left unchanged.")
+                                .arg(*file, dsn, info.size() == 0 ? QStringLiteral("0 bytes") : QStringLiteral("no tables"))
+                            + SetupCommand::missingDatabaseHint(*file));
     // A file with a write-ahead log beside it is in WAL mode and in use already: no look (a second
     // connection of this process closing on a live file disturbs the driver's own).
     if (dsn == kMainDsn && !isNew && info.size() > 0 && !QFileInfo::exists(*file + QStringLiteral("-wal"))

@@ -378,6 +378,12 @@ QString SingleToHex(float value)
 }
 
 namespace {
+void noteDateZero(QByteArrayView text)
+{
+    qCWarning(lcReplies, "the date field \"%s\" of a reply of site %d is no date: it is stored as date 0",
+              QByteArray(text.data(), text.size()).constData(), int(parser::ParseSiteID()));
+}
+
 QDateTime readResponseDateOrZero(QByteArrayView text)
 {
     double f[5];
@@ -400,8 +406,7 @@ QDateTime readResponseDate(QByteArrayView text)
 {
     const QDateTime when = readResponseDateOrZero(text);
     if (when.date().year() == 1899) // date 0: no reply date is of that year
-        qCWarning(lcReplies, "the date field \"%s\" of a reply of site %d is no date: it is stored as date 0",
-                  QByteArray(text.data(), text.size()).constData(), int(parser::ParseSiteID()));
+        noteDateZero(text);
     return when;
 }
 }
@@ -452,8 +457,11 @@ QDateTime ParseShortDate(const QByteArray &text, bool useReference, qint16 refer
             if (m == referenceMonth || m == referenceMonth - 1) year = referenceYear;
             else if (referenceMonth == 1 && m == 12) year = referenceYear - 1;
         }
-        return dateSerial(year, m, v[1], v[2], v[3]);
-    } catch (...) {
+        const QDateTime when = dateSerial(year, m, v[1], v[2], v[3]);
+        if (when.date().year() == 1899) noteDateZero(text);
+        return when;
+    } catch (const std::exception &) {
+        noteDateZero(text);
         return parser::zeroDate();
     }
 }

@@ -127,7 +127,7 @@ protected:
 
 TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithTheReasonAndTheSetUp)
 {
-    enum Setup { MissingFile, NoDataSource, Foreign, Garbage, Empty };
+    enum Setup { MissingFile, NoDataSource, Foreign, Garbage, Empty, NoTables };
     const struct {
         Setup setup;
         QStringList says;
@@ -137,6 +137,7 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
         {Foreign, {"not an Ombrix database", "Ombrix.db", "Move that file away", "ombrix_setupdb"}},
         {Garbage, {"not a readable SQLite database", "Move that file away", "ombrix_setupdb"}},
         {Empty, {"is empty (0 bytes); it was left unchanged", "ombrix_setupdb"}},
+        {NoTables, {"is empty (no tables); it was left unchanged", "ombrix_setupdb"}},
     };
     const QString data = env().path("data");
     const QString defaultFile = data + "/Ombrix.db";
@@ -161,7 +162,17 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
                 QFile f(defaultFile);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             }
-            if (c.setup == Foreign || c.setup == Garbage || c.setup == Empty)
+            if (c.setup == NoTables) { // an SQLite file with a header and no table, not in WAL mode
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "notables");
+                    db.setDatabaseName(defaultFile);
+                    ASSERT_TRUE(db.open());
+                    ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA user_version = 7"));
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase("notables");
+            }
+            if (c.setup == Foreign || c.setup == Garbage || c.setup == Empty || c.setup == NoTables)
                 ASSERT_TRUE(ODBC_DSN::CreateDSN("Ombrix", defaultFile));
             const QByteArray before = bytes(defaultFile);
 
@@ -173,7 +184,8 @@ TEST_F(ProgramsOnBadDatabase, EachProgramRefusesAMissingOrForeignDatabaseWithThe
             EXPECT_FALSE(r.err.contains("QStandardPaths") || r.err.contains("This plugin")) << r.err.toStdString();
             EXPECT_FALSE(QFileInfo::exists(data + "/Gone.db"));
             EXPECT_EQ(bytes(defaultFile), before);
-            EXPECT_EQ(QFileInfo::exists(defaultFile), c.setup == Foreign || c.setup == Garbage || c.setup == Empty);
+            EXPECT_EQ(QFileInfo::exists(defaultFile),
+                      c.setup == Foreign || c.setup == Garbage || c.setup == Empty || c.setup == NoTables);
             EXPECT_EQ(ODBC_DSN::entryExists("Ombrix"), c.setup != NoDataSource);
             if (c.setup == NoDataSource)
                 EXPECT_FALSE(QFileInfo::exists(env().odbcIni())) << "a refusal leaves no data-source file behind";

@@ -175,6 +175,17 @@ TEST_F(SenderApiTest, PushAlarmStoresADocumentWholeOrNone)
     ASSERT_EQ(env().prompts.size(), 1);
     EXPECT_TRUE(env().prompts[0].contains("refused"));
 
+    // A rule that rolls the whole transaction back: nothing after the refused alarm is stored either.
+    ASSERT_TRUE(exec("DROP TRIGGER refuse"));
+    ASSERT_TRUE(exec("CREATE TRIGGER refuse BEFORE INSERT ON NewAlarms WHEN NEW.AlarmType = '02' "
+                     "BEGIN SELECT RAISE(ROLLBACK, 'rolled back'); END"));
+    {
+        QList<qint32> notStored;
+        EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_Failed);
+        EXPECT_EQ(notStored, QList<qint32>({1}));
+        EXPECT_EQ(count("NewAlarms"), 3);
+    }
+
     // The cause gone, the same document goes in whole, once; a new refusal is reported again.
     ASSERT_TRUE(exec("DROP TRIGGER refuse"));
     QList<qint32> notStored{7};

@@ -146,6 +146,7 @@ int main(int argc, char *argv[])
                 busyMs, answered, kBusy, paintMs, idleMs, rssMb);
     std::printf("busy tick against the pictures drawn and painted alone, median of %d paired rounds: ratio %.2f\n", kBusy,
                 ratio);
+    std::printf("idle tick against the busy tick: ratio %.3f\n", busyMs > 0 ? idleMs / busyMs : 0.0);
     console.stop();
     // Times are judged by the ratio (scripts/bench); here only what does not depend on the machine.
     const bool ok = answered == kBusy && rssMb < 80.0;
