@@ -25,6 +25,7 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 #include <arpa/inet.h>
+#include <csignal>
 #include <cerrno>
 #include <netinet/in.h>
 #include <poll.h>
@@ -220,6 +221,56 @@ TEST_F(BoxStatusFlood, TheWebApplicationsOnLineWordIsTakenInEveryFloodedPoll)
     RecordProperty("slowest_flooded_poll_ms", int(slowest));
     const QString poller = logOf(QStringLiteral("ombrix_p"));
     EXPECT_FALSE(poller.contains("the word \"JQXONLINE\"")) << "the web application's own word was refused";
+}
+
+// The terminal program's site window on the box site while the other user floods its status
+// listener: the box comes on line, the console is asked, and SIGTERM ends the program in order
+// within seconds, as without a flood.
+TEST_F(BoxStatusFlood, TheTerminalLinksThroughTheBoxAndStopsAtOnceUnderTheFlood)
+{
+    if (const QString why = OtherUser::unavailable(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    namespace rb = ReplyBuilder;
+    QByteArray data;
+    for (int t = 1; t <= 2; ++t)
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990) + rb::single(40);
+    reply("i20100", rb::computer("i20100", data));
+    for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
+        reply(c, rb::computer(c));
+    startConsole({"--port", "0", "--security", "432198"});
+    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
+    VornSimProcess vorn;
+    QString error;
+    ASSERT_TRUE(vorn.start(fixtures.path(), {"[connectorOn]", "delay=500"}, &error)) << error.toStdString();
+    addBoxSite();
+
+    QProcess terminal;
+    terminal.setStandardOutputFile(QProcess::nullDevice());
+    terminal.setStandardErrorFile(QProcess::nullDevice());
+    terminal.start(SimulatorProcess::programPath(QStringLiteral("ombrix_t")), {QString::number(kSite)});
+    ASSERT_TRUE(terminal.waitForStarted(10000));
+    int port = 0;
+    const QDeadlineTimer asked(30000);
+    while ((port = statusPortOf(vorn, kSite)) == 0 && !asked.hasExpired() && terminal.state() == QProcess::Running)
+        terminal.waitForFinished(10);
+    ASSERT_GT(port, 0) << vorn.calls().join(' ').toStdString();
+    const pid_t flood = OtherUser::flood(quint16(port), kAliveWords, 20);
+    const QDeadlineTimer linked(45000);
+    while (!recorded().contains("i20100") && !linked.hasExpired() && terminal.state() == QProcess::Running)
+        terminal.waitForFinished(20);
+    EXPECT_TRUE(recorded().contains("i20100")) << recorded().join(' ').toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    kill(pid_t(terminal.processId()), SIGTERM);
+    const bool stopped = terminal.waitForFinished(5000);
+    const qint64 stopMs = clock.elapsed();
+    OtherUser::stop(flood);
+    if (!stopped)
+        terminal.kill();
+    terminal.waitForFinished(5000);
+    EXPECT_TRUE(stopped) << stopMs << " ms";
+    EXPECT_EQ(terminal.exitCode(), 0);
+    RecordProperty("flooded_stop_ms", int(stopMs));
 }
 
 namespace {
