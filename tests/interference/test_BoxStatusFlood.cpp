@@ -3,15 +3,11 @@
 // no longer be read: no wait of the poll is kept going by them, and the web application's own words,
 // sent while the flood goes on, are each taken. And two notices of the web application 1 ms apart
 // on the site manager's notice port are both acted on.
-#include "DialInFixture.h"
 #include "OmbrixADODB.h"
 #include "OtherUser.h"
 #include "PollerRunFixture.h"
-#include "ReplyBuilder.h"
 #include "SettingsStore.h"
-#include "SiteManagerFakes.h"
-#include "VornAlarmService.h"
-#include "VornServlets.h"
+#include "VornNoticeFixture.h"
 #include "VornSimProcess.h"
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -67,6 +63,25 @@ protected:
         qint64 ms = 0;      // from its start to its end
     };
 
+    void TearDown() override
+    {
+        vorn.stop();
+        PollerRunTest::TearDown();
+    }
+    void startVorn(const QStringList &behaviour)
+    {
+        QString error;
+        ASSERT_TRUE(vorn.start(fixtures.path(), behaviour, &error)) << error.toStdString();
+    }
+
+    // The box site's console on the box's console port, with two tanks of inventory.
+    void startBoxConsole()
+    {
+        answerInventory({1000.0f, 2000.0f});
+        startConsole({"--port", "0", "--security", "432198"});
+        ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
+    }
+
     // Another box site like the fixture's one, with its own label, tanks and queue rows.
     void addSiteLike(qint32 id)
     {
@@ -98,7 +113,7 @@ protected:
 
     // Runs ombrix_p for each site at once; once one has asked for its connector, "nobody" floods
     // its status listener every 20 ms until that poller ends or `floodMs` have passed.
-    std::vector<Run> pollFlooded(const VornSimProcess &vorn, const QList<qint32> &sites, int floodMs)
+    std::vector<Run> pollFlooded(const QList<qint32> &sites, int floodMs)
     {
         std::vector<Run> runs(size_t(sites.size()));
         for (qsizetype i = 0; i < sites.size(); ++i) {
@@ -143,6 +158,8 @@ protected:
         }
         return runs;
     }
+
+    VornSimProcess vorn;
 };
 
 // The web application goes silent after the transaction log's trigger: the poll ends when the
@@ -153,13 +170,11 @@ TEST_F(BoxStatusFlood, ProgressWordsOfAnotherUserKeepNoWaitGoing)
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "XMLDownloadTimeOut", "3"));
-    VornSimProcess vorn;
-    QString error;
-    ASSERT_TRUE(vorn.start(fixtures.path(), {"[KL_tr_trigger]", "status="}, &error)) << error.toStdString();
+    startVorn({"[KL_tr_trigger]", "status="});
     addBoxSite();
     addRow("16", "0", 3);
 
-    const std::vector<Run> runs = pollFlooded(vorn, {kSite}, 40000);
+    const std::vector<Run> runs = pollFlooded({kSite}, 40000);
     const Run &run = runs.front();
     ASSERT_GT(run.floodedPort, 0) << vorn.calls().join(' ').toStdString();
     EXPECT_TRUE(run.ended) << "the poll went on for " << run.ms << " ms of flood";
@@ -183,28 +198,16 @@ TEST_F(BoxStatusFlood, TheWebApplicationsOnLineWordIsTakenInEveryFloodedPoll)
 {
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    namespace rb = ReplyBuilder;
-    QByteArray data;
-    for (int t = 1; t <= 2; ++t)
-        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990) + rb::single(40);
-    reply("i20100", rb::computer("i20100", data));
-    for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
-        reply(c, rb::computer(c));
-    startConsole({"--port", "0", "--security", "432198"});
-    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
-    VornSimProcess vorn;
-    QString error;
-    // The on-line word comes half a second after the request: the flood is on by then.
-    ASSERT_TRUE(vorn.start(fixtures.path(), {"[connectorOn]", "delay=500"}, &error)) << error.toStdString();
+    startBoxConsole();
+    startVorn({"[connectorOn]", "delay=500"}); // the on-line word half a second after the request: the flood is on by then
     addBoxSite();
-
     addRow("5", "0", 3);
     QList<qint32> sites{kSite};
     for (qint32 id = kSite + 1; id < kSite + 10; ++id) {
         addSiteLike(id);
         sites << id;
     }
-    const std::vector<Run> runs = pollFlooded(vorn, sites, 60000);
+    const std::vector<Run> runs = pollFlooded(sites, 60000);
     int stored = 0;
     qint64 slowest = 0;
     for (const Run &r : runs) {
@@ -212,7 +215,8 @@ TEST_F(BoxStatusFlood, TheWebApplicationsOnLineWordIsTakenInEveryFloodedPoll)
         EXPECT_GT(r.floodedPort, 0) << vorn.calls().join(' ').toStdString();
         EXPECT_TRUE(r.ended) << r.ms << " ms";
         slowest = qMax(slowest, r.ms);
-        const int rows = count(QStringLiteral("[Inventory Data]"), QStringLiteral("[Tank ID] IN (SELECT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?)"), {r.site});
+        const int rows = count(QStringLiteral("[Inventory Data]"),
+                               QStringLiteral("[Tank ID] IN (SELECT [Tank ID] FROM [Tank Setup Information] WHERE [Site ID] = ?)"), {r.site});
         const QString label = r.site == kSite ? QStringLiteral("Alpha") : QStringLiteral("Alpha %1").arg(r.site);
         EXPECT_EQ(rows, 2) << logOf(label).toStdString();
         stored += rows == 2 ? 1 : 0;
@@ -230,18 +234,8 @@ TEST_F(BoxStatusFlood, TheTerminalLinksThroughTheBoxAndStopsAtOnceUnderTheFlood)
 {
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    namespace rb = ReplyBuilder;
-    QByteArray data;
-    for (int t = 1; t <= 2; ++t)
-        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(1000.0f * t) + rb::single(990) + rb::single(40);
-    reply("i20100", rb::computer("i20100", data));
-    for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
-        reply(c, rb::computer(c));
-    startConsole({"--port", "0", "--security", "432198"});
-    ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
-    VornSimProcess vorn;
-    QString error;
-    ASSERT_TRUE(vorn.start(fixtures.path(), {"[connectorOn]", "delay=500"}, &error)) << error.toStdString();
+    startBoxConsole();
+    startVorn({"[connectorOn]", "delay=500"});
     addBoxSite();
 
     QProcess terminal;
@@ -313,30 +307,8 @@ pid_t sendTwo(quint16 port, const QByteArray &first, const QByteArray &second)
 }
 }
 
-class NoticesCloseBehind : public DialInTest {
+class NoticesCloseBehind : public VornNoticeTest {
 protected:
-    void SetUp() override
-    {
-        DialInTest::SetUp();
-        makeService();
-        state.tLocalIP = QStringLiteral("127.0.0.1");
-        servlets = std::make_unique<VornServlets>(state);
-        alarm = std::make_unique<VornAlarmService>(*service, state, *servlets, [] {});
-        noticePort = SiteManagerFakes::freePort();
-        alarm->setNoticePort(noticePort);
-        VornAlarmService::setParsePauseMs(50);
-        QObject::connect(&alarm->wskAlarmListener, &VornListener::received, [this] { ++handled; });
-        alarm->InitializeAlarmListener();
-        ASSERT_EQ(alarm->wskAlarmListener.port(), noticePort);
-    }
-    void TearDown() override
-    {
-        alarm.reset();
-        servlets.reset();
-        VornAlarmService::setParsePauseMs(5000);
-        VornAlarmService::setSimulatedConsolePort(VornAlarmService::kSimulatedConsolePort);
-        DialInTest::TearDown();
-    }
     // Waits for the sender while this process's events run; its exit code.
     int finish(pid_t pid)
     {
@@ -344,11 +316,6 @@ protected:
         tickUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 20000, 300);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-
-    std::unique_ptr<VornServlets> servlets;
-    std::unique_ptr<VornAlarmService> alarm;
-    quint16 noticePort = 0;
-    int handled = 0;
 };
 
 // Two parse notices, and a relay request with a parse notice behind it: each pair 1 ms apart, each
