@@ -189,7 +189,9 @@ std::optional<uid_t> ownerOfPeer(const QAbstractSocket &connection)
     bool answered = false;
     if (auto uid = ownerByQuery(peer, own, &answered))
         return uid;
-    if (answered)
+    // No such socket: believed when the query finds our own end (a kernel without TCP in its socket
+    // query says "none" to every question).
+    if (answered && ownerByQuery(own, peer))
         return std::nullopt;
     // A kernel without the socket query: its tables, walked.
     if (auto uid = ownerInTable(readTable("/proc/net/tcp"), false, peer, own))
