@@ -54,6 +54,15 @@ void becomeOtherUser()
     }
 }
 
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return to;
+}
+
 pid_t start(const sockaddr *to, socklen_t size, const QByteArray &text, bool closeAtOnce)
 {
     const pid_t pid = fork();
@@ -69,15 +78,6 @@ QString unavailable()
     if (geteuid() != 0)
         return QStringLiteral("a client of another user needs the test to run as root (it runs as user %1)").arg(geteuid());
     return QString();
-}
-
-sockaddr_in loopback(quint16 port)
-{
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return to;
 }
 
 pid_t sendNotice(quint16 port, const QByteArray &text, bool closeAtOnce)
