@@ -53,7 +53,10 @@ bool PeerGate::mayAct(const QByteArray &text, const QString &from) const
         shown += (c >= 0x20 && c < 0x7f) ? QLatin1Char(c) : QLatin1Char('?');
     modErrorLog::LogError(m_log, m_place + QStringLiteral(".DataArrival"),
                           QStringLiteral("A word from a sender whose end was closed already was refused."),
-                          QStringLiteral("From %1, the word \"%2\": a sender that cannot be identified may give only %3.")
-                              .arg(from, shown, m_words.isEmpty() ? QStringLiteral("no word") : m_words.join(QStringLiteral(", "))));
+                          m_words.isEmpty()
+                              ? QStringLiteral("From %1, the word \"%2\": the words of a sender that cannot be identified change nothing.")
+                                    .arg(from, shown)
+                              : QStringLiteral("From %1, the word \"%2\": a sender that cannot be identified may give only %3.")
+                                    .arg(from, shown, m_words.join(QStringLiteral(", "))));
     return false;
 }

@@ -11,9 +11,8 @@ class QAbstractSocket;
 // user is served, and one of an account the setting Vorn\WebApplicationUsers names (a web
 // application under its own account): names or numbers, separated by commas. Another user's
 // connection is refused before a byte is read. A sender whose end is closed already cannot be
-// identified: of its text only a first word of the listener's short list is acted on, words that
-// make no program connect out, send a security code or store data. Each refusal is logged under the
-// listener's name.
+// identified: of its text only a first word of the listener's short list is acted on (a listener
+// whose list is empty acts on none). Each refusal is logged under the listener's name.
 class PeerGate {
 public:
     PeerGate(QString logName, QString place, QStringList wordsFromUnidentified);

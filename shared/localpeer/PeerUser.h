@@ -11,9 +11,10 @@ class QAbstractSocket;
 class QLocalSocket;
 
 // The user that owns the other end of a connection made on this computer. A TCP connection's
-// other end is a row of the kernel's socket tables (/proc/net/tcp and tcp6): its local end is our
-// remote one and the reverse, and its uid column names the owner. An end that has been closed keeps
-// no owner (its row is a time-wait entry with uid and inode 0), so it reads as unknown.
+// other end is a socket whose local end is our remote one and the reverse: the kernel is asked for
+// that one socket by its four addresses (its socket query, as `ss` uses; where a kernel lacks it,
+// the rows of /proc/net/tcp and tcp6 are searched), and its uid names the owner. An end that has
+// been closed keeps no owner (a time-wait entry with uid and inode 0), so it reads as unknown.
 namespace PeerUser {
 struct Endpoint {
     QHostAddress address;
@@ -24,7 +25,12 @@ struct Endpoint {
 // of one socket table (`v6` for tcp6); nullopt when the table holds no such live socket.
 std::optional<uid_t> ownerInTable(const QByteArray &table, bool v6, const Endpoint &peer, const Endpoint &own);
 
-// The owner of a connected TCP socket's other end, read from the kernel's tables; nullopt when the
+// The owner of the live socket whose local end is `peer` and whose remote end is `own`, asked of the
+// kernel by those four addresses; nullopt when there is none. `answered` is false when the kernel
+// has no socket query (then nothing is known).
+std::optional<uid_t> ownerByQuery(const Endpoint &peer, const Endpoint &own, bool *answered = nullptr);
+
+// The owner of a connected TCP socket's other end, asked of the kernel; nullopt when the
 // other end is not on this computer or is closed already.
 std::optional<uid_t> ownerOfPeer(const QAbstractSocket &connection);
 // The owner of a local (Unix) socket's other end; nullopt when the kernel does not tell.

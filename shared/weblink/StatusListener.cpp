@@ -15,17 +15,19 @@ int g_firstPort = StatusListener::kFirstPort;
 int g_lastPort = StatusListener::kLastPort;
 }
 
+// One open connection: its text so far, who sent it, and its two timers.
+struct StatusListener::Incoming {
+    QTcpSocket *socket = nullptr;
+    QByteArray text;
+    PeerUser::Verdict verdict = PeerUser::Verdict::Served;
+    QString from;
+    QTimer *quiet = nullptr;
+};
+
 StatusListener::StatusListener(QObject *parent)
     : QObject(parent)
-    , m_timer(new QTimer(this))
-    , m_quiet(new QTimer(this))
-    , m_gate(Paths::programName(), QStringLiteral("wskOmbrix"), wordsFromUnidentified())
+    , m_gate(Paths::programName(), QStringLiteral("wskOmbrix"), {})
 {
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &StatusListener::finishCurrent);
-    m_quiet->setSingleShot(true);
-    m_quiet->setInterval(kQuietMillis);
-    connect(m_quiet, &QTimer::timeout, this, &StatusListener::finishCurrent);
     connect(&m_server, &QTcpServer::newConnection, this, &StatusListener::accept);
     connect(&m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError e) {
         emit listenerError(int(e), m_server.errorString());
@@ -33,12 +35,6 @@ StatusListener::StatusListener(QObject *parent)
 }
 
 StatusListener::~StatusListener() { close(); }
-
-QStringList StatusListener::wordsFromUnidentified()
-{
-    return {QStringLiteral("CONFIGURATIONDATAOPERATIONALIVE"), QStringLiteral("ALARMLOGOPERATIONALIVE"),
-            QStringLiteral("TRANSACTIONDATAOPERATIONALIVE"), QStringLiteral("PARSETRANSACTIONDATAOPERATIONALIVE")};
-}
 
 void StatusListener::setPortRange(int firstPort, int lastPort)
 {
@@ -67,15 +63,13 @@ int StatusListener::ListenForStatus(int firstPort, int lastPort)
 void StatusListener::close()
 {
     m_server.close();
-    m_timer->stop();
-    m_quiet->stop();
-    if (m_current) {
-        m_current->disconnect(this);
-        m_current->abort();
-        m_current->deleteLater();
+    // What the connections still open sent so far goes with them.
+    for (auto &[socket, in] : m_open) {
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
     }
-    m_current.clear();
-    m_buffer.clear();
+    m_open.clear();
 }
 
 QString StatusListener::localIP() const
@@ -111,46 +105,56 @@ void StatusListener::accept()
             s->deleteLater();
             continue;
         }
-        // A new connection ends the one still open: what that one sent so far is handed over first.
-        if (m_current) finishCurrent();
-        m_current = s;
-        m_verdict = verdict;
-        m_from = PeerGate::describe(*s);
-        m_buffer.clear();
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (s != m_current) return;
-            m_buffer += s->readAll();
-            if (m_buffer.contains('\n') || m_buffer.size() >= kMaxLine) finishCurrent();
-            else m_quiet->start();
-        });
-        connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (s == m_current) finishCurrent();
-        });
-        m_timer->start(kLineMillis);
-        if (s->bytesAvailable() > 0) emit s->readyRead();
-        if (s->state() != QAbstractSocket::ConnectedState && s == m_current) finishCurrent();
+        // Each connection has its text of its own: one that comes meanwhile leaves the others as
+        // they are.
+        auto in = std::make_unique<Incoming>();
+        in->socket = s;
+        in->verdict = verdict;
+        in->from = PeerGate::describe(*s);
+        in->quiet = new QTimer(s);
+        in->quiet->setSingleShot(true);
+        in->quiet->setInterval(kQuietMillis);
+        connect(in->quiet, &QTimer::timeout, this, [this, s] { finish(s); });
+        auto *deadline = new QTimer(s);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, this, [this, s] { finish(s); });
+        deadline->start(kLineMillis);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] { finish(s); });
+        m_open[s] = std::move(in);
+        if (s->bytesAvailable() > 0) read(s);
+        if (m_open.count(s) && s->state() != QAbstractSocket::ConnectedState) finish(s);
     }
 }
 
-void StatusListener::finishCurrent()
+void StatusListener::read(QTcpSocket *s)
 {
-    m_timer->stop();
-    m_quiet->stop();
-    QTcpSocket *s = m_current;
-    if (!s) return;
-    m_current.clear();
+    const auto it = m_open.find(s);
+    if (it == m_open.end()) return;
+    Incoming &in = *it->second;
+    in.text += s->readAll();
+    if (in.text.contains('\n') || in.text.size() >= kMaxLine) finish(s);
+    else in.quiet->start();
+}
+
+void StatusListener::finish(QTcpSocket *s)
+{
+    const auto it = m_open.find(s);
+    if (it == m_open.end()) return;
+    const std::unique_ptr<Incoming> in = std::move(it->second);
+    m_open.erase(it);
     s->disconnect(this);
-    // What has reached this computer for it is its text too (a new connection may end it first).
+    // What has reached this computer for it is its text too.
     if (s->state() == QAbstractSocket::ConnectedState) s->waitForReadyRead(0);
-    m_buffer += s->readAll();
+    in->text += s->readAll();
     s->abort();
     s->deleteLater();
-    QByteArray line = m_buffer.left(kMaxLine);
-    m_buffer.clear();
+    QByteArray line = in->text.left(kMaxLine);
     const int end = line.indexOf('\n');
     if (end >= 0) line.truncate(end);
     const QString text = QString::fromLatin1(line).trimmed();
     if (text.isEmpty()) return;
-    if (m_verdict == PeerUser::Verdict::Unidentified && !m_gate.mayAct(text.toLatin1(), m_from)) return;
+    // A sender that cannot be identified changes nothing: its word is logged.
+    if (in->verdict == PeerUser::Verdict::Unidentified && !m_gate.mayAct(text.toLatin1(), in->from)) return;
     emit statusLine(text);
 }

@@ -2,19 +2,20 @@
 #include "PeerGate.h"
 #include <QHostAddress>
 #include <QObject>
-#include <QPointer>
 #include <QTcpServer>
+#include <map>
+#include <memory>
 
 class QTcpSocket;
-class QTimer;
 
 // The status listener `wskOmbrix` of the terminal program and the poller: the web application
 // opens a connection and sends one status line. It listens on loopback (the web application runs on
 // the same computer), or on the local address the setting Vorn\StatusListenerAddress names; only
-// peers on this computer are served, whom the `PeerGate` admits (of a sender whose end is closed
-// already only the "...OPERATIONALIVE" words, which only restart a wait's allowance). A line is
-// assembled until it ends, the peer closes or sends nothing more for a moment (at most 4 KiB, at
-// most 10 s); then the listener closes the connection.
+// peers on this computer are served, whom the `PeerGate` admits; the words of a sender whose end is
+// closed already are logged and change nothing. Each connection's line is assembled on its own
+// until it ends, the peer closes or sends nothing more for a moment (at most 4 KiB, at most 10 s);
+// then the listener closes that connection. A connection that comes meanwhile changes nothing of
+// the others.
 class StatusListener : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +39,6 @@ public:
     // Hands the address and port to the site-box module and each line to its status handling.
     void attachToKelmo();
 
-    static QStringList wordsFromUnidentified();
-
 signals:
     // One status line as its connection delivered it (trimmed).
     void statusLine(const QString &text);
@@ -47,18 +46,15 @@ signals:
     void listenerError(int number, const QString &description);
 
 private:
+    struct Incoming;
     void accept();
-    void finishCurrent();
+    void read(QTcpSocket *s);
+    void finish(QTcpSocket *s);
     bool allowed(const QHostAddress &peer) const;
 
     QTcpServer m_server;
     QHostAddress m_bind;
-    QPointer<QTcpSocket> m_current;
-    QByteArray m_buffer;
-    QTimer *m_timer;
-    QTimer *m_quiet;
+    std::map<QTcpSocket *, std::unique_ptr<Incoming>> m_open;
     PeerGate m_gate;
-    PeerUser::Verdict m_verdict = PeerUser::Verdict::Served;
-    QString m_from;
     bool m_attached = false;
 };

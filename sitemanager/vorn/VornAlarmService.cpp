@@ -76,6 +76,10 @@ void VornAlarmService::InitializeAlarmListener()
 
 bool VornAlarmService::ReListenAlarmListener()
 {
+    // A listener that still listens on its port goes on as it is: closing it would reset the
+    // connections the kernel has taken for it and not yet handed over.
+    if (wskAlarmListener.isListening() && wskAlarmListener.port() == m_port)
+        return false;
     wskAlarmListener.close();
     for (int attempt = 1;; ++attempt) {
         QString error;
@@ -101,8 +105,13 @@ quint16 VornAlarmService::relayPort()
 
 void VornAlarmService::DataArrival(const QByteArray &notice)
 {
-    // One notice at a time: nothing listens while one is handled.
-    wskAlarmListener.close();
+    // One notice at a time: one that comes while another is handled waits its turn. The listener
+    // keeps listening, so that every notice that arrives is acted on.
+    if (m_holding) {
+        m_waiting.append(notice);
+        return;
+    }
+    m_holding = true;
     QStringList words;
     utilities::SplitByDelimiter(QString::fromLatin1(notice), QStringLiteral(" "), words);
     const QString keyword = words.value(0);
@@ -116,7 +125,8 @@ void VornAlarmService::DataArrival(const QByteArray &notice)
                 OpenJQXConnection(words[2], port);
         }
     } else if (keyword == QLatin1String("ALARMLOGDOWNLOADED") && words.size() >= 2) {
-        // Notices that come during the parse are taken and queued.
+        // Notices that come during the parse are taken and handled meanwhile (a site queued).
+        m_holding = false;
         if (ReListenAlarmListener())
             logNotice(QString());
         // Only the number of the site id is kept: nothing else of it reaches an address or a log.
@@ -127,8 +137,11 @@ void VornAlarmService::DataArrival(const QByteArray &notice)
     } else if (keyword == QLatin1String("NOALARMLOGDOWNLOADED")) {
         frmRptDial::Unload();
     }
+    m_holding = false;
     if (ReListenAlarmListener())
         logNotice(QString());
+    while (!m_holding && !m_waiting.isEmpty())
+        DataArrival(m_waiting.takeFirst());
 }
 
 void VornAlarmService::OpenJQXConnection(const QString &address, qint32 port)

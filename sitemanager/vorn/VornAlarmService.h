@@ -11,7 +11,8 @@ struct SiteManagerState;
 struct SiteSetupRecord;
 
 // The notices of the web application on port 6666 (`wskAlarmListener`, one notice a connection,
-// from the web application's host only): the console relay it asks for ("JQXREQUEST"), run as a
+// from the web application's host only; notices are handled one at a time, in the order they came,
+// and the listener keeps listening meanwhile): the console relay it asks for ("JQXREQUEST"), run as a
 // dial-in session over wskTCPComm, and the parse queue of downloaded alarm logs
 // ("ALARMLOGDOWNLOADED"), each parse done by the web application's servlets.
 class VornAlarmService : public QObject, public AlarmListenerControl {
@@ -21,7 +22,8 @@ public:
                      std::function<void()> checkForAlarmsAndWarnings, QObject *parent = nullptr);
 
     void InitializeAlarmListener() override;
-    // Listens again (100 attempts, 10 ms apart); true when it gave up.
+    // Listens again when it does not listen on its port (100 attempts, 10 ms apart); true when it
+    // gave up.
     bool ReListenAlarmListener();
     // One notice as it arrived.
     void DataArrival(const QByteArray &notice);
@@ -58,4 +60,6 @@ private:
     VornServlets &m_servlets;
     std::function<void()> m_checkMarks;
     quint16 m_port;
+    bool m_holding = false;      // a notice is being handled: the next waits
+    QList<QByteArray> m_waiting; // notices that came meanwhile, in their order
 };

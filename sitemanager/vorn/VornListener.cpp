@@ -58,12 +58,10 @@ QString VornListener::localAddress() const
 
 QStringList VornListener::statusWordsFromUnidentified() { return {QStringLiteral("APACHEOK"), QStringLiteral("TOMCATOK")}; }
 
-QStringList VornListener::noticeWordsFromUnidentified()
-{
-    return {QStringLiteral("NOALARMLOGDOWNLOADED"), QStringLiteral("ALARMLOGOPERATIONALIVE")};
-}
+QStringList VornListener::noticeWordsFromUnidentified() { return {}; }
 
 quint16 VornListener::port() const { return m_server->serverPort(); }
+bool VornListener::isListening() const { return m_server->isListening(); }
 
 bool VornListener::allowed(const QHostAddress &peer) const
 {

@@ -24,6 +24,7 @@ public:
     void close() override;
     QString localAddress() const override;
     quint16 port() const;
+    bool isListening() const;
 
     // The words taken from a sender that cannot be identified, on the status link and on the notice
     // port: they add a launch-status line, close the status box or change nothing.

@@ -3,7 +3,6 @@
 // a console of its own: neither connects there nor sends the security code, and nothing is stored.
 #include "OtherUser.h"
 #include "PollerRunFixture.h"
-#include "ReplyBuilder.h"
 #include "SettingsStore.h"
 #include "SimulatorProcess.h"
 #include "SiteWindowLinksFixture.h"
@@ -15,8 +14,6 @@
 #include <QProcess>
 #include <QTimer>
 #include <QUrlQuery>
-
-namespace rb = ReplyBuilder;
 
 namespace {
 QStringList linesOf(const QString &path)
@@ -39,12 +36,7 @@ TEST_F(ForgedBoxStatus, AForgedOnLineWordMakesThePollerConnectNowhere)
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     // The foreign console answers with the security code and offers its own stock.
-    QByteArray data;
-    for (int t = 1; t <= 2; ++t)
-        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(77777.0f) + rb::single(990) + rb::single(40);
-    reply("i20100", rb::computer("i20100", data));
-    for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
-        reply(c, rb::computer(c));
+    answerInventory({77777.0f, 77777.0f});
     startConsole({"--port", "0", "--security", "432198"});
     ASSERT_TRUE(SettingsStore::SaveSetting(SettingsStore::kApp, "Vorn", "KelmoJQXPort", QString::number(console->tcpPort())));
     // The web application itself answers late that the site is unknown: the run then ends.

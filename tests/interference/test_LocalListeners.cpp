@@ -142,8 +142,7 @@ TEST_F(LocalListeners, HonestSendersAreEachServedWithinASecond)
         EXPECT_EQ(served, 20) << "running as user " << getuid();
         EXPECT_LT(slowest, 1000) << "ms from the text to its handling and the close";
 
-        // The status listener of a box site takes one connection at a time (a new one ends the one
-        // still open), as the web application sends; the site manager's ports take them at once.
+        // Twenty at once: each connection is served on its own, none cut by the next.
         got.clear();
         std::list<QProcess> senders;
         const auto allEnded = [&senders] {
@@ -152,8 +151,6 @@ TEST_F(LocalListeners, HonestSendersAreEachServedWithinASecond)
         for (int i = 0; i < 20; ++i) {
             senders.emplace_back().start(SimulatorProcess::programPath(QStringLiteral("vornsim")),
                                          {QStringLiteral("--send"), QString::number(c.port), QString::fromLatin1(c.text)});
-            if (c.port == boxPort)
-                waitFor(allEnded, 10000);
         }
         EXPECT_TRUE(waitFor(allEnded, 20000));
         for (const QProcess &p : senders)
@@ -222,7 +219,7 @@ TEST_F(LocalListeners, HonestSendersAreServedAsAPlainUserToo)
 
 // Another user's words: refused before they are read while its end is open, and word by word once
 // its end is gone. No word of it opens a relay, puts a box on line or tells that the web
-// application is ready; the few harmless words of a closed sender are taken.
+// application is ready; of a closed sender only a line of the launch-status window is taken.
 TEST_F(LocalListeners, AnotherUsersForgedWordsAreActedOnByNoListener)
 {
     if (const QString why = OtherUser::unavailable(); !why.isEmpty())
@@ -262,16 +259,21 @@ TEST_F(LocalListeners, AnotherUsersForgedWordsAreActedOnByNoListener)
     EXPECT_EQ(box.count("A word from a sender whose end was closed already was refused."), 3) << box.toStdString();
     EXPECT_TRUE(box.contains("the word \"JQXONLINE\"")) << box.toStdString();
 
-    // What a sender that cannot be identified may still say: a line, a box closed, a wait kept.
+    // A sender that cannot be identified changes nothing on the notice port and the status
+    // listener (no box closed, no wait's allowance renewed); on the status port it adds a line.
     modKelmo::vars().BoxWaitSeconds = 9;
     for (const auto &f : {std::pair{noticePort, QByteArray("NOALARMLOGDOWNLOADED x")}, std::pair{vornPort, QByteArray("APACHEOK")},
                           std::pair{boxPort, QByteArray("ALARMLOGOPERATIONALIVE")}})
         EXPECT_EQ(finishUnserved(OtherUser::sendNotice(f.first, f.second, true)), 0);
-    EXPECT_TRUE(waitFor([&] { return got.size() == 3; })) << got.size();
-    EXPECT_TRUE(got.contains("notice NOALARMLOGDOWNLOADED x"));
-    EXPECT_TRUE(got.contains("status APACHEOK"));
-    EXPECT_TRUE(got.contains("box ALARMLOGOPERATIONALIVE"));
-    EXPECT_EQ(modKelmo::vars().BoxWaitSeconds, 0);
+    EXPECT_TRUE(waitFor([&] { return got.size() == 1; })) << got.size();
+    waitFor([] { return false; }, 400);
+    EXPECT_EQ(got, QList<QByteArray>{"status APACHEOK"});
+    EXPECT_EQ(modKelmo::vars().BoxWaitSeconds, 9);
+    EXPECT_EQ(logOf("ombrix_s").count("A word from a sender whose end was closed already was refused."), 5);
+    const QString boxAfter = logOf(qPrintable(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()));
+    EXPECT_EQ(boxAfter.count("A word from a sender whose end was closed already was refused."), 4) << boxAfter.toStdString();
+    EXPECT_TRUE(boxAfter.contains("the word \"ALARMLOGOPERATIONALIVE\": the words of a sender that cannot be identified change nothing."))
+        << boxAfter.toStdString();
 }
 
 // A web application under its own account: the setting names it, and then its words are taken

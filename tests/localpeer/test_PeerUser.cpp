@@ -14,6 +14,11 @@
 #include <QTcpSocket>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -194,4 +199,77 @@ TEST(OneNotice, TheSenderKeepsItsEndUntilTheListenerCloses)
     EXPECT_TRUE(waitUntil([&] { return sender.isNull(); }));
     EXPECT_TRUE(ours);
     EXPECT_EQ(text, "VornOK");
+}
+
+namespace {
+// A child process that opens and closes loopback connections as fast as it can until it is killed:
+// the kernel's socket tables change all the time meanwhile.
+pid_t churn()
+{
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    if (server < 0 || bind(server, reinterpret_cast<sockaddr *>(&at), size) != 0 || listen(server, 64) != 0
+        || getsockname(server, reinterpret_cast<sockaddr *>(&at), &size) != 0)
+        _exit(3);
+    for (;;) {
+        const int c = socket(AF_INET, SOCK_STREAM, 0);
+        if (c < 0 || connect(c, reinterpret_cast<sockaddr *>(&at), sizeof at) != 0)
+            _exit(3);
+        const int a = accept(server, nullptr, nullptr);
+        close(c);
+        if (a >= 0)
+            close(a);
+    }
+}
+}
+
+// The owner of a live end is found every time however busy the tables are: the kernel is asked for
+// that one socket, whatever number of other connections it keeps meanwhile.
+TEST(PeerUser, ALiveEndIsFoundWhileOtherConnectionsComeAndGo)
+{
+    Connection c;
+    ASSERT_TRUE(c.accepted);
+    const Endpoint peer{c.accepted->peerAddress(), c.accepted->peerPort()};
+    const Endpoint own{c.accepted->localAddress(), c.accepted->localPort()};
+    bool answered = false;
+    EXPECT_EQ(PeerUser::ownerByQuery(peer, own, &answered), getuid());
+    if (!answered)
+        GTEST_SKIP() << "this kernel has no socket query; its tables are walked";
+    const pid_t child = churn();
+    ASSERT_GT(child, 0);
+    int found = 0;
+    constexpr int kTries = 2000;
+    for (int i = 0; i < kTries; ++i)
+        found += PeerUser::ownerOfPeer(*c.accepted) == getuid() ? 1 : 0;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(found, kTries);
+    // Over IPv6, and an IPv4 end seen by a listener of both families.
+    struct Other {
+        QHostAddress listen, connect;
+    };
+    for (const Other &o : {Other{QHostAddress::LocalHostIPv6, QHostAddress::LocalHostIPv6}, Other{QHostAddress::Any, QHostAddress::LocalHost}}) {
+        SCOPED_TRACE(o.listen.toString().toStdString());
+        QTcpServer server;
+        ASSERT_TRUE(server.listen(o.listen, 0));
+        QTcpSocket client;
+        client.connectToHost(o.connect, server.serverPort());
+        QTcpSocket *accepted = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (accepted = server.nextPendingConnection()) != nullptr; }));
+        EXPECT_EQ(PeerUser::ownerByQuery({accepted->peerAddress(), accepted->peerPort()}, {accepted->localAddress(), accepted->localPort()}),
+                  getuid());
+        EXPECT_EQ(PeerUser::ownerOfPeer(*accepted), getuid());
+    }
+    // Its end closed, it has no owner any more; nor has an end that never was.
+    c.client.abort();
+    EXPECT_TRUE(waitUntil([&] { return !PeerUser::ownerByQuery(peer, own); }));
+    EXPECT_EQ(PeerUser::ownerByQuery(Endpoint{QHostAddress::LocalHost, 1}, own), std::nullopt);
+    EXPECT_EQ(PeerUser::ownerByQuery(Endpoint{QHostAddress::LocalHostIPv6, peer.port}, Endpoint{QHostAddress::LocalHostIPv6, own.port}),
+              std::nullopt);
 }

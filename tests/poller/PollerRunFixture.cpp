@@ -1,5 +1,6 @@
 #include "PollerRunFixture.h"
 #include "ConsoleFixtures.h"
+#include "ReplyBuilder.h"
 #include "SettingsStore.h"
 #include <QDir>
 #include <QFile>
@@ -26,6 +27,17 @@ void PollerRunTest::TearDown()
 void PollerRunTest::reply(const QByteArray &command, const QByteArray &bytes)
 {
     ASSERT_TRUE(ConsoleFixtures::writeReply(fixtures.path(), command, bytes));
+}
+
+void PollerRunTest::answerInventory(const QList<float> &volumes)
+{
+    namespace rb = ReplyBuilder;
+    QByteArray data;
+    for (int t = 1; t <= volumes.size(); ++t)
+        data += rb::dec(t, 2) + "A" + rb::hex(0, 4) + rb::hex(3, 2) + rb::single(volumes[t - 1]) + rb::single(990) + rb::single(40);
+    reply("i20100", rb::computer("i20100", data));
+    for (const char *c : {"i11300", "i90200", "i50201", "i50202", "i50203", "i50204", "i20400"})
+        reply(c, rb::computer(c));
 }
 
 void PollerRunTest::silence(const QByteArray &command)

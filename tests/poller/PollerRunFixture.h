@@ -15,6 +15,9 @@ protected:
 
     void reply(const QByteArray &command, const QByteArray &bytes);
     void silence(const QByteArray &command);
+    // The console's inventory of its tanks (one volume each) and plain answers to the set-up
+    // commands a poll asks first.
+    void answerInventory(const QList<float> &volumes);
     void startConsole(const QStringList &extra);
     // Site row with this connection type ("1" serial, "2" modem, "3" TCP).
     void addSite(const QString &connectionType, quint16 tcpPort = 0);

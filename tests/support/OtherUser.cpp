@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <grp.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -17,10 +19,15 @@
 namespace {
 // In the child: only calls that are safe after fork() in a process with threads.
 // The socket is made after the change of user: a socket belongs to the user who made it.
-[[noreturn]] void talk(const sockaddr *to, socklen_t size, const QByteArray &text, bool closeAtOnce)
+void becomeOtherUser()
 {
     if (setgroups(0, nullptr) != 0 || setgid(OtherUser::kUid) != 0 || setuid(OtherUser::kUid) != 0)
         _exit(3);
+}
+
+[[noreturn]] void talk(const sockaddr *to, socklen_t size, const QByteArray &text, bool closeAtOnce)
+{
+    becomeOtherUser();
     const int fd = socket(to->sa_family, SOCK_STREAM, 0);
     if (fd < 0)
         _exit(3);
@@ -47,6 +54,15 @@ namespace {
     }
 }
 
+sockaddr_in loopback(quint16 port)
+{
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return to;
+}
+
 pid_t start(const sockaddr *to, socklen_t size, const QByteArray &text, bool closeAtOnce)
 {
     const pid_t pid = fork();
@@ -66,11 +82,40 @@ QString unavailable()
 
 pid_t sendNotice(quint16 port, const QByteArray &text, bool closeAtOnce)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const sockaddr_in to = loopback(port);
     return start(reinterpret_cast<const sockaddr *>(&to), sizeof to, text, closeAtOnce);
+}
+
+pid_t flood(quint16 port, const QList<QByteArray> &texts, int everyMs)
+{
+    const sockaddr_in to = loopback(port);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0)
+        return pid;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent)
+        _exit(0);
+    becomeOtherUser();
+    const timespec pause{everyMs / 1000, long(everyMs % 1000) * 1000000L};
+    for (qsizetype i = 0;; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr *>(&to), sizeof to) == 0) {
+            const QByteArray &text = texts[i % texts.size()];
+            (void)send(fd, text.constData(), size_t(text.size()), MSG_NOSIGNAL);
+        }
+        if (fd >= 0)
+            close(fd);
+        nanosleep(&pause, nullptr);
+    }
+}
+
+void stop(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
 }
 
 pid_t sendLocal(const QByteArray &name, const QByteArray &text)

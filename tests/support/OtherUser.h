@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <sys/types.h>
 
@@ -15,6 +16,11 @@ QString unavailable();
 pid_t sendNotice(quint16 port, const QByteArray &text, bool closeAtOnce = false);
 // The same for a local (Unix) socket of the abstract namespace named `name`.
 pid_t sendLocal(const QByteArray &name, const QByteArray &text);
+// A child that, as that user, sends `texts` in turn to 127.0.0.1:`port`, each on a connection of
+// its own that it closes at once, one every `everyMs`, until it is killed (or this process ends).
+pid_t flood(quint16 port, const QList<QByteArray> &texts, int everyMs);
+// Ends such a child.
+void stop(pid_t pid);
 // Waits for the child while this process's events run; its exit code (0 the text went out and
 // the other end closed, 2 no connection, 3 another failure), -1 when it ran past `ms`.
 int finish(pid_t pid, int ms = 20000);

@@ -1,5 +1,5 @@
 // The status listener: the first free port of its range, one line per connection assembled from
-// however many reads it takes, lines handed over in their order.
+// however many reads it takes, each line handed over once it is whole.
 #include "KelmoFixture.h"
 #include "StatusListener.h"
 #include "modKelmo.h"
@@ -76,19 +76,24 @@ TEST_F(Listener, AssemblesALineOverSeveralReadsAndKeepsTheOrderOfConnections)
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 2; }, 10000));
     EXPECT_EQ(got, (QStringList{"ALARMLOGDOWNLOADED", "JQXONLINE 7 10.0.0.1"}));
 
-    // A second connection while the first is still open: the first one's text comes first.
+    // A second connection while the first is still open leaves the first as it is: each line is
+    // handed over once it is whole (the second closed at once, the first after its quiet moment).
     QTcpSocket first, second;
     first.connectToHost(QHostAddress::LocalHost, quint16(port));
     ASSERT_TRUE(first.waitForConnected(5000));
-    first.write("NOALARMLOGDOWNLOADED");
+    first.write("NOALARM");
     first.flush();
-    QTest::qWait(200);
+    QTest::qWait(100);
     second.connectToHost(QHostAddress::LocalHost, quint16(port));
     ASSERT_TRUE(second.waitForConnected(5000));
     second.write("ALARMLOGDOWNLOADED");
     second.disconnectFromHost();
+    QTest::qWait(100);
+    first.write("LOGDOWNLOADED");
+    first.flush();
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 4; }, 10000));
-    EXPECT_EQ(got.mid(2), (QStringList{"NOALARMLOGDOWNLOADED", "ALARMLOGDOWNLOADED"}));
+    EXPECT_EQ(got.mid(2), (QStringList{"ALARMLOGDOWNLOADED", "NOALARMLOGDOWNLOADED"}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.state() == QAbstractSocket::UnconnectedState; }, 5000));
 }
 
 TEST_F(Listener, TheStandInsSenderReachesTheBoxModule)

@@ -1,6 +1,6 @@
 // The web application's notices on its port: bad notices, the parse queue with vornsim's servlets,
 // the console relay to consolesim, the site updates and the peers that may send.
-#include "DialInFixture.h"
+#include "VornNoticeFixture.h"
 #include "OneNotice.h"
 #include "OtherUser.h"
 #include "SettingsStore.h"
@@ -23,50 +23,12 @@
 #include <unistd.h>
 #include <QTimer>
 
-class VornNotices : public DialInTest {
+class VornNotices : public VornNoticeTest {
 protected:
-    void SetUp() override
-    {
-        DialInTest::SetUp();
-        makeService();
-        state.tLocalIP = QStringLiteral("127.0.0.1");
-        servlets = std::make_unique<VornServlets>(state);
-        alarm = std::make_unique<VornAlarmService>(*service, state, *servlets, [this] { ++marks; });
-        noticePort = SiteManagerFakes::freePort();
-        alarm->setNoticePort(noticePort);
-        VornAlarmService::setParsePauseMs(50);
-        QObject::connect(&alarm->wskAlarmListener, &VornListener::received, [this] { ++handled; });
-        alarm->InitializeAlarmListener();
-        ASSERT_EQ(alarm->wskAlarmListener.port(), noticePort);
-    }
-    void TearDown() override
-    {
-        alarm.reset();
-        servlets.reset();
-        VornAlarmService::setParsePauseMs(5000);
-        VornAlarmService::setSimulatedConsolePort(VornAlarmService::kSimulatedConsolePort);
-        DialInTest::TearDown();
-    }
     void startVorn(const QStringList &behaviour = {})
     {
         QString error;
         ASSERT_TRUE(vorn.start(m_dir.path(), behaviour, &error)) << error.toStdString();
-    }
-    // Sends a notice on its own connection, without waiting (works inside a parse's wait too).
-    void sendLater(const QByteArray &text, const QHostAddress &from = QHostAddress())
-    {
-        OneNotice::sendLater(from.isNull() ? QHostAddress(QHostAddress::LocalHost) : from, noticePort, text, 10000, from);
-    }
-    bool waitFor(const std::function<bool()> &done, int ms = 10000)
-    {
-        return tickUntil(done, ms, 300);
-    }
-    // Sends and waits until the notice was handled.
-    bool notice(const QByteArray &text)
-    {
-        const int before = handled;
-        sendLater(text);
-        return waitFor([&] { return handled > before; });
     }
     bool listening()
     {
@@ -75,12 +37,7 @@ protected:
         return probe.waitForConnected(2000);
     }
 
-    std::unique_ptr<VornServlets> servlets;
-    std::unique_ptr<VornAlarmService> alarm;
     VornSimProcess vorn;
-    quint16 noticePort = 0;
-    int handled = 0;
-    int marks = 0;
 };
 
 TEST_F(VornNotices, ANoticePortHeldByAnotherProgramIsNamedWithItsHolder)
