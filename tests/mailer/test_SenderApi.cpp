@@ -198,7 +198,7 @@ TEST_F(SenderApiTest, PushAlarmStoresADocumentWholeOrNone)
                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     EXPECT_EQ(api->PushAlarmNamingUnstored(doc, notStored), retStat_Failed);
     EXPECT_EQ(notStored, QList<qint32>({2}));
-    EXPECT_EQ(env().prompts.size(), 2);
+    EXPECT_EQ(env().prompts.size(), 3); // one for each refusal's cause
     EXPECT_EQ(count("NewAlarms"), 6);
 }
 
