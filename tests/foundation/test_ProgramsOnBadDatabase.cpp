@@ -3,6 +3,7 @@
 #include "ODBC_DSN.h"
 #include "OmbrixFixture.h"
 #include "SettingsStore.h"
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -74,11 +75,13 @@ private:
 };
 
 // The programs that open the database at their start, and what each is started with.
-const QStringList kDoorPrograms = {"ombrix_p", "ombrix_t", "ombrix_s", "ombrix_replay"};
+const QStringList kDoorPrograms = {"ombrix_p", "ombrix_t", "ombrix_s", "ombrix_replay", "ombrix_eMS"};
 QStringList doorArguments(const QString &program)
 {
     if (program == "ombrix_s")
         return {};
+    if (program == "ombrix_eMS")
+        return {"--name", QStringLiteral("ombrix.test.door%1").arg(QCoreApplication::applicationPid())};
     if (program == "ombrix_replay")
         return {"--site", "1", QStringLiteral(OMBRIX_SOURCE_DIR "/tests/foundation/CMakeLists.txt")};
     return {"1"};
