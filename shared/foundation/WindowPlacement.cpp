@@ -118,8 +118,10 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Hide:
+            // Its frame's last place while it was mapped: once unmapped the window manager may have
+            // handed it back to the root window already, at a place that depends on its gravity.
             if (QWidget *w = window(watched, event); w && w->property(kFramed).toBool()) {
-                w->setProperty(kHiddenAt, frameTopLeft(w));
+                w->setProperty(kHiddenAt, w->property(kFrameAt));
                 w->setProperty(kHiddenPos, w->pos());
             }
             break;
@@ -139,6 +141,11 @@ protected:
             }
             break;
         case QEvent::Move:
+            // Moved by the window manager or a person's drag too.
+            if (auto *w = qobject_cast<QWidget *>(watched); w && w->isWindow() && w->isVisible()
+                                                            && w->property(kFramed).toBool() && !w->property(kPending).toBool())
+                remember(w, frameTopLeft(w));
+            [[fallthrough]];
         case QEvent::Resize:
             // The program moved or resized a framed window: whole on the screen again.
             if (QWidget *w = window(watched, event); w && w->isVisible() && w->property(kFramed).toBool()
@@ -159,7 +166,10 @@ protected:
 
 private:
     static constexpr const char *kFramed = "ombrixFramed", *kHiddenAt = "ombrixHiddenAt", *kPending = "ombrixPending",
-                                *kReturnTo = "ombrixReturnTo", *kHiddenPos = "ombrixHiddenPos";
+                                *kReturnTo = "ombrixReturnTo", *kHiddenPos = "ombrixHiddenPos", *kFrameAt = "ombrixFrameAt";
+
+    // Where the frame of a shown, framed window stands (or was just sent).
+    static void remember(QWidget *w, const QPoint &at) { w->setProperty(kFrameAt, at); }
 
 public:
     static constexpr const char *kPlaceAt = "ombrixPlaceAt", *kCheckAgain = "ombrixCheckAgain";
@@ -196,8 +206,10 @@ private:
     static void placeFrame(QWidget *p, const QPoint &from)
     {
         const QScreen *screen = p->screen();
-        if (!screen || p->isMaximized() || p->isFullScreen() || !p->windowHandle())
+        if (!screen || p->isMaximized() || p->isFullScreen() || !p->windowHandle()) {
+            remember(p, frameTopLeft(p));
             return;
+        }
         const QMargins m = frameOf(p);
         const QRect client = bounded(QRect(from + QPoint(m.left(), m.top()), p->size()), m, screen->availableGeometry());
         if (client.size() != p->size())
@@ -205,6 +217,7 @@ private:
         const QPoint to = client.topLeft() - QPoint(m.left(), m.top());
         if (frameTopLeft(p) != to)
             p->windowHandle()->setFramePosition(to);
+        remember(p, to);
     }
 
     // Once the window manager has framed the window (its frame is known, or it gives none after a

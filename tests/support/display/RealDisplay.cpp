@@ -175,6 +175,16 @@ bool windowManagerDone(int ms)
     }, ms);
 }
 
+bool letGo(const QWidget *window)
+{
+    xcb_connection_t *c = connection();
+    if (!c) return false;
+    xcb_query_tree_reply_t *t = xcb_query_tree_reply(c, xcb_query_tree(c, xcb_window_t(window->winId())), nullptr);
+    const bool atRoot = t && t->parent == t->root;
+    std::free(t);
+    return atRoot;
+}
+
 QRect placed(const QWidget *window)
 {
     EXPECT_TRUE(waitUntil([window] { return shown(window) && !WindowPlacement::settling(window); }, 20000));

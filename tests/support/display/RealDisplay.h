@@ -37,6 +37,9 @@ QPoint titleBar(const QWidget *window);
 // Returns once the window manager has handled every input sent before (it answers a request of the
 // test after all that came first); false when it did not within `ms`.
 bool windowManagerDone(int ms = 20000);
+// Whether the window manager has let the window go: its native window is a child of the root
+// window again (after the program unmapped it).
+bool letGo(const QWidget *window);
 // The frame once the window manager and the program's placement are done with the window (a loaded
 // machine may frame and place a window well after it is shown).
 QRect placed(const QWidget *window);
