@@ -1,32 +1,17 @@
 // The site manager's queue window as the program assembles it, on a real X server with a window
 // manager: opened by View Queue at the main window's place, it cannot be moved.
-#include "MarkersFixture.h"
-#include "RealDisplay.h"
-#include "SiteManagerAssembly.h"
-#include "SiteManagerController.h"
+#include "SiteManagerOnADisplay.h"
 #include "frmPollingQueue.h"
-#include "frmSiteSelection.h"
 #include <QPushButton>
 
-class QueueWindowOnADisplay : public MarkersTest {
+class QueueWindowOnADisplay : public SiteManagerOnADisplay {
 protected:
     void SetUp() override
     {
-        MarkersTest::SetUp();
+        SiteManagerOnADisplay::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        REQUIRE_REAL_DISPLAY();
-        program = std::make_unique<SiteManagerAssembly>();
-        program->controller->RebuildTree();
         program->window.enableStartupButtons(); // as the start-up does once it is done
-        program->window.show();
-        ASSERT_TRUE(RealDisplay::waitUntil([this] { return RealDisplay::shown(&program->window); }));
     }
-    void TearDown() override
-    {
-        program.reset();
-        MarkersTest::TearDown();
-    }
-    std::unique_ptr<SiteManagerAssembly> program;
 };
 
 // View Queue: the queue window's frame at the main window's, offering minimising but no moving; a

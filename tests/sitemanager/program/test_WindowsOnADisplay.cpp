@@ -2,10 +2,7 @@
 // manager and with the real message boxes: the Add Site dialog's boxes answered by a key and by a
 // click, the web page window's size and place, one Inbound Connections dialog, the properties
 // dialog's save while the web application stalls.
-#include "MarkersFixture.h"
-#include "RealDisplay.h"
-#include "SiteManagerAssembly.h"
-#include "SiteManagerController.h"
+#include "SiteManagerOnADisplay.h"
 #include "SiteManagerWindows.h"
 #include "SiteTreeCommands.h"
 #include "StalledSave.h"
@@ -45,23 +42,8 @@ template <class Window> QList<Window *> shownWindows()
 }
 }
 
-class WindowsOnADisplay : public MarkersTest {
+class WindowsOnADisplay : public SiteManagerOnADisplay {
 protected:
-    void SetUp() override
-    {
-        MarkersTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        REQUIRE_REAL_DISPLAY();
-        program = std::make_unique<SiteManagerAssembly>();
-        program->controller->RebuildTree();
-        program->window.show();
-        ASSERT_TRUE(RealDisplay::waitUntil([this] { return RealDisplay::shown(&program->window); }));
-    }
-    void TearDown() override
-    {
-        program.reset();
-        MarkersTest::TearDown();
-    }
     void select(const QString &tag)
     {
         SiteManagerController &c = *program->controller;
@@ -70,8 +52,6 @@ protected:
         ASSERT_NE(program->window.trvSite->currentItem(), nullptr);
     }
     frmSiteSelection &window() { return program->window; }
-
-    std::unique_ptr<SiteManagerAssembly> program;
 };
 
 // A name in use: the dialog's box takes Enter, Space or a click through the X server, and the
